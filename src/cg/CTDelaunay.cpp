@@ -45,7 +45,7 @@ bool CTDelaunay::mesh(const PlaneFacet& facet, double h) {
                      (a.y() - points[0].y()) * (b.x() - points[0].x());
         perimeter += a.distance(b);
     }
-    if (!std::isfinite(twiceArea) || kfx::compare(0.5 * twiceArea, "==", 0.0))
+    if (!std::isfinite(twiceArea) || kfx::equal(0.5 * twiceArea, 0.0))
         return false;
     // Rough count of the vertices the element size asks for: side cuts and the interior grid.
     const double estimate = perimeter / h + ((xmax - xmin) / h + 2.0) * ((ymax - ymin) / h + 2.0);

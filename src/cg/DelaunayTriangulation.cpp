@@ -70,7 +70,7 @@ bool liftedCoplanar(const std::vector<double>& lifted, int n) {
     const double* b = &lifted[3];
     int third = -1;
     for (int i = 2; i < n; ++i)
-        if (kfx::compare(distanceFromLine(a, b, &lifted[3 * static_cast<std::size_t>(i)]), "!=", 0.0)) {
+        if (kfx::notEqual(distanceFromLine(a, b, &lifted[3 * static_cast<std::size_t>(i)]), 0.0)) {
             third = i;
             break;
         }
@@ -86,7 +86,7 @@ bool liftedCoplanar(const std::vector<double>& lifted, int n) {
     for (int i = 2; i < n; ++i) {
         const double* p = &lifted[3 * static_cast<std::size_t>(i)];
         const double dist = (p[0] - a[0]) * nrm[0] + (p[1] - a[1]) * nrm[1] + (p[2] - a[2]) * nrm[2];
-        if (kfx::compare(dist, "!=", 0.0))
+        if (kfx::notEqual(dist, 0.0))
             return false;
     }
     return true;
@@ -125,7 +125,7 @@ bool DelaunayTriangulation::allCollinear() const {
     int second = -1;
     for (int i = 1; i < n && second < 0; ++i) {
         const double p[3] = {x(i), y(i), 0.0};
-        if (kfx::compare(distanceFromLine(a, a, p), "!=", 0.0))
+        if (kfx::notEqual(distanceFromLine(a, a, p), 0.0))
             second = i;
     }
     if (second < 0)
@@ -133,7 +133,7 @@ bool DelaunayTriangulation::allCollinear() const {
     const double b[3] = {x(second), y(second), 0.0};
     for (int i = 1; i < n; ++i) {
         const double p[3] = {x(i), y(i), 0.0};
-        if (kfx::compare(distanceFromLine(a, b, p), "!=", 0.0))
+        if (kfx::notEqual(distanceFromLine(a, b, p), 0.0))
             return false;
     }
     return true;

@@ -13,7 +13,7 @@ bool PlaneFacet::containsPoint(const geometry::Point& p) const {
     const int n = numPoints();
     if (n < 3)
         return false;
-    if (!kfx::compare(p.z(), "==", point(0).z()))
+    if (!kfx::equal(p.z(), point(0).z()))
         return false;
     double sum = 0.0;
     for (int i = 0; i < n; ++i) {
@@ -25,11 +25,11 @@ bool PlaneFacet::containsPoint(const geometry::Point& p) const {
         const double vx = b.x() - p.x(), vy = b.y() - p.y();
         const double turn = std::atan2(ux * vy - uy * vx, ux * vx + uy * vy);
         // A point on a side sees that side under a straight angle.
-        if (kfx::compare(std::fabs(turn), "==", M_PI))
+        if (kfx::equal(std::fabs(turn), M_PI))
             return false;
         sum += turn;
     }
-    return kfx::compare(sum, "!=", 0.0);
+    return kfx::notEqual(sum, 0.0);
 }
 
 bool PlaneFacet::isAntiClockwise() const {

@@ -79,11 +79,11 @@ FaceKeyLayout faceKeyLayout(const Solid& solid, const std::vector<QPointF>& norm
         face.mid = (a + b) / 2.0;
         const double edge = length(b - a);
         double alpha = edge > 0.0 ? std::asin(std::clamp((b.y() - a.y()) / edge, -1.0, 1.0)) : 0.0;
-        if (kfx::compare(b.x(), "<", a.x()))
+        if (kfx::less(b.x(), a.x()))
             alpha = pi - alpha;
-        while (kfx::compare(alpha, "<", 0.0))
+        while (kfx::less(alpha, 0.0))
             alpha += 2.0 * pi;
-        while (kfx::compare(alpha, ">=", 2.0 * pi))
+        while (kfx::greaterOrEqual(alpha, 2.0 * pi))
             alpha -= 2.0 * pi;
         face.angle = offset + alpha * 180.0 / pi;
         face.momentPositive = solid.faceStresses(k, next, false).moment > 0.0;

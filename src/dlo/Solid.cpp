@@ -48,11 +48,11 @@ double clockwiseAngle(const geometry::Point& d, const geometry::Point& e) {
 
 /// The parameter of q along the moved edge from its old end b0 towards its old start a0.
 double edgeParameter(const geometry::Point& q, const geometry::Point& a0, const geometry::Point& b0) {
-    if (kfx::compare(a0.x(), "!=", b0.x()))
+    if (kfx::notEqual(a0.x(), b0.x()))
         return (q.x() - b0.x()) / (a0.x() - b0.x());
-    if (kfx::compare(a0.y(), "!=", b0.y()))
+    if (kfx::notEqual(a0.y(), b0.y()))
         return (q.y() - b0.y()) / (a0.y() - b0.y());
-    if (kfx::compare(a0.z(), "!=", b0.z()))
+    if (kfx::notEqual(a0.z(), b0.z()))
         return (q.z() - b0.z()) / (a0.z() - b0.z());
     return 0.0;
 }
@@ -172,7 +172,7 @@ void Solid::offsetPerpendicular(const geometry::Vector& direction, double distan
 }
 
 void Solid::rotateAbout(const geometry::Point& centre, const geometry::Vector& axis, double angle) {
-    if (kfx::compare(angle, "==", 0.0))
+    if (kfx::equal(angle, 0.0))
         return;
     placement_.rotate(centre, axis, angle);
 }
@@ -221,10 +221,10 @@ namespace {
 /// from 0 to 1.
 bool liesOnSegment(const geometry::StraightLine& segment, const geometry::Point& p) {
     geometry::Point foot;
-    if (!segment.projectPoint(p, foot) || !kfx::compare(foot.distance(p), "==", 0.0))
+    if (!segment.projectPoint(p, foot) || !kfx::equal(foot.distance(p), 0.0))
         return false;
     double t = 0.0;
-    return segment.parameterOf(foot, t) && kfx::compare(t, ">=", 0.0) && kfx::compare(t, "<=", 1.0);
+    return segment.parameterOf(foot, t) && kfx::greaterOrEqual(t, 0.0) && kfx::lessOrEqual(t, 1.0);
 }
 } // namespace
 
@@ -332,8 +332,8 @@ FaceStress Solid::faceStresses(int i, int j, bool magnitudes) const {
             fs.cosAngle = seg.cosAngle;
             fs.sinAngle = seg.sinAngle;
             taken = true;
-        } else if (!kfx::compare(theta, "==", fs.angle) || !kfx::compare(seg.sinAngle, "==", fs.sinAngle) ||
-                   !kfx::compare(seg.cosAngle, "==", fs.cosAngle)) {
+        } else if (!kfx::equal(theta, fs.angle) || !kfx::equal(seg.sinAngle, fs.sinAngle) ||
+                   !kfx::equal(seg.cosAngle, fs.cosAngle)) {
             if (kfx::ApplicationServices* services = this->services())
                 services->messageBox(
                     QObject::tr("Warning: mismatch of solid edge angles detected when determining "

@@ -16,7 +16,7 @@ const geometry::Point* positionOf(const Zone* zone) {
 /// Strictly inside the closed outline: not on a vertex or an edge, in the outline's plane, and
 /// with a winding angle that is not zero.
 bool strictlyInside(const std::vector<geometry::Point>& outline, const geometry::Point& p) {
-    if (outline.empty() || !kfx::compare(p.z(), "==", outline.front().z()))
+    if (outline.empty() || !kfx::equal(p.z(), outline.front().z()))
         return false;
     constexpr double pi = 3.14159265358979323846;
     double sum = 0.0;
@@ -29,11 +29,11 @@ bool strictlyInside(const std::vector<geometry::Point>& outline, const geometry:
         const double ax = a.x() - p.x(), ay = a.y() - p.y();
         const double bx = b.x() - p.x(), by = b.y() - p.y();
         const double angle = std::atan2(ax * by - ay * bx, ax * bx + ay * by);
-        if (kfx::compare(std::fabs(angle), "==", pi))
+        if (kfx::equal(std::fabs(angle), pi))
             return false;
         sum += angle;
     }
-    return !kfx::compare(sum, "==", 0.0);
+    return !kfx::equal(sum, 0.0);
 }
 } // namespace
 

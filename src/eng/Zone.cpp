@@ -89,7 +89,7 @@ bool isClockwise(const std::vector<geometry::Point>& points) {
             turn += 2 * pi;
         sum += turn;
     }
-    return kfx::compare(sum, "==", 2 * pi);
+    return kfx::equal(sum, 2 * pi);
 }
 
 std::vector<geometry::Point> positionsOf(const kfx::Facet& facet) {
@@ -919,7 +919,7 @@ Zone* Zone::solidAbove() const {
 Zone* Zone::zoneAbove(const kfx::StraightLine& line, bool& vertical) const {
     const geometry::Point a(line.firstX(), line.firstY(), 0.0);
     const geometry::Point b(line.lastX(), line.lastY(), 0.0);
-    if (kfx::compare(a.x(), "==", b.x())) {
+    if (kfx::equal(a.x(), b.x())) {
         vertical = false;
         if (numberOfAdjacentBodies() == 0)
             throw kfx::Exception("No 2D zone adjacent to 1D zone in findDy.", 2565);
@@ -1026,12 +1026,12 @@ Zone* Zone::findDy(const double& x, bool flag, double& dy, double& stress) const
             continue;
         int edgePosition = 0;
         const double h = edge->findYPosition(x, edgePosition);
-        if (edgePosition != inside || !kfx::compare(h, ">=", y0))
+        if (edgePosition != inside || !kfx::greaterOrEqual(h, y0))
             continue;
         const double distance = h - y0;
         if (!(distance < best))
             continue;
-        if (kfx::compare(distance, "==", 0.0)) {
+        if (kfx::equal(distance, 0.0)) {
             if (!positive)
                 remembered = edge;
         } else {
@@ -1416,8 +1416,7 @@ bool Zone::hasNoSupport() const {
 
 namespace {
 bool hasForce(const AttachedLoad& load) {
-    return !(kfx::compare(load.FX(), "==", 0.0) && kfx::compare(load.FY(), "==", 0.0) &&
-             kfx::compare(load.FZ(), "==", 0.0));
+    return !(kfx::equal(load.FX(), 0.0) && kfx::equal(load.FY(), 0.0) && kfx::equal(load.FZ(), 0.0));
 }
 } // namespace
 

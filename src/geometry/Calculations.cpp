@@ -118,7 +118,7 @@ bool isClockwiseLoop(const std::vector<Point>& points) {
     double sum = 0.0;
     for (std::size_t i = 0; i < n; ++i)
         sum += turnAngle(points[(i + n - 1) % n], points[i], points[(i + 1) % n]);
-    return kfx::compare(std::fabs(sum - 2 * pi), "<=", 0.0);
+    return kfx::lessOrEqual(std::fabs(sum - 2 * pi), 0.0);
 }
 
 void sortPoints(std::vector<Point>& points, int axis, const bool& ascending) {
@@ -164,7 +164,7 @@ bool sameCycle(const std::vector<const Point*>& a, const std::vector<const Point
 bool lineNormalForm(const double& x1, const double& y1, const double& x2, const double& y2, double& nx,
                     double& ny, double& c) {
     const double e = std::sqrt((y2 - y1) * (y2 - y1) + (x2 - x1) * (x2 - x1));
-    if (kfx::compare(e, "==", 0.0)) {
+    if (kfx::equal(e, 0.0)) {
         nx = ny = c = 0.0;
         return false;
     }
@@ -250,8 +250,8 @@ void footOnLine(const Point& a, const Point& b, const Point& c, Point& foot) {
 int tangentCircles(const Point& p0, const Point& p1, const Point& a, const Point& b, Point& c1, Point& t1,
                    Point& c2, Point& t2) {
     // A node on the boundary line: the circle touches there.
-    const bool p0On = kfx::compare(p0.distanceToLine(a, b), "==", 0.0);
-    if (p0On || kfx::compare(p1.distanceToLine(a, b), "==", 0.0)) {
+    const bool p0On = kfx::equal(p0.distanceToLine(a, b), 0.0);
+    if (p0On || kfx::equal(p1.distanceToLine(a, b), 0.0)) {
         const Point& t = p0On ? p0 : p1;
         const Point& q = p0On ? p1 : p0;
         if (!tangentCircleCentre(t, b - a, q, c1))
@@ -268,14 +268,14 @@ int tangentCircles(const Point& p0, const Point& p1, const Point& a, const Point
         return 1;
     }
     const StraightLine chord(p0, p1);
-    if (chord.isParallelStrictTo(a, b) && kfx::compare(chord.distanceTo(a), "==", 0.0))
+    if (chord.isParallelStrictTo(a, b) && kfx::equal(chord.distanceTo(a), 0.0))
         return 0;
 
     // Centres on the perpendicular bisector of p0 p1 as far from p0 as from the line a b.
     const double x0 = p0.x(), y0 = p0.y(), x1 = p1.x(), y1 = p1.y(), xa = a.x(), ya = a.y();
     const double dx = b.x() - xa, dy = b.y() - ya;
     const double S = dx * dx + dy * dy;
-    const bool horizontal = kfx::compare(y1, "==", y0);
+    const bool horizontal = kfx::equal(y1, y0);
     double A, B, C, k = 0.0, h = 0.0;
     const double xm = (x0 + x1) / 2;
     if (!horizontal) {
@@ -309,7 +309,7 @@ int tangentCircles(const Point& p0, const Point& p1, const Point& a, const Point
         const Point q1 = centreOf(r1), q2 = centreOf(r2);
         // Two circles when the centres differ in either coordinate (a vertical chord has centres
         // of equal height that are still apart).
-        if (kfx::compare(q1.x(), "!=", q2.x()) || kfx::compare(q1.y(), "!=", q2.y())) {
+        if (kfx::notEqual(q1.x(), q2.x()) || kfx::notEqual(q1.y(), q2.y())) {
             centres.push_back(q1);
             centres.push_back(q2);
         } else {

@@ -50,7 +50,7 @@ void Coordinate::setAxes(const Vector& x, const Vector& y, const Vector& z) {
 }
 
 void Coordinate::translate(const Vector& v) {
-    if (!kfx::compare(v.x(), "!=", 0.0) && !kfx::compare(v.y(), "!=", 0.0) && !kfx::compare(v.z(), "!=", 0.0))
+    if (!kfx::notEqual(v.x(), 0.0) && !kfx::notEqual(v.y(), 0.0) && !kfx::notEqual(v.z(), 0.0))
         return;
     origin_.transform(v.x(), v.y(), v.z(), 1.0, 1.0, 1.0, 0.0, 0.0, 0.0);
 }
@@ -60,7 +60,7 @@ void Coordinate::offsetOrigin(const Vector& direction, const double& distance) {
 }
 
 void Coordinate::rotate(const Point& centre, const Vector& axis, const double& angle) {
-    if (kfx::compare(angle, "==", 0.0))
+    if (kfx::equal(angle, 0.0))
         return;
     xAxis_.rotate(axis, angle);
     yAxis_.rotate(axis, angle);

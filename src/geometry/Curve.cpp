@@ -41,7 +41,7 @@ std::vector<double> Curve::mergeParameters(const std::vector<double>& a, const s
     ts.erase(std::unique(ts.begin(), ts.end()), ts.end());
     std::vector<double> kept;
     for (std::size_t i = 0; i < ts.size(); ++i)
-        if (i == 0 || kfx::compare(ts[i], ">", ts[i - 1]))
+        if (i == 0 || kfx::greater(ts[i], ts[i - 1]))
             kept.push_back(ts[i]);
     return kept;
 }

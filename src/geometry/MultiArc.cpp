@@ -228,7 +228,7 @@ void MultiArc::setSpanAndRise(const double& span, const double& rise, const bool
     const Point F = *first_;
     const double X = second_->x() - F.x();
     const double R = this->rise();
-    if (kfx::compare(X, "==", 0.0) || kfx::compare(R, "==", 0.0))
+    if (kfx::equal(X, 0.0) || kfx::equal(R, 0.0))
         throw kfx::Exception("Cannot rescale an arc chain of zero span or zero rise");
     std::vector<Point> scaled;
     for (std::size_t i = 0; i < points_.size(); ++i) {
@@ -348,7 +348,7 @@ void MultiArc::divideIntoPoints(std::vector<Point*>& points, const unsigned& n, 
     // The offset parameters carry rounding noise: a parameter within the tolerance of the one
     // before it would put a second point on top of the first.
     std::sort(ts.begin(), ts.end());
-    ts.erase(std::unique(ts.begin(), ts.end(), [](double a, double b) { return kfx::compare(b, "<=", a); }),
+    ts.erase(std::unique(ts.begin(), ts.end(), [](double a, double b) { return kfx::lessOrEqual(b, a); }),
              ts.end());
     for (double t : ts)
         points.push_back(new Point(pointAt(t)));

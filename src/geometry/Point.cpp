@@ -33,7 +33,7 @@ double draw15() { return static_cast<double>(randomEngine() >> 17); }
 
 double rounded(double v) { return Point::roundingDigits != 0 ? kfx::round(v, Point::roundingDigits) : v; }
 
-bool eq(double a, double b) { return kfx::compare(a, "==", b); }
+bool eq(double a, double b) { return kfx::equal(a, b); }
 
 } // namespace
 
@@ -187,7 +187,7 @@ void Point::translate(const Vector& v) {
 }
 
 void Point::offset(const Vector& direction, const double& distance) {
-    if (kfx::compare(distance, "!=", 0.0)) {
+    if (kfx::notEqual(distance, 0.0)) {
         const double theta = xAxis.angle(direction, zAxis) - std::numbers::pi / 2;
         x_ += distance * std::cos(theta);
         y_ += distance * std::sin(theta);
@@ -199,25 +199,25 @@ void Point::transform(const double& dx, const double& dy, const double& dz, cons
                       const double& sy, const double& sz, const double& rx, const double& ry,
                       const double& rz) {
     double x = x_ + dx, y = y_ + dy, z = z_ + dz;
-    if (kfx::compare(sx, "!=", 1.0))
+    if (kfx::notEqual(sx, 1.0))
         x *= sx;
-    if (kfx::compare(sy, "!=", 1.0))
+    if (kfx::notEqual(sy, 1.0))
         y *= sy;
-    if (kfx::compare(sz, "!=", 1.0))
+    if (kfx::notEqual(sz, 1.0))
         z *= sz;
-    if (kfx::compare(rx, "!=", 0.0)) {
+    if (kfx::notEqual(rx, 0.0)) {
         const double y1 = y * std::cos(rx) - z * std::sin(rx);
         const double z1 = z * std::cos(rx) + y * std::sin(rx);
         y = y1;
         z = z1;
     }
-    if (kfx::compare(ry, "!=", 0.0)) {
+    if (kfx::notEqual(ry, 0.0)) {
         const double x1 = x * std::cos(ry) + z * std::sin(ry);
         const double z1 = z * std::cos(ry) - x * std::sin(ry);
         x = x1;
         z = z1;
     }
-    if (kfx::compare(rz, "!=", 0.0)) {
+    if (kfx::notEqual(rz, 0.0)) {
         const double x1 = x * std::cos(rz) - y * std::sin(rz);
         const double y1 = y * std::cos(rz) + x * std::sin(rz);
         x = x1;
@@ -402,7 +402,7 @@ double Point::angleBetween(const Point& a, const Point& b) const {
 // ---- position tests ----
 
 int Point::positionOnSegment(const Point& a, const Point& b) const {
-    if (kfx::compare(distanceToLine(a, b), "!=", 0.0))
+    if (kfx::notEqual(distanceToLine(a, b), 0.0))
         return 1;
     const double L = (b - a).length();
     if (L == 0.0)
@@ -412,7 +412,7 @@ int Point::positionOnSegment(const Point& a, const Point& b) const {
     for (int k = 0; k < 3; ++k) {
         const double t = (pa[k] - pp[k]) * (pp[k] - pb[k]) / L;
         allZero = allZero && eq(t, 0.0);
-        allNonNegative = allNonNegative && kfx::compare(t, ">=", 0.0);
+        allNonNegative = allNonNegative && kfx::greaterOrEqual(t, 0.0);
     }
     if (allZero)
         return 6;
@@ -436,9 +436,9 @@ int Point::segmentsIntersect(const Point& e, const Point& b, const Point& c) con
         }
     if (axis < 0) {
         // Parallel (or degenerate) segments meet only when they are collinear and overlap.
-        const bool collinear = kfx::compare(b.distanceToLine(*this, e), "==", 0.0) &&
-                               kfx::compare(c.distanceToLine(*this, e), "==", 0.0) &&
-                               kfx::compare(distanceToLine(b, c), "==", 0.0);
+        const bool collinear = kfx::equal(b.distanceToLine(*this, e), 0.0) &&
+                               kfx::equal(c.distanceToLine(*this, e), 0.0) &&
+                               kfx::equal(distanceToLine(b, c), 0.0);
         const bool overlap =
             isBetween(b, c) || e.isBetween(b, c) || b.isBetween(*this, e) || c.isBetween(*this, e);
         return collinear && overlap ? 8 : 16;
@@ -454,9 +454,9 @@ bool Point::isInBox(const Point& a, const Point& b) const {
 
 bool Point::isInBox(const double& ax, const double& ay, const double& az, const double& bx, const double& by,
                     const double& bz) const {
-    return kfx::compare((ax - x()) * (x() - bx), ">=", 0.0) &&
-           kfx::compare((ay - y()) * (y() - by), ">=", 0.0) &&
-           kfx::compare((az - z()) * (z() - bz), ">=", 0.0);
+    return kfx::greaterOrEqual((ax - x()) * (x() - bx), 0.0) &&
+           kfx::greaterOrEqual((ay - y()) * (y() - by), 0.0) &&
+           kfx::greaterOrEqual((az - z()) * (z() - bz), 0.0);
 }
 
 bool Point::isBetween(const Point& a, const Point& b) const {
@@ -466,9 +466,9 @@ bool Point::isBetween(const Point& a, const Point& b) const {
 bool Point::isBetween(const double& ax, const double& ay, const double& az, const double& bx,
                       const double& by, const double& bz) const {
     const double tol = kfx::tolerance.load();
-    return kfx::compare((ax - x()) * (x() - bx) / tol, ">=", 0.0) &&
-           kfx::compare((ay - y()) * (y() - by) / tol, ">=", 0.0) &&
-           kfx::compare((az - z()) * (z() - bz) / tol, ">=", 0.0);
+    return kfx::greaterOrEqual((ax - x()) * (x() - bx) / tol, 0.0) &&
+           kfx::greaterOrEqual((ay - y()) * (y() - by) / tol, 0.0) &&
+           kfx::greaterOrEqual((az - z()) * (z() - bz) / tol, 0.0);
 }
 
 bool Point::isInSector(const Vector& dir1, const Point& p1, const Vector& dir2, const Point& p2) const {
@@ -485,14 +485,14 @@ bool Point::isInSector(const Vector& dir1, const Point& p1, const Vector& dir2, 
         line1.closestPoint(*this, f1);
         line2.closestPoint(*this, f2);
         const double b = (f1 - *this).length(), d = (f2 - *this).length(), f = (f2 - f1).length();
-        return kfx::compare(f - b - d, ">=", 0.0);
+        return kfx::greaterOrEqual(f - b - d, 0.0);
     }
     Point X;
     line1.intersection(line2, X);
     const Vector w = *this - X;
     if (w.isZero())
         return true;
-    return kfx::compare(dir1.angle(dir2, zAxis) - dir1.angle(w, zAxis), ">=", 0.0);
+    return kfx::greaterOrEqual(dir1.angle(dir2, zAxis) - dir1.angle(w, zAxis), 0.0);
 }
 
 bool Point::isOnEndPerpendicular(const Point& a, const Point& b, double& da, double& db) const {
@@ -564,9 +564,9 @@ int Point::angularPosition(const Point& q, const Point& centre, const Point& ref
 int Point::side(const Vector& direction, const Point& origin) const {
     const Vector w = *this - origin;
     const double c = direction.y() * w.x() - direction.x() * w.y();
-    if (kfx::compare(c, ">", 0.0))
+    if (kfx::greater(c, 0.0))
         return 0;
-    if (kfx::compare(c, "<", 0.0))
+    if (kfx::less(c, 0.0))
         return 1;
     return 2;
 }
@@ -658,7 +658,7 @@ bool isPlanar(const std::vector<Point*>& points) {
     const Point& r = *points[1];
     std::size_t s = 0;
     for (std::size_t i = 2; i < points.size(); ++i)
-        if (kfx::compare(points[i]->distanceToLine(q, r), "!=", 0.0)) {
+        if (kfx::notEqual(points[i]->distanceToLine(q, r), 0.0)) {
             s = i;
             break;
         }
@@ -667,7 +667,7 @@ bool isPlanar(const std::vector<Point*>& points) {
     for (std::size_t i = 2; i < points.size(); ++i) {
         if (i == s)
             continue;
-        if (kfx::compare(points[i]->signedDistanceToPlane(q, r, *points[s]), "!=", 0.0))
+        if (kfx::notEqual(points[i]->signedDistanceToPlane(q, r, *points[s]), 0.0))
             return false;
     }
     return true;

@@ -203,7 +203,7 @@ bool PolyLine::parameterOf(const Point& p, double& t) const {
     for (const Line* l : lines_) {
         double s;
         // Only a point on the segment itself counts, not one on its extension.
-        if (l->parameterOf(p, s) && kfx::compare(s, ">=", 0.0) && kfx::compare(s, "<=", 1.0)) {
+        if (l->parameterOf(p, s) && kfx::greaterOrEqual(s, 0.0) && kfx::lessOrEqual(s, 1.0)) {
             s = std::clamp(s, 0.0, 1.0);
             t = L == 0.0 ? 0.0 : (before + s * l->length()) / L;
             return true;
@@ -227,7 +227,7 @@ Vector PolyLine::endDirection() const {
 
 bool PolyLine::isMonotonic() const {
     for (std::size_t i = 1; i < points_.size(); ++i)
-        if (kfx::compare(points_[i]->x(), "<", points_[i - 1]->x()))
+        if (kfx::less(points_[i]->x(), points_[i - 1]->x()))
             return false;
     return true;
 }

@@ -17,7 +17,7 @@ const char* const invalidArc = "the SingleArc is invalid";
 const char* const singleArcNullPoint = " NULL Input Point";
 const char* const centreError = "error in calculating _center Point";
 
-bool singleArcEq(double a, double b) { return kfx::compare(a, "==", b); }
+bool singleArcEq(double a, double b) { return kfx::equal(a, b); }
 
 // Parameters i / (count − 1), i < count; a count of 1 gives the first point only.
 void addDivision(std::vector<double>& ts, unsigned count) {

@@ -166,7 +166,7 @@ double StraightLine::closestPoint(const Point& p, Point& foot) const {
 bool StraightLine::parameterOf(const Point& p, double& t) const {
     requireDefined(invalidStraight);
     Point foot;
-    if (kfx::compare(closestPoint(p, foot), "!=", 0.0))
+    if (kfx::notEqual(closestPoint(p, foot), 0.0))
         return false;
     const double d1 = (foot - *first_).length();
     const double d2 = (foot - *second_).length();
@@ -274,8 +274,8 @@ int StraightLine::relativePosition(const StraightLine& other, Point& out) const 
     requireDefined(invalidStraight);
     other.requireDefined(invalidStraight);
     if (isParallelTo(other))
-        return kfx::compare(distanceTo(other), ">", 0.0) ? 2 : 1;
-    if (kfx::compare(distanceTo(other), ">", 0.0))
+        return kfx::greater(distanceTo(other), 0.0) ? 2 : 1;
+    if (kfx::greater(distanceTo(other), 0.0))
         return 4;
     const Vector d1 = d();
     const Vector d2 = other.d();
@@ -295,8 +295,8 @@ int StraightLine::relativePosition(const StraightLine& other, Point& out) const 
 int StraightLine::relativePosition(const Point& a, const Point& b) const {
     requireDefined(invalidStraight);
     if (isParallelTo(a, b))
-        return kfx::compare(distanceTo(a), "==", 0.0) ? 3 : 2;
-    if (kfx::compare(distanceTo(a, b), ">", 0.0))
+        return kfx::equal(distanceTo(a), 0.0) ? 3 : 2;
+    if (kfx::greater(distanceTo(a, b), 0.0))
         return 4;
     return a.segmentsIntersect(b, *first_, *second_);
 }

@@ -67,7 +67,7 @@ bool Vector::isParallel(const Vector* other) const {
 
 bool Vector::isParallel(const Vector& other) const {
     const double s = sinAngle(other);
-    return kfx::compare(s * s, "==", 0.0);
+    return kfx::equal(s * s, 0.0);
 }
 
 bool Vector::isParallelStrict(const Vector* other) const {
@@ -76,7 +76,7 @@ bool Vector::isParallelStrict(const Vector* other) const {
     return isParallelStrict(*other);
 }
 
-bool Vector::isParallelStrict(const Vector& other) const { return kfx::compare(sinAngle(other), "==", 0.0); }
+bool Vector::isParallelStrict(const Vector& other) const { return kfx::equal(sinAngle(other), 0.0); }
 
 bool Vector::isPerpendicular(const Vector* other) const {
     if (!other)
@@ -84,7 +84,7 @@ bool Vector::isPerpendicular(const Vector* other) const {
     return isPerpendicular(*other);
 }
 
-bool Vector::isPerpendicular(const Vector& other) const { return kfx::compare(cosAngle(other), "==", 0.0); }
+bool Vector::isPerpendicular(const Vector& other) const { return kfx::equal(cosAngle(other), 0.0); }
 
 void Vector::rotate(const Vector* axis, const double& angle) {
     if (!axis)
@@ -140,7 +140,7 @@ Vector Vector::crossProduct(const Vector& o) const {
 }
 
 bool Vector::operator==(const Vector& o) const {
-    return kfx::compare(x_, "==", o.x_) && kfx::compare(y_, "==", o.y_) && kfx::compare(z_, "==", o.z_);
+    return kfx::equal(x_, o.x_) && kfx::equal(y_, o.y_) && kfx::equal(z_, o.z_);
 }
 
 bool Vector::isZero() const { return *this == zeroVector; }
@@ -204,17 +204,16 @@ double Vector::angle(const Vector& other, const Vector& planeNormal) const {
     Vector c = a.crossProduct(b);
     const double theta = std::acos(std::clamp(a.dot(b), -1.0, 1.0));
     const double s = c.sinAngle(m);
-    if (kfx::compare(s * s, "!=", 0.0)) {
+    if (kfx::notEqual(s * s, 0.0)) {
         const char* text = "The two vectors are not in the plane defined by the plan vector.";
-        if (kfx::compare(std::fabs(m.dot(a)) * 0.1, "==", 0.0) &&
-            kfx::compare(std::fabs(m.dot(b)) * 0.1, "==", 0.0)) {
+        if (kfx::equal(std::fabs(m.dot(a)) * 0.1, 0.0) && kfx::equal(std::fabs(m.dot(b)) * 0.1, 0.0)) {
             kfx::diagnostic(text, "geometry::Vector::angle", 469, "Vector");
             return theta;
         }
         throw kfx::Exception(text);
     }
     c.normalize();
-    if (kfx::compare(c.x_, "!=", m.x_) || kfx::compare(c.y_, "!=", m.y_) || kfx::compare(c.z_, "!=", m.z_))
+    if (kfx::notEqual(c.x_, m.x_) || kfx::notEqual(c.y_, m.y_) || kfx::notEqual(c.z_, m.z_))
         return 2.0 * std::numbers::pi - theta;
     return theta;
 }

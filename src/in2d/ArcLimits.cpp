@@ -71,14 +71,14 @@ void ArcLimits::limitPsiByBoundaries(const std::vector<BoundarySegment>& segment
         const double angle = std::acos(cosine);
         const bool parallel = angle < 0.001 || angle > M_PI - 0.001;
         const bool collinear =
-            parallel && kfx::compare(std::min(a_.distanceToLine(u, v), b_.distanceToLine(u, v)), "==", 0.0);
+            parallel && kfx::equal(std::min(a_.distanceToLine(u, v), b_.distanceToLine(u, v)), 0.0);
         if (collinear) {
             if (aShared || bShared) {
                 const geometry::Point& x = aShared ? a_ : b_;
                 const geometry::Point& y = aShared ? b_ : a_;
                 const geometry::Point& z = same(x, u) ? v : u;
                 // Running in opposite directions from the shared end, the two only touch there.
-                if (!kfx::compare(distance(x, y) + distance(x, z), "==", distance(y, z)))
+                if (!kfx::equal(distance(x, y) + distance(x, z), distance(y, z)))
                     calcMinRadiusOnBoundary();
             } else {
                 const auto on = [](const geometry::Point& p, const geometry::Point& s,
@@ -112,7 +112,7 @@ void ArcLimits::limitPsiByBoundaries(const std::vector<BoundarySegment>& segment
             }
         }
         if (aShared || bShared) {
-            if (kfx::compare(cosine, "==", 0.0)) {
+            if (kfx::equal(cosine, 0.0)) {
                 // At right angles the limiting arc is the half circle on the chord.
                 const geometry::Point& far = (same(a_, u) || same(b_, u)) ? v : u;
                 const double mx = (a_.x() + b_.x()) / 2, my = (a_.y() + b_.y()) / 2;

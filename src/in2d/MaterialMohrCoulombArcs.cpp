@@ -84,7 +84,7 @@ MaterialMohrCoulomb::ArcCandidate MaterialMohrCoulomb::criticalArc(double x, dou
     const double upper =
         std::min(std::ceil(theta / materialMohrCoulombArcsDegree), 180.0) * materialMohrCoulombArcsDegree;
     auto ratio = [&](double angle) {
-        return kfx::compare(angle, "==", 0.0) ? std::fabs(x) : arcRatio(x, m, a, angle);
+        return kfx::equal(angle, 0.0) ? std::fabs(x) : arcRatio(x, m, a, angle);
     };
     candidate.theta = ratio(lower) > ratio(upper) ? lower : upper;
     candidate.ratio = ratio(candidate.theta);
@@ -116,7 +116,7 @@ bool isSplitMember(const MaterialSlipLine& slipLine, mpl::Problem* problem) {
 /// allowed; changed tells whether the angle was cut back.
 bool fitAngle(MaterialMohrCoulomb::ArcCandidate& candidate, const MaterialSlipLine& slipLine, bool& changed) {
     changed = false;
-    if (kfx::compare(candidate.theta, "==", 0.0))
+    if (kfx::equal(candidate.theta, 0.0))
         return true;
     const auto [negative, positive] = slipLine.arcAngleLimits();
     if ((positive == 0.0 && candidate.theta > 0) || (negative == 0.0 && candidate.theta < 0))

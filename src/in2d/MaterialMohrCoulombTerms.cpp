@@ -219,9 +219,8 @@ void MaterialMohrCoulomb::setupProblemFactors() {
             rotationFactors_->addFunction(problem, &rotationFactor, t, 1, 0, 0, 0, 0);
             arcShearFactors_->addFunction(problem, jumpUnits_ ? &arcJumpShearFunction : &arcShearFunction, t,
                                           0, 0, 0, 0, 0);
-            arcRotationFactors_->addFunction(problem,
-                                             jumpUnits_ ? &arcJumpRotationFunction : &arcRotationFunction, t, 0,
-                                             0, 0, 0, 0);
+            arcRotationFactors_->addFunction(
+                problem, jumpUnits_ ? &arcJumpRotationFunction : &arcRotationFunction, t, 0, 0, 0, 0, 0);
             jumpShearFactors_->addFunction(problem, &jumpShearFunction, t, 0, 0, 0, 0, 0);
             jumpNormalFactors_->addFunction(problem, &jumpNormalFunction, t, 0, 0, 0, 0, 0);
             jumpDissipationFactors_->addFunction(problem, &jumpDissipationFunction, t, 1, 0, 0, 0, 0);
@@ -294,21 +293,20 @@ mpl::Variable* MaterialMohrCoulomb::addArcMultiplier(MaterialSlipLine* slipLine,
             matrix->addCoefficient(v, shear, sigma, arcShearFactors_.get(), theta);
         } else {
             const double s = arcShearFactor(0.0, theta);
-            if (std::fabs(theta) >= 0.01 && !kfx::compare(s, "==", std::sin(theta) / theta))
+            if (std::fabs(theta) >= 0.01 && !kfx::equal(s, std::sin(theta) / theta))
                 throw kfx::Exception("Mismatch ttanphi/u calculation\n", 0);
             matrix->addCoefficient(v, shear, sigma * s);
         }
     }
     if (normal && frictional)
-        matrix->addCoefficient(v, normal, 1.0,
-                               jumpUnits_ ? jumpNormalFactors_.get() : tanPhiFactors_.get());
+        matrix->addCoefficient(v, normal, 1.0, jumpUnits_ ? jumpNormalFactors_.get() : tanPhiFactors_.get());
     if (rotation) {
         if (frictional) {
             matrix->addCoefficient(v, rotation, sigma / length, arcRotationFactors_.get(), theta);
         } else {
             const double r = arcRotationFactor(0.0, theta);
             if (std::fabs(theta) >= 0.01 &&
-                !kfx::compare(r, "==", 4.0 * std::sin(theta / 2) * std::sin(theta / 2) / theta))
+                !kfx::equal(r, 4.0 * std::sin(theta / 2) * std::sin(theta / 2) / theta))
                 throw kfx::Exception("Mismatch tanphi/u calculation\n", 0);
             matrix->addCoefficient(v, rotation, sigma * r / length);
         }
@@ -394,10 +392,10 @@ void MaterialMohrCoulomb::buildLP(eng::Connection* connection) {
     if (mode == 2 && dimension == 3 && rotation) {
         const auto [lo, hi] = line->arcAngleRange();
         double theta1 = 0.0, theta2 = M_PI;
-        if (kfx::compare(lo, ">", -M_PI)) {
+        if (kfx::greater(lo, -M_PI)) {
             theta1 = lo;
-            theta2 = kfx::compare(hi, "<", M_PI) ? hi : lo + M_PI;
-        } else if (kfx::compare(hi, "<", M_PI)) {
+            theta2 = kfx::less(hi, M_PI) ? hi : lo + M_PI;
+        } else if (kfx::less(hi, M_PI)) {
             theta2 = hi;
             theta1 = hi - M_PI;
         }
@@ -409,8 +407,8 @@ void MaterialMohrCoulomb::buildLP(eng::Connection* connection) {
         const auto [lo, hi] = line->arcAngleRange();
         const double psi = fastRotationsAngle_;
         const bool shortEnough = length < fastRotationLengthLimit;
-        addArcs(kfx::compare(-lo, ">", psi) && shortEnough ? -psi : 0.0);
-        addArcs(kfx::compare(hi, ">", psi) && shortEnough ? psi : 0.0);
+        addArcs(kfx::greater(-lo, psi) && shortEnough ? -psi : 0.0);
+        addArcs(kfx::greater(hi, psi) && shortEnough ? psi : 0.0);
     }
 
     if (dimension == 2 && rotation && n > 0 && frictional) {

@@ -65,7 +65,7 @@ void PoreWaterPressureFlat::forceAndMomentBetweenNodes(const PoreWaterNode* a, c
     const geometry::Point pa = a->waterPosition();
     const geometry::Point pb = b->waterPosition();
     const double dx = pb.x() - pa.x();
-    if (kfx::compare(pa.x(), "==", pb.x())) {
+    if (kfx::equal(pa.x(), pb.x())) {
         forceAndMomentBetweenPoints(pa, pb, force, moment);
         return;
     }

@@ -57,7 +57,7 @@ void PoreWaterPressureLinear::build(const std::vector<geometry::Point>& points) 
         const geometry::Point& e = points[i + 1];
         if (s.x() == e.x() && s.y() == e.y())
             continue;
-        const bool vertical = kfx::compare(s.x(), "==", e.x());
+        const bool vertical = kfx::equal(s.x(), e.x());
         const double slope = vertical ? 0.0 : (e.y() - s.y()) / (e.x() - s.x());
         if (!anyKept || !previousVertical) {
             Breakpoint b;
@@ -110,7 +110,7 @@ PoreWaterPressureLinear::Level PoreWaterPressureLinear::evaluate(double x) const
     if (after == breakpoints_.end()) {
         level.integral = k.integral;
         level.moment = k.moment;
-        if (kfx::compare(x, "==", k.x)) {
+        if (kfx::equal(x, k.x)) {
             level.defined = true;
             level.value = (k.valueLeft + k.valueRight) / 2;
             level.valueLeft = k.valueLeft;
@@ -216,7 +216,7 @@ void PoreWaterPressureLinear::slopedForceAndMoment(const geometry::Point& a, con
 
 void PoreWaterPressureLinear::forceAndMomentBetweenPoints(const geometry::Point& a, const geometry::Point& b,
                                                           double& force, double& moment) const {
-    if (kfx::compare(a.x(), "==", b.x()))
+    if (kfx::equal(a.x(), b.x()))
         verticalForceAndMoment(a, b, force, moment);
     else
         slopedForceAndMoment(a, b, force, moment);

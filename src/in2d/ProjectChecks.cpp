@@ -539,7 +539,7 @@ void Project::checkLinearStrengthAtTop(DiagnosticMessages& messages) {
                 continue;
             const double s =
                 mc->drainageBehaviour() == MaterialMohrCoulomb::AlwaysDrained ? mc->cPrime() : mc->cu();
-            if (kfx::compare((mc->datumDepthForCohesion() - top) * g + s, "<=", 0.0)) {
+            if (kfx::lessOrEqual((mc->datumDepthForCohesion() - top) * g + s, 0.0)) {
                 if (!negative.contains(zone->link()))
                     negative << zone->link();
             }

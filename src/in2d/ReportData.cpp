@@ -271,7 +271,7 @@ void ReportData::writePartialFactorRows(const std::vector<ult::LoadCase*>& group
 }
 
 void ReportData::writeStrengthFactorRow(ReportTable& table, std::initializer_list<ReportTextPart> label,
-                                        double (*factor)(const ult::LoadCase&), ult::LoadCase* s1,
+                                        double (DesignFactors::*factor)() const, ult::LoadCase* s1,
                                         ult::LoadCase* s2, ult::LoadCase* s3, ult::LoadCase* s4) {
     ReportTableRow* row = addRow(table, kfx::OrdinaryRow);
     addParts(addCell(*row, QString(), 2), label);
@@ -279,43 +279,34 @@ void ReportData::writeStrengthFactorRow(ReportTable& table, std::initializer_lis
         if (!scenario)
             continue;
         ReportTableCell* cell = addCell(*row, QString());
-        if (cell && dynamic_cast<const DesignFactors*>(scenario->designFactors()))
-            cell->setText(quantity(factor(*scenario), -1));
+        if (const auto* factors = dynamic_cast<const DesignFactors*>(scenario->designFactors());
+            cell && factors)
+            cell->setText(quantity((factors->*factor)(), -1));
     }
 }
 
-namespace {
-const DesignFactors& planeFactors(const ult::LoadCase& s) {
-    return *static_cast<const DesignFactors*>(s.designFactors());
-}
-} // namespace
-
 ReportTableRow* ReportData::writeCohesionFactorRow(ReportTable& table, ult::LoadCase* s1, ult::LoadCase* s2,
                                                    ult::LoadCase* s3, ult::LoadCase* s4) {
-    writeStrengthFactorRow(
-        table, {{QStringLiteral("c'"), ReportTextPart::TextFont, ReportTextPart::OnLine}},
-        [](const ult::LoadCase& s) { return planeFactors(s).partialFactorCohesion(); }, s1, s2, s3, s4);
+    writeStrengthFactorRow(table, {{QStringLiteral("c'"), ReportTextPart::TextFont, ReportTextPart::OnLine}},
+                           &DesignFactors::partialFactorCohesion, s1, s2, s3, s4);
     return table.row(table.rowCount() - 1);
 }
 
 void ReportData::writeFrictionFactorRow(ReportTable& table, ult::LoadCase* s1, ult::LoadCase* s2,
                                         ult::LoadCase* s3, ult::LoadCase* s4) {
-    writeStrengthFactorRow(
-        table,
-        {{QStringLiteral("tan"), ReportTextPart::TextFont, ReportTextPart::OnLine},
-         {QStringLiteral("f"), ReportTextPart::SymbolFont, ReportTextPart::OnLine},
-         {QStringLiteral("'"), ReportTextPart::TextFont, ReportTextPart::OnLine}},
-        [](const ult::LoadCase& s) { return planeFactors(s).partialFactorTanPhi(); }, s1, s2, s3, s4);
+    writeStrengthFactorRow(table,
+                           {{QStringLiteral("tan"), ReportTextPart::TextFont, ReportTextPart::OnLine},
+                            {QStringLiteral("f"), ReportTextPart::SymbolFont, ReportTextPart::OnLine},
+                            {QStringLiteral("'"), ReportTextPart::TextFont, ReportTextPart::OnLine}},
+                           &DesignFactors::partialFactorTanPhi, s1, s2, s3, s4);
 }
 
 void ReportData::writeUndrainedStrengthFactorRow(ReportTable& table, ult::LoadCase* s1, ult::LoadCase* s2,
                                                  ult::LoadCase* s3, ult::LoadCase* s4) {
-    writeStrengthFactorRow(
-        table,
-        {{QStringLiteral("c"), ReportTextPart::TextFont, ReportTextPart::OnLine},
-         {QStringLiteral("u"), ReportTextPart::TextFont, ReportTextPart::Subscript}},
-        [](const ult::LoadCase& s) { return planeFactors(s).partialFactorUndrainedCohesion(); }, s1, s2, s3,
-        s4);
+    writeStrengthFactorRow(table,
+                           {{QStringLiteral("c"), ReportTextPart::TextFont, ReportTextPart::OnLine},
+                            {QStringLiteral("u"), ReportTextPart::TextFont, ReportTextPart::Subscript}},
+                           &DesignFactors::partialFactorUndrainedCohesion, s1, s2, s3, s4);
 }
 
 // ---- loads ----

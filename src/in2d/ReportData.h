@@ -17,6 +17,7 @@ struct ReportTextPart;
 
 namespace in2d {
 
+class DesignFactors;
 class PhysicalDefinition;
 class Project;
 class Zone;
@@ -93,7 +94,7 @@ private:
                           const std::vector<eng::PhysicalDefinition*>& entries,
                           const std::function<bool(const eng::PhysicalDefinition&, QStringList&)>& values);
     void writeStrengthFactorRow(kfx::ReportTable& table, std::initializer_list<kfx::ReportTextPart> label,
-                                double (*factor)(const ult::LoadCase&), ult::LoadCase* s1, ult::LoadCase* s2,
+                                double (DesignFactors::*factor)() const, ult::LoadCase* s1, ult::LoadCase* s2,
                                 ult::LoadCase* s3, ult::LoadCase* s4);
     /// The unit-weight text "dry (saturated)".
     static QString unitWeightText(const PhysicalDefinition& entry);

@@ -29,8 +29,8 @@ bool isMoving(const dlo::Solid& solid) {
     if (!(std::fabs(solid.signedArea()) > 0.0))
         return false;
     const kfx::Transformation& d = solid.displacement();
-    return !d.isZero() || !kfx::compare(d.rotationX(), "==", 0.0) ||
-           !kfx::compare(d.rotationY(), "==", 0.0) || !kfx::compare(d.rotationZ(), "==", 0.0);
+    return !d.isZero() || !kfx::equal(d.rotationX(), 0.0) || !kfx::equal(d.rotationY(), 0.0) ||
+           !kfx::equal(d.rotationZ(), 0.0);
 }
 
 } // namespace

@@ -326,7 +326,7 @@ void SlipLine::relativeDisplacements(geometry::Vector& centre, geometry::Vector&
     centre = atStart = atEnd = geometry::Vector(0, 0, 0);
     const double t = twinShearDisplacement(), n = twinNormalDisplacement();
     const double l = length();
-    if ((kfx::compare(t, "==", 0.0) && kfx::compare(n, "==", 0.0)) || !(l > 0))
+    if ((kfx::equal(t, 0.0) && kfx::equal(n, 0.0)) || !(l > 0))
         return;
     const geometry::Vector d = direction();
     const double c = d.x() / l, s = d.y() / l;
@@ -433,15 +433,15 @@ void SlipLine::maxPsi(double& left, double& right) const {
 
 double SlipLine::arcAngle(double theta, double shear, double l, double lower, double upper) {
     double psi = 0.0;
-    if (kfx::compare(theta, "==", 0.0))
+    if (kfx::equal(theta, 0.0))
         psi = 0.0;
     else if (std::fabs(theta) * l * 0.0001 >= 2 * std::fabs(shear))
         psi = (theta * shear >= 0 ? 1.0 : -1.0) * M_PI;
     else
         psi = 2 * std::atan(theta * l / (2 * shear));
-    if (kfx::compare(psi, "==", M_PI) && upper < psi)
+    if (kfx::equal(psi, M_PI) && upper < psi)
         psi = -M_PI;
-    else if (kfx::compare(psi, "==", -M_PI) && lower > psi)
+    else if (kfx::equal(psi, -M_PI) && lower > psi)
         psi = M_PI;
     return psi;
 }

@@ -40,8 +40,7 @@ double characteristicLengthOf(const WaterPressureTable& table) {
 }
 
 bool samePosition(const geometry::Point& a, const geometry::Point& b) {
-    return kfx::compare(a.x(), "==", b.x()) && kfx::compare(a.y(), "==", b.y()) &&
-           kfx::compare(a.z(), "==", b.z());
+    return kfx::equal(a.x(), b.x()) && kfx::equal(a.y(), b.y()) && kfx::equal(a.z(), b.z());
 }
 
 geometry::Point positionOf(const kfx::Point* p) { return geometry::Point(p->x(), p->y(), p->z()); }

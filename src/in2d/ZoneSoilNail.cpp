@@ -38,7 +38,7 @@ mpl::Variable* freeVariable(mpl::Matrix& matrix) {
 }
 
 bool samePoint(const geometry::Point& a, const geometry::Point& b) {
-    return kfx::compare(a.x(), "==", b.x()) && kfx::compare(a.y(), "==", b.y());
+    return kfx::equal(a.x(), b.x()) && kfx::equal(a.y(), b.y());
 }
 
 bool joins(const MaterialSlipLine& line, const geometry::Point& p, const geometry::Point& q) {
@@ -492,7 +492,7 @@ std::vector<geometry::Point> ZoneSoilNail::diagramPoints(int type, double scale,
     const geometry::Point q1(p1.x() - nx * a * scale, p1.y() - ny * a * scale, p1.z());
     const geometry::Point q2(p2.x() - nx * b * scale, p2.y() - ny * b * scale, p2.z());
     std::vector<geometry::Point> points;
-    if (kfx::compare(a * b, ">=", 0.0)) {
+    if (kfx::greaterOrEqual(a * b, 0.0)) {
         points = {q2, p2, p1, q1};
     } else {
         // Where the line Q1Q2 crosses the element's line.

@@ -40,7 +40,7 @@ double PotentialConnection::length() const {
 }
 
 bool PotentialConnection::isWithinLength(double limit) const {
-    if (kfx::compare(length(), "<=", limit))
+    if (kfx::lessOrEqual(length(), limit))
         return true;
     return start_->onSameBoundary(*end_, nullptr);
 }

@@ -427,59 +427,53 @@ void ReportData::writePartialFactorTable(const std::vector<ult::LoadCase*>& grou
 }
 
 void ReportData::writeFactorRow(ReportTable& table, const QString& label,
-                                double (*factor)(const ult::LoadCase&), ult::LoadCase* s1, ult::LoadCase* s2,
-                                ult::LoadCase* s3, ult::LoadCase* s4) {
+                                double (eng::DesignFactors::*factor)() const, ult::LoadCase* s1,
+                                ult::LoadCase* s2, ult::LoadCase* s3, ult::LoadCase* s4) {
     ReportTableRow* row = addRow(table, kfx::OrdinaryRow);
     addCell(*row, label, 2);
     for (ult::LoadCase* scenario : {s1, s2, s3, s4}) {
         if (!scenario)
             continue;
         ReportTableCell* cell = addCell(*row, QString());
-        if (cell && scenario->designFactors())
-            cell->setText(quantity(factor(*scenario), -1));
+        if (const eng::DesignFactors* factors = scenario->designFactors(); cell && factors)
+            cell->setText(quantity((factors->*factor)(), -1));
     }
 }
 
 void ReportData::writeUnfavourablePermanentRow(ReportTable& table, ult::LoadCase* s1, ult::LoadCase* s2,
                                                ult::LoadCase* s3, ult::LoadCase* s4) {
-    writeFactorRow(
-        table, tr("Unfavourable: permanent"),
-        [](const ult::LoadCase& s) { return s.designFactors()->unfavourablePermanent(); }, s1, s2, s3, s4);
+    writeFactorRow(table, tr("Unfavourable: permanent"), &eng::DesignFactors::unfavourablePermanent, s1, s2,
+                   s3, s4);
 }
 
 void ReportData::writeUnfavourableVariableRow(ReportTable& table, ult::LoadCase* s1, ult::LoadCase* s2,
                                               ult::LoadCase* s3, ult::LoadCase* s4) {
-    writeFactorRow(
-        table, tr("Unfavourable: variable"),
-        [](const ult::LoadCase& s) { return s.designFactors()->unfavourableVariable(); }, s1, s2, s3, s4);
+    writeFactorRow(table, tr("Unfavourable: variable"), &eng::DesignFactors::unfavourableVariable, s1, s2, s3,
+                   s4);
 }
 
 void ReportData::writeUnfavourableAccidentalRow(ReportTable& table, ult::LoadCase* s1, ult::LoadCase* s2,
                                                 ult::LoadCase* s3, ult::LoadCase* s4) {
-    writeFactorRow(
-        table, tr("Unfavourable: accidental"),
-        [](const ult::LoadCase& s) { return s.designFactors()->unfavourableAccidental(); }, s1, s2, s3, s4);
+    writeFactorRow(table, tr("Unfavourable: accidental"), &eng::DesignFactors::unfavourableAccidental, s1, s2,
+                   s3, s4);
 }
 
 void ReportData::writeFavourablePermanentRow(ReportTable& table, ult::LoadCase* s1, ult::LoadCase* s2,
                                              ult::LoadCase* s3, ult::LoadCase* s4) {
-    writeFactorRow(
-        table, tr("Favourable: permanent"),
-        [](const ult::LoadCase& s) { return s.designFactors()->favourablePermanent(); }, s1, s2, s3, s4);
+    writeFactorRow(table, tr("Favourable: permanent"), &eng::DesignFactors::favourablePermanent, s1, s2, s3,
+                   s4);
 }
 
 void ReportData::writeFavourableVariableRow(ReportTable& table, ult::LoadCase* s1, ult::LoadCase* s2,
                                             ult::LoadCase* s3, ult::LoadCase* s4) {
-    writeFactorRow(
-        table, tr("Favourable: variable"),
-        [](const ult::LoadCase& s) { return s.designFactors()->favourableVariable(); }, s1, s2, s3, s4);
+    writeFactorRow(table, tr("Favourable: variable"), &eng::DesignFactors::favourableVariable, s1, s2, s3,
+                   s4);
 }
 
 void ReportData::writeFavourableAccidentalRow(ReportTable& table, ult::LoadCase* s1, ult::LoadCase* s2,
                                               ult::LoadCase* s3, ult::LoadCase* s4) {
-    writeFactorRow(
-        table, tr("Favourable: accidental"),
-        [](const ult::LoadCase& s) { return s.designFactors()->favourableAccidental(); }, s1, s2, s3, s4);
+    writeFactorRow(table, tr("Favourable: accidental"), &eng::DesignFactors::favourableAccidental, s1, s2, s3,
+                   s4);
 }
 
 // ---- loads ----

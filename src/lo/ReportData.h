@@ -12,6 +12,7 @@
 #include <vector>
 
 namespace eng {
+class DesignFactors;
 class PhysicalDefinition;
 class Zone;
 } // namespace eng
@@ -179,8 +180,11 @@ protected:
 
 private:
     QString vertexText(const kfx::Point& point, bool blank) const;
-    void writeFactorRow(kfx::ReportTable& table, const QString& label, double (*factor)(const ult::LoadCase&),
-                        ult::LoadCase* s1, ult::LoadCase* s2, ult::LoadCase* s3, ult::LoadCase* s4);
+    /// A row of one design factor: the label over two columns, then the factor of each scenario
+    /// given (an empty cell for a scenario without design factors).
+    void writeFactorRow(kfx::ReportTable& table, const QString& label,
+                        double (eng::DesignFactors::*factor)() const, ult::LoadCase* s1, ult::LoadCase* s2,
+                        ult::LoadCase* s3, ult::LoadCase* s4);
 
     Project& project_;
     std::unique_ptr<ReportOptionsData> options_;

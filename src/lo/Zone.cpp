@@ -582,7 +582,7 @@ void Zone::createPotentialConnectionList() {
     const double fy = r && r->resY() != 0.0 ? m / r->resY() : 0.0;
     const int c = static_cast<int>(nodes_.size());
     const bool sameBoundaryOnly = dimension() == 3 && !fillFlag();
-    const bool noLengthLimit = kfx::compare(maxConnectionLength_, ">=", 1e30);
+    const bool noLengthLimit = kfx::greaterOrEqual(maxConnectionLength_, 1e30);
     const bool directionFilter = directionFilterFlag();
     if (c < 1)
         return;
@@ -804,7 +804,7 @@ void Zone::createConnectionsFromPotentialConnectionList() {
         const std::vector<kfx::Shape*> list = shapes();
         auto* line = list.empty() ? nullptr : dynamic_cast<kfx::StraightLine*>(list.front());
         const double len = line ? line->length() : sum;
-        if (directionFilter_ && kfx::compare(sum, "!=", len)) {
+        if (directionFilter_ && kfx::notEqual(sum, len)) {
             connectionsFailed();
             throw kfx::Exception(
                 QObject::tr("Could not generate any potential connections in %1. The boundary "
@@ -835,7 +835,7 @@ bool Zone::createConnectionsNotFromPotentialConnectionList() {
     for (std::size_t a = 0; a + 1 < nodes_.size(); ++a)
         for (std::size_t b = a + 1; b < nodes_.size(); ++b) {
             const double d = nodes_[a]->calculationPoint()->distance(*nodes_[b]->calculationPoint());
-            if (!kfx::compare(d, "<=", x))
+            if (!kfx::lessOrEqual(d, x))
                 continue;
             if (solve && solve->isStopRequested())
                 return true;

@@ -20,7 +20,9 @@
 #include <vector>
 
 class QAction;
+class QKeyEvent;
 class QMouseEvent;
+class QWheelEvent;
 class SoBaseColor;
 class SoCylinder;
 class SoDrawStyle;
@@ -314,6 +316,12 @@ public slots:
 
 protected:
     void processEvent(QEvent* event) override;
+    void keyPressed(QKeyEvent* key);
+    void wheelTurned(QWheelEvent* wheel);
+    void mousePressed(QMouseEvent* mouse);
+    void mouseMoved(QMouseEvent* mouse);
+    void mouseReleased(QMouseEvent* mouse);
+    void mouseDoubleClicked(QMouseEvent* mouse);
     void actualRedraw() override;
     void initGraphic() override;
     void viewAll() override;

@@ -188,145 +188,27 @@ QPointF BaseViewer::centreOffset(const QPoint& global) const {
 
 void BaseViewer::processEvent(QEvent* event) {
     switch (event->type()) {
-    case QEvent::KeyPress: {
-        auto* key = static_cast<QKeyEvent*>(event);
-        if (key->modifiers() == Qt::ControlModifier) {
-            if (key->key() == Qt::Key_H)
-                host_->hideSelected();
-            if (key->key() == Qt::Key_Control)
-                ctrlHeld = true;
-            break;
-        }
-        switch (key->key()) {
-        case Qt::Key_Asterisk:
-            privatePart_->zoomAll();
-            break;
-        case Qt::Key_Plus:
-            privatePart_->zoomIn();
-            break;
-        case Qt::Key_Minus:
-            privatePart_->zoomOut();
-            break;
-        case Qt::Key_Escape:
-            closeLasso();
-            kfx::Selection::instance().clear();
-            kfx::Selection::instance().hasChanged();
-            break;
-        case Qt::Key_Delete:
-            if (host_->deleteSelected())
-                selectionOrder_.clear();
-            break;
-        case Qt::Key_Pause:
-            if (!host_->requestStop())
-                kfx::Application::setStopRequested(true);
-            break;
-        case Qt::Key_Home:
-            privatePart_->resetView();
-            break;
-        case Qt::Key_Left:
-            privatePart_->moveCameraLeft();
-            break;
-        case Qt::Key_Up:
-            privatePart_->moveCameraUp();
-            break;
-        case Qt::Key_Right:
-            privatePart_->moveCameraRight();
-            break;
-        case Qt::Key_Down:
-            privatePart_->moveCameraDown();
-            break;
-        default:
-            break;
-        }
+    case QEvent::KeyPress:
+        keyPressed(static_cast<QKeyEvent*>(event));
         break;
-    }
     case QEvent::KeyRelease:
         if (static_cast<QKeyEvent*>(event)->key() == Qt::Key_Control)
             ctrlHeld = false;
         break;
-    case QEvent::Wheel: {
-        auto* wheel = static_cast<QWheelEvent*>(event);
-        const SbVec2s size = getGLSize();
-        const double r = getGLWidget() ? getGLWidget()->devicePixelRatioF() : 1.0;
-        const QPointF p = wheel->position();
-        const double w = std::max<short>(1, size[0]), h = std::max<short>(1, size[1]);
-        const float nx = static_cast<float>((r * p.x() - w / 2) / w);
-        const float ny = static_cast<float>((r * p.y() - h / 2) / h);
-        const float z = -wheel->angleDelta().y() / 120.0f * 0.0625f * 0.5f * zoomSpeed;
-        privatePart_->moveCamera(-nx, ny);
-        privatePart_->zoomCamera(getCamera(), z);
-        privatePart_->moveCamera(nx, -ny);
+    case QEvent::Wheel:
+        wheelTurned(static_cast<QWheelEvent*>(event));
         break;
-    }
-    case QEvent::MouseButtonPress: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        normalisedPointer_ = normalised(mouse->pos());
-        mouseDown_ = true;
-        if (mouse->button() == Qt::LeftButton) {
-            if (currentMode_ == Select) {
-                if (!selectionDragActive_) {
-                    pressPosition_ = mouse->globalPos();
-                    selectionDragActive_ = true;
-                }
-                pointerPosition_ = mouse->globalPos();
-                passOn(event);
-            } else if (currentMode_ == Seek) {
-                modePress(mouse);
-            }
-        } else if (mouse->button() == Qt::RightButton) {
-            mouseDown_ = false;
-            resetViewerCursor();
-            if (currentMode_ == Select)
-                passOn(event);
-            showContextMenu(mouse);
-        } else if (mouse->button() == Qt::MiddleButton) {
-            modeBeforePan_ = guideMode_ ? Rotate : currentMode_;
-            setMode(Pan);
-        }
+    case QEvent::MouseButtonPress:
+        mousePressed(static_cast<QMouseEvent*>(event));
         break;
-    }
-    case QEvent::MouseMove: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        updateCursorPosition(mouse->pos());
-        if (currentMode_ == Select) {
-            pointerPosition_ = mouse->globalPos();
-            updateLassoAppearance(mouse->globalPos());
-            passOn(event);
-        } else if (currentMode_ >= Rotate && currentMode_ <= RotateZ && guideMode_) {
-            guideMove(mouse);
-        } else if (mouse->buttons() == Qt::LeftButton ||
-                   (mouse->buttons() == Qt::MiddleButton && currentMode_ == Pan)) {
-            handleModeEvent(mouse->pos());
-        }
+    case QEvent::MouseMove:
+        mouseMoved(static_cast<QMouseEvent*>(event));
         break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* mouse = static_cast<QMouseEvent*>(event);
-        mouseDown_ = false;
-        if (currentMode_ == Select) {
-            if (mouse->button() == Qt::LeftButton)
-                leftReleaseInSelectMode();
-            passOn(event);
-        } else if (currentMode_ >= Rotate && currentMode_ <= RotateZ && guideMode_) {
-            guideRelease(mouse);
-        } else if (mouse->button() == Qt::MiddleButton && currentMode_ == Pan) {
-            setMode(modeBeforePan_);
-        }
+    case QEvent::MouseButtonRelease:
+        mouseReleased(static_cast<QMouseEvent*>(event));
         break;
-    }
     case QEvent::MouseButtonDblClick:
-        if (currentMode_ == Select) {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            mouseDown_ = true;
-            if (!selectionDragActive_) {
-                pressPosition_ = mouse->globalPos();
-                selectionDragActive_ = true;
-            } else {
-                selectionDragActive_ = false;
-            }
-            pointerPosition_ = mouse->globalPos();
-            passOn(event);
-        }
+        mouseDoubleClicked(static_cast<QMouseEvent*>(event));
         break;
     default:
         passOn(event);
@@ -334,6 +216,143 @@ void BaseViewer::processEvent(QEvent* event) {
     }
     if (event->type() == QEvent::Resize)
         updateGuideGeometry();
+}
+
+/// Ctrl+H hides the selection; the other keys zoom, move the camera, clear or delete the selection
+/// and ask a running solve to stop.
+void BaseViewer::keyPressed(QKeyEvent* key) {
+    if (key->modifiers() == Qt::ControlModifier) {
+        if (key->key() == Qt::Key_H)
+            host_->hideSelected();
+        if (key->key() == Qt::Key_Control)
+            ctrlHeld = true;
+        return;
+    }
+    switch (key->key()) {
+    case Qt::Key_Asterisk:
+        privatePart_->zoomAll();
+        break;
+    case Qt::Key_Plus:
+        privatePart_->zoomIn();
+        break;
+    case Qt::Key_Minus:
+        privatePart_->zoomOut();
+        break;
+    case Qt::Key_Escape:
+        closeLasso();
+        kfx::Selection::instance().clear();
+        kfx::Selection::instance().hasChanged();
+        break;
+    case Qt::Key_Delete:
+        if (host_->deleteSelected())
+            selectionOrder_.clear();
+        break;
+    case Qt::Key_Pause:
+        if (!host_->requestStop())
+            kfx::Application::setStopRequested(true);
+        break;
+    case Qt::Key_Home:
+        privatePart_->resetView();
+        break;
+    case Qt::Key_Left:
+        privatePart_->moveCameraLeft();
+        break;
+    case Qt::Key_Up:
+        privatePart_->moveCameraUp();
+        break;
+    case Qt::Key_Right:
+        privatePart_->moveCameraRight();
+        break;
+    case Qt::Key_Down:
+        privatePart_->moveCameraDown();
+        break;
+    default:
+        break;
+    }
+}
+
+/// Zooms about the pointer: the point under it stays where it is.
+void BaseViewer::wheelTurned(QWheelEvent* wheel) {
+    const SbVec2s size = getGLSize();
+    const double r = getGLWidget() ? getGLWidget()->devicePixelRatioF() : 1.0;
+    const QPointF p = wheel->position();
+    const double w = std::max<short>(1, size[0]), h = std::max<short>(1, size[1]);
+    const float nx = static_cast<float>((r * p.x() - w / 2) / w);
+    const float ny = static_cast<float>((r * p.y() - h / 2) / h);
+    const float z = -wheel->angleDelta().y() / 120.0f * 0.0625f * 0.5f * zoomSpeed;
+    privatePart_->moveCamera(-nx, ny);
+    privatePart_->zoomCamera(getCamera(), z);
+    privatePart_->moveCamera(nx, -ny);
+}
+
+/// The left button starts a selection drag or a seek, the right one opens the context menu, the
+/// middle one pans until it is released.
+void BaseViewer::mousePressed(QMouseEvent* mouse) {
+    normalisedPointer_ = normalised(mouse->pos());
+    mouseDown_ = true;
+    if (mouse->button() == Qt::LeftButton) {
+        if (currentMode_ == Select) {
+            if (!selectionDragActive_) {
+                pressPosition_ = mouse->globalPos();
+                selectionDragActive_ = true;
+            }
+            pointerPosition_ = mouse->globalPos();
+            passOn(mouse);
+        } else if (currentMode_ == Seek) {
+            modePress(mouse);
+        }
+    } else if (mouse->button() == Qt::RightButton) {
+        mouseDown_ = false;
+        resetViewerCursor();
+        if (currentMode_ == Select)
+            passOn(mouse);
+        showContextMenu(mouse);
+    } else if (mouse->button() == Qt::MiddleButton) {
+        modeBeforePan_ = guideMode_ ? Rotate : currentMode_;
+        setMode(Pan);
+    }
+}
+
+void BaseViewer::mouseMoved(QMouseEvent* mouse) {
+    updateCursorPosition(mouse->pos());
+    if (currentMode_ == Select) {
+        pointerPosition_ = mouse->globalPos();
+        updateLassoAppearance(mouse->globalPos());
+        passOn(mouse);
+    } else if (currentMode_ >= Rotate && currentMode_ <= RotateZ && guideMode_) {
+        guideMove(mouse);
+    } else if (mouse->buttons() == Qt::LeftButton ||
+               (mouse->buttons() == Qt::MiddleButton && currentMode_ == Pan)) {
+        handleModeEvent(mouse->pos());
+    }
+}
+
+void BaseViewer::mouseReleased(QMouseEvent* mouse) {
+    mouseDown_ = false;
+    if (currentMode_ == Select) {
+        if (mouse->button() == Qt::LeftButton)
+            leftReleaseInSelectMode();
+        passOn(mouse);
+    } else if (currentMode_ >= Rotate && currentMode_ <= RotateZ && guideMode_) {
+        guideRelease(mouse);
+    } else if (mouse->button() == Qt::MiddleButton && currentMode_ == Pan) {
+        setMode(modeBeforePan_);
+    }
+}
+
+/// In select mode a double click starts a selection drag, or ends the one under way.
+void BaseViewer::mouseDoubleClicked(QMouseEvent* mouse) {
+    if (currentMode_ != Select)
+        return;
+    mouseDown_ = true;
+    if (!selectionDragActive_) {
+        pressPosition_ = mouse->globalPos();
+        selectionDragActive_ = true;
+    } else {
+        selectionDragActive_ = false;
+    }
+    pointerPosition_ = mouse->globalPos();
+    passOn(mouse);
 }
 
 void BaseViewer::handleModeEvent(const QPoint& position) {
@@ -852,7 +871,7 @@ void BaseViewer::showLegend(const QString& title, double minimum, double maximum
         const double firstIndex = std::round(f / s);
         for (int k = 0; k <= 1000; ++k) {
             double v = (firstIndex + k) * s;
-            if (!kfx::compare(v, "<=", maximum))
+            if (!kfx::lessOrEqual(v, maximum))
                 break;
             if (std::fabs(v) < 1e-9 * s)
                 v = 0.0;

@@ -23,6 +23,8 @@
 #include <QMenu>
 #include <QTimer>
 
+#include <optional>
+
 namespace ovk {
 
 namespace {
@@ -45,86 +47,77 @@ QAction* BaseViewerP::makeAction(QAction*& field, const char* text, bool checkab
 void BaseViewerP::buildContextMenu() {
     QWidget* parentWidget = viewer_->getParentWidget();
     contextMenu_ = new QMenu(tr("Menu"), parentWidget);
-    BaseViewer& v = *viewer_;
     modeGroup_ = new QActionGroup(parentWidget);
     modeGroup_->setExclusive(true);
     selectKindGroup_ = new QActionGroup(parentWidget);
     selectionPolicyGroup_ = new QActionGroup(parentWidget);
     styleGroup_ = new QActionGroup(parentWidget);
-    QObject* owner = &v;
+    makeViewerActions();
+    groupViewerActions();
+    fillContextMenu();
+    checkCurrentSettings();
+    connectViewerActions();
+}
 
-    makeAction(v.selectAction, "Select", true, owner);
-    v.selectAction->setIcon(viewerIcon(ViewerIcon::Select));
-    makeAction(v.clickAction, "Click", true, owner);
-    v.clickAction->setIcon(viewerIcon(ViewerIcon::Click));
-    makeAction(v.rectangleAction, "Rectangle", true, owner);
-    v.rectangleAction->setIcon(viewerIcon(ViewerIcon::Rectangle));
-    makeAction(v.lassoAction, "Lasso", true, owner);
-    v.lassoAction->setIcon(viewerIcon(ViewerIcon::Lasso));
-    makeAction(v.singleSelectionAction, "Single Selection", true, owner);
-    makeAction(v.multipleSelectionAction, "Multiple Selection", true, owner);
-    makeAction(v.panAction, "Pan", true, owner);
-    v.panAction->setIcon(viewerIcon(ViewerIcon::Pan));
-    makeAction(v.seekAction, "Seek", true, owner);
-    v.seekAction->setIcon(viewerIcon(ViewerIcon::Seek));
-    makeAction(v.rotateAction, "Rotate", true, owner);
-    v.rotateAction->setIcon(viewerIcon(ViewerIcon::Rotate));
-    makeAction(v.rotate3DAction, "Rotate 3D", true, owner);
-    v.rotate3DAction->setIcon(viewerIcon(ViewerIcon::Rotate));
-    makeAction(v.rotateXAction, "Rotate About x", true, owner);
-    v.rotateXAction->setIcon(viewerIcon(ViewerIcon::RotateX));
-    makeAction(v.rotateYAction, "Rotate About y", true, owner);
-    v.rotateYAction->setIcon(viewerIcon(ViewerIcon::RotateY));
-    makeAction(v.rotateZAction, "Rotate About z", true, owner);
-    v.rotateZAction->setIcon(viewerIcon(ViewerIcon::RotateZ));
-    makeAction(v.zoomAction, "Zoom", true, owner);
-    v.zoomAction->setIcon(viewerIcon(ViewerIcon::Zoom));
-    makeAction(v.zoomInAction, "Zoom In", false, owner);
-    v.zoomInAction->setIcon(viewerIcon(ViewerIcon::ZoomIn));
-    makeAction(v.zoomOutAction, "Zoom Out", false, owner);
-    v.zoomOutAction->setIcon(viewerIcon(ViewerIcon::ZoomOut));
-    makeAction(v.zoomAllAction, "Zoom All", false, owner);
-    v.zoomAllAction->setIcon(viewerIcon(ViewerIcon::ZoomAll));
-    makeAction(v.saveCameraAction, "Save Camera", false, owner);
-    v.saveCameraAction->setIcon(viewerIcon(ViewerIcon::Camera));
-    makeAction(v.loadCameraAction, "Load Camera", false, owner);
-    v.loadCameraAction->setIcon(viewerIcon(ViewerIcon::Camera));
-    makeAction(v.importCameraAction, "Import Camera", false, owner);
-    v.importCameraAction->setIcon(viewerIcon(ViewerIcon::Camera));
-    makeAction(v.topViewAction, "Top", false, owner);
-    v.topViewAction->setIcon(viewerIcon(ViewerIcon::Top));
-    makeAction(v.bottomViewAction, "Bottom", false, owner);
-    v.bottomViewAction->setIcon(viewerIcon(ViewerIcon::Bottom));
-    makeAction(v.rightViewAction, "Right", false, owner);
-    v.rightViewAction->setIcon(viewerIcon(ViewerIcon::Right));
-    makeAction(v.leftViewAction, "Left", false, owner);
-    v.leftViewAction->setIcon(viewerIcon(ViewerIcon::Left));
-    makeAction(v.frontViewAction, "Front", false, owner);
-    v.frontViewAction->setIcon(viewerIcon(ViewerIcon::Front));
-    makeAction(v.backViewAction, "Back", false, owner);
-    v.backViewAction->setIcon(viewerIcon(ViewerIcon::Back));
-    makeAction(v.perspectiveViewAction, "View 3D", false, owner);
-    v.perspectiveViewAction->setIcon(viewerIcon(ViewerIcon::View3D));
-    makeAction(v.showAxisAction, "Show Global Axis", true, owner);
-    v.showAxisAction->setIcon(viewerIcon(ViewerIcon::Axis));
-    makeAction(v.perspectiveToggleAction, "Toggle Perspective", true, owner);
-    v.perspectiveToggleAction->setIcon(viewerIcon(ViewerIcon::Perspective));
-    makeAction(v.stillStyleHighAction, "High Resolution", true, owner);
-    v.stillStyleHighAction->setIcon(viewerIcon(ViewerIcon::HighResolution));
-    makeAction(v.stillStyleHighWireAction, "High Resolution Wireframe", true, owner);
-    v.stillStyleHighWireAction->setIcon(viewerIcon(ViewerIcon::HighWireframe));
-    makeAction(v.stillStyleNormalAction, "Normal Resolution", true, owner);
-    v.stillStyleNormalAction->setIcon(viewerIcon(ViewerIcon::NormalResolution));
-    makeAction(v.stillStyleWireAction, "Normal Resolution Wireframe", true, owner);
-    v.stillStyleWireAction->setIcon(viewerIcon(ViewerIcon::NormalWireframe));
-    makeAction(v.stillStyleLowAction, "Low Resolution", true, owner);
-    v.stillStyleLowAction->setIcon(viewerIcon(ViewerIcon::LowResolution));
-    makeAction(v.stillStyleLowWireAction, "Low Resolution Wireframe", true, owner);
-    v.stillStyleLowWireAction->setIcon(viewerIcon(ViewerIcon::LowWireframe));
-    makeAction(v.exportIvAction, "Export to iv", false, owner);
-    makeAction(v.saveImageAction, "Save Image", false, owner);
+/// The viewer's actions, owned by the viewer; the 3D view toggle is this object's.
+void BaseViewerP::makeViewerActions() {
+    struct ActionRow {
+        QAction* BaseViewer::*field;
+        const char* text;
+        bool checkable;
+        std::optional<ViewerIcon> icon;
+    };
+    const ActionRow rows[] = {
+        {&BaseViewer::selectAction, "Select", true, ViewerIcon::Select},
+        {&BaseViewer::clickAction, "Click", true, ViewerIcon::Click},
+        {&BaseViewer::rectangleAction, "Rectangle", true, ViewerIcon::Rectangle},
+        {&BaseViewer::lassoAction, "Lasso", true, ViewerIcon::Lasso},
+        {&BaseViewer::singleSelectionAction, "Single Selection", true, std::nullopt},
+        {&BaseViewer::multipleSelectionAction, "Multiple Selection", true, std::nullopt},
+        {&BaseViewer::panAction, "Pan", true, ViewerIcon::Pan},
+        {&BaseViewer::seekAction, "Seek", true, ViewerIcon::Seek},
+        {&BaseViewer::rotateAction, "Rotate", true, ViewerIcon::Rotate},
+        {&BaseViewer::rotate3DAction, "Rotate 3D", true, ViewerIcon::Rotate},
+        {&BaseViewer::rotateXAction, "Rotate About x", true, ViewerIcon::RotateX},
+        {&BaseViewer::rotateYAction, "Rotate About y", true, ViewerIcon::RotateY},
+        {&BaseViewer::rotateZAction, "Rotate About z", true, ViewerIcon::RotateZ},
+        {&BaseViewer::zoomAction, "Zoom", true, ViewerIcon::Zoom},
+        {&BaseViewer::zoomInAction, "Zoom In", false, ViewerIcon::ZoomIn},
+        {&BaseViewer::zoomOutAction, "Zoom Out", false, ViewerIcon::ZoomOut},
+        {&BaseViewer::zoomAllAction, "Zoom All", false, ViewerIcon::ZoomAll},
+        {&BaseViewer::saveCameraAction, "Save Camera", false, ViewerIcon::Camera},
+        {&BaseViewer::loadCameraAction, "Load Camera", false, ViewerIcon::Camera},
+        {&BaseViewer::importCameraAction, "Import Camera", false, ViewerIcon::Camera},
+        {&BaseViewer::topViewAction, "Top", false, ViewerIcon::Top},
+        {&BaseViewer::bottomViewAction, "Bottom", false, ViewerIcon::Bottom},
+        {&BaseViewer::rightViewAction, "Right", false, ViewerIcon::Right},
+        {&BaseViewer::leftViewAction, "Left", false, ViewerIcon::Left},
+        {&BaseViewer::frontViewAction, "Front", false, ViewerIcon::Front},
+        {&BaseViewer::backViewAction, "Back", false, ViewerIcon::Back},
+        {&BaseViewer::perspectiveViewAction, "View 3D", false, ViewerIcon::View3D},
+        {&BaseViewer::showAxisAction, "Show Global Axis", true, ViewerIcon::Axis},
+        {&BaseViewer::perspectiveToggleAction, "Toggle Perspective", true, ViewerIcon::Perspective},
+        {&BaseViewer::stillStyleHighAction, "High Resolution", true, ViewerIcon::HighResolution},
+        {&BaseViewer::stillStyleHighWireAction, "High Resolution Wireframe", true, ViewerIcon::HighWireframe},
+        {&BaseViewer::stillStyleNormalAction, "Normal Resolution", true, ViewerIcon::NormalResolution},
+        {&BaseViewer::stillStyleWireAction, "Normal Resolution Wireframe", true, ViewerIcon::NormalWireframe},
+        {&BaseViewer::stillStyleLowAction, "Low Resolution", true, ViewerIcon::LowResolution},
+        {&BaseViewer::stillStyleLowWireAction, "Low Resolution Wireframe", true, ViewerIcon::LowWireframe},
+        {&BaseViewer::exportIvAction, "Export to iv", false, std::nullopt},
+        {&BaseViewer::saveImageAction, "Save Image", false, std::nullopt},
+    };
+    BaseViewer& v = *viewer_;
+    for (const ActionRow& row : rows) {
+        QAction* action = makeAction(v.*row.field, row.text, row.checkable, &v);
+        if (row.icon)
+            action->setIcon(viewerIcon(*row.icon));
+    }
     makeAction(v.view3DAction, "View 3D", true, this);
     v.view3DAction->setIcon(viewerIcon(ViewerIcon::View3D));
+}
+
+void BaseViewerP::groupViewerActions() {
+    BaseViewer& v = *viewer_;
     v.singleSelectionAction->setVisible(false);
     v.singleSelectionAction->setEnabled(false);
     v.multipleSelectionAction->setVisible(false);
@@ -139,7 +132,10 @@ void BaseViewerP::buildContextMenu() {
     for (QAction* a : {v.stillStyleHighAction, v.stillStyleHighWireAction, v.stillStyleNormalAction,
                        v.stillStyleWireAction, v.stillStyleLowAction, v.stillStyleLowWireAction})
         styleGroup_->addAction(a);
+}
 
+void BaseViewerP::fillContextMenu() {
+    const BaseViewer& v = *viewer_;
     exitAction_ = contextMenu_->addAction(tr("Exit"));
     connect(exitAction_, &QAction::triggered, contextMenu_, &QMenu::hide);
     contextMenu_->addSeparator();
@@ -177,14 +173,21 @@ void BaseViewerP::buildContextMenu() {
         renderMenu_->addAction(a);
     contextMenu_->addSeparator();
     contextMenu_->addAction(v.saveImageAction);
+}
 
+/// Checks the selection kind, the selection policy and the axis as the viewer has them.
+void BaseViewerP::checkCurrentSettings() {
+    BaseViewer& v = *viewer_;
     const int lasso = v.lassoType();
     (lasso == 1 ? v.lassoAction : (lasso == 2 ? v.rectangleAction : v.clickAction))->setChecked(true);
     (v.selectionNode()->policy.getValue() == SoSelection::SINGLE ? v.singleSelectionAction
                                                                  : v.multipleSelectionAction)
         ->setChecked(true);
     v.showAxisAction->setChecked(v.isFeedbackVisible());
+}
 
+void BaseViewerP::connectViewerActions() {
+    BaseViewer& v = *viewer_;
     connect(selectKindGroup_, &QActionGroup::triggered, this, [this](QAction*) { enableSelect(); });
     connect(modeGroup_, &QActionGroup::triggered, this, &BaseViewerP::disableSelect);
     connect(v.selectAction, &QAction::triggered, &v, &BaseViewer::selectModeAction);

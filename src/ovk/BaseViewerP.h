@@ -87,6 +87,11 @@ public slots:
     void movePCamerSlowly();
 
 private:
+    void makeViewerActions();
+    void groupViewerActions();
+    void fillContextMenu();
+    void checkCurrentSettings();
+    void connectViewerActions();
     QAction* makeAction(QAction*& field, const char* text, bool checkable, QObject* parent);
     void setStillStyle(int drawStyle, int passes, QAction* action);
     void afterCameraChange();

@@ -125,7 +125,37 @@ void Preferences::buildForm() {
     tabWidget->setObjectName(QStringLiteral("tabWidget"));
     column->addWidget(tabWidget);
 
-    // General
+    buildGeneralTab();
+    buildUnitsTab();
+    buildStartupTab();
+    buildReportTab();
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch();
+    okButton = new QPushButton(this);
+    okButton->setObjectName(QStringLiteral("okButton"));
+    okButton->setDefault(true);
+    cancelButton = new QPushButton(this);
+    cancelButton->setObjectName(QStringLiteral("cancelButton"));
+    resetButton_ = new QPushButton(this);
+    resetButton_->setObjectName(QStringLiteral("resetButton"));
+    for (QPushButton* b : {okButton, cancelButton, resetButton_})
+        buttons->addWidget(b);
+    column->addLayout(buttons);
+    setTabOrder(comboBoxLanguage, comboBoxStyle);
+    setTabOrder(comboBoxStyle, daysSpinBox);
+    setTabOrder(daysSpinBox, connectionCheckBox);
+    setTabOrder(connectionCheckBox, checkBoxShowStart);
+    setTabOrder(checkBoxShowStart, showNewProjectCheckBox);
+    setTabOrder(showNewProjectCheckBox, tipCheckBox);
+    setTabOrder(tipCheckBox, pushButtonClearRecFiles);
+    setTabOrder(pushButtonClearRecFiles, okButton);
+    setTabOrder(okButton, cancelButton);
+    setTabOrder(cancelButton, resetButton_);
+    setTabOrder(resetButton_, tabWidget);
+    retranslate();
+}
+
+void Preferences::buildGeneralTab() {
     auto* general = new QWidget(tabWidget);
     general->setObjectName(QStringLiteral("tabPageGeneral"));
     auto* generalColumn = new QVBoxLayout(general);
@@ -151,7 +181,22 @@ void Preferences::buildForm() {
     }
     generalColumn->addWidget(program);
 
-    autoUpdategroupBox = new QGroupBox(general);
+    generalColumn->addWidget(buildUpdateBox(general));
+
+    auto* commandLine = new QGroupBox(general);
+    commandLine->setObjectName(QStringLiteral("groupBox_4"));
+    auto* commandLineColumn = new QVBoxLayout(commandLine);
+    checkBoxKey = boxRight(QString(), commandLine, "checkBoxKey");
+    commandLineColumn->addWidget(checkBoxKey);
+    generalColumn->addWidget(commandLine);
+    generalColumn->addStretch();
+
+    tabWidget->addTab(general, QString());
+}
+
+/// The automatic update check: its interval in days, the connection check and the proxy.
+QGroupBox* Preferences::buildUpdateBox(QWidget* parent) {
+    autoUpdategroupBox = new QGroupBox(parent);
     autoUpdategroupBox->setObjectName(QStringLiteral("autoUpdategroupBox"));
     autoUpdategroupBox->setCheckable(true);
     autoUpdategroupBox->setChecked(true);
@@ -192,18 +237,10 @@ void Preferences::buildForm() {
     proxyGrid->addWidget(port, 1, 0);
     proxyGrid->addWidget(proxyPortNumberLineEdit, 1, 1, Qt::AlignLeft);
     updateColumn->addWidget(proxyGroupBox);
-    generalColumn->addWidget(autoUpdategroupBox);
+    return autoUpdategroupBox;
+}
 
-    auto* commandLine = new QGroupBox(general);
-    commandLine->setObjectName(QStringLiteral("groupBox_4"));
-    auto* commandLineColumn = new QVBoxLayout(commandLine);
-    checkBoxKey = boxRight(QString(), commandLine, "checkBoxKey");
-    commandLineColumn->addWidget(checkBoxKey);
-    generalColumn->addWidget(commandLine);
-    generalColumn->addStretch();
-    tabWidget->addTab(general, QString());
-
-    // Units
+void Preferences::buildUnitsTab() {
     auto* units = new QWidget(tabWidget);
     units->setObjectName(QStringLiteral("tabPageUnits"));
     auto* unitsColumn = new QVBoxLayout(units);
@@ -228,9 +265,11 @@ void Preferences::buildForm() {
         unitsBoxColumn->addWidget(w);
     unitsColumn->addWidget(unitsBox);
     unitsColumn->addStretch();
-    tabWidget->addTab(units, QString());
 
-    // Startup
+    tabWidget->addTab(units, QString());
+}
+
+void Preferences::buildStartupTab() {
     auto* startup = new QWidget(tabWidget);
     startup->setObjectName(QStringLiteral("tab"));
     auto* startupColumn = new QVBoxLayout(startup);
@@ -249,9 +288,12 @@ void Preferences::buildForm() {
     startupBoxColumn->addWidget(pushButtonClearRecFiles, 0, Qt::AlignLeft);
     startupColumn->addWidget(startupBox);
     startupColumn->addStretch();
-    tabWidget->addTab(startup, QString());
 
-    // Report
+    tabWidget->addTab(startup, QString());
+}
+
+/// The header and footer images of the report, each with its import button.
+void Preferences::buildReportTab() {
     auto* report = new QWidget(tabWidget);
     report->setObjectName(QStringLiteral("tabPageReport"));
     auto* reportColumn = new QVBoxLayout(report);
@@ -278,32 +320,8 @@ void Preferences::buildForm() {
              toolButtonImportFooter);
     reportColumn->addWidget(images);
     reportColumn->addStretch();
-    tabWidget->addTab(report, QString());
 
-    auto* buttons = new QHBoxLayout();
-    buttons->addStretch();
-    okButton = new QPushButton(this);
-    okButton->setObjectName(QStringLiteral("okButton"));
-    okButton->setDefault(true);
-    cancelButton = new QPushButton(this);
-    cancelButton->setObjectName(QStringLiteral("cancelButton"));
-    resetButton_ = new QPushButton(this);
-    resetButton_->setObjectName(QStringLiteral("resetButton"));
-    for (QPushButton* b : {okButton, cancelButton, resetButton_})
-        buttons->addWidget(b);
-    column->addLayout(buttons);
-    setTabOrder(comboBoxLanguage, comboBoxStyle);
-    setTabOrder(comboBoxStyle, daysSpinBox);
-    setTabOrder(daysSpinBox, connectionCheckBox);
-    setTabOrder(connectionCheckBox, checkBoxShowStart);
-    setTabOrder(checkBoxShowStart, showNewProjectCheckBox);
-    setTabOrder(showNewProjectCheckBox, tipCheckBox);
-    setTabOrder(tipCheckBox, pushButtonClearRecFiles);
-    setTabOrder(pushButtonClearRecFiles, okButton);
-    setTabOrder(okButton, cancelButton);
-    setTabOrder(cancelButton, resetButton_);
-    setTabOrder(resetButton_, tabWidget);
-    retranslate();
+    tabWidget->addTab(report, QString());
 }
 
 void Preferences::retranslate() {

@@ -88,6 +88,11 @@ public slots:
 
 private:
     void buildForm();
+    void buildGeneralTab();
+    QGroupBox* buildUpdateBox(QWidget* parent);
+    void buildUnitsTab();
+    void buildStartupTab();
+    void buildReportTab();
     void importImage(bool header);
     void applyImage(QString& pending, const QString& target);
     void applyUpdateCheck();

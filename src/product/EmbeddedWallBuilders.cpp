@@ -79,7 +79,7 @@ void FootingBuilder::buildProppedWallGeometry(Project& project, double tanTheta,
     const double X1 = wA1 + bw, X2 = X1 + wA2;
     const double yTip = hb, yExc = hb + hwe, yHead = hb + hw;
     double yA = hb + hwe - hal1;
-    const bool layerB = kfx::compare(yA, ">", 0.0);
+    const bool layerB = kfx::greater(yA, 0.0);
     if (!layerB)
         yA = 0;
     if (kfx::equal(yA, yTip))

@@ -57,7 +57,7 @@ Rows strengthsHeader() {
 QString sentence(int solveType, double x) {
     const bool strength = solveType == factorOnStrength;
     const QString value = QString::number(x, 'g', 6);
-    if (kfx::compare(x, ">", 1.0))
+    if (kfx::greater(x, 1.0))
         return strength ? QStringLiteral(
                               "The problem as specified is stable. In order to drive it to the point of "
                               "collapse, ") +
@@ -66,7 +66,7 @@ QString sentence(int solveType, double x) {
                               "The problem as specified is stable. In order to drive it to the point of "
                               "collapse, ") +
                               QString::fromUtf8(actionsText).arg(value);
-    if (kfx::compare(x, "<", 1.0))
+    if (kfx::less(x, 1.0))
         return QStringLiteral(
                    "The problem as specified is unstable. In order to bring it back to the point of "
                    "collapse, ") +

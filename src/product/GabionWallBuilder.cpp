@@ -30,7 +30,7 @@ bool near(const geometry::Point& a, const geometry::Point& b) {
 
 /// Strictly inside (low, high), tolerantly.
 bool between(double value, double low, double high) {
-    return kfx::compare(value, ">", low) && kfx::compare(value, "<", high);
+    return kfx::greater(value, low) && kfx::less(value, high);
 }
 
 void checkStack(const Gabion& layers) {
@@ -192,15 +192,14 @@ GabionWallBuilder::createGabionBlocks(const Gabion& layers, double tw, double hf
             b.aboveFrontBottom = far;
         }
         b.groundPoint = far;
-        if (!groundFound && hf > 0 && kfx::compare(Y, "<", hf) &&
-            kfx::compare(hf, "<", Y + layer.height * c)) {
+        if (!groundFound && hf > 0 && kfx::less(Y, hf) && kfx::less(hf, Y + layer.height * c)) {
             b.groundPoint = at(hf * std::tan(tw), hf);
             groundFound = true;
         }
         b.crestPoint = far;
         const bool top = i + 1 == layers.size();
-        if (!crestFound && kfx::compare(b.backBottom.y(), "<", yc) && kfx::compare(yc, "<", b.backTop.y()) &&
-            (top || kfx::compare(yc, "<", b.aboveBackBottom.y()))) {
+        if (!crestFound && kfx::less(b.backBottom.y(), yc) && kfx::less(yc, b.backTop.y()) &&
+            (top || kfx::less(yc, b.aboveBackBottom.y()))) {
             b.crestPoint = at(b.backBottom.x() + (yc - b.backBottom.y()) * std::tan(tw), yc);
             crestFound = true;
         }

@@ -131,7 +131,7 @@ void ReinforcedSoilWallBuilder::buildGeometry(Project& project, double hb, doubl
     // Region C closes at the top when it has no width there, and at the base when the lowest
     // reinforcement reaches its far side; taken from the corrected width.
     const bool topClosed = wRt >= wRb && C == 0;
-    const bool baseClosed = kfx::compare(wRb, ">=", C + wRt);
+    const bool baseClosed = kfx::greaterOrEqual(wRb, C + wRt);
     const int blocks = static_cast<int>(N);
     const double Y = (N - 0.5) * hw;
     const double step = (wRt - wRb) / (N - 1);

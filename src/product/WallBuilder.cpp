@@ -238,7 +238,7 @@ void FootingBuilder::buildStemWallModel(Project& project, double a, double hbl, 
     ModelBuild build(project, {});
     ModelZones zones(project);
     std::vector<geometry::Point> wall{toe};
-    if (hbl < hbw && kfx::compare(hbl, "!=", 0.0))
+    if (hbl < hbw && kfx::notEqual(hbl, 0.0))
         wall.push_back(frontGround);
     wall.push_back(toeTop);
     if (!noToe)
@@ -265,7 +265,7 @@ void FootingBuilder::buildStemWallModel(Project& project, double a, double hbl, 
     }
     zones.addMaterial(heelTop, heel, e.interface0);
 
-    if (kfx::compare(hbl, ">", 0.0)) {
+    if (kfx::greater(hbl, 0.0)) {
         const geometry::Point corner = flagTop ? stemTopFront : flagFoot ? toeTop : frontGround;
         if (hbl > hbw && !noToe)
             zones.solid({corner, stemFrontFoot, toeTop}, e.layer1);

@@ -32,6 +32,36 @@ TEST(Compare, OperatorsAtTheStartTolerance) {
             << c.value << " " << (c.op ? c.op : "(null)") << " " << c.reference;
 }
 
+// The named predicates the model calls in place of an operator text: each rule at the edges of the
+// start tolerance, and every one false for NaN ("!=" included).
+TEST(Compare, NamedPredicatesAtTheToleranceEdges) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const struct {
+        double a, b;
+        bool eq, ne, gt, ge, lt, le;
+    } cases[] = {
+        {1.0, 1.0, true, false, false, true, false, true},
+        {1.0000009, 1.0, true, false, false, true, false, true},
+        {1.000002, 1.0, false, true, true, true, false, false},
+        {0.9999991, 1.0, true, false, false, true, false, true},
+        {0.999998, 1.0, false, true, false, false, true, true},
+        {nan, 1.0, false, false, false, false, false, false},
+        {1.0, nan, false, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(kfx::equal(c.a, c.b), c.eq) << c.a << " == " << c.b;
+        EXPECT_EQ(kfx::notEqual(c.a, c.b), c.ne) << c.a << " != " << c.b;
+        EXPECT_EQ(kfx::greater(c.a, c.b), c.gt) << c.a << " > " << c.b;
+        EXPECT_EQ(kfx::greaterOrEqual(c.a, c.b), c.ge) << c.a << " >= " << c.b;
+        EXPECT_EQ(kfx::less(c.a, c.b), c.lt) << c.a << " < " << c.b;
+        EXPECT_EQ(kfx::lessOrEqual(c.a, c.b), c.le) << c.a << " <= " << c.b;
+    }
+    // They read the tolerance at the call.
+    kfx::ToleranceGuard guard(0.001);
+    EXPECT_FALSE(kfx::greater(1.0005, 1.0));
+    EXPECT_TRUE(kfx::greater(1.002, 1.0));
+}
+
 TEST(Compare, ZeroForceVectorWithinTheTolerance) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct {

@@ -116,11 +116,11 @@ void Color::rgbToHsl(double r, double g, double b, double& h, double& s, double&
     const double d = max - min;
     s = l > 0.5 ? d / (2.0 - max - min) : d / (max + min);
     h = 0.0;
-    if (compare(max, "==", r))
+    if (equal(max, r))
         h = (g - b) / d + (g < b ? 6.0 : 0.0);
-    else if (compare(max, "==", g))
+    else if (equal(max, g))
         h = (b - r) / d + 2.0;
-    else if (compare(max, "==", b))
+    else if (equal(max, b))
         h = (r - g) / d + 4.0;
     h /= 6.0;
 }

@@ -9,26 +9,28 @@ namespace kfx {
 bool compare(double value, const char* op, double reference) {
     if (!op)
         return false;
-    const double tol = tolerance.load(std::memory_order_relaxed);
     if (std::strcmp(op, "==") == 0)
-        return value <= reference + tol && value >= reference - tol;
+        return equal(value, reference);
     if (std::strcmp(op, "!=") == 0)
-        return value > reference + tol || value < reference - tol;
+        return notEqual(value, reference);
     if (std::strcmp(op, ">") == 0)
-        return value > reference + tol;
+        return greater(value, reference);
     if (std::strcmp(op, ">=") == 0)
-        return value >= reference - tol;
+        return greaterOrEqual(value, reference);
     if (std::strcmp(op, "<") == 0)
-        return value < reference - tol;
+        return less(value, reference);
     if (std::strcmp(op, "<=") == 0)
-        return value <= reference + tol;
+        return lessOrEqual(value, reference);
     return false;
 }
 
-bool equal(const double& a, const double& b) { return compare(a, "==", b); }
+bool equal(const double& a, const double& b) {
+    const double tol = tolerance.load(std::memory_order_relaxed);
+    return a <= b + tol && a >= b - tol;
+}
 
 bool isZeroVector(double fx, double fy, double fz) {
-    return compare(fx, "==", 0.0) && compare(fy, "==", 0.0) && compare(fz, "==", 0.0);
+    return equal(fx, 0.0) && equal(fy, 0.0) && equal(fz, 0.0);
 }
 
 double snapToTolerance(const double& x) {

@@ -40,6 +40,31 @@ struct Real {
 bool compare(double value, const char* op, double reference);
 /// a == b within the tolerance, b the reference.
 bool equal(const double& a, const double& b);
+
+// The six rules of compare by name, for callers that know their operator; they read the tolerance
+// at the call as compare does, and give false for any NaN.
+
+/// value != reference: clearly apart, by more than the tolerance either way.
+inline bool notEqual(double value, double reference) {
+    const double tol = tolerance.load(std::memory_order_relaxed);
+    return value > reference + tol || value < reference - tol;
+}
+/// value > reference: clearly greater, by more than the tolerance.
+inline bool greater(double value, double reference) {
+    return value > reference + tolerance.load(std::memory_order_relaxed);
+}
+/// value >= reference: not clearly less.
+inline bool greaterOrEqual(double value, double reference) {
+    return value >= reference - tolerance.load(std::memory_order_relaxed);
+}
+/// value < reference: clearly less, by more than the tolerance.
+inline bool less(double value, double reference) {
+    return value < reference - tolerance.load(std::memory_order_relaxed);
+}
+/// value <= reference: not clearly greater.
+inline bool lessOrEqual(double value, double reference) {
+    return value <= reference + tolerance.load(std::memory_order_relaxed);
+}
 /// Snaps a value within the tolerance to 0 or to plus or minus the tolerance.
 double snapToTolerance(const double& x);
 /// Adds one to the truncated integer when the rest exceeds 0.5 (2.5 gives 2, 2.51 gives 3, -2.7

@@ -109,7 +109,7 @@ bool GeometryManager::deleteShape(Shape* shape) {
                 int edge = 0;
                 double t = 0.0;
                 if (triangle->contains(*p) ||
-                    (triangle->edgeAt(*p, edge, t) && compare(t, ">", 0.0) && compare(t, "<", 1.0))) {
+                    (triangle->edgeAt(*p, edge, t) && greater(t, 0.0) && less(t, 1.0))) {
                     allowed = false;
                     break;
                 }

@@ -122,7 +122,7 @@ bool GeometryValidator::checkZeroLengthBoundaries(GeometryManager& manager) {
         if (!line || !line->firstPoint() || !line->lastPoint())
             continue;
         const geometry::StraightLine segment(at(*line->firstPoint()), at(*line->lastPoint()));
-        if (compare(segment.length(), "==", 0.0))
+        if (equal(segment.length(), 0.0))
             return false;
     }
     return true;
@@ -156,8 +156,8 @@ bool GeometryValidator::checkMissingVertices(GeometryManager& manager) {
             double t1 = 0.0;
             double t2 = 0.0;
             if (first.intersection(second, crossing) && first.parameterOf(crossing, t1) &&
-                second.parameterOf(crossing, t2) && compare(t1, ">", 0.0) && compare(t1, "<", 1.0) &&
-                compare(t2, ">", 0.0) && compare(t2, "<", 1.0))
+                second.parameterOf(crossing, t2) && greater(t1, 0.0) && less(t1, 1.0) && greater(t2, 0.0) &&
+                less(t2, 1.0))
                 return false;
         }
     }
@@ -168,7 +168,7 @@ bool GeometryValidator::checkZeroAreaSolids(GeometryManager& manager) {
     // The magnitude of the area: a solid drawn clockwise has a negative signed area and is as
     // much a zero-area solid as one drawn the other way.
     for (Facet* f : facetsOf(manager, true))
-        if (dynamic_cast<Polygon*>(f) && compare(std::sqrt(std::fabs(f->signedArea())), "==", 0.0))
+        if (dynamic_cast<Polygon*>(f) && equal(std::sqrt(std::fabs(f->signedArea())), 0.0))
             return false;
     return true;
 }
@@ -212,7 +212,7 @@ bool GeometryValidator::checkOverlaps(GeometryManager& manager) {
             const QString a = objectLink(*first, QStringLiteral("Solid"));
             const QString b = objectLink(*second, QStringLiteral("Solid"));
             if ((common.size() == n || common.size() == m) &&
-                compare(std::fabs(first->signedArea()), "==", std::fabs(second->signedArea()))) {
+                equal(std::fabs(first->signedArea()), std::fabs(second->signedArea()))) {
                 log(*first,
                     geometryValidatorTr("%1 and %2 coincide. Please delete one before solving.").arg(a, b));
                 return false;

@@ -14,7 +14,7 @@ using geometry::Calculations::linearBaseMoment;
 using geometry::Calculations::linearMoment;
 using geometry::Calculations::linearResultant;
 
-bool eq(double a, double b) { return compare(a, "==", b); }
+bool eq(double a, double b) { return equal(a, b); }
 } // namespace
 
 void segmentLoadMoments(LoadMoments& out, double xA, double yA, double xB, double yB, const LoadMoments& eA,
@@ -108,7 +108,7 @@ bool LoadingFunction::buildBreakpoints(std::size_t minimumPoints) {
             b.sine = dy / L;
             jumpTo(b, p[i].y());
         }
-        open = compare(p[i].x(), "!=", p[i + 1].x());
+        open = notEqual(p[i].x(), p[i + 1].x());
     }
     const geometry::Point& end = p.back();
     if (open || last == breakpoints_.end()) {
@@ -172,9 +172,8 @@ bool LoadingFunction::matches(const LoadingFunction& other) const {
     for (; a != breakpoints_.end(); ++a, ++b) {
         const Breakpoint& p = a->second;
         const Breakpoint& q = b->second;
-        if (compare(p.area * 1000.0, "!=", q.area * 1000.0) ||
-            compare(p.xMoment * 1000.0, "!=", q.xMoment * 1000.0) ||
-            compare(p.yMoment * 1000.0, "!=", q.yMoment * 1000.0))
+        if (notEqual(p.area * 1000.0, q.area * 1000.0) || notEqual(p.xMoment * 1000.0, q.xMoment * 1000.0) ||
+            notEqual(p.yMoment * 1000.0, q.yMoment * 1000.0))
             return false;
     }
     return true;

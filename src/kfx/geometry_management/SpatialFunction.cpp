@@ -59,9 +59,9 @@ void SpatialFunctionBase::valueRange(double& min, double& max, Shape* shape, cg:
         min = std::min(min, v);
         max = std::max(max, v);
     }
-    if (compare(min, "==", 0.0))
+    if (equal(min, 0.0))
         min = 0.0;
-    if (compare(max, "==", 0.0))
+    if (equal(max, 0.0))
         max = 0.0;
 }
 
@@ -211,7 +211,7 @@ bool SpatialFunctionBiVertical::integrateAlongLine(double& resultant, double& mo
         return integrate(upper_, resultant, moment, x1, y1, z1, x2, y2, z2);
 
     double cx = x1, cyy = y1, cz = z1;
-    if (!compare(y2, "==", y1)) {
+    if (!equal(y2, y1)) {
         const double t = (ys_ - y1) / (y2 - y1);
         cx = x1 + t * (x2 - x1);
         cyy = ys_;

@@ -64,7 +64,7 @@ void SpatialFunctionBilinearGrid::cellOf(double x, double y, int& i, int& j) con
 }
 
 double SpatialFunctionBilinearGrid::value(double x, double y, double) const {
-    if (compare(x, "<", xMin_) || compare(x, ">", xMax_) || compare(y, "<", yMin_) || compare(y, ">", yMax_))
+    if (less(x, xMin_) || greater(x, xMax_) || less(y, yMin_) || greater(y, yMax_))
         return 0.0;
     if (!std::isfinite(x) || !std::isfinite(y))
         return 0.0;
@@ -112,7 +112,7 @@ bool SpatialFunctionBilinearGrid::integrateAlongLine(double& resultant, double& 
         sign = -1.0;
     }
     const double L = std::hypot(xE - xS, yE - yS);
-    if (compare(L, "==", 0.0))
+    if (equal(L, 0.0))
         return true;
     const double cx = (xE - xS) / L;
     const double cy = (yE - yS) / L;

@@ -13,7 +13,6 @@ namespace kfx {
 namespace {
 constexpr double pi = std::numbers::pi;
 
-bool concaveHandlerEq(double a, double b) { return compare(a, "==", b); }
 
 double heading(const geometry::Point& from, const geometry::Point& to) {
     return std::atan2(to.y() - from.y(), to.x() - from.x());
@@ -45,7 +44,7 @@ bool concaveHandler::edgeHeightAt(const geometry::Point& a, const geometry::Poin
     }
     if (x == b.x())
         return false; // the next edge counts that point
-    if (concaveHandlerEq(a.x(), b.x())) {
+    if (equal(a.x(), b.x())) {
         const double low = std::min(a.y(), b.y());
         const double high = std::max(a.y(), b.y());
         if (y >= low && y <= high)
@@ -67,7 +66,7 @@ concaveHandler::concaveHandler(const std::vector<geometry::Point>& points) {
     vertices_.reserve(points.size());
     const geometry::Point* previous = &points.back();
     for (const geometry::Point& p : points) {
-        if (!concaveHandlerEq(p.x(), previous->x()) || !concaveHandlerEq(p.y(), previous->y())) {
+        if (!equal(p.x(), previous->x()) || !equal(p.y(), previous->y())) {
             Vertex v;
             v.point = concaveHandlerAt(p);
             vertices_.push_back(v);
@@ -82,8 +81,8 @@ concaveHandler::concaveHandler(const std::vector<geometry::Point>& points) {
         throw Exception("Concave polygon has less than three distinct points.", TooFewPoints);
     for (std::size_t i = 0; i + 1 < points.size(); ++i)
         for (std::size_t j = i + 1; j < points.size(); ++j)
-            if (concaveHandlerEq(points[i].x(), points[j].x()) &&
-                concaveHandlerEq(points[i].y(), points[j].y()))
+            if (equal(points[i].x(), points[j].x()) &&
+                equal(points[i].y(), points[j].y()))
                 throw Exception(
                     "Concave solid has almost coincident points which will cause numerical tolerance "
                     "problems.",
@@ -112,8 +111,8 @@ concaveHandler::concaveHandler(const std::vector<geometry::Point>& points) {
         const double xp = v.workPrev->point.x();
         const double xn = v.workNext->point.x();
         v.xTurn = (xn - x) * (x - xp) <= 0.0;
-        v.rightTurnBack = compare(x, ">=", xp) && compare(xn, "<", x);
-        v.leftTurnBack = compare(x, "<", xp) && compare(xn, ">=", x);
+        v.rightTurnBack = greaterOrEqual(x, xp) && less(xn, x);
+        v.leftTurnBack = less(x, xp) && greaterOrEqual(xn, x);
         v.reflex = isReflex(&v);
     }
 
@@ -148,7 +147,7 @@ double concaveHandler::angleAt(const Vertex* v) const {
     return turningAngle(v->workPrev->point, v->point, v->workNext->point);
 }
 
-bool concaveHandler::isReflex(const Vertex* v) const { return compare(angleAt(v) / 100.0, "<", 0.0); }
+bool concaveHandler::isReflex(const Vertex* v) const { return less(angleAt(v) / 100.0, 0.0); }
 
 bool concaveHandler::anyReflex() const {
     const Vertex* v = start_;
@@ -220,7 +219,7 @@ void concaveHandler::notchPass() {
         if (!isReflex(cursor_))
             break;
         sum += a;
-        if (!compare(sum, ">=", -pi))
+        if (!greaterOrEqual(sum, -pi))
             break;
         if (!(++i < 32))
             break;
@@ -252,15 +251,15 @@ bool concaveHandler::canCut(Vertex* q, Vertex* out) const {
             onEdge = p.isOnSegment(chain[k]->point, chain[k + 1]->point, false);
         if (onEdge)
             return false;
-        bool inside = !compare(clockwiseAngle(out->point, q->point, p), ">",
+        bool inside = !greater(clockwiseAngle(out->point, q->point, p),
                                clockwiseAngle(out->point, q->point, q->workNext->point));
         for (std::size_t k = 1; inside && k + 1 < chain.size(); ++k) {
             const Vertex* r = chain[k];
-            inside = !compare(clockwiseAngle(r->workPrev->point, r->point, p), ">",
+            inside = !greater(clockwiseAngle(r->workPrev->point, r->point, p),
                               clockwiseAngle(r->workPrev->point, r->point, r->workNext->point));
         }
         if (inside)
-            inside = !compare(clockwiseAngle(out->workPrev->point, out->point, p), ">",
+            inside = !greater(clockwiseAngle(out->workPrev->point, out->point, p),
                               clockwiseAngle(out->workPrev->point, out->point, q->point));
         if (inside)
             return false;
@@ -298,9 +297,9 @@ void concaveHandler::cutConcavePart(Vertex* q, Vertex* out) {
         k.x = c->point.x();
         k.y = c->point.y();
         const Vertex* used = neighbour;
-        if (concaveHandlerEq(used->point.x(), k.x))
+        if (equal(used->point.x(), k.x))
             used = along;
-        if (concaveHandlerEq(used->point.x(), k.x)) {
+        if (equal(used->point.x(), k.x)) {
             k.adjacentX = k.x;
             k.slope = std::numeric_limits<double>::infinity();
             k.intercept = std::numeric_limits<double>::infinity();
@@ -381,7 +380,7 @@ bool concaveHandler::splitAt(int index, SubzoneNode* q) {
         double h = 0.0;
         if (!edgeHeightAt(n->point, n->next->point, x, y, h))
             continue;
-        if (!compare(h, ">", y) || !(h < ymax_ + 1.0))
+        if (!greater(h, y) || !(h < ymax_ + 1.0))
             continue;
         if (!upper || h < top) {
             upper = n;

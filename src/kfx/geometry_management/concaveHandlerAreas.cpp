@@ -136,7 +136,7 @@ int concaveHandler::subzoneAt(double x, double y) const {
             }
             n = n->next;
         } while (n && n != head && ++steps <= subzoneNodes_.size());
-        if ((hits >= 2 && compare((y - hi) * (y - lo), "<=", 0.0)) || (hits == 1 && compare(y, "==", hi)))
+        if ((hits >= 2 && lessOrEqual((y - hi) * (y - lo), 0.0)) || (hits == 1 && equal(y, hi)))
             return static_cast<int>(i);
     }
     throw Exception("Out of bounds x-coordinate when computing area in concave solid.", OutOfBounds);

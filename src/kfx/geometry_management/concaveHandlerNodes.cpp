@@ -16,7 +16,6 @@ namespace kfx {
 double concaveHandler::gridCentreFactor = 0.5;
 
 namespace {
-bool concaveHandlerNodesEq(double a, double b) { return compare(a, "==", b); }
 
 /// A crossing of a boundary or of an edge line with the vertical line of a column.
 struct ScanEvent {
@@ -116,7 +115,7 @@ void concaveHandler::gridNodes(double dx, double dy, std::vector<GridNode>& out)
     std::vector<geometry::Point> kept;
     for (const geometry::Point& p : inner) {
         const geometry::Point& last = kept.empty() ? inner.back() : kept.back();
-        if (!(concaveHandlerNodesEq(p.x(), last.x()) && concaveHandlerNodesEq(p.y(), last.y())))
+        if (!(equal(p.x(), last.x()) && equal(p.y(), last.y())))
             kept.push_back(p);
     }
 
@@ -155,7 +154,7 @@ void concaveHandler::gridNodes(double dx, double dy, std::vector<GridNode>& out)
                     y = y1 + (x - x1) / (x2 - x1) * (y2 - y1);
                     below = x2 > x1;
                 } else {
-                    below = (y2 > y1 && compare(x, ">", x1)) || (y2 <= y1 && compare(x, "<", x1));
+                    below = (y2 > y1 && greater(x, x1)) || (y2 <= y1 && less(x, x1));
                 }
                 if (below)
                     scratch[k][OutsideBits] |= 1 << i;
@@ -172,7 +171,7 @@ void concaveHandler::gridNodes(double dx, double dy, std::vector<GridNode>& out)
         int counter = 0;
         bool inside = false;
         double y = ymin_ + y0 - dy;
-        if (!compare(y, "<", ymax_ - band))
+        if (!less(y, ymax_ - band))
             continue;
         const auto take = [&](const std::pair<const double, ScanEvent>& event) {
             const ScanEvent& e = event.second;
@@ -191,19 +190,19 @@ void concaveHandler::gridNodes(double dx, double dy, std::vector<GridNode>& out)
                 scratch[e.part][OutsideBits] ^= 1 << e.edge;
                 working[e.part][OutsideBits] ^= 1 << e.edge;
                 // A node on the line counts as on its inner side.
-                if (concaveHandlerNodesEq(y, event.first))
+                if (equal(y, event.first))
                     working[e.part][OutsideBits] &= ~(1 << e.edge);
             }
         };
         auto next = events.begin();
-        while (next != events.end() && compare(y, "<", ymax_ - band)) {
+        while (next != events.end() && less(y, ymax_ - band)) {
             if (!inside) {
                 take(*next);
                 ++next;
                 continue;
             }
             working = scratch;
-            while (next != events.end() && compare(next->first, "<=", y)) {
+            while (next != events.end() && lessOrEqual(next->first, y)) {
                 take(*next);
                 ++next;
             }
@@ -267,7 +266,7 @@ const concaveHandler::Vertex* concaveHandler::vertexAt(double x, double y) const
         if (v.point.x() == x && v.point.y() == y)
             return &v;
     for (const Vertex& v : vertices_)
-        if (concaveHandlerNodesEq(v.point.x(), x) && concaveHandlerNodesEq(v.point.y(), y)) {
+        if (equal(v.point.x(), x) && equal(v.point.y(), y)) {
             std::printf("Nodes too close! This might indicate that evolved geometry caused points to get too "
                         "close\n");
             std::fflush(stdout);
@@ -299,7 +298,7 @@ bool concaveHandler::flagNode(Node& node) {
                 throw Exception("Coincident point found in concave polygon.", CoincidentPoint);
             // Positive on the right of the edge's direction.
             const double side = (vertex->point.x() - x1) * (y2 - y1) - (vertex->point.y() - y1) * (x2 - x1);
-            if (compare(side, ">", 0.0))
+            if (greater(side, 0.0))
                 flags[k][OutsideBits] |= 1 << i;
         }
     }
@@ -359,7 +358,7 @@ bool concaveHandler::flagSegmentNodes(const Node& a, const Node& b, const std::v
                     throw Exception("Coincident point found in concave polygon.", CoincidentPoint);
                 // Distance of the node from the edge's line, positive on its right (outside).
                 const double side = ((node->x() - x1) * ey - (node->y() - y1) * ex) / el;
-                if (compare(side, ">", 0.0))
+                if (greater(side, 0.0))
                     flags[k][OutsideBits] |= 1 << i;
             }
         }
@@ -395,14 +394,14 @@ bool concaveHandler::cornerTest(int bits, const Node& a, const Node& b, std::siz
         return true;
     const Corner& c = corners[index];
     const auto at = [&c](const Node& n) {
-        return concaveHandlerNodesEq(n.x(), c.x) && concaveHandlerNodesEq(n.y(), c.y);
+        return equal(n.x(), c.x) && equal(n.y(), c.y);
     };
     if (at(a) || at(b))
         return true;
     double xc = a.x();
     if (a.x() != b.x()) {
         const double s = (b.y() - a.y()) / (b.x() - a.x());
-        if (concaveHandlerNodesEq(s, c.slope))
+        if (equal(s, c.slope))
             return false;
         xc = ((a.y() * b.x() - b.y() * a.x()) / (b.x() - a.x()) - c.intercept) / (c.slope - s);
     }

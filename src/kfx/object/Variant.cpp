@@ -224,7 +224,7 @@ String Variant::toDisplayString() const {
         return String(QLocale().toString(toInt()));
     case QMetaType::Double: {
         const double d = toDouble();
-        if (compare(d, "==", 0.0))
+        if (equal(d, 0.0))
             return String(QLocale().toString(0));
         return String(QLocale().toString(d, 'g', 6));
     }
@@ -252,7 +252,7 @@ bool Variant::operator==(const Variant& other) const {
     case QMetaType::Int:
         return toInt() == other.toInt();
     case QMetaType::Double:
-        return compare(toDouble(), "==", other.toDouble());
+        return equal(toDouble(), other.toDouble());
     case QMetaType::LongLong:
         return toLong() == other.toLong();
     default:

@@ -123,7 +123,7 @@ double Circle::signedArea() const { return std::numbers::pi * radius_ * radius_;
 bool Circle::isInternal(const geometry::Point& p) {
     if (!centre_)
         return false;
-    return compare((p - *centre_).length(), "<", radius_);
+    return less((p - *centre_).length(), radius_);
 }
 
 } // namespace kfx

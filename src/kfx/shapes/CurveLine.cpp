@@ -242,9 +242,7 @@ int CurveLine::classifyPoint(const double& x, const double& y, const double& z) 
     const double a = firstPoint()->distance(q);
     const double b = lastPoint()->distance(q);
     const double R = radius();
-    return compare(2 * std::asin(c / (2 * R)), "==", 2 * std::asin(b / (2 * R)) + 2 * std::asin(a / (2 * R)))
-               ? 2
-               : 1;
+    return equal(2 * std::asin(c / (2 * R)), 2 * std::asin(b / (2 * R)) + 2 * std::asin(a / (2 * R))) ? 2 : 1;
 }
 
 int CurveLine::classifySegment(const geometry::Point& P, const geometry::Point& Q) {
@@ -261,16 +259,14 @@ int CurveLine::classifySegment(const geometry::Point& P, const geometry::Point& 
     const double alpha = std::acos((R * R + tQ * tQ - e * e) / (2 * tQ * R));
     const double beta = std::acos((tP * tP + R * R - d * d) / (2 * tP * R));
     const double gamma = std::asin(c / (2 * R));
-    return compare(std::acos((tP * tP + tQ * tQ - f * f) / (2 * tP * tQ)), "==", alpha + beta + 2 * gamma)
-               ? 32
-               : 0;
+    return equal(std::acos((tP * tP + tQ * tQ - f * f) / (2 * tP * tQ)), alpha + beta + 2 * gamma) ? 32 : 0;
 }
 
 bool CurveLine::overlap(const Line* other) const {
     const auto* curve = dynamic_cast<const CurveLine*>(other);
     if (numIntervals() != 2 || !curve || curve->numIntervals() != 2)
         return false;
-    return centre() == curve->centre() && compare(radius(), "==", curve->radius());
+    return centre() == curve->centre() && equal(radius(), curve->radius());
 }
 
 bool CurveLine::sameCurve(const Line* other) const {

@@ -33,7 +33,6 @@ template <class T> void leave(kfx::Shape* shape, T* observed) {
 
 geometry::Point at(const geometry::Point* p) { return geometry::Point(p->x(), p->y(), p->z()); }
 
-bool facetEq(double a, double b) { return compare(a, "==", b); }
 
 /// The vector turned a quarter turn anticlockwise about z.
 geometry::Vector quarterTurn(const geometry::Vector& v) { return geometry::Vector(-v.y(), v.x(), v.z()); }
@@ -428,7 +427,7 @@ bool Facet::isAntiClockwise() const {
 
 bool Facet::isInXYPlane() const {
     for (const Point* p : points_)
-        if (p && !facetEq(p->z(), 0.0))
+        if (p && !equal(p->z(), 0.0))
             return false;
     return true;
 }
@@ -439,7 +438,7 @@ geometry::Vector Facet::normal() const {
         return geometry::Vector();
     const geometry::Point p0 = at(point(0));
     geometry::Vector u = at(point(1)) - p0;
-    for (int j = 2; facetEq(u.length(), 0.0) && j <= n; ++j)
+    for (int j = 2; equal(u.length(), 0.0) && j <= n; ++j)
         u = at(point(j)) - p0;
     geometry::Vector w = at(point(n - 1)) - p0;
     for (int i = n - 2; w.isParallel(u) && i > 1; --i)
@@ -465,11 +464,11 @@ bool Facet::contains(const geometry::Point& p) const {
             return false;
         const double d = wrapAngle(std::atan2(a->y() - p.y(), a->x() - p.x()) -
                                    std::atan2(b->y() - p.y(), b->x() - p.x()));
-        if (facetEq(std::fabs(d), facetPi))
+        if (equal(std::fabs(d), facetPi))
             return false;
         sum += d;
     }
-    return !facetEq(sum, 0.0);
+    return !equal(sum, 0.0);
 }
 
 bool Facet::edgeAt(const geometry::Point& p, int& edgeIndex, double& t) const {
@@ -481,7 +480,7 @@ bool Facet::edgeAt(const geometry::Point& p, int& edgeIndex, double& t) const {
             continue;
         const geometry::StraightLine segment(at(a), at(b));
         double f = 0.0;
-        if (segment.parameterOf(p, f) && compare(f, ">=", 0.0) && compare(f, "<", 1.0)) {
+        if (segment.parameterOf(p, f) && greaterOrEqual(f, 0.0) && less(f, 1.0)) {
             edgeIndex = static_cast<int>(i);
             t = f;
             return true;
@@ -583,7 +582,7 @@ bool Facet::isValid() const {
     }
     // The magnitude: a clockwise outline has a negative area and is as valid as an
     // anticlockwise one, and a degenerate one fails whichever way it runs.
-    return !facetEq(std::sqrt(std::fabs(signedArea())), 0.0);
+    return !equal(std::sqrt(std::fabs(signedArea())), 0.0);
 }
 
 int Facet::segmentCrossings(const geometry::Point& p1, const geometry::Point& p2) const {
@@ -794,7 +793,7 @@ bool Facet::commonSegment(const Facet& other, Line& line, int a, int b) const {
         if ((Q & 2) && (F & 2))
             return set(p.f, p.q);
         if ((Q & 8) && (F & 8)) {
-            if (compare(std::fabs(dmin(p.q, p.r, p.s) - dmin(p.f, p.r, p.s)), "!=", p.q->distance(*p.f)))
+            if (notEqual(std::fabs(dmin(p.q, p.r, p.s) - dmin(p.f, p.r, p.s)), p.q->distance(*p.f)))
                 return set(p.r, p.s);
             continue;
         }
@@ -899,17 +898,17 @@ std::vector<Facet::Crossing> Facet::walkCrossings(const geometry::Point& s, cons
         if (edge.isParallel(dir)) {
             // Along the edge: its first vertex when it lies on the line, the line's start when it
             // lies inside the edge.
-            if (L.parameterOf(*a, t) && compare(t, ">=", 0.0) && compare(t, "<", 1.0))
+            if (L.parameterOf(*a, t) && greaterOrEqual(t, 0.0) && less(t, 1.0))
                 out.emplace_back(make(CrossingAt::Vertex, at(a), a), i);
-            if (E.parameterOf(s, t) && compare(t, ">", 0.0) && compare(t, "<", 1.0))
+            if (E.parameterOf(s, t) && greater(t, 0.0) && less(t, 1.0))
                 out.emplace_back(make(CrossingAt::Start, s, a), i);
             continue;
         }
         geometry::Point c;
-        if (!L.intersection(E, c) || !E.parameterOf(c, t) || !compare(t, ">=", 0.0) || !compare(t, "<", 1.0))
+        if (!L.intersection(E, c) || !E.parameterOf(c, t) || !greaterOrEqual(t, 0.0) || !less(t, 1.0))
             continue;
         CrossingAt where = CrossingAt::Inside;
-        if (facetEq(t, 0.0))
+        if (equal(t, 0.0))
             where = CrossingAt::Vertex;
         else if (c == s)
             where = CrossingAt::Start;
@@ -955,12 +954,12 @@ bool Facet::clip(const geometry::StraightLine& line, std::vector<geometry::Strai
         }
         const geometry::StraightLine E(at(a), at(b));
         geometry::Point c;
-        if (line.intersection(E, c) && E.parameterOf(c, t) && compare(t, ">=", 0.0) && compare(t, "<", 1.0))
+        if (line.intersection(E, c) && E.parameterOf(c, t) && greaterOrEqual(t, 0.0) && less(t, 1.0))
             C.push_back(c);
     }
     if (C.empty())
         return false;
-    const bool byX = compare(C.front().x(), "!=", C.back().x());
+    const bool byX = notEqual(C.front().x(), C.back().x());
     std::stable_sort(C.begin(), C.end(), [byX](const geometry::Point& p, const geometry::Point& q) {
         return byX ? p.x() < q.x() : p.y() < q.y();
     });

@@ -94,7 +94,7 @@ int Point::classifySegment(const geometry::Point& a, const geometry::Point& b) {
 }
 
 int Point::classifyPoint(const double& px, const double& py, const double& pz) {
-    return compare(x(), "==", px) && compare(y(), "==", py) && compare(z(), "==", pz) ? 1 : 2;
+    return equal(x(), px) && equal(y(), py) && equal(z(), pz) ? 1 : 2;
 }
 
 void Point::transform(const double& tx, const double& ty, const double& tz, const double& sx,

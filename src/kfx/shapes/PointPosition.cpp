@@ -44,7 +44,7 @@ double PointPosition::lineParameter(const Point& a, const Point& b, const Point&
     const double d[3] = {a.x() - b.x(), a.y() - b.y(), a.z() - b.z()};
     const double q[3] = {p.x() - b.x(), p.y() - b.y(), p.z() - b.z()};
     for (int i = 0; i < 3; ++i)
-        if (compare(d[i], "!=", 0.0))
+        if (notEqual(d[i], 0.0))
             return q[i] / d[i];
     return 0.0;
 }
@@ -62,7 +62,7 @@ void PointPosition::classify() {
     const bool sameEnds = A == B;
     // On the line through A and B (also beyond an end): follow by the line parameter, so that
     // the point stays on the line when A or B moves.
-    const bool onLine = sameEnds ? P == A : compare(P.distanceToLine(A, B), "==", 0.0);
+    const bool onLine = sameEnds ? P == A : equal(P.distanceToLine(A, B), 0.0);
     if (!onLine) {
         const geometry::Vector ab = B - A;
         const double t = ab.dot(P - A) / ab.dot(ab);

@@ -26,7 +26,6 @@ const QString polygonClass = QStringLiteral("kfx::Polygon");
 const QString polygonTag = QStringLiteral("kfx_Polygon");
 
 geometry::Point polygonAt(const geometry::Point* p) { return geometry::Point(p->x(), p->y(), p->z()); }
-bool polygonEq(double a, double b) { return compare(a, "==", b); }
 bool samePlace(const geometry::Point* a, const geometry::Point* b) { return a && b && *a == *b; }
 
 /// Points made for a query that no outline, part or shape took: deleted again.
@@ -54,7 +53,7 @@ bool outlineMakesPolygon(const Polygon::VertexList& outline) {
                 return false;
         probe.appendPoint(p);
     }
-    return !polygonEq(probe.signedArea(), 0.0);
+    return !equal(probe.signedArea(), 0.0);
 }
 } // namespace
 
@@ -377,7 +376,7 @@ geometry::Point Polygon::centroid() const {
         const std::size_t j = (i + 1) % x.size();
         A += 0.5 * (x[i] * y[j] - x[j] * y[i]);
     }
-    if (polygonEq(A, 0.0)) {
+    if (equal(A, 0.0)) {
         geometry::Vector sum;
         for (const geometry::Vector& v : P)
             sum += v;
@@ -488,7 +487,7 @@ void Polygon::edgeIntersections(const Facet& other, std::vector<Crossing>& cross
         const geometry::StraightLine segment(polygonAt(s), polygonAt(e));
         for (const Facet::Crossing& pair : crossingsOfLine(s, e)) {
             double t = 0.0;
-            if (segment.parameterOf(*pair.first, t) && compare(t, ">=", 0.0) && compare(t, "<", 1.0)) {
+            if (segment.parameterOf(*pair.first, t) && greaterOrEqual(t, 0.0) && less(t, 1.0)) {
                 crossings.push_back({pair.second, k, pair.first});
                 continue;
             }
@@ -512,7 +511,7 @@ void Polygon::fillVertexList(const Facet& facet, std::vector<Facet::Crossing>& p
             }
             double t = 0.0;
             s.parameterOf(*it->first, t);
-            if (polygonEq(t, 0.0))
+            if (equal(t, 0.0))
                 v->isIntersection = true;
             else {
                 auto place =
@@ -946,7 +945,7 @@ namespace {
 void insertIntoBoundary(GeometryManager& manager, Facet& facet, Point* p) {
     int i = 0;
     double t = 0.0;
-    if (!facet.edgeAt(*p, i, t) || !compare(t, ">", 0.0) || !compare(t, "<", 1.0))
+    if (!facet.edgeAt(*p, i, t) || !greater(t, 0.0) || !less(t, 1.0))
         return;
     if (auto* line = dynamic_cast<StraightLine*>(facet.line(i)))
         manager.splitLineAt(line, p);
@@ -1019,6 +1018,204 @@ Point* settle(GeometryManager& manager, Point* cut) {
 }
 } // namespace
 
+namespace {
+/// The crossing case: the common parts are the outlines traced from where A enters B, A's own parts
+/// those traced from where A leaves B, B's own parts those from where B leaves A; the directions
+/// are restored between the three walks. Frees both lists. False when a walk cannot close.
+bool traceOverlapParts(Polygon::VertexList& LA, Polygon::VertexList& LB, std::vector<Polygon*>& C,
+                       std::vector<Polygon*>& PA, std::vector<Polygon*>& PB, ApplicationServices* messages) {
+    const auto family = [messages](Polygon::VertexList& first, Polygon::VertexList& second, int d,
+                                   std::vector<Polygon*>& out) {
+        for (auto s = Polygon::findStartVertex(first, d); s != first.end();
+             s = Polygon::findStartVertex(first, d)) {
+            Polygon::VertexList outline;
+            if (!Polygon::traceBoundary(s, first, second, outline, messages))
+                return false;
+            if (Polygon* p = Polygon::polygonFromVertices(outline))
+                out.push_back(p);
+        }
+        return true;
+    };
+    std::list<int> savedA, savedB;
+    Polygon::saveDirections(LA, savedA);
+    Polygon::saveDirections(LB, savedB);
+    bool ok = family(LA, LB, Polygon::EN, C);
+    if (ok) {
+        Polygon::restoreDirections(LA, savedA);
+        Polygon::restoreDirections(LB, savedB);
+        Polygon::swapDirections(LA);
+        ok = family(LA, LB, Polygon::EX, PA);
+    }
+    if (ok) {
+        Polygon::restoreDirections(LA, savedA);
+        Polygon::restoreDirections(LB, savedB);
+        Polygon::swapDirections(LB);
+        ok = family(LB, LA, Polygon::EX, PB);
+    }
+    Polygon::deleteVertices(LA);
+    Polygon::deleteVertices(LB);
+    if (!ok)
+        return false;
+    if (PA.empty() && PB.empty())
+        throw Exception("Failed to create new solid, apologies for the inconvenience. Please try again.");
+    return true;
+}
+
+/// The index of the cut nearest the target.
+std::size_t nearestCut(const std::vector<Facet::Crossing>& cuts, const Point* target) {
+    std::size_t best = 0;
+    double bestD = cuts[0].first->distance(*target);
+    for (std::size_t k = 1; k < cuts.size(); ++k) {
+        const double d = cuts[k].first->distance(*target);
+        if (less(d, bestD)) {
+            best = k;
+            bestD = d;
+        }
+    }
+    return best;
+}
+
+/// The outline's own point at the edge's start where the cut lies on it (the cut, when nothing else
+/// holds it, is deleted); otherwise the cut.
+Point* outlinePointAtCut(const Polygon& outline, int edge, Point* cut) {
+    Point* v = outline.point(edge);
+    if (!v || !samePlace(v, cut) || v == cut)
+        return cut;
+    if (!cut->parent() && !cut->isObserved())
+        delete cut;
+    return v;
+}
+
+/// Where the line through the inner polygon's first two points cuts the outer outline: the cuts
+/// nearest those points (the only two when there are two), settled on model points and made
+/// vertices of the outline. False, with every cut deleted, when the line cuts it fewer than twice.
+bool cutOuterAlongInner(Polygon& outer, const Polygon& inner, GeometryManager& manager, Point*& o,
+                        Point*& t) {
+    const geometry::StraightLine cutLine(polygonAt(inner.point(0)), polygonAt(inner.point(1)));
+    std::vector<Facet::Crossing> cuts = outer.intersections(cutLine);
+    const auto dropCuts = [&cuts](const Point* keep1, const Point* keep2) {
+        for (auto& c : cuts)
+            if (c.first != keep1 && c.first != keep2)
+                delete c.first;
+    };
+    if (cuts.size() < 2) {
+        dropCuts(nullptr, nullptr);
+        return false;
+    }
+    const std::size_t io = cuts.size() > 2 ? nearestCut(cuts, inner.point(0)) : 0;
+    const std::size_t it = cuts.size() > 2 ? nearestCut(cuts, inner.point(1)) : 1;
+    o = cuts[io].first;
+    t = cuts[it].first;
+    const int edgeO = cuts[io].second;
+    const int edgeT = cuts[it].second;
+    dropCuts(o, t);
+    o = settle(manager, o);
+    t = t == o ? o : settle(manager, t);
+    o = outlinePointAtCut(outer, edgeO, o);
+    t = outlinePointAtCut(outer, edgeT, t);
+    manager.addObject(o);
+    manager.addObject(t);
+    insertIntoBoundary(manager, outer, o);
+    insertIntoBoundary(manager, outer, t);
+    return true;
+}
+
+/// Which ends of an outline were dropped for lying on one line with their neighbours.
+struct DroppedEnds {
+    bool first = false;
+    bool last = false;
+};
+
+/// Drops the last point, then the first, of an open outline of three or more where it makes no
+/// corner with its neighbours (the outline closes from last to first).
+DroppedEnds dropStraightEnds(std::vector<Point*>& K) {
+    DroppedEnds d;
+    if (K.size() < 3)
+        return d;
+    Point* a = K.front();
+    Point* b = K[1];
+    Point* y = K[K.size() - 2];
+    Point* z = K.back();
+    d.last = equal(z->angleBetween(*y, *a), 0.0);
+    d.first = equal(a->angleBetween(*b, *z), 0.0);
+    if (d.last)
+        K.pop_back();
+    if (d.first)
+        K.erase(K.begin());
+    return d;
+}
+
+Polygon* closedPolygon(const std::vector<Point*>& points) {
+    auto* polygon = new Polygon();
+    for (Point* p : points)
+        polygon->addPoint(p);
+    polygon->close();
+    return polygon;
+}
+
+/// The containment case: the inner polygon is the common part, and the outer one is cut in two
+/// along the line through the inner one's first edge. False when they do not nest or the line
+/// does not cut the outer outline at two separate points.
+bool cutAroundContained(Polygon& self, Polygon& other, std::vector<Polygon*>& C, std::vector<Polygon*>& PA,
+                        std::vector<Polygon*>& PB, GeometryManager& manager) {
+    const int g = self.containment(other);
+    if (g == 0)
+        return false;
+    Polygon& inner = g == 1 ? self : other;
+    Polygon& outer = g == 1 ? other : self;
+    std::vector<Polygon*>& outerParts = g == 1 ? PB : PA;
+    Point* o = nullptr;
+    Point* t = nullptr;
+    if (inner.numPoints() < 2 || !cutOuterAlongInner(outer, inner, manager, o, t))
+        return false;
+    const int N = outer.numPoints();
+    const int Eo = outer.pointIndex(o);
+    const int Et = outer.pointIndex(t);
+    if (Eo < 0 || Et < 0 || Eo == Et) {
+        for (Point* p : {o, t})
+            if (p && !p->parent() && !p->isObserved() && outer.pointIndex(p) < 0)
+                delete p;
+        return false;
+    }
+    // The outline's two halves: forward from o to t, and back from o to t.
+    std::vector<Point*> F{o};
+    for (int k = (Eo + 1) % N;; k = (k + 1) % N) {
+        F.push_back(outer.point(k));
+        if (k == Et)
+            break;
+    }
+    if (outer.point(Et) != t)
+        F.push_back(t);
+    std::vector<Point*> S;
+    if (outer.point(Eo) != o)
+        S.push_back(o);
+    for (int k = Eo; k != Et; k = (k - 1 + N) % N)
+        S.push_back(outer.point(k));
+    S.push_back(t);
+    const DroppedEnds dF = dropStraightEnds(F);
+    const DroppedEnds dS = dropStraightEnds(S);
+    Polygon* P1 = closedPolygon(F);
+    Polygon* P2 = closedPolygon(S);
+    // A point dropped from one half still splits the other half's closing line.
+    const auto splitLast = [&manager](Polygon* P, Point* at) {
+        if (auto* l = dynamic_cast<StraightLine*>(P->lines().empty() ? nullptr : P->lines().back()))
+            manager.splitLineAt(l, at);
+    };
+    if (dF.first && !F.empty())
+        splitLast(P2, F.front());
+    if (dS.first && !S.empty())
+        splitLast(P1, S.front());
+    if (dF.last && !F.empty())
+        splitLast(P2, F.back());
+    if (dS.last && !S.empty())
+        splitLast(P1, S.back());
+    outerParts.push_back(P1);
+    outerParts.push_back(P2);
+    C.push_back(closedPolygon(inner.points()));
+    return true;
+}
+} // namespace
+
 bool Polygon::decomposeOverlap(Polygon& other, std::vector<Polygon*>& C, std::vector<Polygon*>& PA,
                                std::vector<Polygon*>& PB, std::vector<Crossing>& X, GeometryManager& manager,
                                bool cutOther) {
@@ -1037,176 +1234,11 @@ bool Polygon::decomposeOverlap(Polygon& other, std::vector<Polygon*>& C, std::ve
         if (cutOther)
             insertIntoBoundary(manager, other, c.point);
     }
-    if (found) {
-        ApplicationServices* messages = services();
-        const auto family = [messages](VertexList& first, VertexList& second, int d,
-                                       std::vector<Polygon*>& out) {
-            for (auto s = findStartVertex(first, d); s != first.end(); s = findStartVertex(first, d)) {
-                VertexList outline;
-                if (!traceBoundary(s, first, second, outline, messages))
-                    return false;
-                if (Polygon* p = polygonFromVertices(outline))
-                    out.push_back(p);
-            }
-            return true;
-        };
-        std::list<int> savedA, savedB;
-        saveDirections(LA, savedA);
-        saveDirections(LB, savedB);
-        bool ok = family(LA, LB, EN, C);
-        if (ok) {
-            restoreDirections(LA, savedA);
-            restoreDirections(LB, savedB);
-            swapDirections(LA);
-            ok = family(LA, LB, EX, PA);
-        }
-        if (ok) {
-            restoreDirections(LA, savedA);
-            restoreDirections(LB, savedB);
-            swapDirections(LB);
-            ok = family(LB, LA, EX, PB);
-        }
-        deleteVertices(LA);
-        deleteVertices(LB);
-        if (!ok)
-            return false;
-        if (PA.empty() && PB.empty())
-            throw Exception("Failed to create new solid, apologies for the inconvenience. Please try again.");
-        return true;
-    }
+    if (found)
+        return traceOverlapParts(LA, LB, C, PA, PB, services());
     deleteVertices(LA);
     deleteVertices(LB);
-
-    const int g = containment(other);
-    if (g == 0)
-        return false;
-    Polygon& inner = g == 1 ? *this : other;
-    Polygon& outer = g == 1 ? other : *this;
-    std::vector<Polygon*>& outerParts = g == 1 ? PB : PA;
-    if (inner.numPoints() < 2)
-        return false;
-    const geometry::StraightLine cutLine(polygonAt(inner.point(0)), polygonAt(inner.point(1)));
-    std::vector<Facet::Crossing> cuts = outer.intersections(cutLine);
-    const auto dropCuts = [&cuts](const Point* keep1, const Point* keep2) {
-        for (auto& c : cuts)
-            if (c.first != keep1 && c.first != keep2)
-                delete c.first;
-    };
-    if (cuts.size() < 2) {
-        dropCuts(nullptr, nullptr);
-        return false;
-    }
-    std::size_t io = 0, it = 1;
-    if (cuts.size() > 2) {
-        const auto nearest = [&](const Point* target) {
-            std::size_t best = 0;
-            double bestD = cuts[0].first->distance(*target);
-            for (std::size_t k = 1; k < cuts.size(); ++k) {
-                const double d = cuts[k].first->distance(*target);
-                if (compare(d, "<", bestD)) {
-                    best = k;
-                    bestD = d;
-                }
-            }
-            return best;
-        };
-        io = nearest(inner.point(0));
-        it = nearest(inner.point(1));
-    }
-    Point* o = cuts[io].first;
-    Point* t = cuts[it].first;
-    const int edgeO = cuts[io].second;
-    const int edgeT = cuts[it].second;
-    dropCuts(o, t);
-    o = settle(manager, o);
-    t = t == o ? o : settle(manager, t);
-    if (Point* v = outer.point(edgeO); v && samePlace(v, o) && v != o) {
-        if (!o->parent() && !o->isObserved())
-            delete o;
-        o = v;
-    }
-    if (Point* v = outer.point(edgeT); v && samePlace(v, t) && v != t) {
-        if (!t->parent() && !t->isObserved())
-            delete t;
-        t = v;
-    }
-    manager.addObject(o);
-    manager.addObject(t);
-    insertIntoBoundary(manager, outer, o);
-    insertIntoBoundary(manager, outer, t);
-    const int N = outer.numPoints();
-    const int Eo = outer.pointIndex(o);
-    const int Et = outer.pointIndex(t);
-    if (Eo < 0 || Et < 0 || Eo == Et) {
-        for (Point* p : {o, t})
-            if (p && !p->parent() && !p->isObserved() && outer.pointIndex(p) < 0)
-                delete p;
-        return false;
-    }
-    std::vector<Point*> F{o};
-    for (int k = (Eo + 1) % N;; k = (k + 1) % N) {
-        F.push_back(outer.point(k));
-        if (k == Et)
-            break;
-    }
-    if (outer.point(Et) != t)
-        F.push_back(t);
-    std::vector<Point*> S;
-    if (outer.point(Eo) != o)
-        S.push_back(o);
-    for (int k = Eo; k != Et; k = (k - 1 + N) % N)
-        S.push_back(outer.point(k));
-    S.push_back(t);
-    struct Dropped {
-        bool first = false;
-        bool last = false;
-    };
-    const auto clean = [](std::vector<Point*>& K) {
-        Dropped d;
-        if (K.size() < 3)
-            return d;
-        Point* a = K.front();
-        Point* b = K[1];
-        Point* y = K[K.size() - 2];
-        Point* z = K.back();
-        d.last = polygonEq(z->angleBetween(*y, *a), 0.0);
-        d.first = polygonEq(a->angleBetween(*b, *z), 0.0);
-        if (d.last)
-            K.pop_back();
-        if (d.first)
-            K.erase(K.begin());
-        return d;
-    };
-    const Dropped dF = clean(F);
-    const Dropped dS = clean(S);
-    auto* P1 = new Polygon();
-    for (Point* p : F)
-        P1->addPoint(p);
-    P1->close();
-    auto* P2 = new Polygon();
-    for (Point* p : S)
-        P2->addPoint(p);
-    P2->close();
-    const auto splitLast = [&manager](Polygon* P, Point* polygonAt) {
-        if (auto* l = dynamic_cast<StraightLine*>(P->lines().empty() ? nullptr : P->lines().back()))
-            manager.splitLineAt(l, polygonAt);
-    };
-    if (dF.first && !F.empty())
-        splitLast(P2, F.front());
-    if (dS.first && !S.empty())
-        splitLast(P1, S.front());
-    if (dF.last && !F.empty())
-        splitLast(P2, F.back());
-    if (dS.last && !S.empty())
-        splitLast(P1, S.back());
-    outerParts.push_back(P1);
-    outerParts.push_back(P2);
-    auto* P3 = new Polygon();
-    for (Point* p : inner.points())
-        P3->addPoint(p);
-    P3->close();
-    C.push_back(P3);
-    return true;
+    return cutAroundContained(*this, other, C, PA, PB, manager);
 }
 
 bool Polygon::splitByLine(const StraightLine& L, std::vector<Polygon*>& R) const {
@@ -1225,7 +1257,7 @@ bool Polygon::splitByLine(const StraightLine& L, std::vector<Polygon*>& R) const
     std::vector<Facet::Crossing> kept;
     for (const auto& c : cuts) {
         double t = 0.0;
-        if (seg.parameterOf(*c.first, t) && compare(t, ">=", 0.0) && compare(t, "<=", 1.0)) {
+        if (seg.parameterOf(*c.first, t) && greaterOrEqual(t, 0.0) && lessOrEqual(t, 1.0)) {
             kept.push_back(c);
             LL.push_back(new Vertex{c.first, NONE, nullptr, true, true});
         }

@@ -125,7 +125,7 @@ bool Quadrilateral::is2d() const {
                 return true;
     const geometry::Vector n = (at(p[1]) - at(p[3])).crossProduct(at(p[2]) - at(p[3]));
     const double d = (at(p[0]) - at(p[3])).dot(n) / n.length();
-    return compare(d, "==", 0.0);
+    return equal(d, 0.0);
 }
 
 double Quadrilateral::signedArea() const {

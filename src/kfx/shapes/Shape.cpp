@@ -116,7 +116,7 @@ Node* NodeList::addNode(double x, double y, double z, bool flag, const QString& 
     // The first value is the resultant the first load record integrates; a node whose value
     // disagrees is reported, and its position is left as given.
     const double value = node->value0();
-    if (!loads.empty() && value != 0.0 && compare(1000.0 * value, "!=", 1000.0 * loads.front()[3]))
+    if (!loads.empty() && value != 0.0 && notEqual(1000.0 * value, 1000.0 * loads.front()[3]))
         diagnostic(QString("The value %1 of node %2 differs from the resultant %3 of its first load record")
                        .arg(value)
                        .arg(name)

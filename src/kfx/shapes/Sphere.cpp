@@ -78,11 +78,11 @@ int Sphere::classifyPoint(const double& x, const double& y, const double& z) {
         return 0;
     const double d = centroid().distanceTo(x, y, z);
     int flags = 0;
-    if (compare(d, "==", radius_))
+    if (equal(d, radius_))
         flags |= 4;
-    if (compare(d, ">=", radius_))
+    if (greaterOrEqual(d, radius_))
         flags |= 2;
-    if (compare(d, "<=", radius_))
+    if (lessOrEqual(d, radius_))
         flags |= 1;
     return flags;
 }
@@ -92,13 +92,12 @@ int Sphere::classifySegment(const geometry::Point& p1, const geometry::Point& p2
         return 0;
     const geometry::Point c = centroid();
     const double r = radius_;
-    const bool sameEnds =
-        compare(p1.x(), "==", p2.x()) && compare(p1.y(), "==", p2.y()) && compare(p1.z(), "==", p2.z());
+    const bool sameEnds = equal(p1.x(), p2.x()) && equal(p1.y(), p2.y()) && equal(p1.z(), p2.z());
     const double d = sameEnds ? c.distance(p1) : c.distanceToLine(p1, p2);
-    int flags = compare(d, "==", r) ? 0x800 : 0;
-    if (compare(d, ">=", r))
+    int flags = equal(d, r) ? 0x800 : 0;
+    if (greaterOrEqual(d, r))
         flags |= 1;
-    if (!compare(d, "<=", r))
+    if (!lessOrEqual(d, r))
         return flags; // the line misses the ball
     const geometry::Vector v = p2 - p1;
     const geometry::Vector toStart = p1 - c;
@@ -113,14 +112,12 @@ int Sphere::classifySegment(const geometry::Point& p1, const geometry::Point& p2
         const double t1 = (-b - s) / (2.0 * a);
         const double t2 = (s - b) / (2.0 * a);
         // Both end points on the surface.
-        if ((compare(t1, "==", 0.0) && compare(t2, "==", 1.0)) ||
-            (compare(t1, "==", 1.0) && compare(t2, "==", 0.0)))
+        if ((equal(t1, 0.0) && equal(t2, 1.0)) || (equal(t1, 1.0) && equal(t2, 0.0)))
             flags |= 2;
         // A crossing strictly between the end points sees them in opposite directions.
         const geometry::Point q1 = p1 + v * t1;
         const geometry::Point q2 = p1 + v * t2;
-        if (compare(q1.angleBetween(p1, p2), "==", spherePi) ||
-            compare(q2.angleBetween(p1, p2), "==", spherePi))
+        if (equal(q1.angleBetween(p1, p2), spherePi) || equal(q2.angleBetween(p1, p2), spherePi))
             flags |= 2;
     }
     return flags | 1;

@@ -233,7 +233,7 @@ double StraightLine::findYPosition(const double& x, int& position) const {
         position = (x - firstX()) * (x - lastX()) > 0 ? 16 : 8;
         return firstY() + (x - firstX()) * (lastY() - firstY()) / d;
     }
-    position = compare(lastX(), "==", x) ? 1 : 2;
+    position = equal(lastX(), x) ? 1 : 2;
     return (firstY() + lastY()) / 2;
 }
 
@@ -298,7 +298,7 @@ bool StraightLine::overlap(const Line* other) const {
     const Point* a = other ? other->firstPoint() : nullptr;
     if (!a || !Line::parallel(other))
         return false;
-    return compare(distance(*a), "==", 0.0);
+    return equal(distance(*a), 0.0);
 }
 
 bool StraightLine::containsPoint(const geometry::Point& p) const { return p.isBetween(*first_, *second_); }
@@ -309,9 +309,9 @@ bool StraightLine::containsPoint(const double& x, const double& y, const double&
 bool StraightLine::isInternal(const geometry::Point& p) { return containsPoint(p); }
 
 bool StraightLine::restrictToOverlap(Point* p, Point* q) {
-    if (!p || !q || !first_ || !second_ || compare(length(), "==", 0.0))
+    if (!p || !q || !first_ || !second_ || equal(length(), 0.0))
         return false;
-    if (compare(distance(*p), "!=", 0.0) || compare(distance(*q), "!=", 0.0))
+    if (notEqual(distance(*p), 0.0) || notEqual(distance(*q), 0.0))
         return false;
     Point* first = firstPoint();
     Point* last = lastPoint();
@@ -335,7 +335,7 @@ bool StraightLine::restrictToOverlap(Point* p, Point* q) {
         const geometry::Point midThis = centre();
         const geometry::Point midOther = geometry::Point(*p) + (*q - *p) * 0.5;
         const double halfSum = 0.5 * (length() + p->distance(*q));
-        if (compare(midThis.distance(midOther), "==", halfSum))
+        if (equal(midThis.distance(midOther), halfSum))
             return false;
         Point* inner = pInside ? p : q;
         Point* end = first->isBetween(*p, *q) && first != inner ? first : last;
@@ -364,8 +364,8 @@ int StraightLine::check(const Line* other, geometry::Point& out) {
 
 int StraightLine::check(const geometry::Point& p, const geometry::Point& q, geometry::Point& out) {
     if (Line::parallel(p, q))
-        return compare(Line::distance(p, q), ">", 0.0) ? 2 : 1;
-    if (compare(Line::distance(p, q), ">", 0.0))
+        return greater(Line::distance(p, q), 0.0) ? 2 : 1;
+    if (greater(Line::distance(p, q), 0.0))
         return 4;
     const geometry::Vector a = p - *first_;
     const geometry::Vector b = *second_ - *first_;
@@ -380,8 +380,8 @@ int StraightLine::check(const geometry::Point& p, const geometry::Point& q, geom
 
 int StraightLine::classifySegment(const geometry::Point& p, const geometry::Point& q) {
     if (Line::parallel(p, q))
-        return compare(distance(p), "==", 0.0) ? 3 : 2;
-    if (compare(Line::distance(p, q), ">", 0.0))
+        return equal(distance(p), 0.0) ? 3 : 2;
+    if (greater(Line::distance(p, q), 0.0))
         return 4;
     return p.segmentsIntersect(q, *first_, *second_);
 }
@@ -554,7 +554,7 @@ void StraightLine::takeMarkersOnSegment(const geometry::Point& p, const geometry
         double t = 0.0;
         if (!segment.parameterOf(foot, t))
             continue;
-        if (compare(t, ">=", 0.0) && compare(t, "<=", 1.0)) {
+        if (greaterOrEqual(t, 0.0) && lessOrEqual(t, 1.0)) {
             out.push_back(marker);
             marker->setTaken(loadCase, true);
         }

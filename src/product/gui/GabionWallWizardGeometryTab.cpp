@@ -91,24 +91,20 @@ GabionWallWizardGeometryTab::GabionWallWizardGeometryTab(const int& kind, QWidge
     layersRow->addStretch();
     wallGrid->addWidget(layersGroup, 1, 0, 1, 2);
 
-    quickGroup_ = fieldGroup(wallTab, "geometryGroupBoxQuickBuild", 200, rows);
-    quickGroup_->setCheckable(true);
-    addText(quickGroup_, "Quick build");
-    fields_.add(rows,
-                {"textLabelGabionWallHeight", "Height of gabion, h (#L)", "lineEditGabionWallHeight",
-                 "Gabion height", LengthUnit},
-                &gabionHeight_);
+    quickGroup_ = checkableGroup(wallTab, "geometryGroupBoxQuickBuild", 200, "Quick build", nullptr, rows);
     fields_.add(
         rows,
-        {"textLabelGabionWallBottomWidth",
-         "Width of bottom layer, w<span style=\"font-size:large; vertical-align:sub;\">bot</span> (#L)",
-         "lineEditGabionWallBottomWidth", "Width of bottom gabion", LengthUnit},
-        &bottomWidth_);
-    fields_.add(rows,
-                {"textLabelGabionWallTopWidth",
-                 "Width of top layer, w<span style=\"font-size:large; vertical-align:sub;\">top</span> (#L)",
-                 "lineEditGabionWallTopWidth", "Width of top gabion", LengthUnit},
-                &topWidth_);
+        {{{"textLabelGabionWallHeight", "Height of gabion, h (#L)", "lineEditGabionWallHeight",
+           "Gabion height", LengthUnit},
+          &gabionHeight_},
+         {{"textLabelGabionWallBottomWidth",
+           "Width of bottom layer, w<span style=\"font-size:large; vertical-align:sub;\">bot</span> (#L)",
+           "lineEditGabionWallBottomWidth", "Width of bottom gabion", LengthUnit},
+          &bottomWidth_},
+         {{"textLabelGabionWallTopWidth",
+           "Width of top layer, w<span style=\"font-size:large; vertical-align:sub;\">top</span> (#L)",
+           "lineEditGabionWallTopWidth", "Width of top gabion", LengthUnit},
+          &topWidth_}});
     auto* alignRow = new QHBoxLayout();
     auto* alignLabel = new QLabel(quickGroup_);
     addText(alignLabel, "Alignment:  ");

@@ -26,13 +26,6 @@ namespace vireo {
 
 namespace {
 constexpr double geometryFieldTop = 1000000.0;
-
-/// A checkable group holding rows of fields.
-QGroupBox* checkableGroup(QWidget* parent, const char* name, QBoxLayout*& rows) {
-    QGroupBox* group = fieldGroup(parent, name, 220, rows);
-    group->setCheckable(true);
-    return group;
-}
 } // namespace
 
 // ---- slope ----
@@ -65,9 +58,8 @@ SlopeWizardGeometryTab::SlopeWizardGeometryTab(const int& kind, QWidget* parent)
     geometry->addWidget(toe, 1, 1);
 
     QGridLayout* water = addTab("tab", "Water table", "slopeWizard.png");
-    waterTable_ = checkableGroup(water->parentWidget(), "geometryModelGroupBox", rows);
-    bindSwitch(waterTable_, &data_.modelWaterTable);
-    addText(waterTable_, "Model water table");
+    waterTable_ = checkableGroup(water->parentWidget(), "geometryModelGroupBox", 220, "Model water table",
+                                 &data_.modelWaterTable, rows);
     fields_.add(rows, {{{"textLabelDwt", "Depth at toe, d" WIZARD_SUB("wt") " (#L)", "lineEditDwt", nullptr,
                          LengthUnit, -geometryFieldTop, geometryFieldTop, 6},
                         &data_.dwt},
@@ -137,10 +129,7 @@ FootingWizardGeometryTab::FootingWizardGeometryTab(const int& kind, QWidget* par
                          "lineEditHblThickness", simple ? "Thickness of soil layer" : "Hbl thickness",
                          LengthUnit, 0.01, geometryFieldTop, 4},
                         &data_.baseLayerThickness}});
-    halfSpace_ = new QCheckBox(grid->parentWidget());
-    bindSwitch(halfSpace_, &data_.halfSpace);
-    halfSpace_->setObjectName(QStringLiteral("checkBoxHalfSpace"));
-    addText(halfSpace_, "Model as symmetrical half space");
+    halfSpace_ = halfSpaceBox(grid->parentWidget(), &data_.halfSpace);
     grid->addWidget(widths_, 1, 0);
     grid->addWidget(layers_, 1, 1);
     grid->addWidget(halfSpace_, 2, 0);
@@ -259,11 +248,8 @@ PipeWizardGeometryTab::PipeWizardGeometryTab(const int& kind, QWidget* parent)
                 &data_.wallThickness},
                {{"textLabelN", "Vertices in quarter pipe, n", "lineEditN", nullptr, NoUnit, 1, 180, 0, true},
                 &vertices_}});
-    halfSpace_ = new QCheckBox(grid->parentWidget());
-    bindSwitch(halfSpace_, &data_.symmetricalHalfSpace);
-    halfSpace_->setObjectName(QStringLiteral("checkBoxHalfSpace"));
+    halfSpace_ = halfSpaceBox(grid->parentWidget(), &data_.symmetricalHalfSpace);
     halfSpace_->setChecked(true);
-    addText(halfSpace_, "Model as symmetrical half space");
     grid->addWidget(soil, 1, 0);
     grid->addWidget(pipe, 1, 1);
     grid->addWidget(halfSpace_, 2, 0);
@@ -393,9 +379,8 @@ ProppedWallWizardGeometryTab::ProppedWallWizardGeometryTab(const int& kind, QWid
     grid->addWidget(wall, 1, 1);
 
     QGridLayout* propGrid = addTab("tab", "Prop", "proppedWallWizard.png");
-    prop_ = checkableGroup(propGrid->parentWidget(), "geometryModelPropGroupBox", rows);
-    bindSwitch(prop_, &data_.modelProp);
-    addText(prop_, "Model prop");
+    prop_ = checkableGroup(propGrid->parentWidget(), "geometryModelPropGroupBox", 220, "Model prop",
+                           &data_.modelProp, rows);
     fields_.add(rows, {{{"textLabelHal1_2", "Prop position, h<sub>p</sub>  (#L)", "lineEditHp", nullptr,
                          LengthUnit, 1e-6, geometryFieldTop, 6},
                         &data_.propPosition},

@@ -67,6 +67,24 @@ QGroupBox* GeometryTab::titledGroup(QWidget* parent, const char* name, int minim
     return group;
 }
 
+QGroupBox* GeometryTab::checkableGroup(QWidget* parent, const char* name, int minimumWidth, const char* title,
+                                       bool* flag, QBoxLayout*& rows) {
+    QGroupBox* group = fieldGroup(parent, name, minimumWidth, rows);
+    group->setCheckable(true);
+    if (flag)
+        bindSwitch(group, flag);
+    addText(group, title);
+    return group;
+}
+
+QCheckBox* GeometryTab::halfSpaceBox(QWidget* parent, bool* flag) {
+    auto* box = new QCheckBox(parent);
+    bindSwitch(box, flag);
+    box->setObjectName(QStringLiteral("checkBoxHalfSpace"));
+    addText(box, "Model as symmetrical half space");
+    return box;
+}
+
 void GeometryTab::bindSwitch(QCheckBox* box, bool* flag) { switches_.push_back({box, nullptr, flag}); }
 
 void GeometryTab::bindSwitch(QGroupBox* group, bool* flag) { switches_.push_back({nullptr, group, flag}); }

@@ -40,6 +40,12 @@ protected:
     /// A group of field rows (fieldGroup) whose title the page sets on every retranslation.
     QGroupBox* titledGroup(QWidget* parent, const char* name, int minimumWidth, const char* title,
                            QBoxLayout*& rows);
+    /// A checkable group of field rows, titled as titledGroup; with a flag, the check shows and
+    /// reads back that flag of the page's record.
+    QGroupBox* checkableGroup(QWidget* parent, const char* name, int minimumWidth, const char* title,
+                              bool* flag, QBoxLayout*& rows);
+    /// The "Model as symmetrical half space" box, bound to the record's flag.
+    QCheckBox* halfSpaceBox(QWidget* parent, bool* flag);
     /// Retranslates, names the fields for the calculator and sets the units: the end of every
     /// page's construction.
     void finishSetup();

@@ -31,10 +31,51 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
     stackedWidgetMaterialProperties = new QStackedWidget(this);
     stackedWidgetMaterialProperties->setObjectName(QStringLiteral("stackedWidgetMaterialProperties"));
     outer->addWidget(stackedWidgetMaterialProperties);
+    buildMohrCoulombPage();
+    buildDerivedPage();
+    buildCutoffPage();
+    buildRigidPage();
+    buildElementPage();
+    fields_.retranslate();
+    fields_.setUnits();
+    setSymbols();
+    fitPageHeights();
+    stackedWidgetMaterialProperties->setCurrentIndex(ElementPage);
+}
 
+void MaterialsStackWidget::buildMohrCoulombPage() {
     QVBoxLayout* rows = nullptr;
     QWidget* mohrCoulomb = addStackPage(stackedWidgetMaterialProperties, "MohrCoulombPage", rows);
-    groupBoxMCDrainageBehaviour = new QGroupBox(fields_.tr("Drainage behaviour"), mohrCoulomb);
+    rows->addWidget(buildDrainageBox(mohrCoulomb));
+    fields_.add(
+        rows,
+        {
+            {{"labelCohesion", "Drained cohesion intercept, c<sup>'</sup> (#P)", "lineEditCohesion", nullptr,
+              PressureUnit},
+             nullptr},
+            {{"labelFrictionAngle", "Drained angle of shearing resistance,", "lineEditFrictionAngleBackfill",
+              nullptr, AngleUnit, 0, 0, -1, false, "labelPhiFriction", "(degrees)"},
+             nullptr},
+            {{"labelUndrainedShearStrength", "Undrained shear strength, c" STACK_SUB("u") " (#P)",
+              "lineEditUndrainedShearStrength", nullptr, PressureUnit},
+             nullptr},
+            {{"labelDryUnitWeight", "Unit weight,", "lineEditDryUnitWeight", nullptr, unitWeightUnit, 0, 1000,
+              3, false, "labelGammaDrained", "(#F_V)"},
+             nullptr},
+            {{"labelSaturatedUnitWeight", "Saturated unit weight,", "lineEditSaturatedUnitWeight", nullptr,
+              unitWeightUnit, 0, 1000, 3, false, "labelGamma", STACK_SUB("sat") " (#F_V)"},
+             nullptr},
+        });
+    labelMohrCoulombAdvanced = new QLabel(mohrCoulomb);
+    labelMohrCoulombAdvanced->setObjectName(QStringLiteral("labelMohrCoulombAdvanced"));
+    labelMohrCoulombAdvanced->setWordWrap(true);
+    rows->addWidget(labelMohrCoulombAdvanced);
+    rows->addStretch();
+}
+
+/// The drained or undrained choice, and the strength properties it uses under it.
+QGroupBox* MaterialsStackWidget::buildDrainageBox(QWidget* page) {
+    groupBoxMCDrainageBehaviour = new QGroupBox(fields_.tr("Drainage behaviour"), page);
     groupBoxMCDrainageBehaviour->setObjectName(QStringLiteral("groupBoxMCDrainageBehaviour"));
     auto* drainage = new QGridLayout(groupBoxMCDrainageBehaviour);
     drainageBehaviourComboBox = new QComboBox(groupBoxMCDrainageBehaviour);
@@ -64,34 +105,11 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
     drainage->addWidget(drainageBehaviourComboBox, 0, 0);
     drainage->addWidget(drainageBehaviourLabel, 2, 0, 1, 2);
     drainage->setColumnStretch(1, 2);
-    rows->addWidget(groupBoxMCDrainageBehaviour);
-    fields_.add(rows,
-                {"labelCohesion", "Drained cohesion intercept, c<sup>'</sup> (#P)", "lineEditCohesion",
-                 nullptr, PressureUnit},
-                nullptr);
-    fields_.add(rows,
-                {"labelFrictionAngle", "Drained angle of shearing resistance,",
-                 "lineEditFrictionAngleBackfill", nullptr, AngleUnit, 0, 0, -1, false, "labelPhiFriction",
-                 "(degrees)"},
-                nullptr);
-    fields_.add(rows,
-                {"labelUndrainedShearStrength", "Undrained shear strength, c" STACK_SUB("u") " (#P)",
-                 "lineEditUndrainedShearStrength", nullptr, PressureUnit},
-                nullptr);
-    fields_.add(rows,
-                {"labelDryUnitWeight", "Unit weight,", "lineEditDryUnitWeight", nullptr, unitWeightUnit, 0,
-                 1000, 3, false, "labelGammaDrained", "(#F_V)"},
-                nullptr);
-    fields_.add(rows,
-                {"labelSaturatedUnitWeight", "Saturated unit weight,", "lineEditSaturatedUnitWeight", nullptr,
-                 unitWeightUnit, 0, 1000, 3, false, "labelGamma", STACK_SUB("sat") " (#F_V)"},
-                nullptr);
-    labelMohrCoulombAdvanced = new QLabel(mohrCoulomb);
-    labelMohrCoulombAdvanced->setObjectName(QStringLiteral("labelMohrCoulombAdvanced"));
-    labelMohrCoulombAdvanced->setWordWrap(true);
-    rows->addWidget(labelMohrCoulombAdvanced);
-    rows->addStretch();
+    return groupBoxMCDrainageBehaviour;
+}
 
+void MaterialsStackWidget::buildDerivedPage() {
+    QVBoxLayout* rows = nullptr;
     QWidget* derived = addStackPage(stackedWidgetMaterialProperties, "MohrCoulombDerivedPage", rows);
     auto* parentRow = new QHBoxLayout();
     auto* parentLabel = new QLabel(fields_.tr(" Parent material"), derived);
@@ -101,14 +119,14 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
     parentComboBox->setObjectName(QStringLiteral("parentComboBox"));
     parentRow->addWidget(parentComboBox);
     rows->addLayout(parentRow);
-    fields_.add(
-        rows,
-        {"textLabelCohesionM", "Cohesion multiplier", "lineEditCohesionMultiplier", nullptr, NoUnit, 0, 1, 3},
-        nullptr);
-    fields_.add(rows,
-                {"textLabeltanPhi", "tan", "lineEditTanphiMultiplier", nullptr, NoUnit, 0, 1, 3, false,
-                 "labelPhi", "multiplier"},
-                nullptr);
+    fields_.add(rows, {
+                          {{"textLabelCohesionM", "Cohesion multiplier", "lineEditCohesionMultiplier",
+                            nullptr, NoUnit, 0, 1, 3},
+                           nullptr},
+                          {{"textLabeltanPhi", "tan", "lineEditTanphiMultiplier", nullptr, NoUnit, 0, 1, 3,
+                            false, "labelPhi", "multiplier"},
+                           nullptr},
+                      });
     // The multipliers start at 0, a material without strength: the page says what they do.
     labelDerivedMultipliers = new QLabel(derived);
     labelDerivedMultipliers->setObjectName(QStringLiteral("labelDerivedMultipliers"));
@@ -121,39 +139,47 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
         QStringLiteral("</font></p>"));
     rows->addWidget(labelDerivedMultipliers);
     rows->addStretch();
+}
 
+void MaterialsStackWidget::buildCutoffPage() {
+    QVBoxLayout* rows = nullptr;
     addStackPage(stackedWidgetMaterialProperties, "CutoffPage", rows);
-    fields_.add(rows,
-                {"labelLimitingTensileStress", "Limiting tensile stress (#P)",
-                 "lineEditLimitingTensileStress", nullptr, PressureUnit},
-                nullptr);
-    fields_.add(rows,
-                {"labelLimitingCompressiveStress", "Limiting compressive stress (#P)",
-                 "lineEditLimitingCompressiveStress", nullptr, PressureUnit},
-                nullptr);
-    fields_.add(rows,
-                {"labelDryUnitWeightCutOff", "Unit weight,", "lineEditDryUnitWeightCutOff", nullptr,
-                 unitWeightUnit, 0, 1000, 3, false, "label_13", "(#F_V)"},
-                nullptr);
-    fields_.add(rows,
-                {"labelSaturatedUnitWeightCutOff", "Saturated unit weight,",
-                 "lineEditSaturatedUnitWeightCutOff", nullptr, unitWeightUnit, 0, 1000, 3, false,
-                 "labelGamma2", STACK_SUB("sat") " (#F_V)"},
-                nullptr);
+    fields_.add(rows, {
+                          {{"labelLimitingTensileStress", "Limiting tensile stress (#P)",
+                            "lineEditLimitingTensileStress", nullptr, PressureUnit},
+                           nullptr},
+                          {{"labelLimitingCompressiveStress", "Limiting compressive stress (#P)",
+                            "lineEditLimitingCompressiveStress", nullptr, PressureUnit},
+                           nullptr},
+                          {{"labelDryUnitWeightCutOff", "Unit weight,", "lineEditDryUnitWeightCutOff",
+                            nullptr, unitWeightUnit, 0, 1000, 3, false, "label_13", "(#F_V)"},
+                           nullptr},
+                          {{"labelSaturatedUnitWeightCutOff", "Saturated unit weight,",
+                            "lineEditSaturatedUnitWeightCutOff", nullptr, unitWeightUnit, 0, 1000, 3, false,
+                            "labelGamma2", STACK_SUB("sat") " (#F_V)"},
+                           nullptr},
+                      });
     rows->addStretch();
+}
 
+void MaterialsStackWidget::buildRigidPage() {
+    QVBoxLayout* rows = nullptr;
     addStackPage(stackedWidgetMaterialProperties, "RigidPage", rows);
-    fields_.add(rows,
-                {"labelDryUnitWeightRigid", "Unit weight,", "lineEditDryUnitWeightRigid", nullptr,
-                 unitWeightUnit, 0, 1000, 3, false, "label_17", "(#F_V)"},
-                nullptr);
-    fields_.add(rows,
-                {"labelSaturatedUnitWeightRigid", "Saturated unit weight,",
-                 "lineEditSaturatedUnitWeightRigid", nullptr, unitWeightUnit, 0, 1000, 3, false,
-                 "labelGamma3", STACK_SUB("sat") " (#F_V)"},
-                nullptr);
+    fields_.add(rows, {
+                          {{"labelDryUnitWeightRigid", "Unit weight,", "lineEditDryUnitWeightRigid", nullptr,
+                            unitWeightUnit, 0, 1000, 3, false, "label_17", "(#F_V)"},
+                           nullptr},
+                          {{"labelSaturatedUnitWeightRigid", "Saturated unit weight,",
+                            "lineEditSaturatedUnitWeightRigid", nullptr, unitWeightUnit, 0, 1000, 3, false,
+                            "labelGamma3", STACK_SUB("sat") " (#F_V)"},
+                           nullptr},
+                      });
     rows->addStretch();
+}
 
+/// The engineered element: its application, the interaction with the soil and its own strength.
+void MaterialsStackWidget::buildElementPage() {
+    QVBoxLayout* rows = nullptr;
     QWidget* element = addStackPage(stackedWidgetMaterialProperties, "page", rows);
     frameEngineeredElementApplication = new QWidget(element);
     frameEngineeredElementApplication->setObjectName(QStringLiteral("frameEngineeredElementApplication"));
@@ -168,42 +194,41 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
     interaction->setObjectName(QStringLiteral("GroupBoxInteraction"));
     auto* interactionRows = new QVBoxLayout(interaction);
     fields_.add(interactionRows,
-                {"textLabelSlipFactor", "Pullout factor, T" STACK_SUB("c") " (#F_L, per #L width)",
-                 "lineEditSlipFactor", nullptr, PressureUnit, 0, 1e30, 3},
-                nullptr);
-    fields_.add(interactionRows,
-                {"textLabelSlipFactor2", "Pullout factor, T" STACK_SUB("q") " (-)", "lineEditSlipFactor2",
-                 nullptr, NoUnit},
-                nullptr);
-    fields_.add(interactionRows,
-                {"textLabelBearingFactor", "Lateral factor, N" STACK_SUB("c") " (#F_L, per #L width)",
-                 "lineEditBearingFactor", nullptr, PressureUnit, 0, 1e30, 3},
-                nullptr);
-    fields_.add(interactionRows,
-                {"textLabelBearingFactor2", "Lateral factor, N" STACK_SUB("q") " (-)",
-                 "lineEditBearingFactor2", nullptr, NoUnit},
-                nullptr);
+                {
+                    {{"textLabelSlipFactor", "Pullout factor, T" STACK_SUB("c") " (#F_L, per #L width)",
+                      "lineEditSlipFactor", nullptr, PressureUnit, 0, 1e30, 3},
+                     nullptr},
+                    {{"textLabelSlipFactor2", "Pullout factor, T" STACK_SUB("q") " (-)",
+                      "lineEditSlipFactor2", nullptr, NoUnit},
+                     nullptr},
+                    {{"textLabelBearingFactor", "Lateral factor, N" STACK_SUB("c") " (#F_L, per #L width)",
+                      "lineEditBearingFactor", nullptr, PressureUnit, 0, 1e30, 3},
+                     nullptr},
+                    {{"textLabelBearingFactor2", "Lateral factor, N" STACK_SUB("q") " (-)",
+                      "lineEditBearingFactor2", nullptr, NoUnit},
+                     nullptr},
+                });
     rows->addWidget(interaction);
     auto* structural = new QGroupBox(fields_.tr("Structural"), element);
     structural->setObjectName(QStringLiteral("GroupBoxStructural"));
     auto* structuralRows = new QVBoxLayout(structural);
     fields_.add(structuralRows,
-                {"textLabelMomentFactor", "Plastic moment, M" STACK_SUB("p") " (#BM, per #L width)",
-                 "lineEditMomentFactor", nullptr, momentPerLengthUnit},
-                nullptr);
-    fields_.add(structuralRows,
-                {"textLabelTensileLimit", "Rupture strength, R (#F_L)", "lineEditTensileLimit", nullptr,
-                 ForcePerLengthUnit},
-                nullptr);
-    fields_.add(structuralRows,
-                {"textLabelCompLimit", "Compression strength, C (#F_L)", "lineEditCompLimit", nullptr,
-                 ForcePerLengthUnit},
-                nullptr);
+                {
+                    {{"textLabelMomentFactor", "Plastic moment, M" STACK_SUB("p") " (#BM, per #L width)",
+                      "lineEditMomentFactor", nullptr, momentPerLengthUnit},
+                     nullptr},
+                    {{"textLabelTensileLimit", "Rupture strength, R (#F_L)", "lineEditTensileLimit", nullptr,
+                      ForcePerLengthUnit},
+                     nullptr},
+                    {{"textLabelCompLimit", "Compression strength, C (#F_L)", "lineEditCompLimit", nullptr,
+                      ForcePerLengthUnit},
+                     nullptr},
+                });
     rows->addWidget(structural);
     rows->addStretch();
+}
 
-    fields_.retranslate();
-    fields_.setUnits();
+void MaterialsStackWidget::setSymbols() {
     // The symbols are not translated texts: phi with its prime, gamma.
     const QString phiPrime = QString(QChar(0x03C6)) + QLatin1Char('\'');
     const QString gamma = QString(QChar(0x03B3));
@@ -212,6 +237,9 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
     for (const char* name :
          {"labelGammaDrained", "labelGamma", "label_13", "labelGamma2", "label_17", "labelGamma3"})
         fields_.label(name)->setText(gamma);
+}
+
+void MaterialsStackWidget::fitPageHeights() {
     // A stack does not pass on the heights its pages' wrapped labels need at a given width: each
     // page asks at least for what it needs at the widget's own width.
     for (int i = 0; i < stackedWidgetMaterialProperties->count(); ++i) {
@@ -220,7 +248,6 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
             page->setMinimumHeight(
                 std::max(page->minimumSizeHint().height(), layout->heightForWidth(width())));
     }
-    stackedWidgetMaterialProperties->setCurrentIndex(ElementPage);
 }
 
 } // namespace vireo

@@ -39,6 +39,15 @@ public:
     QComboBox* comboBoxEngineeredElementApplication = nullptr;
 
 private:
+    void buildMohrCoulombPage();
+    QGroupBox* buildDrainageBox(QWidget* page);
+    void buildDerivedPage();
+    void buildCutoffPage();
+    void buildRigidPage();
+    void buildElementPage();
+    void setSymbols();
+    void fitPageHeights();
+
     PageFields fields_;
 };
 
