@@ -45,14 +45,16 @@ TEST(Compare, ZeroForceVectorWithinTheTolerance) {
         EXPECT_EQ(kfx::isZeroVector(c.fx, c.fy, c.fz), c.zero) << c.fx << " " << c.fy << " " << c.fz;
 }
 
-TEST(Compare, GuardRestoresTheTolerance) {
-    {
-        kfx::ToleranceGuard guard(0.001);
-        EXPECT_TRUE(kfx::compare(1.0005, "==", 1.0));
-        EXPECT_EQ(kfx::tolerance.load(), 0.001);
-    }
-    EXPECT_EQ(kfx::tolerance.load(), 1e-6);
+// Another tolerance is the caller's argument: it holds for that comparison alone, so that a
+// comparison on another thread at the same moment keeps the default.
+TEST(Compare, AnotherToleranceHoldsForItsOwnCallOnly) {
+    EXPECT_TRUE(kfx::compare(1.0005, "==", 1.0, 0.001));
+    EXPECT_FALSE(kfx::compare(1.0005, ">", 1.0, 0.001));
+    EXPECT_EQ(kfx::snapToTolerance(6e-4, 0.001), 0.001);
+    EXPECT_EQ(kfx::snapToTolerance(4e-4, 0.001), 0.0);
     EXPECT_FALSE(kfx::compare(1.0005, "==", 1.0));
+    EXPECT_TRUE(kfx::compare(1.0005, ">", 1.0));
+    EXPECT_EQ(kfx::snapToTolerance(6e-4), 6e-4);
 }
 
 TEST(Compare, SnapRoundSignAndUndefined) {

@@ -6,10 +6,9 @@
 
 namespace kfx {
 
-bool compare(double value, const char* op, double reference) {
+bool compare(double value, const char* op, double reference, double tol) {
     if (!op)
         return false;
-    const double tol = tolerance.load(std::memory_order_relaxed);
     if (std::strcmp(op, "==") == 0)
         return value <= reference + tol && value >= reference - tol;
     if (std::strcmp(op, "!=") == 0)
@@ -31,8 +30,7 @@ bool isZeroVector(double fx, double fy, double fz) {
     return compare(fx, "==", 0.0) && compare(fy, "==", 0.0) && compare(fz, "==", 0.0);
 }
 
-double snapToTolerance(const double& x) {
-    const double tol = tolerance.load(std::memory_order_relaxed);
+double snapToTolerance(const double& x, double tol) {
     if (std::fabs(x) > tol)
         return x;
     if (std::fabs(x) <= tol * 0.5)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <ostream>
 
@@ -8,25 +7,12 @@ namespace kfx {
 
 class BaseLoad;
 
-/// The absolute tolerance of every tolerant comparison (start value 1e-6). Atomic so that the
-/// parallel loops of the analysis may read it; change it only through ToleranceGuard.
-inline std::atomic<double> tolerance{1e-6};
+/// The absolute tolerance of the tolerant comparisons. A computation that needs another one
+/// passes it to compare (or snapToTolerance) itself: nothing changes it for other callers.
+inline constexpr double tolerance = 1e-6;
 
 /// Marks an undefined or invalid number throughout the model.
 inline constexpr double undefinedValue = -1e30;
-
-/// Sets the tolerance for the guard's lifetime and restores the previous value on every exit.
-/// Only safe while no other thread compares.
-class ToleranceGuard {
-public:
-    explicit ToleranceGuard(double value) : saved_(tolerance.load()) { tolerance.store(value); }
-    ~ToleranceGuard() { tolerance.store(saved_); }
-    ToleranceGuard(const ToleranceGuard&) = delete;
-    ToleranceGuard& operator=(const ToleranceGuard&) = delete;
-
-private:
-    double saved_;
-};
 
 /// A number that prints in the fixed two-decimal form of printFixed2.
 struct Real {
@@ -36,12 +22,12 @@ struct Real {
 };
 
 /// Compares value with reference by the operator text "==", "!=", ">", ">=", "<" or "<=" within
-/// the tolerance; any other text (null included), and any NaN, gives false.
-bool compare(double value, const char* op, double reference);
+/// the tolerance given; any other text (null included), and any NaN, gives false.
+bool compare(double value, const char* op, double reference, double within = tolerance);
 /// a == b within the tolerance, b the reference.
 bool equal(const double& a, const double& b);
 /// Snaps a value within the tolerance to 0 or to plus or minus the tolerance.
-double snapToTolerance(const double& x);
+double snapToTolerance(const double& x, double within = tolerance);
 /// Adds one to the truncated integer when the rest exceeds 0.5 (2.5 gives 2, 2.51 gives 3, -2.7
 /// gives -2). NaN gives 0; numbers beyond the 64-bit range give the nearest limit.
 std::int64_t roundToInt(const double& x);
