@@ -12,7 +12,7 @@ namespace {
 
 /// True when a should come after b: higher, or at the same height and further right.
 bool comesAfter(const Point& a, const Point& b) {
-    const double tol = kfx::tolerance.load();
+    const double tol = kfx::tolerance;
     if (a.y() - tol > b.y())
         return true;
     return std::fabs(a.y() - b.y()) <= tol && a.x() - tol > b.x();
@@ -61,14 +61,14 @@ bool IntersectLine::isSameSegment(const IntersectLine& other) const {
 }
 
 bool IntersectLine::onSegment(const Point& p) const {
-    const double tol = kfx::tolerance.load();
+    const double tol = kfx::tolerance;
     double t = 0.0;
     return parameterOf(p, t) && t >= -tol && t <= 1.0 + tol;
 }
 
 bool IntersectLine::intersectionWith(const IntersectLine& other, Point& out) const {
     if (isParallelTo(other)) {
-        const double tol = kfx::tolerance.load();
+        const double tol = kfx::tolerance;
         double t = 0.0;
         if (other.parameterOf(*firstPoint(), t) && t >= -tol && t <= 1.0 + tol) {
             out = *firstPoint();

@@ -12,7 +12,7 @@ namespace geometry {
 
 namespace {
 
-double tol() { return kfx::tolerance.load(); }
+double tol() { return kfx::tolerance; }
 
 bool atStart(double t) { return t >= -tol() && t <= tol(); }
 bool atEnd(double t) { return t >= 1.0 - tol() && t <= 1.0 + tol(); }

@@ -80,8 +80,19 @@ void Line::assign(const Line& other) {
     definedCache_ = other.definedCache_;
 }
 
+namespace {
+// The pauses open on this thread.
+thread_local int validationPauses = 0;
+} // namespace
+
+bool validationEnabled() { return validationPauses == 0; }
+
+ValidationPause::ValidationPause() { ++validationPauses; }
+
+ValidationPause::~ValidationPause() { --validationPauses; }
+
 bool Line::isDefined() const {
-    if (!validationEnabled)
+    if (!validationEnabled())
         return true;
     if (definedCache_)
         return true;

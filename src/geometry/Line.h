@@ -4,15 +4,25 @@
 #include "geometry/Shape.h"
 #include "geometry/Vector.h"
 
-#include <atomic>
 #include <memory>
 #include <vector>
 
 namespace geometry {
 
-/// False while a project file is read: lines then count as defined without their end points
-/// and arcs skip their recomputations.
-inline std::atomic<bool> validationEnabled{true};
+/// Whether the lines built and changed on the calling thread check their points: false inside a
+/// ValidationPause (while a file's attributes are applied, before every end point is linked).
+/// Lines then count as defined without their end points and arcs skip their recomputations.
+bool validationEnabled();
+
+/// Suspends validation on the calling thread for the pause's lifetime; pauses nest, and other
+/// threads (a solve running meanwhile) go on validating.
+class ValidationPause {
+public:
+    ValidationPause();
+    ~ValidationPause();
+    ValidationPause(const ValidationPause&) = delete;
+    ValidationPause& operator=(const ValidationPause&) = delete;
+};
 
 /// Abstract base of every line between two end points. The parameter runs from 0 at the first
 /// end point to 1 at the second. A line either owns its end points or refers to points owned

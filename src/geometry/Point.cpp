@@ -33,7 +33,7 @@ double draw15() { return static_cast<double>(randomEngine() >> 17); }
 
 double rounded(double v) { return Point::roundingDigits != 0 ? kfx::round(v, Point::roundingDigits) : v; }
 
-bool eq(double a, double b) { return kfx::equal(a, b); }
+bool eq(double a, double b, double within = kfx::tolerance) { return kfx::equal(a, b, within); }
 
 } // namespace
 
@@ -270,7 +270,11 @@ Point& Point::operator+=(const Vector& v) {
     return *this;
 }
 
-bool Point::operator==(const Point& o) const { return eq(x(), o.x()) && eq(y(), o.y()) && eq(z(), o.z()); }
+bool Point::operator==(const Point& o) const { return equals(o, kfx::tolerance); }
+
+bool Point::equals(const Point& o, double within) const {
+    return eq(x(), o.x(), within) && eq(y(), o.y(), within) && eq(z(), o.z(), within);
+}
 
 bool Point::operator<(const Point& o) const {
     if (x() != o.x())
@@ -465,7 +469,7 @@ bool Point::isBetween(const Point& a, const Point& b) const {
 
 bool Point::isBetween(const double& ax, const double& ay, const double& az, const double& bx,
                       const double& by, const double& bz) const {
-    const double tol = kfx::tolerance.load();
+    const double tol = kfx::tolerance;
     return kfx::greaterOrEqual((ax - x()) * (x() - bx) / tol, 0.0) &&
            kfx::greaterOrEqual((ay - y()) * (y() - by) / tol, 0.0) &&
            kfx::greaterOrEqual((az - z()) * (z() - bz) / tol, 0.0);

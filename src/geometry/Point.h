@@ -121,6 +121,8 @@ public:
     /// Each coordinate tolerantly equal.
     bool operator==(const Point& o) const;
     bool operator!=(const Point& o) const { return !(*this == o); }
+    /// Each coordinate equal within the absolute tolerance given (operator== uses kfx::tolerance).
+    bool equals(const Point& o, double within) const;
     /// Strict order: x, y, z exactly, then sortKey.
     bool operator<(const Point& o) const;
 

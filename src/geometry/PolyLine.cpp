@@ -97,7 +97,7 @@ Line* PolyLine::segmentLike(const Line& source, Point* a, Point* b) {
 }
 
 bool PolyLine::isDefined() const {
-    if (!validationEnabled || definedCache_)
+    if (!validationEnabled() || definedCache_)
         return true;
     // One segment fewer than vertices: a chain whose building stopped half way is not usable.
     definedCache_ = first_ && second_ && points_.size() >= 2 && lines_.size() + 1 == points_.size();

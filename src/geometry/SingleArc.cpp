@@ -267,7 +267,7 @@ void SingleArc::updateRadiusAndAngle() const {
 // ---- validation ----
 
 bool SingleArc::isDefined() const {
-    if (!validationEnabled)
+    if (!validationEnabled())
         return true;
     if (definedCache_)
         return true;
@@ -329,13 +329,13 @@ void SingleArc::setSecondPoint(const Point& p) {
 
 void SingleArc::setFirstPoint(Point* p) {
     Line::setFirstPoint(p);
-    if (validationEnabled)
+    if (validationEnabled())
         revalidate("incorrect value of first point arc, is not valid");
 }
 
 void SingleArc::setSecondPoint(Point* p) {
     Line::setSecondPoint(p);
-    if (validationEnabled)
+    if (validationEnabled())
         revalidate("incorrect value of last point, arc is not valid");
 }
 
@@ -393,7 +393,7 @@ double SingleArc::radius() const {
 }
 
 void SingleArc::setAngle(const double& a) {
-    if (!validationEnabled) {
+    if (!validationEnabled()) {
         angle_ = a; // the points may not be read yet
         return;
     }
@@ -792,7 +792,7 @@ int SingleArc::intersectLine(const StraightLine& line, Point& p1, Point& p2) con
     const double R = radiusVector_.length();
     // Distances are compared relative to the radius, so that an arc of a millimetre is met as
     // exactly as one of a kilometre.
-    const double within = kfx::tolerance.load() * R;
+    const double within = kfx::tolerance * R;
     const Point a = *line.firstPoint(), b = *line.secondPoint();
     Vector D = b - a;
     if (D.isPerpendicular(normal_)) {

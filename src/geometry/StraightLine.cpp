@@ -210,7 +210,7 @@ bool StraightLine::intersection(const StraightLine& other, Point& out) const {
         out = *first_;
         return true;
     }
-    const Vector n = d1.crossProduct(d2) / kfx::tolerance.load();
+    const Vector n = d1.crossProduct(d2) / kfx::tolerance;
     if (n.isZero())
         return false;
     if (!n.isPerpendicular(w))

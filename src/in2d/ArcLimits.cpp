@@ -100,7 +100,7 @@ void ArcLimits::limitPsiByBoundaries(const std::vector<BoundarySegment>& segment
             const double wx = u.x() - a_.x(), wy = u.y() - a_.y();
             const double t = (wx * fy - wy * fx) / denominator;
             const double r = (wx * dy - wy * dx) / denominator;
-            const double tolerance = kfx::tolerance.load();
+            const double tolerance = kfx::tolerance;
             const bool onSegment = r * segmentLength >= -tolerance && (r - 1) * segmentLength <= tolerance;
             const bool insideChord = t * length_ > tolerance && (1 - t) * length_ > tolerance;
             if (onSegment && insideChord) {

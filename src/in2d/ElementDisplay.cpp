@@ -173,7 +173,8 @@ void ElementDisplay::updateHandleDiagram(bool onClick) {
     if (!loadCase || index < 0)
         return;
     const double scale = ZoneSoilNail::diagramScale(
-        type, kfx::Shape::characteristicLength(element_.owningProjectAs<kfx::ProjectRoot>()));
+        site_.diagramMaxima(), type,
+        kfx::Shape::characteristicLength(element_.owningProjectAs<kfx::ProjectRoot>()));
     bool flipped = false;
     const std::vector<geometry::Point> points = element_.diagramPoints(type, scale, index, &flipped);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/Vector.h"
+#include "in2d/ElementDiagramMaxima.h"
 #include "kfx/core/Color.h"
 #include "kfx/part/Container.h"
 
@@ -27,6 +28,8 @@ public:
     virtual int diagramType(bool onClick) const = 0;
     /// Records the diagram type shown.
     virtual void setShownDiagramType(int type) { (void)type; }
+    /// The diagram maxima of the last solve of the element's project; all 0 here.
+    virtual ElementDiagramMaxima diagramMaxima() const { return {}; }
     /// The colour entries of the boundary's line (not owned).
     virtual std::vector<kfx::Color*> lineColours() const { return {}; }
     /// Whether the element's material may fail between vertices (subdivides at nodes).

@@ -35,7 +35,7 @@ double openingFactor(double* a, double*, double*, double*, double*, double*, dou
 }
 
 double rotationFactor(double* a, double* q, double*, double*, double*, double*, double*) {
-    if (std::fabs(*a) <= kfx::tolerance.load())
+    if (std::fabs(*a) <= kfx::tolerance)
         return *q * M_PI / 4.0;
     return *q * 0.5 * std::tanh(M_PI * *a / 2.0) / *a;
 }

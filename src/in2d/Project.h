@@ -1,6 +1,7 @@
 #pragma once
 
 #include "dlo/Project.h"
+#include "in2d/ElementDiagramMaxima.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/SolveContext.h"
 #include "ult/DiagnosticMessages.h"
@@ -288,7 +289,9 @@ public:
     std::vector<const ZoneSoilNail*> zoneSoilNails() const;
     /// After a solve: the largest end values of the elements over every load case, which scale
     /// their diagrams.
-    void updateElementDiagramMaxima() const;
+    void updateElementDiagramMaxima();
+    /// Those of the project's last solve; all 0 before one.
+    const ElementDiagramMaxima& elementDiagramMaxima() const { return elementDiagramMaxima_; }
     /// After a solve: the elements' diagram maxima, then every load case's update (each draws
     /// its element diagrams).
     bool updateLoadCases() override;
@@ -406,6 +409,7 @@ private:
     bool engineeredElementPointsInserted_ = false;
     std::unique_ptr<GeometryManager> elementSplit_;
     std::shared_ptr<const SolveContext> context_;
+    ElementDiagramMaxima elementDiagramMaxima_;
     std::vector<eng::PhysicalDefinition*> defaultWaterRegimes_;
 };
 

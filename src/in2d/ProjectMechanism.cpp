@@ -15,6 +15,7 @@
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/Shape.h"
 #include "kfx/shapes/StraightLine.h"
+#include "lo/GeometryManager.h"
 #include "ult/LoadCase.h"
 #include "ult/Solver.h"
 
@@ -129,8 +130,10 @@ int Project::convertMechanismToSolids() {
         return 0;
 
     setLocked(false);
-    for (kfx::Shape* outline : outlines)
-        kfx::GeometryManager::instance().deleteShape(outline);
+    // The outlines go through this project's manager, whichever project the window shows.
+    if (lo::GeometryManager* manager = geometryManager())
+        for (kfx::Shape* outline : outlines)
+            manager->deleteShape(outline);
     updateAdjacentBodies();
     builder.updateViews();
     return static_cast<int>(made.size());

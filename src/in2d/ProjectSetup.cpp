@@ -52,7 +52,8 @@ bool Project::useFilterPass() const {
 bool Project::mayHoldNoMechanism() const {
     for (const Zone* zone : planeZones())
         for (const PhysicalDefinition* entry : zone->materials())
-            if (const auto* soil = dynamic_cast<const MaterialMohrCoulomb*>(entry ? entry->material() : nullptr);
+            if (const auto* soil =
+                    dynamic_cast<const MaterialMohrCoulomb*>(entry ? entry->material() : nullptr);
                 soil && soil->hasSteepFriction())
                 return true;
     return false;
@@ -119,8 +120,9 @@ std::vector<const ZoneSoilNail*> Project::zoneSoilNails() const {
     return found;
 }
 
-void Project::updateElementDiagramMaxima() const {
-    ZoneSoilNail::updateDiagramMaxima(zoneSoilNails(), static_cast<int>(loadCaseCount()));
+void Project::updateElementDiagramMaxima() {
+    ZoneSoilNail::updateDiagramMaxima(elementDiagramMaxima_, zoneSoilNails(),
+                                      static_cast<int>(loadCaseCount()));
 }
 
 namespace {

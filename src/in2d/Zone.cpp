@@ -18,6 +18,7 @@
 #include "in2d/Settings.h"
 #include "in2d/SlipLineLinked.h"
 #include "in2d/SolveContext.h"
+#include "in2d/SolveRun.h"
 #include "in2d/WaterObject.h"
 #include "in2d/WaterObjectSpatialFunction.h"
 #include "in2d/WaterPhysicalDefinition.h"
@@ -652,14 +653,18 @@ int Zone::chooseUnitWeightCalculation(const Zone& zone) {
                  QStringLiteral(" ]]\n"));
         return Settings::UseMaximum;
     }
-    Settings& settings = Settings::layerSettings();
-    int type = settings.unitWeightCalculationType();
+    // In a solve, the run's choice; outside one nobody is asked.
+    ult::Project* project = zone.solvedProject();
+    auto* run = project && project->isLocked() ? dynamic_cast<SolveRun*>(project->solveRun()) : nullptr;
+    if (!run) {
+        const int type = Settings::layerSettings().unitWeightCalculationType();
+        return type == Settings::AskUser ? Settings::UseMaximum : type;
+    }
+    int type = run->unitWeightChoice();
     if (type == Settings::AskUser) {
         // The question belongs to the solve being built: its feedback asks it (the window shows
-        // the dialog). Nobody is asked outside a solve or in a silent run.
-        ult::Project* project = zone.solvedProject();
-        ult::SolveRun* run = project && project->isLocked() ? project->solveRun() : nullptr;
-        if (!run || kfx::Application::silentMode())
+        // the dialog), and the answer serves the rest of the run. Nobody is asked in a silent run.
+        if (kfx::Application::silentMode())
             return Settings::UseMaximum;
         type = run->feedback().askUnitWeightCalculation(zone.objectIdText().toQString());
         if (type < Settings::UseMaximum || type > Settings::UseMinimum) {
@@ -667,8 +672,7 @@ int Zone::chooseUnitWeightCalculation(const Zone& zone) {
             run->feedback().cancel();
             return Settings::UseMaximum;
         }
-        settings.setUnitWeightCalculationType(type);
-        settings.writeUnitWeightCalculationType();
+        run->setUnitWeightChoice(type);
     }
     return type;
 }

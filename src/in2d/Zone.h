@@ -305,10 +305,11 @@ public:
     void setBelowWaterTable(bool below) { belowWaterTable_ = below; }
     /// How a solid of several materials with differing unit weights takes its weight: 1 the
     /// maximum, 2 the mean, 3 the minimum. The maximum in a test run or a checked run, and in
-    /// execute mode (saying so in the output); otherwise the plane setting. When the setting is 0
-    /// the solve building this solid asks its feedback (the window's question) and the answer
-    /// stays in the setting; with no solve to ask through, the maximum. A declined question stops
-    /// the solve.
+    /// execute mode (saying so in the output); otherwise, in a solve, the choice its run read from
+    /// the plane setting when it started (SolveRun::unitWeightChoice). When that is 0 the solve
+    /// building this solid asks its feedback (the window's question) and the answer serves the rest
+    /// of the run; outside a solve, the setting, the maximum for 0. A declined question stops the
+    /// solve.
     static int chooseUnitWeightCalculation(const Zone& zone);
 
     /// Partial factors by the load case's design factors and the zone's loading type.

@@ -3,6 +3,7 @@
 #include "eng/Project.h"
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/PhysicalDefinition.h"
+#include "in2d/Project.h"
 #include "in2d/SlipLine.h"
 #include "in2d/Zone.h"
 #include "kfx/app/Application.h"
@@ -126,6 +127,11 @@ int ZoneElementSite::diagramType(bool onClick) const {
 }
 
 void ZoneElementSite::setShownDiagramType(int type) { zone_.setDiagram(type); }
+
+ElementDiagramMaxima ZoneElementSite::diagramMaxima() const {
+    const auto* plane = zone_.owningProjectAs<Project>();
+    return plane ? plane->elementDiagramMaxima() : ElementDiagramMaxima();
+}
 
 std::vector<kfx::Color*> ZoneElementSite::lineColours() const {
     const auto* line = dynamic_cast<const kfx::Shape*>(zone_.firstShape());

@@ -40,6 +40,8 @@ public:
     /// The zone's diagram choice of its engineered-element material.
     int diagramType(bool onClick) const override;
     void setShownDiagramType(int type) override;
+    /// Those of the zone's plane project.
+    ElementDiagramMaxima diagramMaxima() const override;
     /// The main colour list of the boundary's line.
     std::vector<kfx::Color*> lineColours() const override;
     bool failureBetweenVertices() const override;

@@ -409,45 +409,33 @@ void ZoneSoilNail::exportForceRows(QString rows[2], const geometry::Point& at) c
     rows[1] = atStart ? endRow : startRow;
 }
 
-double& ZoneSoilNail::maxAxialForce() {
-    static double value = 0.0;
-    return value;
-}
-
-double& ZoneSoilNail::maxShearForce() {
-    static double value = 0.0;
-    return value;
-}
-
-double& ZoneSoilNail::maxMoment() {
-    static double value = 0.0;
-    return value;
-}
-
-void ZoneSoilNail::updateDiagramMaxima(const std::vector<const ZoneSoilNail*>& elements, int loadCaseCount) {
-    maxAxialForce() = maxShearForce() = maxMoment() = 0.0;
+void ZoneSoilNail::updateDiagramMaxima(ElementDiagramMaxima& maxima,
+                                       const std::vector<const ZoneSoilNail*>& elements, int loadCaseCount) {
+    maxima = ElementDiagramMaxima();
     for (int j = 0; j < loadCaseCount; ++j)
         for (const ZoneSoilNail* element : elements) {
             if (!element)
                 continue;
             const EndForces f = element->endForces(j);
-            maxAxialForce() = std::max({maxAxialForce(), std::fabs(f.axialStart), std::fabs(f.axialEnd)});
-            maxShearForce() = std::max({maxShearForce(), std::fabs(f.shearStart), std::fabs(f.shearEnd)});
-            maxMoment() = std::max({maxMoment(), std::fabs(f.momentStart), std::fabs(f.momentEnd)});
+            maxima.maxAxialForce =
+                std::max({maxima.maxAxialForce, std::fabs(f.axialStart), std::fabs(f.axialEnd)});
+            maxima.maxShearForce =
+                std::max({maxima.maxShearForce, std::fabs(f.shearStart), std::fabs(f.shearEnd)});
+            maxima.maxMoment = std::max({maxima.maxMoment, std::fabs(f.momentStart), std::fabs(f.momentEnd)});
         }
 }
 
-double ZoneSoilNail::diagramScale(int type, double characteristicLength) {
+double ZoneSoilNail::diagramScale(const ElementDiagramMaxima& maxima, int type, double characteristicLength) {
     double largest = 0.0;
     switch (type) {
     case AxialDiagram:
-        largest = maxAxialForce();
+        largest = maxima.maxAxialForce;
         break;
     case ShearDiagram:
-        largest = maxShearForce();
+        largest = maxima.maxShearForce;
         break;
     case MomentDiagram:
-        largest = maxMoment();
+        largest = maxima.maxMoment;
         break;
     default:
         return 1.0;

@@ -2,6 +2,7 @@
 
 #include "eng/XmlLevel.h"
 #include "geometry/Point.h"
+#include "in2d/ElementDiagramMaxima.h"
 #include "in2d/SolveContext.h"
 #include "kfx/object/Object.h"
 
@@ -152,18 +153,15 @@ public:
     double compLimit() const { return compLimit_; }
     double mp() const { return mp_; }
 
-    /// The largest end values over all elements and load cases, for the diagrams' scale.
-    static double& maxAxialForce();
-    static double& maxShearForce();
-    static double& maxMoment();
-
     // Diagrams along the element. Types: 0 none, 1 axial force, 2 shear force, 4 moment.
     enum DiagramType { NoDiagram = 0, AxialDiagram = 1, ShearDiagram = 2, MomentDiagram = 4 };
-    /// The maxima of the absolute end values of every kind over the elements and load cases.
-    static void updateDiagramMaxima(const std::vector<const ZoneSoilNail*>& elements, int loadCaseCount);
-    /// The scale that draws the largest value of a kind at 5% of the characteristic length; 1 for
-    /// any other type.
-    static double diagramScale(int type, double characteristicLength);
+    /// Sets maxima to the largest absolute end values of every kind over the elements and load
+    /// cases.
+    static void updateDiagramMaxima(ElementDiagramMaxima& maxima,
+                                    const std::vector<const ZoneSoilNail*>& elements, int loadCaseCount);
+    /// The scale that draws the largest value of a kind among the maxima at 5% of the
+    /// characteristic length; 1 for any other type.
+    static double diagramScale(const ElementDiagramMaxima& maxima, int type, double characteristicLength);
     /// The diagram's outline for a load case, clockwise: the element's line and the values drawn
     /// square to it, through the crossing point (twice) when the end values change sign. Elements
     /// pointing right or down-left are read from end to start so that positive values lie above;

@@ -6,6 +6,7 @@
 #include "lo/Zone.h"
 #include "mpl/Coefficient.h"
 #include "ult/CalculationPoint.h"
+#include "ult/Matrix.h"
 
 namespace lo {
 
@@ -32,7 +33,8 @@ mpl::Constraint* Connection::constraint(int code) const {
 }
 
 void Connection::resetLPTerms() {
-    mpl::CoefficientResetter guard;
+    const Zone* z = zone();
+    const mpl::CoefficientResetter guard(z ? z->program() : nullptr);
     addLPTerms();
 }
 

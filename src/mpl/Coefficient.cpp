@@ -6,11 +6,19 @@
 
 namespace mpl {
 
-bool coefficientValuesEnabled = true;
-
 void Coefficient::set(Constraint* row, double value) {
     row_ = row;
-    value_ = coefficientValuesEnabled ? value : 0.0;
+    value_ = value;
+}
+
+CoefficientResetter::CoefficientResetter(Matrix* matrix) : matrix_(matrix) {
+    if (matrix_)
+        ++matrix_->patternOnly_;
+}
+
+CoefficientResetter::~CoefficientResetter() {
+    if (matrix_)
+        --matrix_->patternOnly_;
 }
 
 void Coefficient::scale(double factor) {

@@ -5,12 +5,9 @@
 namespace mpl {
 
 class Constraint;
+class Matrix;
 class Problem;
 class Variable;
-
-/// While false, every coefficient created or changed stores 0 (only the pattern of rows is
-/// built). Set through CoefficientResetter.
-extern bool coefficientValuesEnabled;
 
 /// The entry of one column in one row.
 class Coefficient {
@@ -28,7 +25,8 @@ public:
     /// a back end that already holds the column receives the new value.
     virtual void scale(double factor);
 
-    /// Stores the row, and the value unless coefficient values are disabled (then 0).
+    /// Stores the row and the value; the column passes 0 while its matrix builds only the pattern
+    /// of rows (CoefficientResetter).
     void set(Constraint* row, double value);
     Constraint* row() const { return row_; }
     /// Detaches the coefficient from a row that is being deleted; back ends skip it from then on.
@@ -127,14 +125,18 @@ private:
     mutable double scalar_ = 0.0;
 };
 
-/// Disables coefficient values for its lifetime; the destructor enables them again (it does not
-/// restore an earlier state).
+/// While it lives, the columns of one matrix store 0 for every coefficient they create or change:
+/// only the pattern of rows is built. The matrix's earlier state comes back when it ends (resetters
+/// nest), and other matrices (another solve's) keep their values. Null guards nothing.
 class CoefficientResetter {
 public:
-    CoefficientResetter() { coefficientValuesEnabled = false; }
-    ~CoefficientResetter() { coefficientValuesEnabled = true; }
+    explicit CoefficientResetter(Matrix* matrix);
+    ~CoefficientResetter();
     CoefficientResetter(const CoefficientResetter&) = delete;
     CoefficientResetter& operator=(const CoefficientResetter&) { return *this; }
+
+private:
+    Matrix* matrix_;
 };
 
 } // namespace mpl

@@ -180,7 +180,12 @@ public:
     /// files take their bare names.
     std::string logFileBase;
 
+    /// False while a CoefficientResetter of this matrix lives: its columns then store 0 for every
+    /// coefficient they create or change.
+    bool coefficientValuesEnabled() const { return patternOnly_ == 0; }
+
 private:
+    friend class CoefficientResetter;
     friend class ClpMatrix;
     friend class MosekMatrix;
     void guardNotSolving(const char* what) const;
@@ -195,6 +200,8 @@ private:
 
     int nextRowNumber_ = 0;
     int brand_ = NoBrand;
+    // The CoefficientResetters of this matrix alive.
+    int patternOnly_ = 0;
     bool variablesRemoved_ = false;
     bool constraintsRemoved_ = false;
     Constraint* objectiveRow_ = nullptr;

@@ -99,8 +99,12 @@ Coefficient* Variable::coefficient(const Constraint* row) const {
     return nullptr;
 }
 
+double Variable::storedValueOf(double value) const {
+    return matrix_ && !matrix_->coefficientValuesEnabled() ? 0.0 : value;
+}
+
 void Variable::adopt(Coefficient* c, Constraint* row, double value) {
-    c->set(row, value);
+    c->set(row, storedValueOf(value));
     c->setColumn(this);
     coefficients_.push_back(c);
     ++newCoefficientCount_;
@@ -110,7 +114,7 @@ Coefficient* Variable::addCoefficient(Constraint* row, double value, Factors* fa
     if (value == 0.0)
         return nullptr;
     if (Coefficient* c = coefficient(row)) {
-        c->set(row, c->storedValue() + value);
+        c->set(row, storedValueOf(c->storedValue() + value));
         changed_.push_back(c);
         return nullptr;
     }
@@ -127,7 +131,7 @@ Coefficient* Variable::addCoefficient(Constraint* row, double value, Factors* fa
 
 Coefficient* Variable::setCoefficient(Constraint* row, double value) {
     if (Coefficient* c = coefficient(row)) {
-        c->set(row, value);
+        c->set(row, storedValueOf(value));
         changed_.push_back(c);
         return nullptr;
     }

@@ -119,6 +119,8 @@ protected:
 private:
     friend class Matrix;
     void adopt(Coefficient* c, Constraint* row, double value);
+    /// The value a coefficient stores: 0 while the matrix builds only the pattern of rows.
+    double storedValueOf(double value) const;
 
     Matrix* matrix_ = nullptr;
 

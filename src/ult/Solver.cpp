@@ -167,9 +167,9 @@ bool Solver::build() {
 }
 
 void Solver::clearSolution() {
-    if (kfx::Selection::exists())
-        kfx::Selection::instance().clear();
     if (Project* p = project()) {
+        if (kfx::Selection* selection = p->selection())
+            selection->clear();
         if (keepSolution_) {
             keepSolution_ = false;
         } else {

@@ -95,6 +95,29 @@ TEST_F(DloProjectTest, TheSolversClearedSolutionReachesTheSolidZones) {
     expectCalls(1);
 }
 
+// The window's selection belongs to the project it shows: clearing the solution of another project
+// (its unlock, a new solve of it) leaves it, clearing the shown project's takes it away.
+TEST_F(DloProjectTest, ClearingAnotherProjectsSolutionLeavesTheWindowsSelection) {
+    square(0.0, 0.0, 1.0);
+    dlo::Zone* solid = nullptr;
+    for (dlo::Zone* z : dlo::discontinuityZones(*dloProject))
+        if (z->is2D())
+            solid = z;
+    ASSERT_NE(solid, nullptr);
+    auto other = std::make_unique<dlo::Project>();
+    ASSERT_FALSE(app->isShown(*other));
+    kfx::Selection& selection = kfx::Selection::instance();
+    selection.clear();
+    ASSERT_TRUE(selection.select(solid));
+    other->solver().clearSolution();
+    EXPECT_TRUE(selection.contains(solid)) << "another project's solve leaves it";
+    EXPECT_EQ(other->selection(), nullptr);
+    dloProject->solver().clearSolution();
+    EXPECT_FALSE(selection.contains(solid));
+    EXPECT_EQ(dloProject->selection(), &selection);
+    selection.reset();
+}
+
 /// Answers No to every question and counts the questions.
 class NoMessenger : public kfx::Messenger {
 public:

@@ -46,7 +46,9 @@ public:
     void setShownDiagramType(int type) override { shown = type; }
     std::vector<kfx::Color*> lineColours() const override { return {const_cast<kfx::Color*>(&colour)}; }
     bool failureBetweenVertices() const override { return subdivides; }
+    in2d::ElementDiagramMaxima diagramMaxima() const override { return maxima; }
 
+    in2d::ElementDiagramMaxima maxima;
     int onClickType = ZoneSoilNail::AxialDiagram;
     int afterSolveType = ZoneSoilNail::ShearDiagram;
     int shown = -1;
@@ -75,7 +77,7 @@ protected:
         element->setEndRows(rows[2], rows[3], nullptr);
         rows[0]->setDual(-10.0, solve.problem(0)); // axial 10 at the start
         rows[2]->setDual(-5.0, solve.problem(0));  // axial −5 at the end
-        ZoneSoilNail::updateDiagramMaxima({element.get()}, 1);
+        ZoneSoilNail::updateDiagramMaxima(site.maxima, {element.get()}, 1);
     }
     void TearDown() override {
         element.reset();
@@ -115,8 +117,8 @@ TEST_F(ElementDisplayTest, DiagramsOfTheCurrentLoadCaseReplaceEachOther) {
     EXPECT_EQ(click->thickness(), 0.5);
     EXPECT_TRUE(click->text().toQString().startsWith("Axial Force: 10 to -5 (kN/m)\n"))
         << click->text().toQString().toStdString();
-    const double scale =
-        ZoneSoilNail::diagramScale(ZoneSoilNail::AxialDiagram, kfx::Shape::characteristicLength(plane));
+    const double scale = ZoneSoilNail::diagramScale(site.maxima, ZoneSoilNail::AxialDiagram,
+                                                    kfx::Shape::characteristicLength(plane));
     double highest = -1e30;
     for (int i = 0; i < click->numPoints(); ++i)
         highest = std::max(highest, click->point(i)->y());

@@ -433,12 +433,15 @@ TEST_F(MaterialTest, ElementDiagramsAreDrawnSquareToTheLineToOneScale) {
     element.setEndRows(rows[2], rows[3], nullptr);
     rows[0]->setDual(-10.0, solve.problem(0)); // axial at start = −Fsx
     rows[2]->setDual(-5.0, solve.problem(0));  // axial at end = Fex
-    ZoneSoilNail::updateDiagramMaxima({&element}, 1);
-    EXPECT_EQ(ZoneSoilNail::maxAxialForce(), 10.0);
-    EXPECT_EQ(ZoneSoilNail::maxMoment(), 0.0);
-    const double scale = ZoneSoilNail::diagramScale(ZoneSoilNail::AxialDiagram, 20.0);
+    in2d::ElementDiagramMaxima maxima;
+    maxima.maxShearForce = 99.0; // of a solve before: replaced
+    ZoneSoilNail::updateDiagramMaxima(maxima, {&element}, 1);
+    EXPECT_EQ(maxima.maxAxialForce, 10.0);
+    EXPECT_EQ(maxima.maxShearForce, 0.0);
+    EXPECT_EQ(maxima.maxMoment, 0.0);
+    const double scale = ZoneSoilNail::diagramScale(maxima, ZoneSoilNail::AxialDiagram, 20.0);
     EXPECT_NEAR(scale, 20 * 0.05 / (10 + 1e-6), 1e-15);
-    EXPECT_EQ(ZoneSoilNail::diagramScale(3, 20.0), 1.0);
+    EXPECT_EQ(ZoneSoilNail::diagramScale(maxima, 3, 20.0), 1.0);
 
     bool flipped = false;
     const std::vector<geometry::Point> points =

@@ -56,10 +56,10 @@ TEST(Compare, NamedPredicatesAtTheToleranceEdges) {
         EXPECT_EQ(kfx::less(c.a, c.b), c.lt) << c.a << " < " << c.b;
         EXPECT_EQ(kfx::lessOrEqual(c.a, c.b), c.le) << c.a << " <= " << c.b;
     }
-    // They read the tolerance at the call.
-    kfx::ToleranceGuard guard(0.001);
-    EXPECT_FALSE(kfx::greater(1.0005, 1.0));
-    EXPECT_TRUE(kfx::greater(1.002, 1.0));
+    // Another tolerance holds for the call that gives it.
+    EXPECT_FALSE(kfx::greater(1.0005, 1.0, 0.001));
+    EXPECT_TRUE(kfx::greater(1.002, 1.0, 0.001));
+    EXPECT_TRUE(kfx::greater(1.0005, 1.0));
 }
 
 TEST(Compare, ZeroForceVectorWithinTheTolerance) {
@@ -75,14 +75,16 @@ TEST(Compare, ZeroForceVectorWithinTheTolerance) {
         EXPECT_EQ(kfx::isZeroVector(c.fx, c.fy, c.fz), c.zero) << c.fx << " " << c.fy << " " << c.fz;
 }
 
-TEST(Compare, GuardRestoresTheTolerance) {
-    {
-        kfx::ToleranceGuard guard(0.001);
-        EXPECT_TRUE(kfx::compare(1.0005, "==", 1.0));
-        EXPECT_EQ(kfx::tolerance.load(), 0.001);
-    }
-    EXPECT_EQ(kfx::tolerance.load(), 1e-6);
+// Another tolerance is the caller's argument: it holds for that comparison alone, so that a
+// comparison on another thread at the same moment keeps the default.
+TEST(Compare, AnotherToleranceHoldsForItsOwnCallOnly) {
+    EXPECT_TRUE(kfx::compare(1.0005, "==", 1.0, 0.001));
+    EXPECT_FALSE(kfx::compare(1.0005, ">", 1.0, 0.001));
+    EXPECT_EQ(kfx::snapToTolerance(6e-4, 0.001), 0.001);
+    EXPECT_EQ(kfx::snapToTolerance(4e-4, 0.001), 0.0);
     EXPECT_FALSE(kfx::compare(1.0005, "==", 1.0));
+    EXPECT_TRUE(kfx::compare(1.0005, ">", 1.0));
+    EXPECT_EQ(kfx::snapToTolerance(6e-4), 6e-4);
 }
 
 TEST(Compare, SnapRoundSignAndUndefined) {

@@ -13,7 +13,7 @@ using namespace vireo::explanation;
 using producttest::ProductTest;
 
 TEST(Explanation, TheSentenceComparesWithOneWithinTheTolerance) {
-    const double t = kfx::tolerance.load();
+    const double t = kfx::tolerance;
     struct Case {
         int type;
         double x;

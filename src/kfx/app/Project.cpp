@@ -7,6 +7,7 @@
 #include "kfx/app/TestInformation.h"
 #include "kfx/app/XmlIOConverter.h"
 #include "kfx/geometry_management/GeometryManager.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Node.h"
 #include "kfx/object/ObjectView.h"
@@ -97,6 +98,11 @@ Project::Project() : testInformation_(std::make_unique<TestInformation>(this)) {
         Application::messenger().clearOutput();
     if (Application* application = Application::instance())
         application->takeIn(*this);
+}
+
+Selection* Project::selection() const {
+    const ApplicationServices* app = services();
+    return app && app->isShown(*this) && Selection::exists() ? &Selection::instance() : nullptr;
 }
 
 Project::~Project() {

@@ -6,35 +6,29 @@
 
 namespace kfx {
 
-bool compare(double value, const char* op, double reference) {
+bool compare(double value, const char* op, double reference, double tol) {
     if (!op)
         return false;
     if (std::strcmp(op, "==") == 0)
-        return equal(value, reference);
+        return equal(value, reference, tol);
     if (std::strcmp(op, "!=") == 0)
-        return notEqual(value, reference);
+        return notEqual(value, reference, tol);
     if (std::strcmp(op, ">") == 0)
-        return greater(value, reference);
+        return greater(value, reference, tol);
     if (std::strcmp(op, ">=") == 0)
-        return greaterOrEqual(value, reference);
+        return greaterOrEqual(value, reference, tol);
     if (std::strcmp(op, "<") == 0)
-        return less(value, reference);
+        return less(value, reference, tol);
     if (std::strcmp(op, "<=") == 0)
-        return lessOrEqual(value, reference);
+        return lessOrEqual(value, reference, tol);
     return false;
-}
-
-bool equal(const double& a, const double& b) {
-    const double tol = tolerance.load(std::memory_order_relaxed);
-    return a <= b + tol && a >= b - tol;
 }
 
 bool isZeroVector(double fx, double fy, double fz) {
     return equal(fx, 0.0) && equal(fy, 0.0) && equal(fz, 0.0);
 }
 
-double snapToTolerance(const double& x) {
-    const double tol = tolerance.load(std::memory_order_relaxed);
+double snapToTolerance(const double& x, double tol) {
     if (std::fabs(x) > tol)
         return x;
     if (std::fabs(x) <= tol * 0.5)

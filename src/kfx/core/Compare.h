@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <ostream>
 
@@ -8,25 +7,12 @@ namespace kfx {
 
 class BaseLoad;
 
-/// The absolute tolerance of every tolerant comparison (start value 1e-6). Atomic so that the
-/// parallel loops of the analysis may read it; change it only through ToleranceGuard.
-inline std::atomic<double> tolerance{1e-6};
+/// The absolute tolerance of the tolerant comparisons. A computation that needs another one
+/// passes it to compare (or snapToTolerance) itself: nothing changes it for other callers.
+inline constexpr double tolerance = 1e-6;
 
 /// Marks an undefined or invalid number throughout the model.
 inline constexpr double undefinedValue = -1e30;
-
-/// Sets the tolerance for the guard's lifetime and restores the previous value on every exit.
-/// Only safe while no other thread compares.
-class ToleranceGuard {
-public:
-    explicit ToleranceGuard(double value) : saved_(tolerance.load()) { tolerance.store(value); }
-    ~ToleranceGuard() { tolerance.store(saved_); }
-    ToleranceGuard(const ToleranceGuard&) = delete;
-    ToleranceGuard& operator=(const ToleranceGuard&) = delete;
-
-private:
-    double saved_;
-};
 
 /// A number that prints in the fixed two-decimal form of printFixed2.
 struct Real {
@@ -36,37 +22,36 @@ struct Real {
 };
 
 /// Compares value with reference by the operator text "==", "!=", ">", ">=", "<" or "<=" within
-/// the tolerance; any other text (null included), and any NaN, gives false.
-bool compare(double value, const char* op, double reference);
+/// the tolerance given; any other text (null included), and any NaN, gives false.
+bool compare(double value, const char* op, double reference, double within = tolerance);
 /// a == b within the tolerance, b the reference.
-bool equal(const double& a, const double& b);
+inline bool equal(double a, double b, double within = tolerance) { return a <= b + within && a >= b - within; }
 
-// The six rules of compare by name, for callers that know their operator; they read the tolerance
-// at the call as compare does, and give false for any NaN.
+// The six rules of compare by name, for callers that know their operator; they compare within the
+// tolerance given (the default one unless said) as compare does, and give false for any NaN.
 
 /// value != reference: clearly apart, by more than the tolerance either way.
-inline bool notEqual(double value, double reference) {
-    const double tol = tolerance.load(std::memory_order_relaxed);
-    return value > reference + tol || value < reference - tol;
+inline bool notEqual(double value, double reference, double within = tolerance) {
+    return value > reference + within || value < reference - within;
 }
 /// value > reference: clearly greater, by more than the tolerance.
-inline bool greater(double value, double reference) {
-    return value > reference + tolerance.load(std::memory_order_relaxed);
+inline bool greater(double value, double reference, double within = tolerance) {
+    return value > reference + within;
 }
 /// value >= reference: not clearly less.
-inline bool greaterOrEqual(double value, double reference) {
-    return value >= reference - tolerance.load(std::memory_order_relaxed);
+inline bool greaterOrEqual(double value, double reference, double within = tolerance) {
+    return value >= reference - within;
 }
 /// value < reference: clearly less, by more than the tolerance.
-inline bool less(double value, double reference) {
-    return value < reference - tolerance.load(std::memory_order_relaxed);
+inline bool less(double value, double reference, double within = tolerance) {
+    return value < reference - within;
 }
 /// value <= reference: not clearly greater.
-inline bool lessOrEqual(double value, double reference) {
-    return value <= reference + tolerance.load(std::memory_order_relaxed);
+inline bool lessOrEqual(double value, double reference, double within = tolerance) {
+    return value <= reference + within;
 }
 /// Snaps a value within the tolerance to 0 or to plus or minus the tolerance.
-double snapToTolerance(const double& x);
+double snapToTolerance(const double& x, double within = tolerance);
 /// Adds one to the truncated integer when the rest exceeds 0.5 (2.5 gives 2, 2.51 gives 3, -2.7
 /// gives -2). NaN gives 0; numbers beyond the 64-bit range give the nearest limit.
 std::int64_t roundToInt(const double& x);

@@ -116,7 +116,7 @@ concaveHandler::concaveHandler(const std::vector<geometry::Point>& points) {
         v.reflex = isReflex(&v);
     }
 
-    const double t = tolerance.load();
+    const double t = tolerance;
     const double diagonal = std::hypot(xmax_ - xmin_, ymax_ - ymin_);
     pointTolerance_ = std::min(2 * t, diagonal / 10000.0);
     coarseTolerance_ = std::max(10 * pointTolerance_, 0.01);

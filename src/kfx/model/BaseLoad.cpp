@@ -3,6 +3,7 @@
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/ReadingState.h"
+#include "kfx/object/ViewThread.h"
 #include "kfx/object/XmlAttrib.h"
 
 #include <cmath>
@@ -162,8 +163,9 @@ void BaseLoad::update() {
     if (ReadingState::isReading())
         return;
     Object::update();
-    // The view layer scales every arrow to the range of the loads' magnitudes.
-    if (LoadRange* range = ViewFactory::loadRange())
+    // The view layer scales every arrow to the range of the loads' magnitudes. A load a solve on
+    // a worker thread sets leaves the range to the window, which updates its views afterwards.
+    if (LoadRange* range = ViewFactory::loadRange(); range && isViewThread())
         range->registerLoad(FX(), FY(), FZ());
 }
 

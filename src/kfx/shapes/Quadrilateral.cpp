@@ -182,12 +182,13 @@ bool Quadrilateral::isLine() const {
     for (const Point* q : p)
         if (!q)
             return false;
-    const ToleranceGuard guard(0.001);
-    if (*p[0] == *p[1] && *p[2] == *p[3])
+    // Corners closer than a millimetre count as one.
+    constexpr double within = 0.001;
+    if (p[0]->equals(*p[1], within) && p[2]->equals(*p[3], within))
         return true;
-    if (*p[1] != *p[2])
+    if (!p[1]->equals(*p[2], within))
         return false;
-    return *p[0] == *p[3];
+    return p[0]->equals(*p[3], within);
 }
 
 } // namespace kfx

@@ -39,13 +39,6 @@ QString triple(double x, double y, double z, int digits) {
     return QString::number(x, 'g', digits) + "," + QString::number(y, 'g', digits) + "," +
            QString::number(z, 'g', digits);
 }
-
-// While the attributes of a file are applied the arc derives nothing.
-struct NoValidation {
-    bool saved = geometry::validationEnabled.load();
-    NoValidation() { geometry::validationEnabled = false; }
-    ~NoValidation() { geometry::validationEnabled = saved; }
-};
 } // namespace
 
 KFX_DEFINE_OBJECT(SingleArc, Curve)
@@ -195,7 +188,8 @@ void SingleArc::dropDefinition() {
     eraseObserver();
     auto* fresh = new geometry::SingleArc();
     {
-        NoValidation quiet;
+        // The fresh arc takes the points as they stand, deriving nothing from them yet.
+        const geometry::ValidationPause quiet;
         if (first)
             fresh->setFirstPoint(static_cast<geometry::Point*>(first));
         if (last)
@@ -514,7 +508,8 @@ bool SingleArc::applyXml() {
     applyChildren();
     bool ok = true;
     {
-        NoValidation quiet;
+        // While the attributes of a file are applied the arc derives nothing.
+        const geometry::ValidationPause quiet;
         applyAttributes(*this, arcClass, arcValues_);
         ok = Curve::applyXml();
     }

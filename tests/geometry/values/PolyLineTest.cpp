@@ -142,11 +142,13 @@ TEST(PolyLine, RegressionEmptiedOrEmptyPolylineRefusesInsteadOfCrashing) {
     EXPECT_EQ(thrown([&] { (void)p.pointAt(0.5); }).first, "the PolyLine is invalid");
     EXPECT_EQ(thrown([&] { p.addPoint(Point(2, 0, 0)); }).first, "The Line is invalid");
     // While a file is read an empty polyline counts as defined, but has no vertex to work from.
-    geometry::validationEnabled = false;
-    const auto atHalf = thrown([] { (void)PolyLine().pointAt(0.5); });
-    const auto added = thrown([] { PolyLine().addPoint(Point(2, 0, 0)); });
-    const auto tangent = thrown([] { PolyLine().appendTangentArc(Point(2, 0, 0)); });
-    geometry::validationEnabled = true;
+    std::pair<std::string, int> atHalf, added, tangent;
+    {
+        const geometry::ValidationPause reading;
+        atHalf = thrown([] { (void)PolyLine().pointAt(0.5); });
+        added = thrown([] { PolyLine().addPoint(Point(2, 0, 0)); });
+        tangent = thrown([] { PolyLine().appendTangentArc(Point(2, 0, 0)); });
+    }
     EXPECT_EQ(atHalf.first, "the PolyLine is invalid");
     EXPECT_EQ(added.first, "The Line is invalid");
     EXPECT_EQ(tangent.first, "The Line is invalid");

@@ -33,11 +33,6 @@ void expectPoint(const Vector& v, double x, double y, double z = 0.0, double tol
     expectPoint(Point(v.x(), v.y(), v.z()), x, y, z, tol);
 }
 
-struct ValidationOff {
-    ValidationOff() { geometry::validationEnabled = false; }
-    ~ValidationOff() { geometry::validationEnabled = true; }
-};
-
 // The upper half of the unit circle, counterclockwise from (1, 0) to (−1, 0).
 SingleArc upperHalf() { return SingleArc(Point(1, 0, 0), Point(-1, 0, 0), Point(0, 1, 0)); }
 
@@ -128,7 +123,7 @@ TEST(SingleArc, ValidationToleratesRadiusMismatchUpToAGivenBound) {
 TEST(SingleArc, SetAngleDuringFileReadingLeavesTheLastPoint) {
     SingleArc arc = upperHalf();
     {
-        ValidationOff off;
+        const geometry::ValidationPause off;
         arc.setAngle(singleArcTestPi / 2);
         expectPoint(*arc.lastPoint(), -1, 0);
     }
@@ -330,7 +325,7 @@ TEST(SingleArc, RegressionLineCrossingThePlaneMeetsTheCircleWhereItCrosses) {
 TEST(SingleArc, RegressionArcWithoutPointsThrowsWhileAFileIsRead) {
     // While a file is read every arc counts as valid; operations on one that has no points yet
     // refuse instead of reading missing points.
-    ValidationOff off;
+    const geometry::ValidationPause off;
     SingleArc empty;
     ASSERT_TRUE(empty.isDefined());
     EXPECT_EQ(thrownMessage([&] { (void)empty.pointAt(0.5); }), "the SingleArc is invalid");

@@ -11,6 +11,7 @@
 #include <functional>
 #include <iterator>
 #include <random>
+#include <thread>
 
 using geometry::Line;
 using geometry::Point;
@@ -33,16 +34,11 @@ public:
     double length() const override { return 0.0; }
 };
 
-struct NoValidation {
-    NoValidation() { geometry::validationEnabled = false; }
-    ~NoValidation() { geometry::validationEnabled = true; }
-};
-
 TEST(Line, DefinedStateAndValidationFlag) {
     BareLine line;
     EXPECT_FALSE(line.isDefined());
     {
-        NoValidation off;
+        const geometry::ValidationPause off;
         EXPECT_TRUE(line.isDefined());
         StraightLine unchecked(nullptr, nullptr, true);
         EXPECT_FALSE(unchecked.isDefined()) << "a straight line ignores the validation flag";
@@ -52,6 +48,23 @@ TEST(Line, DefinedStateAndValidationFlag) {
     EXPECT_TRUE(line.isDefined());
     straightLineTestExpectPoint(line.pointAt(0.5), 0, 0, 0);
     straightLineTestExpectPoint(line.pointAt(2), 1, 0, 0);
+}
+
+// A pause belongs to the thread that opened it: a file applied on one thread leaves the lines of
+// a solve on another checked, and nested pauses end with the outermost.
+TEST(Line, AValidationPauseHoldsOnItsOwnThreadOnly) {
+    BareLine line;
+    bool elsewhere = true;
+    {
+        const geometry::ValidationPause outer;
+        { const geometry::ValidationPause inner; }
+        EXPECT_TRUE(line.isDefined()) << "still paused after the inner pause ended";
+        std::thread other([&] { elsewhere = line.isDefined(); });
+        other.join();
+    }
+    EXPECT_FALSE(elsewhere) << "another thread validates while this one is paused";
+    EXPECT_FALSE(line.isDefined());
+    EXPECT_TRUE(geometry::validationEnabled());
 }
 
 TEST(Line, ReferencedPointsOutliveTheLineAndMove) {
@@ -157,7 +170,7 @@ TEST(StraightLine, RegressionQueriesOnALineWithoutEndsThrowInsteadOfCrashing) {
 TEST(Line, RegressionMovesOfALineWithoutEndsThrowWhileAFileIsRead) {
     // With validation off a bare line counts as defined without its end points; the moves and
     // the points along it must still refuse rather than read missing points.
-    NoValidation off;
+    const geometry::ValidationPause off;
     BareLine line;
     ASSERT_TRUE(line.isDefined());
     EXPECT_EQ(thrownMessage([&] { (void)line.pointAt(0.0); }), "The Line is invalid");

@@ -255,8 +255,11 @@ protected:
         }
         analysis->resetMatrix();
     }
-    /// The solve being built: the project locked, its run reporting to the feedback.
+    /// A solve being built, its run started now: the project locked, the run reporting to the
+    /// feedback.
     void solving(Asking& feedback) {
+        analysis->setLocked(false);
+        analysis->resetMatrix();
         analysis->setLocked(true);
         analysis->solveRun()->setFeedback(&feedback);
     }
@@ -266,8 +269,9 @@ protected:
 };
 
 // Without a choice stored, the question belongs to the solve being built: its feedback asks it
-// (the window's dialog) and the answer stays in the setting; declining it stops that solve. A set
-// choice decides alone, and outside a solve nobody is asked: the largest weight is used.
+// (the window's dialog) and the answer serves the rest of that run; declining it stops that
+// solve. A set choice decides alone, and outside a solve nobody is asked: the largest weight is
+// used. The run reads the setting once, when it starts, and never writes it.
 TEST_F(UnitWeightTest, TheChoiceComesFromTheSettingOrTheSolvesQuestion) {
     in2d::Settings& settings = in2d::Settings::layerSettings();
     const struct {
@@ -276,17 +280,16 @@ TEST_F(UnitWeightTest, TheChoiceComesFromTheSettingOrTheSolvesQuestion) {
         bool inSolve;
         int answer; ///< of the question; -1 as a solve without a window answers
         double expected;
-        int settingAfter;
         bool stopped;
         bool asked;
     } cases[] = {
-        {"the maximum, set", 1, true, 3, 20.0, 1, false, false},
-        {"the mean, set", 2, true, 3, 19.0, 2, false, false},
-        {"the minimum, set", 3, false, 1, 18.0, 3, false, false},
-        {"unset, asked: the minimum", 0, true, 3, 18.0, 3, false, true},
-        {"unset, the question declined", 0, true, 0, 20.0, 0, true, true},
-        {"unset, a solve that shows nothing: the maximum", 0, true, -1, 20.0, 1, false, true},
-        {"unset, outside a solve nobody is asked", 0, false, 3, 20.0, 0, false, false},
+        {"the maximum, set", 1, true, 3, 20.0, false, false},
+        {"the mean, set", 2, true, 3, 19.0, false, false},
+        {"the minimum, set", 3, false, 1, 18.0, false, false},
+        {"unset, asked: the minimum", 0, true, 3, 18.0, false, true},
+        {"unset, the question declined", 0, true, 0, 20.0, true, true},
+        {"unset, a solve that shows nothing: the maximum", 0, true, -1, 20.0, false, true},
+        {"unset, outside a solve nobody is asked", 0, false, 3, 20.0, false, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,9 +301,18 @@ TEST_F(UnitWeightTest, TheChoiceComesFromTheSettingOrTheSolvesQuestion) {
             solving(feedback);
         solid->computeUnitWeights();
         EXPECT_DOUBLE_EQ(solid->unitWeight(), c.expected);
-        EXPECT_EQ(settings.unitWeightCalculationType(), c.settingAfter);
         EXPECT_EQ(feedback.isCanceled(), c.stopped);
         EXPECT_EQ(feedback.asked, c.asked ? QStringList{solid->objectIdText().toQString()} : QStringList{});
+        if (c.inSolve && !c.stopped) {
+            // The setting changed meanwhile (another solve's question, the dialog) leaves this
+            // run's choice, and the question is not asked again in it.
+            settings.setUnitWeightCalculationType(c.setting == 2 ? 3 : 2);
+            solid->computeUnitWeights();
+            EXPECT_DOUBLE_EQ(solid->unitWeight(), c.expected) << "the choice of the run";
+            EXPECT_EQ(feedback.asked.size(), c.asked ? 1 : 0);
+        } else {
+            EXPECT_EQ(settings.unitWeightCalculationType(), c.setting);
+        }
         analysis->solveRun()->setFeedback(nullptr);
     }
 

@@ -90,6 +90,8 @@ TEST_F(SlidingOnWater, TheSolidsCarryTheirMaterialsUnitWeights) {
     EXPECT_EQ(top->unitWeight(), unitWeight);
     EXPECT_EQ(bottom->unitWeight(), 0.0);
 
+    // Edited again, outside a solve: the setting decides.
+    project().setLocked(false);
     planemodel::Builder builder(project());
     in2d::PhysicalDefinition* light = builder.mohrCoulomb(QStringLiteral("Light"), 1.0, 0.0, 18.0);
     top->addPhysicalDefinition(light);

@@ -5,7 +5,9 @@
 #include "PlaneModel.h"
 #include "SlopeModels.h"
 #include "in2d/GeometryManager.h"
+#include "in2d/Settings.h"
 #include "in2d/WaterPressureTable.h"
+#include "kfx/app/Application.h"
 #include "kfx/core/Feedback.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Point.h"
@@ -15,10 +17,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -206,6 +211,93 @@ TEST(SolveRuns, ProjectsSolvedSideBySideGiveTheirOwnFactors) {
     EXPECT_FALSE(session.messenger.lines.join(QLatin1Char('\n')).contains(QStringLiteral("Adequacy factor")))
         << session.messenger.transcript();
     EXPECT_TRUE(session.messenger.rows.isEmpty()) << "no row of either solve reaches the application's table";
+}
+
+/// A block of two materials of 18 and 20 kN/m³ on a fixed base of the same two, pushed along a
+/// purely cohesive interface (c 5, L 2): the unit weights do not change the answer, 10.
+std::vector<in2d::Zone*> twoWeightBlock(in2d::Project& project) {
+    planemodel::Builder builder(project);
+    in2d::PhysicalDefinition* light = builder.mohrCoulomb(QStringLiteral("Light"), 1000.0, 0.0, 18.0);
+    in2d::PhysicalDefinition* heavy = builder.mohrCoulomb(QStringLiteral("Heavy"), 1000.0, 0.0, 20.0);
+    in2d::PhysicalDefinition* interface = builder.mohrCoulomb(QStringLiteral("Interface"), 5.0, 0.0, 0.0);
+    std::vector<in2d::Zone*> solids = {builder.solid({{0, -1}, {4, -1}, {4, 0}, {2, 0}, {0, 0}}, light),
+                                       builder.solid({{0, 0}, {2, 0}, {2, 1}, {0, 1}}, light)};
+    for (in2d::Zone* solid : solids)
+        if (solid)
+            solid->addPhysicalDefinition(heavy);
+    builder.support(0, -1, 4, -1, eng::Zone::FixedSupport);
+    builder.support(0, -1, 0, 0, eng::Zone::FixedSupport);
+    builder.support(4, -1, 4, 0, eng::Zone::FixedSupport);
+    builder.pressure(0, 0, 0, 1, 1.0, true);
+    if (in2d::Zone* slip = builder.boundary(0, 0, 2, 0))
+        slip->addPhysicalDefinition(interface);
+    project.setWaterTableActive(false);
+    return solids;
+}
+
+// Two solves on two threads at once, each asked how its solids of two unit weights weigh and each
+// answering its own way at the same moment: each run keeps its own answer for all its solids and
+// asks once, whatever the other answered, and neither answer reaches the setting.
+TEST(SolveRuns, TwoSolvesAtOnceKeepTheirOwnUnitWeightChoice) {
+    planemodel::Session session;
+    auto second = std::make_unique<in2d::Project>();
+    in2d::Project* projects[2] = {session.project, second.get()};
+    std::vector<in2d::Zone*> solids[2];
+    for (int k = 0; k < 2; ++k) {
+        solids[k] = twoWeightBlock(*projects[k]);
+        ASSERT_EQ(solids[k].size(), 2u);
+        ASSERT_TRUE(solids[k][0] && solids[k][1]);
+    }
+    // Both questions are answered together, once both solves have asked (or after a while, so that
+    // a solve that does not ask cannot hold the other).
+    struct Meeting {
+        std::mutex mutex;
+        std::condition_variable met;
+        int arrived = 0;
+        void arrive() {
+            std::unique_lock<std::mutex> lock(mutex);
+            ++arrived;
+            met.notify_all();
+            met.wait_for(lock, std::chrono::seconds(5), [this] { return arrived >= 2; });
+        }
+    } meeting;
+    class Answering : public ult::SolveFeedback {
+    public:
+        Answering(Meeting& meeting, int answer) : meeting_(meeting), answer_(answer) {}
+        int askUnitWeightCalculation(const QString&) override {
+            ++asked;
+            meeting_.arrive();
+            return answer_;
+        }
+        int asked = 0;
+
+    private:
+        Meeting& meeting_;
+        int answer_;
+    };
+    Answering feedbacks[2] = {{meeting, in2d::Settings::UseMean}, {meeting, in2d::Settings::UseMinimum}};
+    const double expected[2] = {19.0, 18.0};
+    kfx::Application::setSilentMode(false);
+    in2d::Settings::layerSettings().setUnitWeightCalculationType(in2d::Settings::AskUser);
+    planemodel::SolveResult results[2];
+    std::thread threads[2];
+    for (int k = 0; k < 2; ++k) {
+        projects[k]->solver().setFeedback(&feedbacks[k]);
+        threads[k] = std::thread([&results, &projects, k] { results[k] = solveCoarse(*projects[k]); });
+    }
+    for (std::thread& t : threads)
+        t.join();
+    kfx::Application::setSilentMode(true);
+    for (int k = 0; k < 2; ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_TRUE(results[k].answered) << session.messenger.transcript();
+        EXPECT_NEAR(results[k].factor, 10.0, 1e-3 * 10.0);
+        EXPECT_EQ(feedbacks[k].asked, 1) << "once per solve";
+        for (const in2d::Zone* solid : solids[k])
+            EXPECT_EQ(solid->unitWeight(), expected[k]) << solid->objectIdText().toQString().toStdString();
+        projects[k]->solver().setFeedback(nullptr);
+    }
+    EXPECT_EQ(in2d::Settings::layerSettings().unitWeightCalculationType(), in2d::Settings::AskUser);
 }
 
 // A stop reaches the solve through the feedback its caller gave: a stop of that feedback ends the

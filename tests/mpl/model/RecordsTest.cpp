@@ -114,16 +114,25 @@ TEST(Coefficients, AddingAccumulatesIntoOneCoefficient) {
     EXPECT_EQ(v->numChangedCoefficients(), 2);
 }
 
-TEST(Coefficients, ResetterBuildsThePatternOnly) {
-    Matrix m;
+// The pattern-only mode belongs to one matrix: nested resetters give back the state before
+// them, and another matrix (another solve's) keeps its values meanwhile.
+TEST(Coefficients, ResetterBuildsThePatternOfItsMatrixOnly) {
+    Matrix m, other;
     Constraint* row = m.addConstraint('G', 1.0);
     Variable* v = m.addVariable(0.0, 1.0);
+    Constraint* otherRow = other.addConstraint('G', 1.0);
+    Variable* w = other.addVariable(0.0, 1.0);
     {
-        CoefficientResetter pattern;
+        CoefficientResetter pattern(&m);
+        { CoefficientResetter inner(&m); }
+        EXPECT_FALSE(m.coefficientValuesEnabled()) << "the inner resetter ends inside the outer one";
         ASSERT_NE(m.addCoefficient(v, row, 3.0), nullptr);
         EXPECT_EQ(v->coefficients()[0]->value(), 0.0);
+        ASSERT_NE(other.addCoefficient(w, otherRow, 5.0), nullptr);
+        EXPECT_EQ(w->coefficients()[0]->value(), 5.0);
+        CoefficientResetter none(nullptr);
     }
-    EXPECT_TRUE(coefficientValuesEnabled);
+    EXPECT_TRUE(m.coefficientValuesEnabled());
     m.addCoefficient(v, row, 3.0);
     EXPECT_EQ(v->coefficients()[0]->value(), 3.0);
     EXPECT_EQ(v->numChangedCoefficients(), 1);
