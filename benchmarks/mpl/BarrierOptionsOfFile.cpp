@@ -16,7 +16,10 @@
 //   gam<v>      the same with gamma v alone; del<v> with delta v alone
 //   clp<n>[p][s] CLP's initialSolve without crossover, barrier option n (ClpSolve special option
 //               4: 0 native factorisation, 16 KKT, 32..192 CLP's own gamma and delta choices), p
-//               with CLP's presolve, s scaled
+//               with CLP's presolve, s scaled; BARRIER_CLP_LOG sets CLP's log level for these
+//               (3 shows the presolve and each barrier iteration). The iterations initialSolve
+//               reports are twice the barrier's own. Neither this nor raw is watched: CLP may end
+//               the process on a program that runs off.
 //   dual        runBarrier on the dual program (ClpSimplexOther::dualOfModel)
 
 #include "mpl/clp/Barrier.h"
@@ -149,12 +152,15 @@ void runOption(const ClpSimplex& reduced, const std::string& option) {
     } else if (option.rfind("del", 0) == 0) {
         end = runPlainClp(r, 0.0, value(3));
     } else if (option.rfind("clp", 0) == 0) {
+        const std::size_t flagsAt = option.find_first_not_of("0123456789", 3);
+        const std::string flags = flagsAt == std::string::npos ? std::string() : option.substr(flagsAt);
         ClpSolve solve;
         solve.setSolveType(ClpSolve::useBarrierNoCross);
-        solve.setPresolveType(option.find('p') != std::string::npos ? ClpSolve::presolveOn
-                                                                    : ClpSolve::presolveOff);
+        solve.setPresolveType(flags.find('p') != std::string::npos ? ClpSolve::presolveOn : ClpSolve::presolveOff);
         solve.setSpecialOption(4, std::atoi(option.c_str() + 3));
-        r.scaling(option.find('s') != std::string::npos ? 3 : 0);
+        r.scaling(flags.find('s') != std::string::npos ? 3 : 0);
+        if (const char* level = std::getenv("BARRIER_CLP_LOG"))
+            r.messageHandler()->setLogLevel(std::atoi(level));
         r.initialSolve(solve);
         end = r.status() == 0 ? "converged" : "not optimal";
     } else if (option == "dual") {
