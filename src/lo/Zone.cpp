@@ -513,6 +513,25 @@ void Zone::directionBucket(const geometry::Point& p, const geometry::Point& q, i
         bucket = 0;
 }
 
+bool Zone::directionsApart(const geometry::Point& from, const geometry::Point& p, const geometry::Point& q) {
+    // Two directions in one bucket are less than a bucket's width (2 pi / 6283 rad) apart, also
+    // across the bucket where the angle turns from -pi to pi. Four widths leave the rounding of the
+    // angle and of these products far behind: directions found apart here never share a bucket.
+    constexpr double width = 2.0 * M_PI / bucketCount;
+    constexpr double apart = 16.0 * width * width;
+    const double ux = p.x() - from.x();
+    const double uy = p.y() - from.y();
+    const double vx = q.x() - from.x();
+    const double vy = q.y() - from.y();
+    const double uu = ux * ux + uy * uy;
+    const double vv = vx * vx + vy * vy;
+    if (!(uu > 0.0) || !(vv > 0.0))
+        return false;
+    const double dot = ux * vx + uy * vy;
+    const double cross = ux * vy - uy * vx;
+    return dot <= 0.0 || cross * cross > apart * uu * vv;
+}
+
 void Zone::filterDirectionMap(DirectionMap& map, const geometry::Point& pi, bool filterLinks) {
     if (!filterLinks)
         return;
@@ -532,14 +551,18 @@ void Zone::filterDirectionMap(DirectionMap& map, const geometry::Point& pi, bool
         const DirectionEntry& b = map[static_cast<std::size_t>(bb)];
         int b1, b2, b3, b4;
         double q1, q2, q3, q4;
-        directionBucket(*a.to, pi, b1, q1);
-        directionBucket(*a.to, *b.to, b2, q2);
-        if (b1 == b2)
-            marked.push_back(q1 > q2 ? ba : bb);
-        directionBucket(*b.to, *a.to, b3, q3);
-        directionBucket(*b.to, pi, b4, q4);
-        if (b3 == b4)
-            marked.push_back(q3 > q4 ? ba : bb);
+        if (!directionsApart(*a.to, pi, *b.to)) {
+            directionBucket(*a.to, pi, b1, q1);
+            directionBucket(*a.to, *b.to, b2, q2);
+            if (b1 == b2)
+                marked.push_back(q1 > q2 ? ba : bb);
+        }
+        if (!directionsApart(*b.to, *a.to, pi)) {
+            directionBucket(*b.to, *a.to, b3, q3);
+            directionBucket(*b.to, pi, b4, q4);
+            if (b3 == b4)
+                marked.push_back(q3 > q4 ? ba : bb);
+        }
     }
     for (int b : marked)
         map[static_cast<std::size_t>(b)].squaredDistance = -1.0;
@@ -587,6 +610,10 @@ void Zone::createPotentialConnectionList() {
     if (c < 1)
         return;
 
+    // The region's split outline, looked up once: each look-up measures the facet's bounding box
+    // again, and the list asks it of every candidate of a solid.
+    kfx::ConcaveHandler* const inside = dimension() == 3 && r ? r->concaveHandler() : nullptr;
+
     std::vector<char> interior(static_cast<std::size_t>(c));
     for (int i = 0; i < c; ++i)
         interior[static_cast<std::size_t>(i)] = isInteriorNode(*nodes_[static_cast<std::size_t>(i)]);
@@ -632,7 +659,7 @@ void Zone::createPotentialConnectionList() {
                     const int a = static_cast<int>(std::fabs((pj.x() - pi.x()) * fx) + 0.0001);
                     const int b = static_cast<int>(std::fabs((pj.y() - pi.y()) * fy) + 0.0001);
                     if (std::gcd(a, b) == 1)
-                        addPotentialConnection(ni, nj);
+                        addPotentialConnection(ni, nj, inside);
                 } else {
                     int& bucket = bucketOf[static_cast<std::size_t>(j)];
                     double& q = squaredOf[static_cast<std::size_t>(j)];
@@ -642,7 +669,7 @@ void Zone::createPotentialConnectionList() {
                         e = {q, &pi, &pj};
                 }
             } else if (j < i) {
-                addPotentialConnection(ni, nj);
+                addPotentialConnection(ni, nj, inside);
             }
         }
         filterDirectionMap(map, pi, filterLinks);
@@ -671,10 +698,10 @@ void Zone::createPotentialConnectionList() {
             const bool byOrder = !gcdOn || (!interiorI && !interiorJ);
             if (!byOrder) {
                 if (isNearest && !interiorI)
-                    addPotentialConnection(ni, nj);
+                    addPotentialConnection(ni, nj, inside);
             } else if (j < i) {
                 if (isNearest || fromEarlier)
-                    addPotentialConnection(ni, nj);
+                    addPotentialConnection(ni, nj, inside);
             } else if (isNearest) {
                 pending[static_cast<std::size_t>(j)].push_back(i);
             }
@@ -687,14 +714,8 @@ void Zone::createPotentialConnectionList() {
             throw *failure;
 }
 
-bool Zone::segmentStaysInside(const Node& a, const Node& b) const {
-    auto* r = dynamic_cast<kfx::Region*>(const_cast<Zone*>(this)->region());
-    kfx::ConcaveHandler* handler = r ? r->concaveHandler() : nullptr;
-    return !handler || handler->connectionInside(a, b);
-}
-
-bool Zone::addPotentialConnection(Node* a, Node* b) {
-    if (dimension() == 3 && !segmentStaysInside(*a, *b) && !a->onSameBoundary(*b, this))
+bool Zone::addPotentialConnection(Node* a, Node* b, kfx::ConcaveHandler* inside) {
+    if (inside && !inside->connectionInside(*a, *b) && !a->onSameBoundary(*b, this))
         return false;
     return pcl_->add(a, b);
 }

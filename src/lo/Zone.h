@@ -18,6 +18,7 @@ namespace geometry {
 class Point;
 }
 namespace kfx {
+class ConcaveHandler;
 class FileWriter;
 }
 namespace ult {
@@ -167,13 +168,16 @@ public:
 
     // ---- potential connection list ----
     void createPotentialConnectionList();
-    virtual bool addPotentialConnection(Node* a, Node* b);
-    /// Whether the straight segment between the nodes stays inside the zone's region, by the
-    /// concave handler of its facet; true without one.
-    virtual bool segmentStaysInside(const Node& a, const Node& b) const;
+    /// Enters the pair in the list unless the straight segment between the nodes leaves the
+    /// region, as its split outline (inside, null for no test) judges, and they share no boundary.
+    bool addPotentialConnection(Node* a, Node* b, kfx::ConcaveHandler* inside);
     /// Direction bucket (0 .. 6282) of the vector from p to q and its squared length (z ignored).
     static void directionBucket(const geometry::Point& p, const geometry::Point& q, int& bucket,
                                 double& squared);
+    /// Whether the directions from `from` to p and to q are surely in different buckets (more
+    /// than four buckets apart): false when they may share one, or a point is `from` itself.
+    static bool directionsApart(const geometry::Point& from, const geometry::Point& p,
+                                const geometry::Point& q);
     /// Drops, of two nearby directions from the node at pi, the one whose member would pass
     /// through the other direction's node.
     static void filterDirectionMap(DirectionMap& map, const geometry::Point& pi, bool filterLinks);

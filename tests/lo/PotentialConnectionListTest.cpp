@@ -35,6 +35,41 @@ TEST(DirectionBucket, BucketsOfDirectionsAndTheirSquaredLengths) {
     EXPECT_DOUBLE_EQ(6283 / (M_PI * 2000), 0.9999705074463785);
 }
 
+TEST(DirectionBucket, DirectionsCalledApartNeverShareABucket) {
+    // The link filter skips its bucket comparisons for directions found apart: a pair found apart
+    // that shared a bucket would change the candidates. Pairs of directions all round the turn
+    // (across the wrap from +pi to -pi too), a fraction of a bucket to many buckets apart, from a
+    // point off the origin and at lengths far from one.
+    const geometry::Point from(3.25, -1.5, 0);
+    const double width = 2.0 * M_PI / lo::Zone::bucketCount;
+    int apart = 0, near = 0;
+    for (int k = 0; k < 2000; ++k) {
+        const double angle = -M_PI + 2.0 * M_PI * k / 2000.0 + 1e-7;
+        for (double step : {0.1, 0.5, 0.99, 1.5, 3.0, 4.5, 6.0, 50.0, 1500.0}) {
+            const double lengthP = 0.01 + (k % 7), lengthQ = 200.0 / (1 + (k % 5));
+            const geometry::Point p(from.x() + lengthP * std::cos(angle), from.y() + lengthP * std::sin(angle), 0);
+            const double other = angle + step * width;
+            const geometry::Point q(from.x() + lengthQ * std::cos(other), from.y() + lengthQ * std::sin(other), 0);
+            int bp = -1, bq = -1;
+            double sp = 0, sq = 0;
+            lo::Zone::directionBucket(from, p, bp, sp);
+            lo::Zone::directionBucket(from, q, bq, sq);
+            if (lo::Zone::directionsApart(from, p, q)) {
+                ++apart;
+                EXPECT_NE(bp, bq) << angle << " " << step;
+                EXPECT_GT(step, 4.0) << angle;
+            } else {
+                ++near;
+                EXPECT_LT(step, 4.6) << angle;
+            }
+        }
+    }
+    EXPECT_GT(apart, 0);
+    EXPECT_GT(near, 0);
+    // A point at `from` itself has no direction: never apart.
+    EXPECT_FALSE(lo::Zone::directionsApart(from, from, geometry::Point(0, 0, 0)));
+}
+
 TEST(DirectionBucket, LinkFilterDropsTheDirectionThatPassesThroughANearerNode) {
     const geometry::Point pi(0, 0, 0), b(1, 0, 0), a(100, 0.3, 0), far(0, 50, 0);
     const auto mapOf = [&](std::vector<const geometry::Point*> others) {
