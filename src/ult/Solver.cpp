@@ -742,89 +742,106 @@ void Solver::finish() {
     feedback().updateViews();
 }
 
-void Solver::summary() {
+bool Solver::summarizeScenario(int k, int count, Scenarios& scenarios) {
     Project* p = project();
     const bool fos = factorStrength();
-    double best = 1e30;
-    eng::Iteration* critical = nullptr;
-    bool anyFailed = false;
-    bool anyStatus1 = false;
-    QStringList reasons;
-    const int count = p->loadCaseCount();
-    for (int k = 1; k <= count; ++k) {
-        eng::Iteration* record = solution()->iteration(k);
-        LoadCase* lc = p->loadCase(static_cast<unsigned>(k));
-        if (!record) {
-            // Never reached: the solve ended before it.
-            if (lc) {
-                lc->setSolvedValue(0.0);
-                lc->setNoResultText(statusText(0.0, mpl::Stopped, false, false));
-            }
-            continue;
-        }
-        double v = 0.0;
-        bool converged = false;
-        bool solved = false;
-        if (fos) {
-            v = record->strengthFactor();
-            // A pass ended by the pass limit carries no result, whatever its search record says.
-            converged = record->searchStep().found && v > 0.0 && record->status() != mpl::Stopped;
-            solved = record->status() == mpl::Optimal;
-        } else {
-            v = record->upperBound();
-            converged = solved = record->status() == mpl::Optimal;
-        }
+    eng::Iteration* record = solution()->iteration(k);
+    LoadCase* lc = p->loadCase(static_cast<unsigned>(k));
+    if (!record) {
+        // Never reached: the solve ended before it.
         if (lc) {
-            lc->setSolvedValue(converged ? v : 0.0);
-            lc->setSolvedStatus(record->status());
-            const eng::SearchStep r = record->searchStep();
-            lc->setNoResultText(converged ? QString()
-                                : fos ? strengthResultText(v, record->status(), r.status, r.message, false)
-                                      : statusText(v, record->status(), false, false));
+            lc->setSolvedValue(0.0);
+            lc->setNoResultText(statusText(0.0, mpl::Stopped, false, false));
         }
-        if (converged && v < best) {
-            best = v;
-            critical = record;
-        }
-        if (!converged) {
-            anyFailed = true;
-            const QString reason =
-                failureReasonText(record->status(), record->searchStep().status, fos, stopRequested());
-            reasons << (count > 1 ? tr("Scenario %1: %2").arg(k).arg(reason) : reason);
-        }
-        if (solved)
-            anyStatus1 = true;
+        return false;
     }
-    if (!critical) {
-        // No answer: the project keeps none, and nothing may read an earlier one as this run's.
-        p->setAnswer(0.0);
-        p->setActiveLoadCaseNumber(-1);
-        p->setLocked(false);
-        log(summaryText(count, false, anyFailed, best, 0, 0, QString(), QString()));
-        failureReason_ = reasons.join(QStringLiteral(" "));
-        if (failureReason_.isEmpty())
-            failureReason_ = tr("No scenario was solved.");
-        log(tr("Reason: %1").arg(failureReason_));
+    double v = 0.0;
+    bool converged = false;
+    bool solved = false;
+    if (fos) {
+        v = record->strengthFactor();
+        // A pass ended by the pass limit carries no result, whatever its search record says.
+        converged = record->searchStep().found && v > 0.0 && record->status() != mpl::Stopped;
+        solved = record->status() == mpl::Optimal;
     } else {
-        hasAnswer_ = true;
-        p->setActiveLoadCaseNumber(critical->number());
-        p->setAnswer(best);
-        const QString name = p->activeLoadCase()->name();
-        const eng::SearchStep r = critical->searchStep();
-        const QString line =
-            summaryText(count, true, anyFailed, best, critical->status(), r.status, r.message, name);
-        log(line);
-        answerText_ = plainText(line);
-        if (!reasons.isEmpty())
-            log(tr("Scenarios without a result: %1").arg(reasons.join(QStringLiteral(" "))));
-        if (count > 1) {
-            p->activeLoadCase()->makeCurrent();
-            feedback().showLoadCaseNumber(critical->number());
-            feedback().markLoadCaseTab(critical->number());
-        }
+        v = record->upperBound();
+        converged = solved = record->status() == mpl::Optimal;
     }
-    if (!anyStatus1)
-        p->setLocked(false);
+    if (lc) {
+        lc->setSolvedValue(converged ? v : 0.0);
+        lc->setSolvedStatus(record->status());
+        const eng::SearchStep r = record->searchStep();
+        lc->setNoResultText(converged ? QString()
+                            : fos ? strengthResultText(v, record->status(), r.status, r.message, false)
+                                  : statusText(v, record->status(), false, false));
+    }
+    if (converged && v < scenarios.best) {
+        scenarios.best = v;
+        scenarios.critical = record;
+    }
+    if (!converged) {
+        scenarios.anyFailed = true;
+        const QString reason =
+            failureReasonText(record->status(), record->searchStep().status, fos, stopRequested());
+        scenarios.reasons << (count > 1 ? tr("Scenario %1: %2").arg(k).arg(reason) : reason);
+    }
+    return solved;
+}
+
+Solver::Scenarios Solver::summarizeScenarios() {
+    Scenarios scenarios;
+    scenarios.count = project()->loadCaseCount();
+    for (int k = 1; k <= scenarios.count; ++k)
+        if (summarizeScenario(k, scenarios.count, scenarios))
+            scenarios.anyOptimal = true;
+    return scenarios;
+}
+
+void Solver::keepNoAnswer(const Scenarios& scenarios) {
+    Project* p = project();
+    // No answer: the project keeps none, and nothing may read an earlier one as this run's.
+    p->setAnswer(0.0);
+    p->setActiveLoadCaseNumber(-1);
+    p->setLocked(false);
+    log(summaryText(scenarios.count, false, scenarios.anyFailed, scenarios.best, 0, 0, QString(), QString()));
+    failureReason_ = scenarios.reasons.join(QStringLiteral(" "));
+    if (failureReason_.isEmpty())
+        failureReason_ = tr("No scenario was solved.");
+    log(tr("Reason: %1").arg(failureReason_));
+}
+
+void Solver::keepAnswer(const Scenarios& scenarios) {
+    Project* p = project();
+    const eng::Iteration* critical = scenarios.critical;
+    hasAnswer_ = true;
+    p->setActiveLoadCaseNumber(critical->number());
+    p->setAnswer(scenarios.best);
+    const QString name = p->activeLoadCase()->name();
+    const eng::SearchStep r = critical->searchStep();
+    const QString line = summaryText(scenarios.count, true, scenarios.anyFailed, scenarios.best,
+                                     critical->status(), r.status, r.message, name);
+    log(line);
+    answerText_ = plainText(line);
+    if (!scenarios.reasons.isEmpty())
+        log(tr("Scenarios without a result: %1").arg(scenarios.reasons.join(QStringLiteral(" "))));
+    if (scenarios.count > 1)
+        showCriticalScenario(critical->number());
+}
+
+void Solver::showCriticalScenario(int number) {
+    project()->activeLoadCase()->makeCurrent();
+    feedback().showLoadCaseNumber(number);
+    feedback().markLoadCaseTab(number);
+}
+
+void Solver::summary() {
+    const Scenarios scenarios = summarizeScenarios();
+    if (scenarios.critical)
+        keepAnswer(scenarios);
+    else
+        keepNoAnswer(scenarios);
+    if (!scenarios.anyOptimal)
+        project()->setLocked(false);
 }
 
 void Solver::present() {

@@ -200,7 +200,30 @@ private:
     /// True, with the pass marked stopped, at the pass limit or when a stop was asked.
     bool passLimitReached(Passes& passes);
     void finish();
+    /// The run's answer from its scenarios: the critical one (the smallest converged value) is
+    /// made active and shown, each scenario's result or reason without one is kept by its load
+    /// case, and the project stays locked only when some scenario was solved to optimality.
     void summary();
+    // The steps of summary().
+    /// What the scenarios of a run came to.
+    struct Scenarios {
+        int count = 0;
+        double best = 1e30;
+        eng::Iteration* critical = nullptr;
+        bool anyFailed = false;
+        bool anyOptimal = false;
+        QStringList reasons;
+    };
+    Scenarios summarizeScenarios();
+    /// Keeps scenario k's result (or why it has none) in its load case and adds it to the
+    /// scenarios; answers whether it was solved to optimality.
+    bool summarizeScenario(int k, int count, Scenarios& scenarios);
+    /// A run without an answer: the project keeps none, and the reasons are logged.
+    void keepNoAnswer(const Scenarios& scenarios);
+    /// A run with an answer: the critical scenario's value becomes the project's, and is logged.
+    void keepAnswer(const Scenarios& scenarios);
+    /// Makes the critical scenario current and selects and marks its tab.
+    void showCriticalScenario(int number);
     /// After a solve that ended solved: every load case's result display (a failure is logged).
     void showResults();
     /// Reports a build that failed and unlocks the project.

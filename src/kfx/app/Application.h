@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QFile;
@@ -474,6 +475,34 @@ public:
     static QStringList checkClassRegistrations(const QStringList& required);
 
 private:
+    // The steps of the command-line run, in the order run() takes them.
+    /// The files a run writes: its log, the modified project, the report and the solution file.
+    struct RunFiles {
+        QString echo;
+        QString saved;
+        QString report;
+        QString solution;
+    };
+    RunFiles runFiles() const;
+    /// Logs the run's failure and sets its exit code to RunFailed.
+    void failRun(const QString& text);
+    /// Refuses a run whose outputs clash with its input or each other (true when refused).
+    bool refuseClashingOutputs();
+    /// Refuses a run whose property overrides were faulty (true when refused).
+    bool refuseFaultyOverrides();
+    /// Starts the run's partial log when the options ask for one; answers why it cannot be written.
+    QStringList startRunLog(const QString& echo);
+    /// Why the modified project, the report or the solution file cannot be written, one text each.
+    QStringList runOutputProblems(const RunFiles& files) const;
+    /// Saves the project modified by the overrides when the options ask for it.
+    void saveModifiedProject(const QString& saved);
+    /// Solves with the console's feedback, Ctrl+C stopping it; nothing when it was interrupted.
+    std::optional<SolveOutcome> solveUntilInterrupted(QString* resultText);
+    /// Writes the report when the options ask for one.
+    void writeRunReport(const QString& report);
+    /// Appends the solve's line to the solution file when one is named and the solve has a result.
+    void appendRunSolution(const QString& solution, const SolveOutcome& outcome);
+
     int runOneTest(const QString& fileName);
     void startRunHistory();
     void finishRunHistory();
