@@ -477,9 +477,9 @@ QString Application::csvField(const QString& text) {
     return '"' + quoted + '"';
 }
 
-QString Application::solutionLine(const QDateTime& time, double answer, const QString& fileName,
+QString Application::solutionLine(const QDateTime& time, double adequacyFactor, const QString& fileName,
                                   bool propertyModified, const QStringList& propertyTexts) {
-    double value = -answer;
+    double value = adequacyFactor;
     if (value == 0.0)
         value = 0.0; // no "-0.00000"
     QString line = time.toString(QStringLiteral("hh:mm:ss dd/MM,")) + QString::number(value, 'f', 5) + ',' +
@@ -623,18 +623,18 @@ void Application::saveModifiedProject(const QString& saved) {
         failRun(tr("The modified project could not be saved to %1.").arg(saved.toHtmlEscaped()));
 }
 
-std::optional<SolveOutcome> Application::solveUntilInterrupted(QString* resultText) {
+std::optional<SolveResult> Application::solveUntilInterrupted(QString* resultText) {
     // The run's own feedback: its passes to the console, and Ctrl+C stops the solve.
     ConsoleFeedback console(*this);
-    SolveOutcome outcome;
+    SolveResult result;
     bool interrupted = false;
     {
         const InterruptStop interrupt(console);
-        outcome = solveProject(resultText, &console);
+        result = solveProject(resultText, &console);
         interrupted = interrupt.interrupted() || console.isCanceled();
     }
     if (!interrupted)
-        return outcome;
+        return result;
     // A stopped solve has no answer to report, and the user asked for nothing more.
     log(tr("The solve was stopped by an interrupt: there is no answer, and no report or "
            "solution line was written."));
@@ -647,12 +647,12 @@ void Application::writeRunReport(const QString& report) {
         failRun(tr("The report %1 could not be written.").arg(report.toHtmlEscaped()));
 }
 
-void Application::appendRunSolution(const QString& solution, const SolveOutcome& outcome) {
+void Application::appendRunSolution(const QString& solution, const SolveResult& result) {
     const CommandLineOptions& o = *options_;
     // A solve without a result writes no answer: an earlier one must not pass for it.
-    if (o.solutionFile().isEmpty() || !outcome.solved)
+    if (o.solutionFile().isEmpty() || !result.hasAnswer())
         return;
-    const QString line = solutionLine(QDateTime::currentDateTime(), outcome.answer, o.fileName(),
+    const QString line = solutionLine(QDateTime::currentDateTime(), result.adequacyFactor, o.fileName(),
                                       o.propertyModified(), o.propertyTexts());
     if (!appendSolution(solution, line))
         failRun(tr("The solution file %1 could not be written.").arg(solution.toHtmlEscaped()));
@@ -687,16 +687,16 @@ double Application::run(QString* resultText) {
         return answer_;
     }
     saveModifiedProject(files.saved);
-    const std::optional<SolveOutcome> outcome = solveUntilInterrupted(resultText);
-    if (!outcome) {
+    const std::optional<SolveResult> result = solveUntilInterrupted(resultText);
+    if (!result) {
         answer_ = 0.0;
         return answer_;
     }
-    answer_ = outcome->answer;
-    if (!outcome->solved)
+    answer_ = result->hasAnswer() ? result->adequacyFactor : 0.0;
+    if (!result->hasAnswer())
         failRun(tr("The project could not be solved."));
     writeRunReport(files.report);
-    appendRunSolution(files.solution, *outcome);
+    appendRunSolution(files.solution, *result);
     return answer_;
 }
 
@@ -715,7 +715,7 @@ bool Application::saveProjectFile(const QString& fileName, bool compressed) {
     return project_ && project_->save(fileName, compressed);
 }
 
-SolveOutcome Application::solveProject(QString*, Feedback*) {
+SolveResult Application::solveProject(QString*, Feedback*) {
     log(tr("Solving is not available in this build."));
     return {};
 }
