@@ -817,8 +817,8 @@ void Solver::keepNoAnswer(const QStringList& reasons) {
     p->setAnswer(0.0);
     p->setActiveLoadCaseNumber(-1);
     p->setLocked(false);
-    log(summaryText(static_cast<int>(result_.scenarios.size()), false, result_.anyWithoutFactor(), noFactor, 0, 0,
-                    QString(), QString()));
+    log(summaryText(static_cast<int>(result_.scenarios.size()), false, result_.anyWithoutFactor(), noFactor,
+                    0, 0, QString(), QString()));
     failureReason_ = reasons.join(QStringLiteral(" "));
     if (failureReason_.isEmpty())
         failureReason_ = tr("No scenario was solved.");

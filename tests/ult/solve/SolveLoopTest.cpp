@@ -93,8 +93,9 @@ TEST_F(SolveTest, TheApplicationSolveRunsOnTheFeedbackGiven) {
         kfx::SolveCallStatus call;
         kfx::ScenarioStatus scenario;
     };
-    for (const Case& c : {Case{"to its end", 0, true, kfx::SolveCallStatus::Completed, kfx::ScenarioStatus::Solved},
-                          Case{"stopped", 3, false, kfx::SolveCallStatus::Stopped, kfx::ScenarioStatus::Stopped}}) {
+    for (const Case& c :
+         {Case{"to its end", 0, true, kfx::SolveCallStatus::Completed, kfx::ScenarioStatus::Solved},
+          Case{"stopped", 3, false, kfx::SolveCallStatus::Stopped, kfx::ScenarioStatus::Stopped}}) {
         SCOPED_TRACE(c.name);
         recorder.lines.clear();
         recorder.rows.clear();

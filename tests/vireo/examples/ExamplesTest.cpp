@@ -213,7 +213,8 @@ TEST_F(Examples, NoShippedExampleStopsASolveForItsChecks) {
 // The report showed the solve's negated answer as the adequacy factor. The solve's result holds
 // the factor the project stores, positive, as the application keeps it for the report.
 TEST_F(Examples, TheReportedFactorIsTheOneTheSolveStored) {
-    ASSERT_TRUE(app->openProjectFile(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo")));
+    ASSERT_TRUE(
+        app->openProjectFile(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo")));
     project = dynamic_cast<vireo::Project*>(app->project());
     ASSERT_TRUE(project);
     project->setRefinement(8);

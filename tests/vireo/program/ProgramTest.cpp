@@ -815,10 +815,11 @@ TEST_F(Program, RegressionAnExpectedAnswerIsCheckedAgainstTheFactorItself) {
         SCOPED_TRACE(c.accepted);
         QFile side(folder.filePath("wall.vireo.test"));
         ASSERT_TRUE(side.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        side.write(QStringLiteral(R"(<TestInformation><Input frequent="3" answerTol="0.001" answerAccepted="%1"/>)"
-                                  R"(</TestInformation>)")
-                       .arg(c.accepted)
-                       .toUtf8());
+        side.write(
+            QStringLiteral(R"(<TestInformation><Input frequent="3" answerTol="0.001" answerAccepted="%1"/>)"
+                           R"(</TestInformation>)")
+                .arg(c.accepted)
+                .toUtf8());
         side.close();
         QFile::remove(folder.filePath("r.xml"));
         const Outcome outcome =
