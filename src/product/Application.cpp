@@ -208,10 +208,10 @@ QString Application::loadInterfaceTranslation(const QString& language, const QSt
 
 kfx::Project* Application::createProject() { return new Project(); }
 
-kfx::SolveOutcome Application::solveProject(QString* resultText, kfx::Feedback* feedback) {
-    lastOutcome_ = kfx::SolveOutcome();
-    lastOutcome_ = ult::Application::solveProject(resultText, feedback);
-    return lastOutcome_;
+kfx::SolveResult Application::solveProject(QString* resultText, kfx::Feedback* feedback) {
+    lastResult_ = kfx::SolveResult();
+    lastResult_ = ult::Application::solveProject(resultText, feedback);
+    return lastResult_;
 }
 
 bool Application::writeReport(const QString& fileName) {

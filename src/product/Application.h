@@ -34,7 +34,7 @@ public:
     /// A new product project.
     kfx::Project* createProject() override;
     /// Solves the current project and remembers the outcome.
-    kfx::SolveOutcome solveProject(QString* resultText, kfx::Feedback* feedback = nullptr) override;
+    kfx::SolveResult solveProject(QString* resultText, kfx::Feedback* feedback = nullptr) override;
     /// Writes the current project's full report as RTF through its report data, without the
     /// options dialog.
     bool writeReport(const QString& fileName) override;
@@ -62,17 +62,14 @@ public:
     /// translation is no error.
     QString loadInterfaceTranslation(const QString& language, const QStringList& folders);
 
-    /// The adequacy factor of a solve's outcome, which holds it negated.
-    static double adequacyFactor(const kfx::SolveOutcome& outcome) { return -outcome.answer; }
-
-    /// The outcome of the last solve of this run.
-    const kfx::SolveOutcome& lastOutcome() const { return lastOutcome_; }
+    /// The result of the last solve of this run (the command line's or the window's).
+    const kfx::SolveResult& lastResult() const { return lastResult_; }
 
 private:
     void initSettings();
     void initDefaults();
 
-    kfx::SolveOutcome lastOutcome_;
+    kfx::SolveResult lastResult_;
 };
 
 } // namespace vireo

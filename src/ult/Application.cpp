@@ -17,7 +17,7 @@ void Application::started() {
     kfx::Settings::setLevel(QStringLiteral("ult"));
 }
 
-kfx::SolveOutcome Application::solveProject(QString* resultText, kfx::Feedback* feedback) {
+kfx::SolveResult Application::solveProject(QString* resultText, kfx::Feedback* feedback) {
     auto* current = dynamic_cast<Project*>(project());
     if (!current)
         throw kfx::Exception("There is no ultimate-limit project to solve.", -1, false);
@@ -47,12 +47,9 @@ kfx::SolveOutcome Application::solveProject(QString* resultText, kfx::Feedback* 
     solver->start();
     if (resultText)
         *resultText = current->resultText();
-    // Only a solve in which some load case converged has an answer; any other leaves none, so
-    // that no earlier answer is reported as this one's.
-    kfx::SolveOutcome outcome;
-    outcome.solved = solver->hasAnswer() && (solver->state() & eng::Solver::Failed) == 0;
-    outcome.answer = outcome.solved ? -current->answer() : 0.0;
-    return outcome;
+    // The solver's own result: a run that ended with an error, was stopped or refused, or in
+    // which no load case converged has no answer, so that no earlier one is reported as this one's.
+    return solver->result();
 }
 
 } // namespace ult

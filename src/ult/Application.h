@@ -16,11 +16,10 @@ public:
     }
     ~Application() override = default;
 
-    /// Runs the solver on the current ultimate-limit project, synchronously, and answers the
-    /// negated answer that the solve stored in the project; the result text receives the
-    /// project's result text. A solve in which no load case converged is not solved and answers
-    /// nothing. Throws kfx::Exception without an ultimate-limit project.
-    kfx::SolveOutcome solveProject(QString* resultText, kfx::Feedback* feedback = nullptr) override;
+    /// Runs the solver on the current ultimate-limit project, synchronously, and answers its
+    /// result; the result text receives the project's result text. A solve in which no load case
+    /// converged has no answer. Throws kfx::Exception without an ultimate-limit project.
+    kfx::SolveResult solveProject(QString* resultText, kfx::Feedback* feedback = nullptr) override;
 
 private:
     /// Registers the ultimate-limit classes and selects the "ult" settings level.

@@ -145,6 +145,9 @@ void Solver::start() {
     running_ = true;
     eng::Solver::start();
     running_ = false;
+    // A run that ended with an error has no answer, whatever it had found before.
+    if ((state() & Failed) != 0)
+        result_.call = kfx::SolveCallStatus::Failed;
     if (destroyRequested_)
         delete this;
 }
@@ -184,6 +187,7 @@ void Solver::clearSolution() {
 }
 
 void Solver::buildFailed() {
+    result_.call = kfx::SolveCallStatus::Failed;
     failureReason_ = tr("The problem could not be built, so it was not solved.");
     log(failureReason_);
     if (Project* p = project())
@@ -200,7 +204,7 @@ void Solver::run() {
         own_->resetCanceled();
     settings_ = RunSettings::read(*Settings::instance());
     newSolution();
-    hasAnswer_ = false;
+    result_ = kfx::SolveResult();
     failureReason_.clear();
     answerText_.clear();
     const bool fos = factorStrength();
@@ -213,6 +217,7 @@ void Solver::run() {
             failureReason_ = tr("The solve was cancelled after the checks before it.");
         log(tr("Reason: %1").arg(failureReason_));
         setState(CheckErrors);
+        result_.call = kfx::SolveCallStatus::Failed;
         return;
     }
 
@@ -718,6 +723,9 @@ void Solver::finish() {
         p->setAnswer(0.0);
         p->setActiveLoadCaseNumber(-1);
         // No scenario keeps a result, also one that converged before the stop.
+        result_.call = kfx::SolveCallStatus::Stopped;
+        result_.scenarios.assign(static_cast<std::size_t>(std::max(p->loadCaseCount(), 0)),
+                                 kfx::ScenarioResult{kfx::ScenarioStatus::Stopped, 0.0, false});
         for (int k = 1; k <= p->loadCaseCount(); ++k)
             if (LoadCase* lc = p->loadCase(static_cast<unsigned>(k))) {
                 lc->setSolvedValue(0.0);
@@ -742,89 +750,114 @@ void Solver::finish() {
     feedback().updateViews();
 }
 
-void Solver::summary() {
+kfx::ScenarioResult Solver::summarizeScenario(int k, int count, QStringList& reasons) {
     Project* p = project();
     const bool fos = factorStrength();
-    double best = 1e30;
-    eng::Iteration* critical = nullptr;
-    bool anyFailed = false;
-    bool anyStatus1 = false;
-    QStringList reasons;
-    const int count = p->loadCaseCount();
-    for (int k = 1; k <= count; ++k) {
-        eng::Iteration* record = solution()->iteration(k);
-        LoadCase* lc = p->loadCase(static_cast<unsigned>(k));
-        if (!record) {
-            // Never reached: the solve ended before it.
-            if (lc) {
-                lc->setSolvedValue(0.0);
-                lc->setNoResultText(statusText(0.0, mpl::Stopped, false, false));
-            }
-            continue;
-        }
-        double v = 0.0;
-        bool converged = false;
-        bool solved = false;
-        if (fos) {
-            v = record->strengthFactor();
-            // A pass ended by the pass limit carries no result, whatever its search record says.
-            converged = record->searchStep().found && v > 0.0 && record->status() != mpl::Stopped;
-            solved = record->status() == mpl::Optimal;
-        } else {
-            v = record->upperBound();
-            converged = solved = record->status() == mpl::Optimal;
-        }
+    eng::Iteration* record = solution()->iteration(k);
+    LoadCase* lc = p->loadCase(static_cast<unsigned>(k));
+    kfx::ScenarioResult scenario;
+    if (!record) {
+        // Never reached: the solve ended before it.
         if (lc) {
-            lc->setSolvedValue(converged ? v : 0.0);
-            lc->setSolvedStatus(record->status());
-            const eng::SearchStep r = record->searchStep();
-            lc->setNoResultText(converged ? QString()
-                                : fos ? strengthResultText(v, record->status(), r.status, r.message, false)
-                                      : statusText(v, record->status(), false, false));
+            lc->setSolvedValue(0.0);
+            lc->setNoResultText(statusText(0.0, mpl::Stopped, false, false));
         }
-        if (converged && v < best) {
-            best = v;
-            critical = record;
-        }
-        if (!converged) {
-            anyFailed = true;
-            const QString reason =
-                failureReasonText(record->status(), record->searchStep().status, fos, stopRequested());
-            reasons << (count > 1 ? tr("Scenario %1: %2").arg(k).arg(reason) : reason);
-        }
-        if (solved)
-            anyStatus1 = true;
+        return scenario;
     }
-    if (!critical) {
-        // No answer: the project keeps none, and nothing may read an earlier one as this run's.
-        p->setAnswer(0.0);
-        p->setActiveLoadCaseNumber(-1);
-        p->setLocked(false);
-        log(summaryText(count, false, anyFailed, best, 0, 0, QString(), QString()));
-        failureReason_ = reasons.join(QStringLiteral(" "));
-        if (failureReason_.isEmpty())
-            failureReason_ = tr("No scenario was solved.");
-        log(tr("Reason: %1").arg(failureReason_));
+    double v = 0.0;
+    bool converged = false;
+    if (fos) {
+        v = record->strengthFactor();
+        // A pass ended by the pass limit carries no result, whatever its search record says.
+        converged = record->searchStep().found && v > 0.0 && record->status() != mpl::Stopped;
     } else {
-        hasAnswer_ = true;
-        p->setActiveLoadCaseNumber(critical->number());
-        p->setAnswer(best);
-        const QString name = p->activeLoadCase()->name();
-        const eng::SearchStep r = critical->searchStep();
-        const QString line =
-            summaryText(count, true, anyFailed, best, critical->status(), r.status, r.message, name);
-        log(line);
-        answerText_ = plainText(line);
-        if (!reasons.isEmpty())
-            log(tr("Scenarios without a result: %1").arg(reasons.join(QStringLiteral(" "))));
-        if (count > 1) {
-            p->activeLoadCase()->makeCurrent();
-            feedback().showLoadCaseNumber(critical->number());
-            feedback().markLoadCaseTab(critical->number());
+        v = record->upperBound();
+        converged = record->status() == mpl::Optimal;
+    }
+    if (lc) {
+        lc->setSolvedValue(converged ? v : 0.0);
+        lc->setSolvedStatus(record->status());
+        const eng::SearchStep r = record->searchStep();
+        lc->setNoResultText(converged ? QString()
+                            : fos ? strengthResultText(v, record->status(), r.status, r.message, false)
+                                  : statusText(v, record->status(), false, false));
+    }
+    scenario.status = converged ? kfx::ScenarioStatus::Solved : kfx::ScenarioStatus::NoFactor;
+    scenario.adequacyFactor = converged ? v : 0.0;
+    scenario.optimal = record->status() == mpl::Optimal;
+    if (!converged) {
+        const QString reason =
+            failureReasonText(record->status(), record->searchStep().status, fos, stopRequested());
+        reasons << (count > 1 ? tr("Scenario %1: %2").arg(k).arg(reason) : reason);
+    }
+    return scenario;
+}
+
+kfx::SolveResult Solver::summarizeScenarios(QStringList& reasons) {
+    kfx::SolveResult result;
+    result.call = kfx::SolveCallStatus::Completed;
+    const int count = project()->loadCaseCount();
+    // The critical scenario has the smallest factor; of equal factors the first stays.
+    double best = noFactor;
+    for (int k = 1; k <= count; ++k) {
+        const kfx::ScenarioResult scenario = summarizeScenario(k, count, reasons);
+        result.scenarios.push_back(scenario);
+        if (scenario.hasFactor() && scenario.adequacyFactor < best) {
+            best = scenario.adequacyFactor;
+            result.criticalScenario = k;
+            result.adequacyFactor = best;
         }
     }
-    if (!anyStatus1)
-        p->setLocked(false);
+    return result;
+}
+
+void Solver::keepNoAnswer(const QStringList& reasons) {
+    Project* p = project();
+    // No answer: the project keeps none, and nothing may read an earlier one as this run's.
+    p->setAnswer(0.0);
+    p->setActiveLoadCaseNumber(-1);
+    p->setLocked(false);
+    log(summaryText(static_cast<int>(result_.scenarios.size()), false, result_.anyWithoutFactor(), noFactor,
+                    0, 0, QString(), QString()));
+    failureReason_ = reasons.join(QStringLiteral(" "));
+    if (failureReason_.isEmpty())
+        failureReason_ = tr("No scenario was solved.");
+    log(tr("Reason: %1").arg(failureReason_));
+}
+
+void Solver::keepAnswer(const QStringList& reasons) {
+    Project* p = project();
+    const eng::Iteration* critical = solution()->iteration(result_.criticalScenario);
+    const int count = static_cast<int>(result_.scenarios.size());
+    p->setActiveLoadCaseNumber(critical->number());
+    p->setAnswer(result_.adequacyFactor);
+    const QString name = p->activeLoadCase()->name();
+    const eng::SearchStep r = critical->searchStep();
+    const QString line = summaryText(count, true, result_.anyWithoutFactor(), result_.adequacyFactor,
+                                     critical->status(), r.status, r.message, name);
+    log(line);
+    answerText_ = plainText(line);
+    if (!reasons.isEmpty())
+        log(tr("Scenarios without a result: %1").arg(reasons.join(QStringLiteral(" "))));
+    if (count > 1)
+        showCriticalScenario(critical->number());
+}
+
+void Solver::showCriticalScenario(int number) {
+    project()->activeLoadCase()->makeCurrent();
+    feedback().showLoadCaseNumber(number);
+    feedback().markLoadCaseTab(number);
+}
+
+void Solver::summary() {
+    QStringList reasons;
+    result_ = summarizeScenarios(reasons);
+    if (result_.hasAnswer())
+        keepAnswer(reasons);
+    else
+        keepNoAnswer(reasons);
+    if (!result_.anyOptimal())
+        project()->setLocked(false);
 }
 
 void Solver::present() {
@@ -832,7 +865,7 @@ void Solver::present() {
     if (!p || !kfx::isViewThread() || running_)
         return;
     p->realiseViews();
-    if (hasAnswer_ && p->isLocked()) {
+    if (result_.hasAnswer() && p->isLocked()) {
         try {
             p->activeLoadCase()->makeCurrent();
         } catch (const kfx::Exception&) {

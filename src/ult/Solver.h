@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eng/Solver.h"
+#include "kfx/app/SolveResult.h"
 
 #include <QString>
 #include <QStringList>
@@ -70,9 +71,12 @@ public:
     bool useConnectivityList() const;
     /// The pre-solve diagnostic text of the last run.
     QString resultText() const { return resultText_; }
-    /// Whether the last run produced an answer (some load case converged). The project's answer
-    /// and critical load case hold it only then.
-    bool hasAnswer() const { return hasAnswer_; }
+    /// Whether the last run produced an answer (it completed and some load case converged). The
+    /// project's answer and critical load case hold it only then.
+    bool hasAnswer() const { return result_.hasAnswer(); }
+    /// The result of the last run: how the run ended, each scenario's outcome and factor, the
+    /// critical scenario and its adequacy factor.
+    const kfx::SolveResult& result() const { return result_; }
     /// Whether the run refines the program between passes; every run started does.
     bool adaptiveProblemRefinement() const { return adaptiveProblemRefinement_; }
     /// Why the last run has no answer, in plain words; empty after a run that answered.
@@ -200,7 +204,25 @@ private:
     /// True, with the pass marked stopped, at the pass limit or when a stop was asked.
     bool passLimitReached(Passes& passes);
     void finish();
+    /// The run's answer from its scenarios: the critical one (the smallest converged value) is
+    /// made active and shown, each scenario's result or reason without one is kept by its load
+    /// case, and the project stays locked only when some scenario was solved to optimality.
     void summary();
+    // The steps of summary().
+    /// Where the search for the smallest factor starts: no factor a scenario keeps reaches it.
+    static constexpr double noFactor = 1e30;
+    /// The result of a run that completed, from its scenarios, and the reasons of those without
+    /// a factor.
+    kfx::SolveResult summarizeScenarios(QStringList& reasons);
+    /// Keeps scenario k's result (or why it has none) in its load case and answers it; a reason
+    /// for a scenario without a factor is added to the reasons.
+    kfx::ScenarioResult summarizeScenario(int k, int count, QStringList& reasons);
+    /// A run without an answer: the project keeps none, and the reasons are logged.
+    void keepNoAnswer(const QStringList& reasons);
+    /// A run with an answer: the critical scenario's factor becomes the project's, and is logged.
+    void keepAnswer(const QStringList& reasons);
+    /// Makes the critical scenario current and selects and marks its tab.
+    void showCriticalScenario(int number);
     /// After a solve that ended solved: every load case's result display (a failure is logged).
     void showResults();
     /// Reports a build that failed and unlocks the project.
@@ -232,7 +254,7 @@ private:
     QString failureReason_;
     QString answerText_;
     bool running_ = false;
-    bool hasAnswer_ = false;
+    kfx::SolveResult result_;
     bool quiet_ = true;
     bool adaptiveProblemRefinement_ = false;
     bool wantsFilter_ = false;

@@ -477,9 +477,9 @@ QString Application::csvField(const QString& text) {
     return '"' + quoted + '"';
 }
 
-QString Application::solutionLine(const QDateTime& time, double answer, const QString& fileName,
+QString Application::solutionLine(const QDateTime& time, double adequacyFactor, const QString& fileName,
                                   bool propertyModified, const QStringList& propertyTexts) {
-    double value = -answer;
+    double value = adequacyFactor;
     if (value == 0.0)
         value = 0.0; // no "-0.00000"
     QString line = time.toString(QStringLiteral("hh:mm:ss dd/MM,")) + QString::number(value, 'f', 5) + ',' +
@@ -538,123 +538,165 @@ bool Application::appendSolution(const QString& path, const QString& line) {
     return file.write(bytes) == bytes.size() && file.flush();
 }
 
-double Application::run(QString* resultText) {
-    runExitCode_ = static_cast<int>(ExitCode::Success);
-    const auto fail = [this](const QString& text) {
-        log(text);
-        runExitCode_ = static_cast<int>(ExitCode::RunFailed);
-    };
+void Application::failRun(const QString& text) {
+    log(text);
+    runExitCode_ = static_cast<int>(ExitCode::RunFailed);
+}
+
+Application::RunFiles Application::runFiles() const {
     const CommandLineOptions& o = *options_;
     const QString base = outputBaseName(o.fileName(), o.suffix(), o.propertyModified(), o.propertyTexts());
-    // The console's text is held until the overrides are known to be good: a run that does
-    // nothing writes no file, not even its log.
-    Console::holdEcho();
+    return {base + QStringLiteral(".txt"), base + '.' + QCoreApplication::applicationName(),
+            base + QStringLiteral(".rtf"), solutionFileName(o.solutionFile())};
+}
+
+bool Application::refuseClashingOutputs() {
     // Outputs are named after the input and the options: a name that comes out as the input's
     // (or as another output's) would destroy it. Nothing is opened or written then.
-    if (const QStringList clashes = outputClashes(o.fileName(), runOutputs()); !clashes.isEmpty()) {
-        Console::setEchoFile(QString());
-        for (const QString& clash : clashes)
-            log(clash);
-        log(outputClashAdvice());
-        runExitCode_ = static_cast<int>(ExitCode::BadCommandLine);
-        return answer_;
-    }
-    if (!project_ && !o.fileName().isEmpty())
-        openCommandLineFile();
-    if (const QStringList faults = XmlIO::propertyOverrideFaults(); project_ && !faults.isEmpty()) {
-        Console::setEchoFile(QString());
-        log(tr("The run was stopped by its property overrides (above): nothing was solved, saved or "
-               "reported."));
-        runExitCode_ = static_cast<int>(ExitCode::BadCommandLine);
-        return answer_;
-    }
-    // Every file the run is to write is checked before the solve: one that cannot be written is
-    // refused now, with its reason, not after a long solve.
-    const QString echo = base + QStringLiteral(".txt");
-    const QString saved = base + '.' + QCoreApplication::applicationName();
-    const QString report = base + QStringLiteral(".rtf");
-    const QString solution = solutionFileName(o.solutionFile());
+    const QStringList clashes = outputClashes(options_->fileName(), runOutputs());
+    if (clashes.isEmpty())
+        return false;
+    Console::setEchoFile(QString());
+    for (const QString& clash : clashes)
+        log(clash);
+    log(outputClashAdvice());
+    runExitCode_ = static_cast<int>(ExitCode::BadCommandLine);
+    return true;
+}
+
+bool Application::refuseFaultyOverrides() {
+    if (const QStringList faults = XmlIO::propertyOverrideFaults(); !project_ || faults.isEmpty())
+        return false;
+    Console::setEchoFile(QString());
+    log(tr("The run was stopped by its property overrides (above): nothing was solved, saved or "
+           "reported."));
+    runExitCode_ = static_cast<int>(ExitCode::BadCommandLine);
+    return true;
+}
+
+QStringList Application::startRunLog(const QString& echo) {
     QStringList problems;
-    if (o.log())
-        if (const QString why = outputProblem(echo, false); !why.isEmpty())
-            problems
-                << tr("The log %1 cannot be written: %2.").arg(echo.toHtmlEscaped(), why.toHtmlEscaped());
+    if (!options_->log()) {
+        Console::setEchoFile(QString());
+        return problems;
+    }
+    if (const QString why = outputProblem(echo, false); !why.isEmpty()) {
+        Console::setEchoFile(QString());
+        return {tr("The log %1 cannot be written: %2.").arg(echo.toHtmlEscaped(), why.toHtmlEscaped())};
+    }
     // The log is written beside its place and put there when the run ends (finishRunLog): a run
     // stopped part-way leaves the log of the run before it, whole.
-    if (o.log() && problems.isEmpty()) {
-        // Made at once, so that there is a log to put in place even when nothing is written.
-        QFile partial(partialLogName(echo));
-        if (partial.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
-            partial.close();
-            Console::setEchoFile(partialLogName(echo));
-            runLog_ = echo;
-        } else {
-            problems << tr("The log %1 cannot be written: %2.")
-                            .arg(echo.toHtmlEscaped(), partial.errorString().toHtmlEscaped());
-            Console::setEchoFile(QString());
-        }
+    // Made at once, so that there is a log to put in place even when nothing is written.
+    QFile partial(partialLogName(echo));
+    if (partial.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        partial.close();
+        Console::setEchoFile(partialLogName(echo));
+        runLog_ = echo;
     } else {
+        problems << tr("The log %1 cannot be written: %2.")
+                        .arg(echo.toHtmlEscaped(), partial.errorString().toHtmlEscaped());
         Console::setEchoFile(QString());
     }
-    if (!project_) {
-        for (const QString& problem : problems)
-            log(problem);
-        fail(tr("The file %1 could not be opened.").arg(o.fileName().toHtmlEscaped()));
-        return answer_;
-    }
+    return problems;
+}
+
+QStringList Application::runOutputProblems(const RunFiles& files) const {
+    const CommandLineOptions& o = *options_;
+    QStringList problems;
     if (o.save() && o.propertyModified())
-        if (const QString why = outputProblem(saved, false); !why.isEmpty())
+        if (const QString why = outputProblem(files.saved, false); !why.isEmpty())
             problems << tr("The modified project cannot be saved to %1: %2.")
-                            .arg(saved.toHtmlEscaped(), why.toHtmlEscaped());
+                            .arg(files.saved.toHtmlEscaped(), why.toHtmlEscaped());
     if (o.report())
-        if (const QString why = outputProblem(report, false); !why.isEmpty())
+        if (const QString why = outputProblem(files.report, false); !why.isEmpty())
             problems << tr("The report %1 cannot be written: %2.")
-                            .arg(report.toHtmlEscaped(), why.toHtmlEscaped());
+                            .arg(files.report.toHtmlEscaped(), why.toHtmlEscaped());
     if (!o.solutionFile().isEmpty())
-        if (const QString why = outputProblem(solution, true); !why.isEmpty())
+        if (const QString why = outputProblem(files.solution, true); !why.isEmpty())
             problems << tr("The solution file %1 cannot be written: %2.")
-                            .arg(solution.toHtmlEscaped(), why.toHtmlEscaped());
-    if (!problems.isEmpty()) {
-        for (const QString& problem : problems)
-            log(problem);
-        fail(tr("Nothing was solved, saved or reported."));
-        return answer_;
-    }
-    if (o.save() && o.propertyModified()) {
-        if (!saveProjectFile(saved, true))
-            fail(tr("The modified project could not be saved to %1.").arg(saved.toHtmlEscaped()));
-    }
+                            .arg(files.solution.toHtmlEscaped(), why.toHtmlEscaped());
+    return problems;
+}
+
+void Application::saveModifiedProject(const QString& saved) {
+    if (options_->save() && options_->propertyModified() && !saveProjectFile(saved, true))
+        failRun(tr("The modified project could not be saved to %1.").arg(saved.toHtmlEscaped()));
+}
+
+std::optional<SolveResult> Application::solveUntilInterrupted(QString* resultText) {
     // The run's own feedback: its passes to the console, and Ctrl+C stops the solve.
     ConsoleFeedback console(*this);
-    SolveOutcome outcome;
+    SolveResult result;
     bool interrupted = false;
     {
         const InterruptStop interrupt(console);
-        outcome = solveProject(resultText, &console);
+        result = solveProject(resultText, &console);
         interrupted = interrupt.interrupted() || console.isCanceled();
     }
-    if (interrupted) {
-        // A stopped solve has no answer to report, and the user asked for nothing more.
-        log(tr("The solve was stopped by an interrupt: there is no answer, and no report or "
-               "solution line was written."));
-        runExitCode_ = static_cast<int>(ExitCode::Interrupted);
+    if (!interrupted)
+        return result;
+    // A stopped solve has no answer to report, and the user asked for nothing more.
+    log(tr("The solve was stopped by an interrupt: there is no answer, and no report or "
+           "solution line was written."));
+    runExitCode_ = static_cast<int>(ExitCode::Interrupted);
+    return std::nullopt;
+}
+
+void Application::writeRunReport(const QString& report) {
+    if (options_->report() && !writeReport(report))
+        failRun(tr("The report %1 could not be written.").arg(report.toHtmlEscaped()));
+}
+
+void Application::appendRunSolution(const QString& solution, const SolveResult& result) {
+    const CommandLineOptions& o = *options_;
+    // A solve without a result writes no answer: an earlier one must not pass for it.
+    if (o.solutionFile().isEmpty() || !result.hasAnswer())
+        return;
+    const QString line = solutionLine(QDateTime::currentDateTime(), result.adequacyFactor, o.fileName(),
+                                      o.propertyModified(), o.propertyTexts());
+    if (!appendSolution(solution, line))
+        failRun(tr("The solution file %1 could not be written.").arg(solution.toHtmlEscaped()));
+}
+
+double Application::run(QString* resultText) {
+    runExitCode_ = static_cast<int>(ExitCode::Success);
+    const RunFiles files = runFiles();
+    // The console's text is held until the overrides are known to be good: a run that does
+    // nothing writes no file, not even its log.
+    Console::holdEcho();
+    if (refuseClashingOutputs())
+        return answer_;
+    if (!project_ && !options_->fileName().isEmpty())
+        openCommandLineFile();
+    if (refuseFaultyOverrides())
+        return answer_;
+    // Every file the run is to write is checked before the solve: one that cannot be written is
+    // refused now, with its reason, not after a long solve.
+    QStringList problems = startRunLog(files.echo);
+    if (!project_) {
+        for (const QString& problem : problems)
+            log(problem);
+        failRun(tr("The file %1 could not be opened.").arg(options_->fileName().toHtmlEscaped()));
+        return answer_;
+    }
+    problems << runOutputProblems(files);
+    if (!problems.isEmpty()) {
+        for (const QString& problem : problems)
+            log(problem);
+        failRun(tr("Nothing was solved, saved or reported."));
+        return answer_;
+    }
+    saveModifiedProject(files.saved);
+    const std::optional<SolveResult> result = solveUntilInterrupted(resultText);
+    if (!result) {
         answer_ = 0.0;
         return answer_;
     }
-    answer_ = outcome.answer;
-    if (!outcome.solved)
-        fail(tr("The project could not be solved."));
-    if (o.report()) {
-        if (!writeReport(report))
-            fail(tr("The report %1 could not be written.").arg(report.toHtmlEscaped()));
-    }
-    // A solve without a result writes no answer: an earlier one must not pass for it.
-    if (!o.solutionFile().isEmpty() && outcome.solved) {
-        const QString line = solutionLine(QDateTime::currentDateTime(), answer_, o.fileName(),
-                                          o.propertyModified(), o.propertyTexts());
-        if (!appendSolution(solution, line))
-            fail(tr("The solution file %1 could not be written.").arg(solution.toHtmlEscaped()));
-    }
+    answer_ = result->hasAnswer() ? result->adequacyFactor : 0.0;
+    if (!result->hasAnswer())
+        failRun(tr("The project could not be solved."));
+    writeRunReport(files.report);
+    appendRunSolution(files.solution, *result);
     return answer_;
 }
 
@@ -673,7 +715,7 @@ bool Application::saveProjectFile(const QString& fileName, bool compressed) {
     return project_ && project_->save(fileName, compressed);
 }
 
-SolveOutcome Application::solveProject(QString*, Feedback*) {
+SolveResult Application::solveProject(QString*, Feedback*) {
     log(tr("Solving is not available in this build."));
     return {};
 }

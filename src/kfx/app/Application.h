@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kfx/app/CommandLineOptions.h"
+#include "kfx/app/SolveResult.h"
 #include "kfx/core/Color.h"
 #include "kfx/object/ApplicationServices.h"
 
@@ -14,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 class QFile;
@@ -118,13 +120,6 @@ public:
     static void callCrash();
 };
 
-/// Result of a solve asked for by the command line.
-struct SolveOutcome {
-    bool solved = false;
-    /// The value the solve answers (the negated stored result).
-    double answer = 0.0;
-};
-
 /// The process-wide application object. Model code reaches the interface only through it:
 /// messages go to the registered messenger (dialogs in the interface, the log without one). The
 /// layers below see it as their ApplicationServices.
@@ -212,10 +207,12 @@ public:
     int exec();
 
     // The command-line run.
-    /// Opens, saves, solves and reports as the command line asks; answers the solve's value.
-    /// runExitCode() tells whether every step succeeded.
+    /// Opens, saves, solves and reports as the command line asks; answers the solve's answer,
+    /// its adequacy factor (0 without one). runExitCode() tells whether every step succeeded.
     double run(QString* resultText = nullptr);
     int runExitCode() const { return runExitCode_; }
+    /// The answer of the last command-line run: the adequacy factor of its solve, 0 without one.
+    double answer() const { return answer_; }
     /// The base name of a run's output files: the input without its extension, followed by the
     /// suffix or, when properties were overridden, "." and the property texts.
     static QString outputBaseName(const QString& fileName, const QString& suffix, bool propertyModified,
@@ -244,8 +241,9 @@ public:
     static QString outputClashAdvice();
     /// The solution file's header line (without line break).
     static QString solutionHeader() { return QStringLiteral("Timestamp,Answer,Input file,Properties"); }
-    /// One solution line (with its line break), fields quoted as CSV needs.
-    static QString solutionLine(const QDateTime& time, double answer, const QString& fileName,
+    /// One solution line (with its line break) holding the adequacy factor, fields quoted as CSV
+    /// needs.
+    static QString solutionLine(const QDateTime& time, double adequacyFactor, const QString& fileName,
                                 bool propertyModified, const QStringList& propertyTexts);
     /// Appends a line to the solution file, writing the header first into a new file.
     static bool appendSolution(const QString& path, const QString& line);
@@ -272,10 +270,10 @@ public:
     /// Saves the current project to a file, compressed or not.
     virtual bool saveProjectFile(const QString& fileName, bool compressed);
     /// Solves the current project synchronously, reporting to and stopped by the feedback given
-    /// (not owned), or by the solver's own when there is none.
-    virtual SolveOutcome solveProject(QString* resultText, Feedback* feedback = nullptr);
-    /// The solve's value alone (0 when there is nothing to solve).
-    double solve(QString* resultText = nullptr) { return solveProject(resultText).answer; }
+    /// (not owned), or by the solver's own when there is none, and answers its result.
+    virtual SolveResult solveProject(QString* resultText, Feedback* feedback = nullptr);
+    /// The solve's adequacy factor alone (0 when it has no answer).
+    double solve(QString* resultText = nullptr) { return solveProject(resultText).adequacyFactor; }
     /// Writes the current project's report in RTF without asking for options.
     virtual bool writeReport(const QString& fileName);
     /// Opens the file named on the command line, through the main form when there is one. The
@@ -286,10 +284,11 @@ public:
     /// The regression runner and the test-information editor; answer their exit codes.
     virtual int runRegressionTests();
     virtual int runTestInformationEditor();
-    /// Compares the last answer with the expected one.
+    /// Compares the last answer (the adequacy factor) with the expected one.
     virtual void checkExpectedAnswer();
     /// Writes the check file of the expected answer ("answer,difference %,seconds,PASS|FAIL"), and
     /// with property overrides the modified project and a log line; true when the check failed.
+    /// The answer is the factor itself: an expected factor of 2.5 passes a solve that gives 2.5.
     bool checkExpectedAnswerFiles();
     /// The files of the expected-answer check: the check file, and with property overrides the
     /// modified project (saved uncompressed) and the check log (empty names without).
@@ -474,6 +473,34 @@ public:
     static QStringList checkClassRegistrations(const QStringList& required);
 
 private:
+    // The steps of the command-line run, in the order run() takes them.
+    /// The files a run writes: its log, the modified project, the report and the solution file.
+    struct RunFiles {
+        QString echo;
+        QString saved;
+        QString report;
+        QString solution;
+    };
+    RunFiles runFiles() const;
+    /// Logs the run's failure and sets its exit code to RunFailed.
+    void failRun(const QString& text);
+    /// Refuses a run whose outputs clash with its input or each other (true when refused).
+    bool refuseClashingOutputs();
+    /// Refuses a run whose property overrides were faulty (true when refused).
+    bool refuseFaultyOverrides();
+    /// Starts the run's partial log when the options ask for one; answers why it cannot be written.
+    QStringList startRunLog(const QString& echo);
+    /// Why the modified project, the report or the solution file cannot be written, one text each.
+    QStringList runOutputProblems(const RunFiles& files) const;
+    /// Saves the project modified by the overrides when the options ask for it.
+    void saveModifiedProject(const QString& saved);
+    /// Solves with the console's feedback, Ctrl+C stopping it; nothing when it was interrupted.
+    std::optional<SolveResult> solveUntilInterrupted(QString* resultText);
+    /// Writes the report when the options ask for one.
+    void writeRunReport(const QString& report);
+    /// Appends the solve's line to the solution file when one is named and the solve has a result.
+    void appendRunSolution(const QString& solution, const SolveResult& result);
+
     int runOneTest(const QString& fileName);
     void startRunHistory();
     void finishRunHistory();
@@ -493,6 +520,7 @@ private:
     bool logFileTried_ = false;
     bool logFileOpen_ = false;
     double expectedAnswer_ = 0.0;
+    /// The adequacy factor of the last run's solve; 0 without one.
     double answer_ = 0.0;
     bool hasExpectedAnswer_ = false;
     int runExitCode_ = 0;

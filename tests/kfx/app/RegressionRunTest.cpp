@@ -16,11 +16,16 @@ namespace {
 class Solving : public kfx::Application {
 public:
     Solving(const QStringList& arguments, double answer) : kfx::Application(arguments), answer_(answer) {}
-    kfx::SolveOutcome solveProject(QString* text, kfx::Feedback*) override {
+    kfx::SolveResult solveProject(QString* text, kfx::Feedback*) override {
         ++solves;
         if (text)
             *text = solverText;
-        return {true, answer_};
+        kfx::SolveResult result;
+        result.call = kfx::SolveCallStatus::Completed;
+        result.scenarios = {{kfx::ScenarioStatus::Solved, answer_, true}};
+        result.criticalScenario = 1;
+        result.adequacyFactor = answer_;
+        return result;
     }
     bool writeReport(const QString&) override { return true; }
     int solves = 0;
@@ -105,6 +110,7 @@ TEST_F(RegressionRun, TheExpectedAnswerCheckWritesOneLineThatPassesWithinATenthO
 
     const QString file = testFile("wall", 2.5, 3);
     EXPECT_EQ(runApp({file, "2.5"}, 2.5025), 0);
+    EXPECT_EQ(app->answer(), 2.5025) << "the answer is the solve's factor";
     const QByteArray sol = readBytes(file + ".sol");
     EXPECT_TRUE(sol.startsWith("2.5025,0.0999001,")) << sol.constData();
     EXPECT_TRUE(sol.endsWith(",PASS")) << "one line without a line break";

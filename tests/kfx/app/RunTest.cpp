@@ -51,14 +51,15 @@ TEST(RunFiles, BaseNamesOfTheOutputs) {
 TEST(RunFiles, SolutionLinesHaveFiveDecimalsAndQuotedFields) {
     const QDateTime time(QDate(2026, 3, 7), QTime(9, 5, 2));
     EXPECT_EQ(kfx::Application::solutionHeader(), "Timestamp,Answer,Input file,Properties");
-    EXPECT_EQ(kfx::Application::solutionLine(time, -1.234567891, "f.vireo", false, {""}),
+    // The line holds the adequacy factor as it is.
+    EXPECT_EQ(kfx::Application::solutionLine(time, 1.234567891, "f.vireo", false, {""}),
               "09:05:02 07/03,1.23457,f.vireo,\n");
-    EXPECT_EQ(kfx::Application::solutionLine(time, 2.0, "f.vireo", true, {"", "b:3=4", "a:1=2"}),
+    EXPECT_EQ(kfx::Application::solutionLine(time, -2.0, "f.vireo", true, {"", "b:3=4", "a:1=2"}),
               "09:05:02 07/03,-2.00000,f.vireo, b:3=4 a:1=2\n");
-    EXPECT_EQ(kfx::Application::solutionLine(time, 0.0, "f.vireo", false, {""}),
+    EXPECT_EQ(kfx::Application::solutionLine(time, -0.0, "f.vireo", false, {""}),
               "09:05:02 07/03,0.00000,f.vireo,\n");
     // A comma in a file name or a property would shift the columns.
-    EXPECT_EQ(kfx::Application::solutionLine(time, -1.0, "a,b \"v\".vireo", true, {"", "name=x,y"}),
+    EXPECT_EQ(kfx::Application::solutionLine(time, 1.0, "a,b \"v\".vireo", true, {"", "name=x,y"}),
               "09:05:02 07/03,1.00000,\"a,b \"\"v\"\".vireo\",\" name=x,y\"\n");
 }
 
@@ -78,7 +79,7 @@ public:
         EXPECT_TRUE(compressed);
         return canSave;
     }
-    kfx::SolveOutcome solveProject(QString*, kfx::Feedback*) override {
+    kfx::SolveResult solveProject(QString*, kfx::Feedback*) override {
         ++solves;
         if (duringSolve)
             duringSolve();
@@ -87,7 +88,13 @@ public:
         log("Adequacy factor " + QString::number(answer, 'f', 3));
         startOutputTable({"Iteration", "Adequacy on load"});
         addOutputTableRow({"1", QString::number(answer, 'g', 12)});
-        return {canSolve, -answer};
+        kfx::SolveResult result;
+        result.call = kfx::SolveCallStatus::Completed;
+        result.scenarios = {{canSolve ? kfx::ScenarioStatus::Solved : kfx::ScenarioStatus::NoFactor,
+                             canSolve ? answer : 0.0, canSolve}};
+        result.criticalScenario = canSolve ? 1 : 0;
+        result.adequacyFactor = canSolve ? answer : 0.0;
+        return result;
     }
     bool writeReport(const QString& fileName) override {
         QFile file(fileName);

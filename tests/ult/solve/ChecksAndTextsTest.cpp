@@ -96,6 +96,8 @@ TEST_F(SolveTest, ErrorsOfThePreSolveCheckRefuseTheSolve) {
     zone->supported = false;
     solve();
     EXPECT_EQ(solver->state(), eng::Solver::CheckErrors);
+    EXPECT_EQ(solver->result().call, kfx::SolveCallStatus::Failed);
+    EXPECT_FALSE(solver->hasAnswer());
     EXPECT_FALSE(project->isLocked());
     EXPECT_TRUE(solver->resultText().startsWith("Errors (2):\n(No materials have been applied"));
 }

@@ -29,16 +29,23 @@ TEST_F(SolveTest, PassesAddTheMostViolatedCandidatesUntilNothingIsViolated) {
     EXPECT_NEAR(project->loadCase(1)->solvedValue(), 1.5, 1e-7);
 }
 
-// The sign of the answer through every step: the loop stores the positive adequacy factor, the
-// application's solve answers it negated, and the solution file negates it back.
+// The answer keeps its sign through every step: the loop stores the positive adequacy factor, the
+// application's solve answers it as the result's factor, with each scenario's outcome, and the
+// solution file writes it as it is.
 TEST_F(SolveTest, TheAnswerKeepsItsSignFromTheLoopToTheSolutionFile) {
     QString text;
-    const kfx::SolveOutcome outcome = app->solveProject(&text);
-    EXPECT_TRUE(outcome.solved);
+    const kfx::SolveResult result = app->solveProject(&text);
+    EXPECT_EQ(result.call, kfx::SolveCallStatus::Completed);
+    EXPECT_TRUE(result.hasAnswer());
     EXPECT_NEAR(answer(), 1.5, 1e-7);
-    EXPECT_NEAR(outcome.answer, -1.5, 1e-7);
+    EXPECT_NEAR(result.adequacyFactor, 1.5, 1e-7);
+    EXPECT_EQ(result.criticalScenario, 1);
+    ASSERT_EQ(result.scenarios.size(), 1u);
+    EXPECT_EQ(result.scenarios[0].status, kfx::ScenarioStatus::Solved);
+    EXPECT_TRUE(result.scenarios[0].optimal);
+    EXPECT_EQ(result.scenarios[0].adequacyFactor, result.adequacyFactor);
     const QDateTime time(QDate(2026, 1, 2), QTime(3, 4, 5));
-    EXPECT_EQ(kfx::Application::solutionLine(time, outcome.answer, "f.vireo", false, {""}),
+    EXPECT_EQ(kfx::Application::solutionLine(time, result.adequacyFactor, "f.vireo", false, {""}),
               "03:04:05 02/01,1.50000,f.vireo,\n");
 }
 
@@ -83,16 +90,24 @@ TEST_F(SolveTest, TheApplicationSolveRunsOnTheFeedbackGiven) {
         const char* name;
         int stopAt;
         bool solved;
+        kfx::SolveCallStatus call;
+        kfx::ScenarioStatus scenario;
     };
-    for (const Case& c : {Case{"to its end", 0, true}, Case{"stopped", 3, false}}) {
+    for (const Case& c :
+         {Case{"to its end", 0, true, kfx::SolveCallStatus::Completed, kfx::ScenarioStatus::Solved},
+          Case{"stopped", 3, false, kfx::SolveCallStatus::Stopped, kfx::ScenarioStatus::Stopped}}) {
         SCOPED_TRACE(c.name);
         recorder.lines.clear();
         recorder.rows.clear();
         PlainFeedback given;
         given.stopAt = c.stopAt;
         QString text;
-        const kfx::SolveOutcome outcome = app->solveProject(&text, &given);
-        EXPECT_EQ(outcome.solved, c.solved);
+        const kfx::SolveResult result = app->solveProject(&text, &given);
+        EXPECT_EQ(result.hasAnswer(), c.solved);
+        EXPECT_EQ(result.call, c.call);
+        ASSERT_EQ(result.scenarios.size(), 1u);
+        EXPECT_EQ(result.scenarios[0].status, c.scenario);
+        EXPECT_EQ(result.adequacyFactor > 0.0, c.solved);
         EXPECT_EQ(given.lines.join('\n').contains("Adequacy factor on applied load(s) is 1.5"), c.solved);
         ASSERT_FALSE(given.rows.isEmpty());
         EXPECT_EQ(given.rows.first().value(0), "Scenario");
@@ -109,7 +124,7 @@ TEST_F(SolveTest, FinishedSolvingReachesTheLogFile) {
     solve();
     EXPECT_TRUE(view.logFileLines.contains("Finished solving.")) << view.logFileLines.join('|').toStdString();
     QString text;
-    ASSERT_TRUE(app->solveProject(&text, nullptr).solved);
+    ASSERT_TRUE(app->solveProject(&text, nullptr).hasAnswer());
     EXPECT_TRUE(app->outputText().contains("\nFinished solving.\n")) << app->outputText().toStdString();
 }
 
@@ -124,12 +139,22 @@ TEST_F(SolveTest, TheCriticalLoadCaseIsTheOneWithTheSmallestFactor) {
     EXPECT_NEAR(project->loadCase(1)->solvedValue(), 1.5, 1e-7);
     EXPECT_NEAR(project->loadCase(3)->solvedValue(), 1.5, 1e-7);
     EXPECT_TRUE(recorder.logged("Minimum adequacy factor on applied load(s) is 0.75 (Scenario 2)"));
+    // The solver's result says the same: each scenario's factor, the critical one and its factor.
+    const kfx::SolveResult& result = solver->result();
+    EXPECT_EQ(result.criticalScenario, 2);
+    EXPECT_EQ(result.adequacyFactor, answer());
+    ASSERT_EQ(result.scenarios.size(), 3u);
+    for (int k = 1; k <= 3; ++k) {
+        EXPECT_EQ(result.scenarios[k - 1].status, kfx::ScenarioStatus::Solved) << k;
+        EXPECT_EQ(result.scenarios[k - 1].adequacyFactor, project->loadCase(k)->solvedValue()) << k;
+    }
 }
 
 TEST_F(SolveTest, EqualFactorsMakeTheLowerNumberedLoadCaseCritical) {
     project->setLoadCaseCount(2);
     solve();
     EXPECT_EQ(project->activeLoadCaseNumber(), 1);
+    EXPECT_EQ(solver->result().criticalScenario, 1);
 }
 
 // The first pass of this LP brings in the best candidate and the second converges. A stop during
@@ -181,7 +206,9 @@ TEST_F(SolveTest, AFailedBuildIsReportedAndUnlocksTheProject) {
     EXPECT_FALSE(solver->hasAnswer());
     EXPECT_TRUE(recorder.logged("The problem could not be built"));
     QString text;
-    EXPECT_FALSE(app->solveProject(&text).solved);
+    const kfx::SolveResult result = app->solveProject(&text);
+    EXPECT_FALSE(result.hasAnswer());
+    EXPECT_EQ(result.call, kfx::SolveCallStatus::Failed);
 }
 
 TEST_F(SolveTest, ASecondStartWhileRunningIsRefused) {
@@ -284,8 +311,13 @@ TEST_F(SolveTest, NoConvergedLoadCaseLeavesNoAnswer) {
     for (Candidate& c : zone->candidates)
         c.w = 0.0; // the normalisation cannot be met: locked
     QString text;
-    const kfx::SolveOutcome outcome = app->solveProject(&text);
-    EXPECT_FALSE(outcome.solved);
+    const kfx::SolveResult result = app->solveProject(&text);
+    EXPECT_EQ(result.call, kfx::SolveCallStatus::Completed) << "the solve ran; it found no factor";
+    EXPECT_FALSE(result.hasAnswer());
+    EXPECT_EQ(result.adequacyFactor, 0.0);
+    EXPECT_EQ(result.criticalScenario, 0);
+    ASSERT_EQ(result.scenarios.size(), 1u);
+    EXPECT_EQ(result.scenarios[0].status, kfx::ScenarioStatus::NoFactor);
     EXPECT_FALSE(solver->hasAnswer());
     EXPECT_EQ(answer(), 0.0);
     EXPECT_EQ(project->activeLoadCaseNumber(), -1);

@@ -210,13 +210,20 @@ TEST_F(Examples, NoShippedExampleStopsASolveForItsChecks) {
     }
 }
 
-// The report showed the outcome's negated answer as the adequacy factor.
+// The report showed the solve's negated answer as the adequacy factor. The solve's result holds
+// the factor the project stores, positive, as the application keeps it for the report.
 TEST_F(Examples, TheReportedFactorIsTheOneTheSolveStored) {
-    project->setAnswer(6.93166);
-    kfx::SolveOutcome outcome;
-    outcome.solved = true;
-    outcome.answer = -project->answer();
-    EXPECT_EQ(vireo::Application::adequacyFactor(outcome), 6.93166);
+    ASSERT_TRUE(
+        app->openProjectFile(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo")));
+    project = dynamic_cast<vireo::Project*>(app->project());
+    ASSERT_TRUE(project);
+    project->setRefinement(8);
+    const kfx::SolveResult result = app->solveProject(nullptr);
+    ASSERT_TRUE(result.hasAnswer());
+    EXPECT_NEAR(result.adequacyFactor, 3.0, 1e-4);
+    EXPECT_EQ(result.adequacyFactor, project->answer());
+    EXPECT_EQ(app->lastResult().adequacyFactor, project->answer());
+    EXPECT_EQ(app->lastResult().criticalScenario, project->activeLoadCaseNumber());
 }
 
 TEST_F(Examples, TheMaterialsOfTheExamplesHaveTheirStrengths) {

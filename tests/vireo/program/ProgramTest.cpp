@@ -781,6 +781,66 @@ TEST_F(Program, EachShippedExampleSolvesToItsKnownFactor) {
     }
 }
 
+// The answer reached the checks of an expected answer negated: a run given the very factor its
+// solve found wrote the negated factor to its check file, a difference of 200 % and FAIL, and a
+// self-test wrote the negated factor as its actual answer and failed against the accepted one.
+// Both now take the adequacy factor itself (the gravity wall at 8 nodes solves to 3).
+TEST_F(Program, RegressionAnExpectedAnswerIsCheckedAgainstTheFactorItself) {
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo"),
+                            folder.filePath("wall.vireo")));
+    struct CheckCase {
+        const char* expected;
+        double difference;
+        const char* verdict;
+    };
+    const CheckCase checks[] = {{"3", 0.0, "PASS"}, {"3.002", 0.0666667, "PASS"}, {"2.5", 16.6667, "FAIL"}};
+    for (const CheckCase& c : checks) {
+        SCOPED_TRACE(c.expected);
+        const Outcome outcome = run({"-x", "-p:refinement=8", "-nl", "-nr", "-ns", "wall.vireo", c.expected});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+        // answer,difference %,seconds,verdict, on one line.
+        const QStringList fields = read("wall refinement=8.sol").split(',');
+        ASSERT_EQ(fields.size(), 4) << fields.join(',').toStdString();
+        EXPECT_NEAR(fields[0].toDouble(), 3.0, 1e-5);
+        EXPECT_NEAR(fields[1].toDouble(), c.difference, 1e-3);
+        EXPECT_EQ(fields[3], c.verdict);
+    }
+
+    // The self-test of the same file, its test information in a side file.
+    struct TestCase {
+        const char* accepted;
+        bool fails;
+    };
+    for (const TestCase& c : {TestCase{"3", false}, TestCase{"2.5", true}}) {
+        SCOPED_TRACE(c.accepted);
+        QFile side(folder.filePath("wall.vireo.test"));
+        ASSERT_TRUE(side.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        side.write(
+            QStringLiteral(R"(<TestInformation><Input frequent="3" answerTol="0.001" answerAccepted="%1"/>)"
+                           R"(</TestInformation>)")
+                .arg(c.accepted)
+                .toUtf8());
+        side.close();
+        QFile::remove(folder.filePath("r.xml"));
+        const Outcome outcome =
+            run({"-selftest", "-p:refinement=8", "-nl", "-nr", "-ns", "-xr:r.xml", "-o:wall.vireo"});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+        QDomDocument results;
+        ASSERT_TRUE(results.setContent(read("r.xml"))) << read("r.xml").toStdString();
+        const QDomElement testCase =
+            results.documentElement().firstChildElement("testsuite").firstChildElement("testcase");
+        ASSERT_FALSE(testCase.isNull()) << read("r.xml").toStdString();
+        EXPECT_EQ(testCase.firstChildElement("failure").isNull(), !c.fails) << read("r.xml").toStdString();
+        EXPECT_TRUE(testCase.firstChildElement("error").isNull()) << read("r.xml").toStdString();
+        QString actual;
+        const QDomNodeList rows = testCase.firstChildElement("details").childNodes();
+        for (int i = 0; i < rows.size(); ++i)
+            if (rows.at(i).toElement().hasAttribute("answerActual"))
+                actual = rows.at(i).toElement().attribute("answerActual");
+        EXPECT_NEAR(actual.toDouble(), 3.0, 1e-5) << actual.toStdString();
+    }
+}
+
 // With no display, a command-line run saves its project with a real preview of the model (drawn
 // with the painter: the command line loads no graphics library). A run with a property override
 // saves beside the file, under a name that carries the override, in the compressed form.

@@ -355,7 +355,7 @@ TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
         auto* project = dynamic_cast<lo::Project*>(application.project());
         ASSERT_TRUE(project);
         project->setRefinement(60);
-        ASSERT_TRUE(application.solveProject(nullptr).solved);
+        ASSERT_TRUE(application.solveProject(nullptr).hasAnswer());
         // As the report command does: the default header and footer first, then the report.
         ASSERT_TRUE(project->reportData()->prepareReport());
         html = kfx::ReportData::formatFolder() + "result.html";
