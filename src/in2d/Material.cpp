@@ -9,6 +9,7 @@
 #include "kfx/core/Color.h"
 #include "kfx/core/Exception.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/units/Units.h"
 
@@ -125,13 +126,8 @@ int& Material::classDiagramAfterClick() {
     return value;
 }
 
-bool& Material::olderFileFormat() {
-    static bool flag = false;
-    return flag;
-}
-
 void Material::updateAll() {
-    if (olderFileFormat()) {
+    if (const kfx::ReadContext* read = kfx::ReadContext::current(); read && read->olderFileFormat()) {
         setDiagramAfterClick(1);
         setDiagramAfterSolve(0);
     }
@@ -167,17 +163,17 @@ QStringList Material::csvHeader() const {
             QStringLiteral("Saturated Unit Weight"), QStringLiteral("Color")};
 }
 
-QStringList Material::csvFields() const {
+QStringList Material::csvFields(kfx::KeyReorder&) const {
     const PhysicalDefinition* entry = physicalDefinition();
     return {name(), PhysicalDefinition::materialTypeText(*this), csv::number(dryUnitWeight()),
             csv::number(saturatedUnitWeight()), csv::colorText(entry ? entry->color() : nullptr)};
 }
 
-QStringList Material::exportCsvRows(bool header) const {
+QStringList Material::exportCsvRows(bool header, kfx::KeyReorder& numbering) const {
     QStringList lines;
     if (header)
         lines << csv::joinFields(csvHeader());
-    lines << csv::joinFields(csvFields());
+    lines << csv::joinFields(csvFields(numbering));
     return lines;
 }
 

@@ -66,9 +66,8 @@ public:
     int defaultDiagramAfterClick() const override { return classDiagramAfterClick(); }
     static int& classDiagramAfterSolve();
     static int& classDiagramAfterClick();
-    /// Set while a project file older than format version 3 is read: the post-read pass then
-    /// resets the display settings of every material (on click 1, after solve 0).
-    static bool& olderFileFormat();
+    /// After the read of a project file older than format version 3 (the read context's
+    /// olderFileFormat), resets the display settings (on click 1, after solve 0).
     void updateAll() override;
 
     /// The base's copy, then the saturated unit weight: the effective one of other's source when
@@ -105,7 +104,8 @@ public:
 
     // Material table rows
     /// The kind's header line (when asked) and the material's row.
-    QStringList exportCsvRows(bool header) const override;
+    using lo::Material::exportCsvRows;
+    QStringList exportCsvRows(bool header, kfx::KeyReorder& numbering) const override;
     /// Reads one row (the header's texts lower-cased): 1 when a new entry of the current project
     /// now owns this material, 0 when an entry of that name with the same values is present (the
     /// caller keeps the material). A malformed value throws kfx::Exception and adds nothing.
@@ -113,7 +113,7 @@ public:
 
 protected:
     virtual QStringList csvHeader() const;
-    virtual QStringList csvFields() const;
+    virtual QStringList csvFields(kfx::KeyReorder& numbering) const;
     /// Reads and stores the kind's values of a row; a malformed one throws before anything is stored.
     virtual void readCsvValues(const csv::Row& row);
     /// Whether an existing entry's material counts as the row's (the colour is compared apart).

@@ -196,8 +196,8 @@ QStringList MaterialCutoff::csvHeader() const {
            QStringList{QStringLiteral("Limiting Tensile Stress"), QStringLiteral("Limiting Compressive")};
 }
 
-QStringList MaterialCutoff::csvFields() const {
-    return Material::csvFields() + QStringList{csv::number(tensile_), csv::number(compressive_)};
+QStringList MaterialCutoff::csvFields(kfx::KeyReorder& numbering) const {
+    return Material::csvFields(numbering) + QStringList{csv::number(tensile_), csv::number(compressive_)};
 }
 
 void MaterialCutoff::readCsvValues(const csv::Row& row) {

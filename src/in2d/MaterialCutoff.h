@@ -55,7 +55,7 @@ public:
 
 protected:
     QStringList csvHeader() const override;
-    QStringList csvFields() const override;
+    QStringList csvFields(kfx::KeyReorder& numbering) const override;
     void readCsvValues(const csv::Row& row) override;
     bool isSameCsvMaterial(const Material& existing) const override;
 

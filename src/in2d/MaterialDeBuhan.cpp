@@ -216,7 +216,7 @@ void MaterialDeBuhan::buildLP(eng::Connection* connection) {
                 add(g[k], row, work[k % 6]);
 }
 
-QStringList MaterialDeBuhan::exportCsvRows(bool) const { return {}; }
+QStringList MaterialDeBuhan::exportCsvRows(bool, kfx::KeyReorder&) const { return {}; }
 
 int MaterialDeBuhan::importCsvRow(const QStringList&, const QStringList&) {
     throw kfx::Exception(

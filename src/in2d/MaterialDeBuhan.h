@@ -65,7 +65,8 @@ public:
     static QString unfactoredWarning(const QString& name);
 
     /// No lines: masonry has no row in the material table.
-    QStringList exportCsvRows(bool header) const override;
+    using Material::exportCsvRows;
+    QStringList exportCsvRows(bool header, kfx::KeyReorder& numbering) const override;
     /// Masonry has no row format: throws kfx::Exception saying so, and adds nothing.
     int importCsvRow(const QStringList& fields, const QStringList& headerFields) override;
 

@@ -472,7 +472,7 @@ QStringList MaterialMohrCoulomb::csvHeader() const {
                                                QStringLiteral("Function Key")};
 }
 
-QStringList MaterialMohrCoulomb::csvFields() const {
+QStringList MaterialMohrCoulomb::csvFields(kfx::KeyReorder& numbering) const {
     const PhysicalDefinition* entry = physicalDefinition();
     if (isDerived()) {
         const PhysicalDefinition* parent = entry ? entry->master() : nullptr;
@@ -485,15 +485,15 @@ QStringList MaterialMohrCoulomb::csvFields() const {
     }
     QString functionKey = QStringLiteral("None");
     if (spatialValues_ && spatialValues_->isEnabled())
-        functionKey = QString::number(kfx::KeyReorder::instance().newKey(spatialValues_->key()));
-    return Material::csvFields() + QStringList{csv::number(drainedCohesion_),
-                                               csv::number(undrainedCohesion_),
-                                               csv::number(datumDepthForCohesion_),
-                                               csv::number(cohesionGradient_),
-                                               csv::number(drainedPhi_),
-                                               csv::number(undrainedPhi_),
-                                               drainageBehaviourText(),
-                                               functionKey};
+        functionKey = QString::number(numbering.newKey(spatialValues_->key()));
+    return Material::csvFields(numbering) + QStringList{csv::number(drainedCohesion_),
+                                                        csv::number(undrainedCohesion_),
+                                                        csv::number(datumDepthForCohesion_),
+                                                        csv::number(cohesionGradient_),
+                                                        csv::number(drainedPhi_),
+                                                        csv::number(undrainedPhi_),
+                                                        drainageBehaviourText(),
+                                                        functionKey};
 }
 
 void MaterialMohrCoulomb::readCsvValues(const csv::Row& row) {

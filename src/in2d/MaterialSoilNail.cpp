@@ -413,16 +413,6 @@ void MaterialSoilNail::buildInterfaceSide(const ZoneSoilNail& element, MaterialS
 
 // ---- material table rows ----
 
-bool& MaterialSoilNail::readingVersionOneTable() {
-    static bool flag = false;
-    return flag;
-}
-
-bool& MaterialSoilNail::reversedHeadingsNotice() {
-    static bool flag = false;
-    return flag;
-}
-
 QString MaterialSoilNail::reversedHeadingsText() {
     return QCoreApplication::translate("in2d::MaterialSoilNail",
                                        "In Version 1.0e, the column headings for exported soil nail data "
@@ -450,8 +440,8 @@ QStringList MaterialSoilNail::csvHeader() const {
             QStringLiteral("Allow Failure Between Vertices")};
 }
 
-QStringList MaterialSoilNail::csvFields() const {
-    const QStringList base = Material::csvFields();
+QStringList MaterialSoilNail::csvFields(kfx::KeyReorder& numbering) const {
+    const QStringList base = Material::csvFields(numbering);
     return {base.at(0),
             base.at(1),
             base.at(4),
@@ -466,13 +456,8 @@ QStringList MaterialSoilNail::csvFields() const {
 }
 
 void MaterialSoilNail::readCsvValues(const csv::Row& row) {
-    double pullout = row.number("Pullout Resistance", 0.0);
-    double lateral = row.number("Lateral Resistance", 0.0);
-    if (readingVersionOneTable()) {
-        std::swap(pullout, lateral);
-        if (pullout != lateral)
-            reversedHeadingsNotice() = true;
-    }
+    const double pullout = row.number("Pullout Resistance", 0.0);
+    const double lateral = row.number("Lateral Resistance", 0.0);
     const double tq = row.number("Pullout Stress Multiplier", 0.0);
     const double nq = row.number("Lateral Stress Multiplier", 0.0);
     const double m = row.number("Moment Of Resistance", 0.0);

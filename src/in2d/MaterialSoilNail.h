@@ -118,16 +118,13 @@ public:
     /// display units (unlimited stays unlimited).
     void convertToImperial() override;
 
-    /// Set while a table written by version 1 is read: its pull-out and lateral columns were
-    /// exchanged.
-    static bool& readingVersionOneTable();
-    /// Raised by an import that swapped two differing values; the table reports it once.
-    static bool& reversedHeadingsNotice();
+    /// What a table import tells when it read a table written by version 1, whose pull-out and
+    /// lateral columns were exchanged, with two differing values in them.
     static QString reversedHeadingsText();
 
 protected:
     QStringList csvHeader() const override;
-    QStringList csvFields() const override;
+    QStringList csvFields(kfx::KeyReorder& numbering) const override;
     void readCsvValues(const csv::Row& row) override;
     bool isSameCsvMaterial(const Material& existing) const override;
 

@@ -81,15 +81,15 @@ double Row::number(const char* column, double fallback) const {
 namespace csv {
 
 QString exportTable(eng::Project& project, const QString& versionText,
-                    const std::function<QStringList()>& rows) {
+                    const std::function<QStringList(kfx::KeyReorder&)>& rows) {
     QStringList lines;
     lines << versionText +
                  QStringLiteral(
                      " **If editing this file by hand note that all units are metric. And all grids are "
                      "at the end of the file. ** ");
-    kfx::KeyReorder::instance().reset();
-    lines << rows();
-    lines << kfx::GridValues::exportCsv(project, &kfx::KeyReorder::instance());
+    kfx::KeyReorder numbering;
+    lines << rows(numbering);
+    lines << kfx::GridValues::exportCsv(project, &numbering);
     return lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
 }
 
@@ -115,7 +115,7 @@ void removeEntriesAfter(eng::Project& project, unsigned int count) {
 } // namespace csv
 
 QString MaterialTable::exportText(eng::Project& project, const QString& versionText) {
-    return csv::exportTable(project, versionText, [&project] {
+    return csv::exportTable(project, versionText, [&project](kfx::KeyReorder& numbering) {
         QStringList lines;
         const Material* previous = nullptr;
         auto& list = project.defaultPhysicalDefinitions();
@@ -126,7 +126,7 @@ QString MaterialTable::exportText(eng::Project& project, const QString& versionT
                 continue;
             const bool header = !previous || previous->classId() != material->classId() ||
                                 previous->isDerived() != material->isDerived();
-            lines << material->exportCsvRows(header);
+            lines << material->exportCsvRows(header, numbering);
             previous = material;
         }
         return lines;
@@ -143,14 +143,18 @@ MaterialTable::Result MaterialTable::importText(const QString& text, eng::Projec
                                       "c", "c_u", "datum c_u elevation ", "c_u gradient", "drained phi",
                                       "undrained phi", "drainage behaviour", "function key"});
     int typeColumn = -1;
-    // Tables written by version 1 exchanged the pull-out and lateral columns of engineered elements.
-    struct VersionOne {
-        explicit VersionOne(bool on) {
-            MaterialSoilNail::readingVersionOneTable() = on;
-            MaterialSoilNail::reversedHeadingsNotice() = false;
-        }
-        ~VersionOne() { MaterialSoilNail::readingVersionOneTable() = false; }
-    } versionOne(!rows.empty() && rows.front().front().startsWith(QLatin1String("1.")));
+    // Tables written by version 1 exchanged the pull-out and lateral columns of engineered
+    // elements: their rows are read under each other's headings. The flags are this import's.
+    const bool readingVersionOneTable = !rows.empty() && rows.front().front().startsWith(QLatin1String("1."));
+    bool reversedHeadingsNotice = false;
+    const auto versionOneHeader = [](QStringList columns) {
+        for (QString& column : columns)
+            if (column == QLatin1String("pullout resistance"))
+                column = QStringLiteral("lateral resistance");
+            else if (column == QLatin1String("lateral resistance"))
+                column = QStringLiteral("pullout resistance");
+        return columns;
+    };
     std::vector<QStringList> gridSection;
     std::vector<std::pair<MaterialMohrCoulomb*, int>> pendingGrids;
     for (std::size_t line = 1; line < rows.size(); ++line) {
@@ -189,7 +193,14 @@ MaterialTable::Result MaterialTable::importText(const QString& text, eng::Projec
         // project's, until the entry made of it takes the material in.
         kfx::setProvisionalParent(*material, &project);
         try {
-            const int outcome = material->importCsvRow(fields, header);
+            QStringList columns = header;
+            if (readingVersionOneTable && dynamic_cast<MaterialSoilNail*>(material)) {
+                columns = versionOneHeader(header);
+                const csv::Row row(fields, header);
+                if (row.number("Pullout Resistance", 0.0) != row.number("Lateral Resistance", 0.0))
+                    reversedHeadingsNotice = true;
+            }
+            const int outcome = material->importCsvRow(fields, columns);
             if (outcome != 0) {
                 made.release(); // the new entry owns it
                 // A value the project file would refuse is refused here: it would be saved, and
@@ -212,7 +223,7 @@ MaterialTable::Result MaterialTable::importText(const QString& text, eng::Projec
             result.problems << QString::fromUtf8(e.message());
         }
     }
-    if (MaterialSoilNail::reversedHeadingsNotice())
+    if (reversedHeadingsNotice)
         result.notice = MaterialSoilNail::reversedHeadingsText();
     if (!result.problems.isEmpty()) {
         csv::removeEntriesAfter(project, countBefore);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eng/CsvFields.h"
+#include "kfx/object/List.h"
 
 #include <QString>
 #include <QStringList>
@@ -48,9 +49,10 @@ private:
     QStringList header_;
 };
 /// The text of an exported table: the version line with the note on units and grids, the lines
-/// that rows writes (the grids they name numbered from 1 as they are met), then those grids.
+/// that rows writes (the grids they name numbered from 1 as they are met, by the export's own
+/// numbering), then those grids.
 QString exportTable(eng::Project& project, const QString& versionText,
-                    const std::function<QStringList()>& rows);
+                    const std::function<QStringList(kfx::KeyReorder&)>& rows);
 /// The records of a table's text; false, with the reader's message added to problems, when the
 /// text is malformed.
 bool readRecords(const QString& text, std::vector<QStringList>& rows, QStringList& problems);

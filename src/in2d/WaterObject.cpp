@@ -94,6 +94,11 @@ std::unique_ptr<PoreWaterPressure> WaterObject::generatePoreWaterPressureObject(
 QString WaterObject::csvTypeText() const { return QStringLiteral("Dry"); }
 
 QStringList WaterObject::exportCsvRow(const bool& withHeader) const {
+    kfx::KeyReorder numbering;
+    return exportCsvRow(withHeader, numbering);
+}
+
+QStringList WaterObject::exportCsvRow(const bool& withHeader, kfx::KeyReorder& numbering) const {
     QStringList lines;
     if (withHeader)
         lines << (QStringList{QStringLiteral("Name"), QStringLiteral("Type"), QStringLiteral("Color")} +
@@ -101,7 +106,7 @@ QStringList WaterObject::exportCsvRow(const bool& withHeader) const {
                      .join(QLatin1Char(','));
     QStringList row{entry_ ? entry_->name() : name(), csvTypeText(),
                     csv::colorText(entry_ ? entry_->color() : nullptr)};
-    row << csvValues();
+    row << csvValues(numbering);
     lines << csv::joinFields(row);
     return lines;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "eng/XmlLevel.h"
+#include "kfx/object/List.h"
 #include "kfx/object/Object.h"
 
 #include <QStringList>
@@ -78,7 +79,9 @@ public:
 
     /// With the header flag, the header line first; then the row: name, type text, colour
     /// "r_g_b" and the kind's values. Fields holding a comma, a quote or a line break are quoted.
-    virtual QStringList exportCsvRow(const bool& withHeader) const;
+    virtual QStringList exportCsvRow(const bool& withHeader, kfx::KeyReorder& numbering) const;
+    /// The lines of the regime alone, its grid numbered 1.
+    QStringList exportCsvRow(const bool& withHeader) const;
     /// Reads a row into this fresh regime and adds it to the current project under a free name:
     /// 1 added, 0 when a regime of that name, colour and values is there already. A field that is
     /// not a number, a colour that is not three integers 0 to 255, a value out of its range or a
@@ -102,7 +105,10 @@ public:
 
 protected:
     /// The kind's values as row fields.
-    virtual QStringList csvValues() const { return {}; }
+    virtual QStringList csvValues(kfx::KeyReorder& numbering) const {
+        (void)numbering;
+        return {};
+    }
     /// Reads the kind's values from fields 3 onwards (at least csvHeader().size() of them are
     /// there); throws kfx::Exception for a value that is not a number or is out of its range.
     virtual void readCsvValues(const QStringList& fields) { (void)fields; }

@@ -66,7 +66,7 @@ void WaterObjectConstantPotential::copyFrom(const WaterObject& other) {
     }
 }
 
-QStringList WaterObjectConstantPotential::csvValues() const {
+QStringList WaterObjectConstantPotential::csvValues(kfx::KeyReorder&) const {
     return {csv::number(potential_), csv::number(gammaWFactor_)};
 }
 

@@ -34,7 +34,7 @@ public:
     }
 
 protected:
-    QStringList csvValues() const override;
+    QStringList csvValues(kfx::KeyReorder& numbering) const override;
     /// The factor must be positive: a factor of 0 would silently take the water away.
     void readCsvValues(const QStringList& fields) override;
     bool sameCsvValues(const WaterObject& existing) const override;

@@ -49,7 +49,9 @@ void WaterObjectConstantPressure::copyFrom(const WaterObject& other) {
         constantPressure_ = same->constantPressure_;
 }
 
-QStringList WaterObjectConstantPressure::csvValues() const { return {csv::number(constantPressure_)}; }
+QStringList WaterObjectConstantPressure::csvValues(kfx::KeyReorder&) const {
+    return {csv::number(constantPressure_)};
+}
 
 void WaterObjectConstantPressure::readCsvValues(const QStringList& fields) {
     constantPressure_ = csvNumber(fields.at(3), "Pressure", -waterObjectConstantPressureUnlimited,

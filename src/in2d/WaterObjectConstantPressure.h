@@ -29,7 +29,7 @@ public:
     QStringList csvHeader() const override { return {QStringLiteral("Pressure")}; }
 
 protected:
-    QStringList csvValues() const override;
+    QStringList csvValues(kfx::KeyReorder& numbering) const override;
     void readCsvValues(const QStringList& fields) override;
     bool sameCsvValues(const WaterObject& existing) const override;
 

@@ -136,10 +136,10 @@ void WaterObjectSpatialFunction::copyFrom(const WaterObject& other) {
     spatialValues_->update();
 }
 
-QStringList WaterObjectSpatialFunction::csvValues() const {
+QStringList WaterObjectSpatialFunction::csvValues(kfx::KeyReorder& numbering) const {
     if (!spatialValues_)
         return {QStringLiteral("None")};
-    return {QString::number(kfx::KeyReorder::instance().newKey(spatialValues_->key()))};
+    return {QString::number(numbering.newKey(spatialValues_->key()))};
 }
 
 bool WaterObjectSpatialFunction::sameCsvValues(const WaterObject& existing) const {

@@ -61,7 +61,7 @@ public:
     int importCsvRow(const QStringList& fields, const QStringList& headerFields) override;
 
 protected:
-    QStringList csvValues() const override;
+    QStringList csvValues(kfx::KeyReorder& numbering) const override;
     bool sameCsvValues(const WaterObject& existing) const override;
 
 private:

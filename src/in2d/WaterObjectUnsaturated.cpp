@@ -109,7 +109,7 @@ QStringList WaterObjectUnsaturated::csvHeader() const {
             QStringLiteral("a Factor")};
 }
 
-QStringList WaterObjectUnsaturated::csvValues() const {
+QStringList WaterObjectUnsaturated::csvValues(kfx::KeyReorder&) const {
     return {csv::number(waterTableHeight_), csv::number(capillaryRiseHeight_),
             csv::number(residualSaturation_), csv::number(gammaWFactor_), csv::number(aFactor_)};
 }

@@ -64,7 +64,7 @@ public:
     QStringList csvHeader() const override;
 
 protected:
-    QStringList csvValues() const override;
+    QStringList csvValues(kfx::KeyReorder& numbering) const override;
     /// Refuses a negative capillary height, a saturation outside 0 to 1, a factor on γw that is not
     /// positive and a negative a factor.
     void readCsvValues(const QStringList& fields) override;

@@ -145,8 +145,13 @@ WaterPhysicalDefinition* WaterPhysicalDefinition::clone() const {
     return copy;
 }
 
+QStringList WaterPhysicalDefinition::csvRows(bool withHeader, kfx::KeyReorder& numbering) const {
+    return regime_ ? regime_->exportCsvRow(withHeader, numbering) : QStringList();
+}
+
 QStringList WaterPhysicalDefinition::csvRows(bool withHeader) const {
-    return regime_ ? regime_->exportCsvRow(withHeader) : QStringList();
+    kfx::KeyReorder numbering;
+    return csvRows(withHeader, numbering);
 }
 
 void WaterPhysicalDefinition::convertToImperial() {

@@ -56,6 +56,7 @@ public:
     /// The entry's lines of the water-regime CSV file, as its regime writes them: with
     /// withHeader, first the header line of the regime's kind; then the row of name, kind, colour
     /// and the kind's values. Nothing without a regime.
+    QStringList csvRows(bool withHeader, kfx::KeyReorder& numbering) const;
     QStringList csvRows(bool withHeader) const;
     void convertToImperial();
 

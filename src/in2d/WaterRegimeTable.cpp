@@ -38,7 +38,7 @@ kfx::GridValues* gridNumbered(const std::vector<kfx::GridValues*>& grids, int nu
 } // namespace
 
 QString WaterRegimeTable::exportText(eng::Project& project, const QString& versionText) {
-    return csv::exportTable(project, versionText, [&project] {
+    return csv::exportTable(project, versionText, [&project](kfx::KeyReorder& numbering) {
         QStringList lines;
         const WaterObject* previous = nullptr;
         auto& list = project.defaultPhysicalDefinitions();
@@ -47,7 +47,7 @@ QString WaterRegimeTable::exportText(eng::Project& project, const QString& versi
             const WaterObject* regime = entry ? entry->waterObject() : nullptr;
             if (!regime)
                 continue;
-            lines << entry->csvRows(!previous || previous->classId() != regime->classId());
+            lines << entry->csvRows(!previous || previous->classId() != regime->classId(), numbering);
             previous = regime;
         }
         return lines;

@@ -33,6 +33,7 @@
 #include "kfx/model/Region.h"
 #include "kfx/model/SpatialValues.h"
 #include "kfx/object/ApplicationServices.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
@@ -484,7 +485,7 @@ void Zone::updateAll() {
                 load->setLoadedObject(firstShape());
     }
     updateLineStyle();
-    if (Material::olderFileFormat())
+    if (const kfx::ReadContext* read = kfx::ReadContext::current(); read && read->olderFileFormat())
         convertOldElementList();
 }
 

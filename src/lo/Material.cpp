@@ -44,9 +44,15 @@ const QStringList& Material::csvColumnNames() {
     return names;
 }
 
-QStringList Material::exportCsvRows(bool withHeader) const {
+QStringList Material::exportCsvRows(bool withHeader, kfx::KeyReorder& numbering) const {
     (void)withHeader;
+    (void)numbering;
     return {};
+}
+
+QStringList Material::exportCsvRows(bool withHeader) const {
+    kfx::KeyReorder numbering;
+    return exportCsvRows(withHeader, numbering);
 }
 
 int Material::importCsvRow(const QStringList& values, const QStringList& columnNames) {

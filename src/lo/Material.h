@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kfx/object/List.h"
 #include "ult/Material.h"
 
 #include <QStringList>
@@ -40,8 +41,11 @@ public:
 
     /// The column names a material table header holds first: "Name", "Type".
     static const QStringList& csvColumnNames();
-    /// The material table lines of the material (with the header line first when asked); none here.
-    virtual QStringList exportCsvRows(bool withHeader) const;
+    /// The material table lines of the material (with the header line first when asked), the
+    /// grids it refers to numbered by the export's numbering; none here.
+    virtual QStringList exportCsvRows(bool withHeader, kfx::KeyReorder& numbering) const;
+    /// The lines of the material alone, its grid numbered 1.
+    QStringList exportCsvRows(bool withHeader) const;
     /// Reads one material table row; 1 when taken, 0 when refused. Nothing here, answers 1.
     virtual int importCsvRow(const QStringList& values, const QStringList& columnNames);
 

@@ -177,8 +177,8 @@ void PhysicalDefinition::setDiagramAfterClick(int diagram) {
 }
 int PhysicalDefinition::diagramAfterClick() const { return material_ ? material_->diagramAfterClick() : 0; }
 
-QStringList PhysicalDefinition::exportCsvRows(bool withHeader) const {
-    return material_ ? material_->exportCsvRows(withHeader) : QStringList();
+QStringList PhysicalDefinition::exportCsvRows(bool withHeader, kfx::KeyReorder& numbering) const {
+    return material_ ? material_->exportCsvRows(withHeader, numbering) : QStringList();
 }
 
 void PhysicalDefinition::useDerivedClass(const char* function) const {

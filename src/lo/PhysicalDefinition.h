@@ -87,8 +87,8 @@ public:
     void setDiagramAfterClick(int diagram) override;
     int diagramAfterClick() const override;
 
-    /// The material table lines of the material.
-    virtual QStringList exportCsvRows(bool withHeader) const;
+    /// The material table lines of the material, its grid numbered by the export's numbering.
+    virtual QStringList exportCsvRows(bool withHeader, kfx::KeyReorder& numbering) const;
 
     // ---- linear-program hooks: the definitions of the analysis layers answer them ----
     /// Adds the definition's strength terms for the member.

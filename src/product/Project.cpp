@@ -9,6 +9,7 @@
 #include "in2d/Zone.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 #include "product/FileTags.h"
 #include "product/PhysicalDefinition.h"
@@ -120,7 +121,7 @@ PhysicalDefinition* Project::productDefinition(const QString& name) const {
     return dynamic_cast<PhysicalDefinition*>(in2d::Project::physicalDefinition(name));
 }
 
-bool Project::checkFileTag(const QDomElement& root, const QString&) {
+bool Project::checkFileTag(const QDomElement& root, const QString&, kfx::ReadContext& read) {
     const FileTagCheck check = ::vireo::checkFileTag(root.tagName());
     if (!check.recognised)
         return true;
@@ -128,7 +129,7 @@ bool Project::checkFileTag(const QDomElement& root, const QString&) {
         converter_->addFlags(check.flags);
         setConversionPending(true);
     }
-    in2d::Material::olderFileFormat() = check.olderThanVersion3;
+    read.setOlderFileFormat(check.olderThanVersion3);
     if (!kfx::Project::isSnapshotting()) {
         setCreatedByVersion1(check.version1);
         setCreatedBeforeVersion3(check.version1or2);

@@ -45,7 +45,7 @@ public:
     PhysicalDefinition* productDefinition(const QString& name) const;
 
     /// Adds the conversion flags of an older file's tag and marks the file for the plane model.
-    bool checkFileTag(const QDomElement& root, const QString& fileName) override;
+    bool checkFileTag(const QDomElement& root, const QString& fileName, kfx::ReadContext& read) override;
     void fillSupportedVersions() override;
     /// The XML model import, all or nothing.
     bool importXmlModel(const QString& fileName) override;

@@ -3,6 +3,7 @@
 
 #include "kfx/app/Project.h"
 #include "kfx/object/Prototype.h"
+#include "kfx/object/ReadContext.h"
 
 #include <QDomDocument>
 #include <gtest/gtest.h>
@@ -17,9 +18,10 @@ inline QDomDocument writeTree(kfx::Object& object) {
     return document;
 }
 
-/// Reads a new object of the root element's class with the passes of a project open. The caller
-/// owns it; null when the class is unknown or is not a T.
-template <class T> T* readTree(const QDomDocument& document) {
+/// Reads a new object of the root element's class with the passes of a project open (in the read
+/// context given, else in one of its own). The caller owns it; null when the class is unknown or
+/// is not a T.
+template <class T> T* readTree(const QDomDocument& document, kfx::ReadContext* context = nullptr) {
     const QDomElement root = document.documentElement();
     const QString className = QString(root.tagName()).replace('_', "::");
     kfx::Project::setReading(true);
@@ -27,7 +29,8 @@ template <class T> T* readTree(const QDomDocument& document) {
     kfx::Project::setReading(false);
     if (!object)
         return nullptr;
-    EXPECT_TRUE(kfx::Project::readTree(*object, root));
+    kfx::ReadContext own;
+    EXPECT_TRUE(kfx::Project::readTree(*object, root, context ? *context : own));
     T* typed = dynamic_cast<T*>(object);
     if (!typed)
         delete object;

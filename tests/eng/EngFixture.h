@@ -59,8 +59,6 @@ protected:
         app->setProject(project);
         kfx::XmlIO::clearUnrecognizedProperties();
         kfx::XmlAttrib::clearFailures();
-        kfx::SearchKey::instance().clear();
-        kfx::SearchAttributeList::instance().clear();
     }
     void TearDown() override {
         app.reset();

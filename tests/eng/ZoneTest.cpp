@@ -19,6 +19,7 @@
 #include "kfx/object/ExplorerAttribute.h"
 #include "kfx/object/List.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
@@ -688,7 +689,9 @@ TEST_F(ZoneTest, DanglingKeysNeitherMixDefinitionsNorDropTheRegion) {
     element.setAttribute("zoneCounter", "1");
     element.appendChild(document.createElement("kfx_Part"));
     document.appendChild(element);
-    kfx::SearchKey::instance().add(sand->key(), sand->key());
+    kfx::ReadContext context;
+    const kfx::ReadContext::Running running(context);
+    context.searchKey().add(sand->key(), sand);
     kfx::Project::setReading(true);
     const bool read = solid->readXml(element, true);
     solid->applyXml();

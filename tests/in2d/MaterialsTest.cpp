@@ -16,8 +16,8 @@ using in2dtest::MaterialTest;
 
 QDomDocument write(kfx::Object& object) { return vireo_test::writeTree(object); }
 
-std::unique_ptr<PhysicalDefinition> read(const QDomDocument& document) {
-    return std::unique_ptr<PhysicalDefinition>(vireo_test::readTree<PhysicalDefinition>(document));
+std::unique_ptr<PhysicalDefinition> read(const QDomDocument& document, kfx::ReadContext* context = nullptr) {
+    return std::unique_ptr<PhysicalDefinition>(vireo_test::readTree<PhysicalDefinition>(document, context));
 }
 
 TEST_F(MaterialTest, EntryKindsTypeTextsAndTheAnswersWithoutAMaterial) {
@@ -248,9 +248,9 @@ TEST_F(MaterialTest, StrengthTextsGridCommandAndOldFileReset) {
     m.setDiagramAfterClick(2);
     m.setDiagramAfterSolve(2);
     QDomDocument document = write(*entry);
-    Material::olderFileFormat() = true;
-    auto old = read(document);
-    Material::olderFileFormat() = false;
+    kfx::ReadContext olderFile;
+    olderFile.setOlderFileFormat(true);
+    auto old = read(document, &olderFile);
     EXPECT_EQ(old->material()->diagramAfterClick(), 1);
     EXPECT_EQ(old->material()->diagramAfterSolve(), 0);
     auto current = read(document);

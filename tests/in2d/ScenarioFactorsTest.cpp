@@ -17,10 +17,6 @@ using in2dtest::MaterialTest;
 
 class ScenarioFactorsTest : public MaterialTest {
 protected:
-    void TearDown() override {
-        kfx::XmlIO::clearPropertyOverrides();
-        MaterialTest::TearDown();
-    }
     /// The key the document's object was written with.
     static int fileKey(const QDomDocument& document) {
         return document.elementsByTagName("kfx_Object").at(0).toElement().attribute("k").toInt();
@@ -97,11 +93,13 @@ TEST_F(ScenarioFactorsTest, FactorsThatAreNotAboveZeroAreRefusedFromSettersFiles
     EXPECT_EQ(kfx::XmlAttrib::failures().size(), 2);
 
     kfx::XmlAttrib::clearFailures();
-    kfx::XmlIO::addPropertyOverride(-2, "partialFactorUndrainedCohesion", "0");
-    kfx::XmlIO::addPropertyOverride(-2, "partialFactorCohesion", "1.5");
+    kfx::PropertyOverrides overrides;
+    overrides.addPropertyOverride(-2, "partialFactorUndrainedCohesion", "0");
+    overrides.addPropertyOverride(-2, "partialFactorCohesion", "1.5");
     const QDomDocument again = vireo_test::writeTree(*back);
-    kfx::XmlIO::applyGlobalOverrides(fileKey(again));
-    back.reset(vireo_test::readTree<in2d::DesignFactors>(again));
+    overrides.applyGlobalOverrides(fileKey(again));
+    kfx::ReadContext withOverrides(overrides);
+    back.reset(vireo_test::readTree<in2d::DesignFactors>(again, &withOverrides));
     ASSERT_TRUE(back);
     EXPECT_EQ(back->partialFactorUndrainedCohesion(), 1.0);
     EXPECT_EQ(back->partialFactorCohesion(), 1.5);
@@ -141,9 +139,10 @@ TEST_F(ScenarioFactorsTest, TheCommandLineSetsTheFlagByItsNameOrAsDrained) {
         SCOPED_TRACE(name);
         in2d::Scenario scenario;
         const QDomDocument document = vireo_test::writeTree(scenario);
-        kfx::XmlIO::clearPropertyOverrides();
-        kfx::XmlIO::addPropertyOverride(fileKey(document), name, "true");
-        std::unique_ptr<in2d::Scenario> back(vireo_test::readTree<in2d::Scenario>(document));
+        kfx::PropertyOverrides overrides;
+        overrides.addPropertyOverride(fileKey(document), name, "true");
+        kfx::ReadContext read(overrides);
+        std::unique_ptr<in2d::Scenario> back(vireo_test::readTree<in2d::Scenario>(document, &read));
         ASSERT_TRUE(back);
         EXPECT_TRUE(back->isLongTerm());
     }

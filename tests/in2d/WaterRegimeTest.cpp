@@ -23,6 +23,7 @@
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/object/ProvisionalParent.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/Variant.h"
 
 #include <tuple>
@@ -422,6 +423,8 @@ TEST_F(WaterRegimeTest, EntriesWithTheirRegimesRoundTripThroughTheProjectFile) {
         const QDomElement element = entry->xmlElement(document, root, false);
         EXPECT_EQ(element.tagName(), "in2d_WaterPhysicalDefinition");
         WaterPhysicalDefinition read;
+        kfx::ReadContext context;
+        const kfx::ReadContext::Running running(context);
         ASSERT_TRUE(read.readXml(element, true));
         read.applyXml();
         ASSERT_TRUE(read.waterObject());

@@ -3,6 +3,7 @@
 #include "in2d/PoreWaterPressureLinear.h"
 #include "in2d/WaterPressureTable.h"
 #include "in2d/WaterRegistration.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
@@ -112,6 +113,8 @@ TEST_F(WaterTableTest, TheDrawingOrderIsStoredAndReadingBuildsTheTable) {
     ASSERT_FALSE(stored.isNull());
 
     WaterPressureTable read;
+    kfx::ReadContext context;
+    const kfx::ReadContext::Running running(context);
     ASSERT_TRUE(read.readXml(element, true));
     read.applyXml();
     read.updateAll();

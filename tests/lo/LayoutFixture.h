@@ -37,7 +37,6 @@ protected:
         app->setProject(project);
         kfx::XmlIO::clearUnrecognizedProperties();
         kfx::XmlAttrib::clearFailures();
-        kfx::SearchKey::instance().clear();
     }
     void TearDown() override {
         app.reset();

@@ -4,6 +4,7 @@
 #include "in2d/Material.h"
 #include "in2d/MaterialMohrCoulomb.h"
 #include "kfx/app/Messenger.h"
+#include "kfx/object/ReadContext.h"
 #include "product/Examples.h"
 #include "product/FileTags.h"
 #include "product/PhysicalDefinition.h"
@@ -80,7 +81,8 @@ TEST_F(ProductProject, TheProjectIsWrittenWithItsTagsAndThePlaneProjectInside) {
 TEST_F(ProductProject, AnOlderFileIsMarkedForConversionAndANewOneIsNot) {
     QDomDocument document;
     document.setContent(QStringLiteral("<VIREO_file_V_3_0_0/>"));
-    EXPECT_TRUE(project->checkFileTag(document.documentElement(), QString()));
+    kfx::ReadContext older;
+    EXPECT_TRUE(project->checkFileTag(document.documentElement(), QString(), older));
     EXPECT_EQ(project->converter().flags(), vireo::ConvertPlaneModel | vireo::ConvertMaterials);
     EXPECT_TRUE(project->conversionPending());
 
@@ -88,11 +90,15 @@ TEST_F(ProductProject, AnOlderFileIsMarkedForConversionAndANewOneIsNot) {
     app->setProject(fresh);
     project = fresh;
     document.setContent(QStringLiteral("<VIREO_file_V_3_5_a/>"));
-    EXPECT_TRUE(project->checkFileTag(document.documentElement(), QString()));
+    kfx::ReadContext newer;
+    EXPECT_TRUE(project->checkFileTag(document.documentElement(), QString(), newer));
+    EXPECT_FALSE(newer.olderFileFormat());
     EXPECT_EQ(project->converter().flags(), 0);
     EXPECT_FALSE(project->conversionPending());
     document.setContent(QStringLiteral("<VIREO_file_V_1_0/>"));
-    project->checkFileTag(document.documentElement(), QString());
+    kfx::ReadContext first;
+    project->checkFileTag(document.documentElement(), QString(), first);
+    EXPECT_TRUE(first.olderFileFormat()) << "the flag is the read's";
     EXPECT_TRUE(project->createdByVersion1());
 }
 

@@ -10,6 +10,7 @@
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 #include "product/Project.h"
 #include "product/Registration.h"
@@ -249,7 +250,6 @@ protected:
     void TearDown() override {
         held.clear();
         app.reset();
-        kfx::SearchKey::instance().clear();
         kfx::Application::setMessenger(nullptr);
     }
 
@@ -331,7 +331,10 @@ TEST_F(ValueRanges, EveryNumberOfAFileIsReadWithinItsRangeAndRefusedOutsideIt) {
                 good.push_back(QStringLiteral("7"));
             }
         }
+        // The values are set as a file's are, each in a read of its own.
         for (const QString& value : good) {
+            kfx::ReadContext context;
+            const kfx::ReadContext::Running running(context);
             const kfx::RefusedValues refused;
             EXPECT_TRUE(attribute.isWellFormed(value)) << value.toStdString();
             EXPECT_TRUE(attribute.setXmlValue(&object, kfx::Variant(value), false)) << value.toStdString();
@@ -339,7 +342,8 @@ TEST_F(ValueRanges, EveryNumberOfAFileIsReadWithinItsRangeAndRefusedOutsideIt) {
         }
         for (const QString& value : bad) {
             // The message names the object by the key its file gave it: none here.
-            kfx::SearchKey::instance().clear();
+            kfx::ReadContext context;
+            const kfx::ReadContext::Running running(context);
             const kfx::RefusedValues refused;
             EXPECT_FALSE(attribute.isWellFormed(value)) << value.toStdString();
             EXPECT_FALSE(attribute.setXmlValue(&object, kfx::Variant(value), false)) << value.toStdString();

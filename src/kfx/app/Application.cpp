@@ -565,7 +565,8 @@ bool Application::refuseClashingOutputs() {
 }
 
 bool Application::refuseFaultyOverrides() {
-    if (const QStringList faults = XmlIO::propertyOverrideFaults(); !project_ || faults.isEmpty())
+    if (const QStringList faults = project_ ? project_->propertyOverrideFaults() : QStringList();
+        faults.isEmpty())
         return false;
     Console::setEchoFile(QString());
     log(tr("The run was stopped by its property overrides (above): nothing was solved, saved or "
@@ -1079,6 +1080,19 @@ Project* Application::exchangeProject(Project* project) {
 
 void Application::showCurrentLoadCaseOf(const Project* project) {
     setCurrentLoadCaseIndex(project ? project->currentLoadCaseIndex() : 0);
+}
+
+const PropertyOverrides* Application::propertyOverridesFor(const QString& fileName) const {
+    if (!options_ || !options_->propertyOverrides().hasPropertyOverrides() || options_->fileName().isEmpty())
+        return nullptr;
+    const auto same = [](const QString& a, const QString& b) {
+        const QString ca = QFileInfo(a).canonicalFilePath();
+        const QString cb = QFileInfo(b).canonicalFilePath();
+        return ca.isEmpty() || cb.isEmpty()
+                   ? QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
+                   : ca == cb;
+    };
+    return same(fileName, options_->fileName()) ? &options_->propertyOverrides() : nullptr;
 }
 
 bool Application::isShown(const ProjectContext& project) const {

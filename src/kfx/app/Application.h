@@ -442,6 +442,8 @@ public:
     /// The project the window shows (the current one), null when none. The application owns it.
     Project* project() const { return project_; }
     bool isShown(const ProjectContext& project) const override;
+    /// The command line's overrides for its own file (compared as paths, links resolved).
+    const PropertyOverrides* propertyOverridesFor(const QString& fileName) const override;
     void updateExplorers() override;
     /// Takes in a project: its objects reach this application's services through it. Every
     /// project made while the application exists is taken in; one made before is taken in when

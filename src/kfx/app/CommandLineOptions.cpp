@@ -483,12 +483,12 @@ bool CommandLineOptions::propertyOverride(const QString& value) {
     }
     // Of two overrides of one property for one object only one could take effect, while the
     // run's outputs would name both.
-    if (XmlIO::hasPropertyOverride(key, property)) {
+    if (propertyOverrides_.hasPropertyOverride(key, property)) {
         Console::write("The property you are editing using [" + value +
                        "] is changed by another -p option for the same object; give each property once.\n");
         return false;
     }
-    XmlIO::addPropertyOverride(key, property, sides[1]);
+    propertyOverrides_.addPropertyOverride(key, property, sides[1]);
     propertyTexts_ << value;
     return true;
 }

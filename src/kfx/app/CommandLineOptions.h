@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kfx/object/PropertyOverrides.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -62,6 +64,8 @@ public:
     bool execute() const { return execute_; }
     /// One empty text, then the text of each property override in the order processed.
     QStringList propertyTexts() const { return propertyTexts_; }
+    /// The property overrides given (-p), for the read of the file given.
+    const PropertyOverrides& propertyOverrides() const { return propertyOverrides_; }
     bool edit() const { return edit_; }
     bool selftest() const { return selftest_; }
     bool editAndSelftest() const { return edit_ && selftest_; }
@@ -115,6 +119,7 @@ private:
     bool propertyModified_ = false;
     bool execute_ = false;
     QStringList propertyTexts_{QString()};
+    PropertyOverrides propertyOverrides_;
     bool edit_ = false;
     bool selftest_ = false;
     bool report_ = true;

@@ -13,6 +13,7 @@
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/ProvisionalParent.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/ViewThread.h"
 #include "kfx/object/XmlAttrib.h"
@@ -32,10 +33,8 @@
 namespace kfx {
 
 namespace {
-// The reading flags live with the objects that consult them.
-bool& reading = ReadingState::reading;
-bool& postReadRunning = ReadingState::postReadRunning;
-bool geometryUpdates = true;
+// The reading flags live with the objects that consult them, one set per reading thread.
+thread_local bool geometryUpdates = true;
 bool snapshotting = false;
 
 const QString projectClass = QStringLiteral("kfx::Project");
@@ -151,7 +150,6 @@ void Project::print(QTextStream& stream) const {
 void Project::close() {
     if (Selection::exists())
         Selection::instance().clear();
-    SearchKey::instance().clear();
     if (Application::exists() && Application::instance()->project() == this)
         Application::instance()->setProject(nullptr);
     else
@@ -202,7 +200,7 @@ void Project::enableUpdateViewer() {
 }
 
 void Project::markModified() {
-    if (!reading)
+    if (!ReadingState::reading)
         setModified(true);
 }
 
@@ -498,13 +496,21 @@ QDomElement Project::xmlElement(QDomDocument& document, QDomNode& given, bool) {
     return element;
 }
 
+namespace {
+/// The overrides given without a key apply to the project read: they are bound to its file key.
+void bindGlobalOverrides(const Object& project) {
+    if (ReadContext* read = ReadContext::current())
+        read->propertyOverrides().applyGlobalOverrides(read->searchKey().fileKeyOf(&project));
+}
+} // namespace
+
 bool Project::readXml(const QDomElement& given, bool reportUnknown) {
     beforeReadAll();
     const QDomElement element = XmlIO::findElement(projectTag, given);
     if (element.isNull()) {
         // Not a project element: the object level alone (a plain object tree read by readTree).
         const bool ok = Object::readXml(given, reportUnknown);
-        XmlIO::applyGlobalOverrides(SearchKey::instance().oldKey(key()));
+        bindGlobalOverrides(*this);
         return ok;
     }
     readAttributes(element, *this, projectClass, projectClass, staticXmlAttributes(), projectValues_,
@@ -520,7 +526,7 @@ bool Project::readXml(const QDomElement& given, bool reportUnknown) {
     } else {
         result = Object::readXml(first, true);
     }
-    XmlIO::applyGlobalOverrides(SearchKey::instance().oldKey(key()));
+    bindGlobalOverrides(*this);
     looseObjects_.clear();
     for (QDomElement sibling = rest; !sibling.isNull(); sibling = sibling.nextSiblingElement()) {
         auto container = XmlIO::findContainer(&containers_, String(sibling.tagName()));
@@ -594,18 +600,15 @@ void Project::beforeReadAll() {
 namespace {
 // Clears the reading state however reading ends.
 struct ReadingScope {
-    ReadingScope() {
-        reading = true;
+    explicit ReadingScope(ReadContext& read) {
+        ReadingState::reading = true;
         geometryUpdates = false;
-        Object::armZeroKeyWarning(true);
+        read.armZeroKeyWarning(true);
     }
     ~ReadingScope() {
-        reading = false;
-        postReadRunning = false;
+        ReadingState::reading = false;
+        ReadingState::postReadRunning = false;
         geometryUpdates = true;
-        Object::armZeroKeyWarning(false);
-        SearchKey::instance().clear();
-        SearchAttributeList::instance().clear();
     }
 };
 } // namespace
@@ -626,24 +629,30 @@ bool checkOwnership(Object& root) {
 }
 } // namespace
 
-bool Project::readTree(Object& root, const QDomElement& element) {
-    ReadingScope scope;
+bool Project::readTree(Object& root, const QDomElement& element, const PropertyOverrides* overrides) {
+    ReadContext read(overrides ? *overrides : PropertyOverrides());
+    return readTree(root, element, read);
+}
+
+bool Project::readTree(Object& root, const QDomElement& element, ReadContext& read) {
+    const ReadContext::Running running(read);
+    ReadingScope scope(read);
     ApplicationServices* services = root.services();
-    const ReadMessages messages(services ? services
-                                         : (Application::exists() ? Application::instance() : nullptr));
+    const ReadMessages messages(read, services ? services
+                                               : (Application::exists() ? Application::instance() : nullptr));
     try {
         root.readXml(element, true);
         root.applyXml();
-        if (XmlIO::hasPropertyOverrides()) {
+        if (read.propertyOverrides().hasPropertyOverrides()) {
             root.applyOverrides();
-            XmlIO::judgePropertyOverrides();
+            read.propertyOverrides().judgePropertyOverrides(read.searchKey());
         }
-        reading = false;
-        postReadRunning = true;
+        ReadingState::reading = false;
+        ReadingState::postReadRunning = true;
         root.updateAll();
         root.postReadAll();
-        postReadRunning = false;
-        List::instance().renumber();
+        ReadingState::postReadRunning = false;
+        List::instance().renumber(read.searchKey(), read.messages());
         return checkOwnership(root);
     } catch (const std::exception& e) {
         if (Application::exists())
@@ -653,22 +662,20 @@ bool Project::readTree(Object& root, const QDomElement& element) {
         if (Application::exists())
             Application::instance()->log("The file could not be read.");
     }
-    List::instance().renumber();
+    List::instance().renumber(read.searchKey(), read.messages());
     return false;
 }
 
 QDomElement Project::writeTree(Object& root, QDomDocument& document) {
     XmlIO::WriteSession session;
     QDomNode none = document;
-    const QDomElement element = root.xmlElement(document, none, false);
-    SearchAttributeList::instance().clear();
-    return element;
+    return root.xmlElement(document, none, false);
 }
 
-bool Project::isReading() { return reading; }
-void Project::setReading(bool on) { reading = on; }
-bool Project::isPostReadRunning() { return postReadRunning; }
-void Project::setPostReadRunning(bool on) { postReadRunning = on; }
+bool Project::isReading() { return ReadingState::reading; }
+void Project::setReading(bool on) { ReadingState::reading = on; }
+bool Project::isPostReadRunning() { return ReadingState::postReadRunning; }
+void Project::setPostReadRunning(bool on) { ReadingState::postReadRunning = on; }
 bool Project::geometryUpdatesEnabled() { return geometryUpdates; }
 void Project::setGeometryUpdatesEnabled(bool enabled) { geometryUpdates = enabled; }
 bool Project::isSnapshotting() { return snapshotting; }

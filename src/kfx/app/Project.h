@@ -25,6 +25,8 @@ namespace kfx {
 class Node;
 class Selection;
 class Project;
+class PropertyOverrides;
+class ReadContext;
 class ReportData;
 class TestInformation;
 class XmlIOConverter;
@@ -191,10 +193,12 @@ public:
     /// Reads a plain XML file (a model to import) into the document within fileLimits(); false
     /// with the reason in error (when given) otherwise.
     static bool readXmlFile(const QString& fileName, QDomDocument& document, QString* error = nullptr);
-    /// Whether the root's tag belongs to a file this build reads (converting older ones).
-    virtual bool checkFileVersion(const QDomElement& root, const QString& fileName);
-    /// The decision for older and placeholder tags; true here, layers select a conversion.
-    virtual bool checkFileTag(const QDomElement& root, const QString& fileName);
+    /// Whether the root's tag belongs to a file this build reads (converting older ones); the
+    /// file's version and its flags go to the read.
+    virtual bool checkFileVersion(const QDomElement& root, const QString& fileName, ReadContext& read);
+    /// The decision for older and placeholder tags; true here, layers select a conversion and
+    /// set the read's flags.
+    virtual bool checkFileTag(const QDomElement& root, const QString& fileName, ReadContext& read);
     /// Compares two version digit texts ("3_6_1", "3_5_g", "10_0_0") component by component,
     /// numbers as numbers: negative, 0 or positive as a is older, equal or newer than b.
     static int compareVersions(const QString& a, const QString& b);
@@ -204,6 +208,10 @@ public:
     void ensureConstructionLinesPart();
     /// The reason the last open of this project failed; empty after a success.
     QString openError() const { return openError_; }
+    /// The faults of the command line's property overrides judged by the last open of this
+    /// project (one text per override that did not take effect); empty when all did or none
+    /// applied to the file.
+    QStringList propertyOverrideFaults() const { return propertyOverrideFaults_; }
     /// Why the last save of this project failed (the system's reason); empty after a success.
     QString saveError() const { return saveError_; }
 
@@ -402,13 +410,18 @@ public:
 
     /// Reads an object tree from its element with the passes of a project open, in order: read
     /// (unknown attributes reported), apply, command-line overrides, post-read hooks, key
-    /// renumbering. Objects do not redraw meanwhile; the reading flags are cleared on every exit.
+    /// renumbering. The read has a context of its own, to which the overrides given apply.
+    /// Objects do not redraw meanwhile; the reading flags are cleared on every exit.
     /// Answers false (with a log line) when reading threw; what was read stays consistent.
-    static bool readTree(Object& root, const QDomElement& element);
+    static bool readTree(Object& root, const QDomElement& element,
+                         const PropertyOverrides* overrides = nullptr);
+    /// The same in the read context given (which may know file keys of objects outside the tree).
+    static bool readTree(Object& root, const QDomElement& element, ReadContext& read);
     /// Writes the object's element (with its children) into the document and answers it.
     static QDomElement writeTree(Object& root, QDomDocument& document);
 
-    // ---- process-wide flags of opening and saving ----
+    // ---- flags of opening and saving; the reading, post-read and geometry-update flags are
+    // those of the calling thread's read ----
 
     /// True from the start of reading a file's elements until the apply and override passes end.
     static bool isReading();
@@ -472,6 +485,7 @@ private:
     QStringList versionHistory_;
     std::vector<Object*> chosenObjects_;
     QString openError_;
+    QStringList propertyOverrideFaults_;
     QString saveError_;
     bool destroying_ = false;
 

@@ -6,6 +6,7 @@
 #include "kfx/app/XmlIOConverter.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/List.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/object/XmlWriter.h"
@@ -84,10 +85,14 @@ struct OpenScope {
         Project::setGeometryUpdatesEnabled(true);
         updatingViewerAfterOpen = false;
         Object::armZeroKeyWarning(false);
-        SearchKey::instance().clear();
-        SearchAttributeList::instance().clear();
     }
 };
+
+/// The key the running read's file gives the object, -1 when none.
+int fileKeyOf(const Object& object) {
+    const ReadContext* read = ReadContext::current();
+    return read ? read->searchKey().fileKeyOf(&object) : -1;
+}
 
 /// Lines without both ends, and arcs without a middle point, cannot be drawn, measured or saved
 /// as they are: each is dropped with a message naming its key.
@@ -108,7 +113,7 @@ void dropIncompleteLines(Part& part, QStringList& dropped) {
                 continue;
             const QString text = QStringLiteral("%1 (key %2) %3; it was dropped")
                                      .arg(line->className().toQString())
-                                     .arg(SearchKey::instance().oldKey(line->key()))
+                                     .arg(fileKeyOf(*line))
                                      .arg(what);
             XmlAttrib::reportFailure(text);
             dropped << text;
@@ -379,14 +384,15 @@ int Project::compareVersions(const QString& a, const QString& b) {
     return 0;
 }
 
-bool Project::checkFileTag(const QDomElement&, const QString&) { return true; }
+bool Project::checkFileTag(const QDomElement&, const QString&, ReadContext&) { return true; }
 
-bool Project::checkFileVersion(const QDomElement& root, const QString& fileName) {
+bool Project::checkFileVersion(const QDomElement& root, const QString& fileName, ReadContext& read) {
     const QString tag = root.tagName();
+    read.setFileVersion(tag);
     if (tag == currentFileTag())
         return true;
     if (tag == fileFormatTemplate())
-        return checkFileTag(root, fileName);
+        return checkFileTag(root, fileName, read);
     if (!tag.contains(QLatin1String("_file_V_")) || versionDigits(tag).isEmpty())
         return refuse(fileName,
                       projectFileTr("it is not a project file (its root element is \"%1\")").arg(tag));
@@ -396,7 +402,7 @@ bool Project::checkFileVersion(const QDomElement& root, const QString& fileName)
     const QString fileProduct = tag.section(QLatin1Char('_'), 0, 0);
     const QString fileDisplay = QString(fileDigits).replace(QLatin1Char('_'), QLatin1Char('.'));
     if (compareVersions(fileDigits, ownDigits) < 0)
-        return checkFileTag(root, fileName);
+        return checkFileTag(root, fileName, read);
     // Held no longer than the check: a handle to an element keeps it, and all it holds, after the
     // document that read it is let go.
     const QDomElement support = root.firstChildElement(QStringLiteral("support"));
@@ -470,7 +476,7 @@ void Project::ensureConstructionLinesPart() {
 
 bool Project::readProjectTree(const QDomElement& root, QDomElement& projectElement) {
     OpenScope scope;
-    const ReadMessages messages(services());
+    ReadContext& read = *ReadContext::current();
     setReading(true);
     setGeometryUpdatesEnabled(false);
     Object::armZeroKeyWarning(true);
@@ -505,9 +511,9 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
             return false;
         }
     }
-    if (XmlIO::hasPropertyOverrides()) {
+    if (PropertyOverrides& overrides = read.propertyOverrides(); overrides.hasPropertyOverrides()) {
         applyOverrides();
-        XmlIO::judgePropertyOverrides();
+        overrides.judgePropertyOverrides(read.searchKey());
     }
     setReading(false);
     setGeometryUpdatesEnabled(true);
@@ -532,8 +538,8 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
     for (Facet* facet : facets)
         facet->alignPointsWithLines();
     ensureConstructionLinesPart();
-    List::instance().renumber();
-    SearchKey::instance().clear();
+    List::instance().renumber(read.searchKey(), read.messages());
+    read.searchKey().clear();
     updatingViewerAfterOpen = true;
     showProgressText(projectFileTr("Updating viewer"));
     updateView();
@@ -562,7 +568,14 @@ bool Project::openDocument(const QString& fileName) {
     QDomElement root = document_->documentElement();
     if (root.isNull())
         return refuse(fileName, projectFileTr("it holds no elements"));
-    const bool ok = checkFileVersion(root, fileName);
+    // Everything that belongs to this read, from the version check to the last report, is in its
+    // context: the overrides the command line gave for this file, the file's keys and flags.
+    const PropertyOverrides* given = services() ? services()->propertyOverridesFor(fileName) : nullptr;
+    ReadContext read(given ? *given : PropertyOverrides());
+    const ReadContext::Running running(read);
+    const ReadMessages messages(read, services());
+    propertyOverrideFaults_.clear();
+    const bool ok = checkFileVersion(root, fileName, read);
     if (conversionPending_) {
         // The conversion is the first step of the read: what it cannot place is logged through
         // the services of the project read into, as the read's messages are.
@@ -581,10 +594,11 @@ bool Project::openDocument(const QString& fileName) {
     if (XmlIO::findElement(classTag(), root).isNull())
         return refuse(fileName, projectFileTr("it holds no project"));
     QDomElement projectElement;
-    if (!readProjectTree(root, projectElement))
+    const bool treeRead = readProjectTree(root, projectElement);
+    propertyOverrideFaults_ = read.propertyOverrides().propertyOverrideFaults();
+    if (!treeRead)
         return refuse(fileName,
                       openError_.isEmpty() ? projectFileTr("its project could not be read") : openError_);
-    SearchAttributeList::instance().clear();
     testInformation_->read(root, fileName);
     // The tree goes with its last handle.
     root.clear();
@@ -659,10 +673,7 @@ bool Project::saveDocument(const QString& fileName, bool compress) {
     }
     struct SavingScope {
         SavingScope() { savingFile = true; }
-        ~SavingScope() {
-            savingFile = false;
-            SearchAttributeList::instance().clear();
-        }
+        ~SavingScope() { savingFile = false; }
     } scope;
     // The file is written with nothing selected; the selection comes back afterwards as one change.
     struct SelectionScope {

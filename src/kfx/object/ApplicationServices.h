@@ -10,6 +10,7 @@ namespace kfx {
 class Messenger;
 class Object;
 class ProjectContext;
+class PropertyOverrides;
 
 /// What model code asks of the application it runs in: the log, message boxes and dialogs. The application
 /// object implements it. A model object reaches it through its own project (Object::services()),
@@ -54,6 +55,13 @@ public:
     virtual void showWarning(const QString& text) = 0;
     /// The per-user application-data folder of this program.
     virtual QString userDataPath() const = 0;
+
+    /// The property overrides that the command line gave for the file, which its read applies;
+    /// null for any other file (and without a command line).
+    virtual const PropertyOverrides* propertyOverridesFor(const QString& fileName) const {
+        (void)fileName;
+        return nullptr;
+    }
 
     /// Whether the window shows the project (it is the application's open one).
     virtual bool isShown(const ProjectContext& project) const = 0;

@@ -2,6 +2,7 @@
 
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/ReadContext.h"
 
 #include <QCoreApplication>
 
@@ -39,7 +40,8 @@ int List::add(Object* object) {
 void List::reportCorruption(const Object* object) {
     // Shown to whoever reads the file being read, else through the project of the object given a
     // second key; an object in no project has nobody to tell.
-    ApplicationServices* services = SearchKey::instance().messages();
+    const ReadContext* read = ReadContext::current();
+    ApplicationServices* services = read ? read->messages() : nullptr;
     if (!services && object)
         services = object->services();
     if (!services)
@@ -100,9 +102,8 @@ void List::clear() {
     reported_ = false;
 }
 
-void List::renumber() {
+void List::renumber(SearchKey& search, ApplicationServices* services) {
     std::unique_lock<std::mutex> lock(mutex_);
-    SearchKey& search = SearchKey::instance();
     lastKey_ = search.maxOldKey();
     duplicates_.clear();
     std::map<int, Object*> newKeyToObject;
@@ -113,11 +114,11 @@ void List::renumber() {
     for (const auto& [key, object] : keyToObject_) {
         if (newObjectToKey.count(object))
             continue;
-        const int old = search.oldKey(key);
+        const int old = search.fileKeyOfLocked(object, key);
         int assigned = 0;
         if (old <= 0) {
             assigned = ++lastKey_;
-        } else if (search.newKey(old) != key || newKeyToObject.count(old)) {
+        } else if (!search.namesLocked(old, object, key) || newKeyToObject.count(old)) {
             displaced.emplace_back(old, object);
             continue;
         } else {
@@ -139,7 +140,6 @@ void List::renumber() {
         baseToObject_.emplace(static_cast<const Base*>(object), object);
     const QStringList moved = duplicates_;
     lock.unlock();
-    ApplicationServices* services = SearchKey::instance().messages();
     if (!moved.isEmpty() && services)
         services->log(
             listTr(
@@ -165,51 +165,106 @@ bool List::isConsistent() const {
     return true;
 }
 
-SearchKey& SearchKey::instance() {
-    static SearchKey* keys = new SearchKey();
-    return *keys;
-}
-
-int SearchKey::add(int oldKey, int newKey) {
+int SearchKey::record(int oldKey, Named named) {
     // A file key given to a second object keeps naming the first: that object keeps the key when
     // the list is renumbered, so references by the key and the key itself agree.
     const auto previous = oldToNew_.find(oldKey);
-    if (previous != oldToNew_.end() && previous->second != newKey)
+    if (previous != oldToNew_.end() &&
+        (previous->second.object != named.object || previous->second.key != named.key))
         ++duplicateCount_;
     else
-        oldToNew_[oldKey] = newKey;
-    newToOld_[newKey] = oldKey;
+        oldToNew_[oldKey] = named;
+    if (named.object)
+        objectToOld_[named.object] = oldKey;
+    else
+        newToOld_[named.key] = oldKey;
     maxOldKey_ = std::max(maxOldKey_, oldKey);
     return oldKey;
+}
+
+int SearchKey::add(int oldKey, int newKey) { return record(oldKey, Named{newKey, nullptr}); }
+
+int SearchKey::add(int oldKey, const Object* object) {
+    return object ? record(oldKey, Named{0, object}) : record(oldKey, Named{});
+}
+
+int SearchKey::currentKey(const Named& named) const {
+    return named.object ? List::instance().key(named.object) : named.key;
 }
 
 int SearchKey::newKey(int oldKey) {
     const auto it = oldToNew_.find(oldKey);
     if (it != oldToNew_.end())
-        return it->second;
+        return currentKey(it->second);
     if (oldKey == 0) {
-        oldToNew_[0] = 0;
+        oldToNew_[0] = Named{};
         return 0;
     }
     return -1;
 }
 
 int SearchKey::oldKey(int newKey) const {
+    if (!objectToOld_.empty())
+        if (const Object* object = List::instance().object(newKey))
+            if (const auto it = objectToOld_.find(object); it != objectToOld_.end())
+                return it->second;
     const auto it = newToOld_.find(newKey);
     return it == newToOld_.end() ? -1 : it->second;
+}
+
+Object* SearchKey::object(int oldKey) const {
+    const auto it = oldToNew_.find(oldKey);
+    if (it == oldToNew_.end())
+        return nullptr;
+    if (it->second.object) {
+        // Still registered: an object that went is no longer named.
+        const int key = List::instance().key(it->second.object);
+        return key > 0 ? const_cast<Object*>(it->second.object) : nullptr;
+    }
+    return it->second.key > 0 ? List::instance().object(it->second.key) : nullptr;
+}
+
+int SearchKey::fileKeyOf(const Object* object) const {
+    if (!object)
+        return -1;
+    if (const auto it = objectToOld_.find(object); it != objectToOld_.end())
+        return it->second;
+    if (newToOld_.empty())
+        return -1;
+    return oldKey(List::instance().key(object));
+}
+
+int SearchKey::fileKeyOfLocked(const Object* object, int key) const {
+    if (const auto it = objectToOld_.find(object); it != objectToOld_.end())
+        return it->second;
+    const auto it = newToOld_.find(key);
+    return it == newToOld_.end() ? -1 : it->second;
+}
+
+bool SearchKey::namesLocked(int oldKey, const Object* object, int key) const {
+    const auto it = oldToNew_.find(oldKey);
+    if (it == oldToNew_.end())
+        return false;
+    return it->second.object ? it->second.object == object : it->second.key == key;
+}
+
+void SearchKey::forget(const Object* object) {
+    const auto it = objectToOld_.find(object);
+    if (it == objectToOld_.end())
+        return;
+    const auto named = oldToNew_.find(it->second);
+    if (named != oldToNew_.end() && named->second.object == object)
+        oldToNew_.erase(named);
+    objectToOld_.erase(it);
 }
 
 void SearchKey::clear() {
     ignoreMissing_ = false;
     oldToNew_.clear();
     newToOld_.clear();
+    objectToOld_.clear();
     maxOldKey_ = 0;
     duplicateCount_ = 0;
-}
-
-KeyReorder& KeyReorder::instance() {
-    static KeyReorder* reorder = new KeyReorder();
-    return *reorder;
 }
 
 int KeyReorder::newKey(int key) {

@@ -13,7 +13,7 @@ namespace kfx {
 class ApplicationServices;
 class Base;
 class Object;
-class RefusedValues;
+class SearchKey;
 
 /// The key list: hands out object keys and maps keys to objects and back. One per process; the
 /// objects of projects built and solved on different threads register in it at once, so every
@@ -37,11 +37,12 @@ public:
     void remove(const Object* object);
     /// Forgets every object and restarts the keys at 1.
     void clear();
-    /// After a file was read: every object read from the file gets its file key back, the others
-    /// get keys above the largest file key in ascending order of their current keys. Keeps one
-    /// object per key: an object whose file key is already taken is given a new key and reported
-    /// in duplicateReport.
-    void renumber();
+    /// After a file was read: every object read from the file (keys, the read's file key to
+    /// current key map) gets its file key back, the others get keys above the largest file key in
+    /// ascending order of their current keys. Keeps one object per key: an object whose file key
+    /// is already taken is given a new key and reported in duplicateReport, and to messages when
+    /// given.
+    void renumber(SearchKey& keys, ApplicationServices* messages = nullptr);
 
     /// The registered object whose Base part is at this address; null for any other address.
     /// Never dereferences the address.
@@ -76,62 +77,62 @@ private:
     QStringList duplicates_;
 };
 
-/// File key to current key and back while a project file is read.
+/// File key to current key and back while a project file is read. Each read has its own, in its
+/// read context (ReadContext::searchKey).
 class SearchKey {
 public:
     virtual ~SearchKey() = default;
-    static SearchKey& instance();
 
     /// Records (file key, current key); answers the file key. A file key already recorded for
     /// another object keeps its first object (the duplicate is counted).
     int add(int oldKey, int newKey);
+    /// Records (file key, object): the object is followed through a renumbering of the key list
+    /// (another read's end) while this read goes on. Answers the file key.
+    int add(int oldKey, const Object* object);
     /// The current key of a file key; 0 for 0 (recorded), -1 when the file never defined it.
     int newKey(int oldKey);
     /// The file key of a current key, -1 when none.
     int oldKey(int newKey) const;
+    /// The object a file key names; null for 0 and for a key the file never defined.
+    Object* object(int oldKey) const;
+    /// The file key of an object read, -1 when none.
+    int fileKeyOf(const Object* object) const;
+    /// Forgets an object that goes while the file is read.
+    void forget(const Object* object);
     int maxOldKey() const { return maxOldKey_; }
     void setIgnoreMissing(bool ignore) { ignoreMissing_ = ignore; }
     bool ignoreMissing() const { return ignoreMissing_; }
     /// Number of current keys recorded for each file key seen more than once.
     int duplicateCount() const { return duplicateCount_; }
     void clear();
-    /// Where the messages of the file being read go: the services of whoever reads it (see
-    /// ReadMessages); null outside a read, and then nothing is logged or asked.
-    ApplicationServices* messages() const { return messages_; }
 
 private:
-    friend class ReadMessages;
-    friend class RefusedValues;
-    ApplicationServices* messages_ = nullptr;
-    /// The innermost RefusedValues living: the refused values of the read that made it.
-    RefusedValues* refusals_ = nullptr;
-    std::map<int, int> oldToNew_;
+    friend class List;
+    /// The file key of an object registered under key, and whether the file key names it; for
+    /// the key list's renumbering, which holds the list's lock.
+    int fileKeyOfLocked(const Object* object, int key) const;
+    bool namesLocked(int oldKey, const Object* object, int key) const;
+
+    /// What a file key names: an object read (followed by address), or a bare current key.
+    struct Named {
+        int key = 0;
+        const Object* object = nullptr;
+    };
+    int record(int oldKey, Named named);
+    int currentKey(const Named& named) const;
+
+    std::map<int, Named> oldToNew_;
     std::map<int, int> newToOld_;
+    std::map<const Object*, int> objectToOld_;
     int maxOldKey_ = 0;
     bool ignoreMissing_ = false;
     int duplicateCount_ = 0;
 };
 
-/// While it lives, the messages of the file being read (values that could not be read, a missing
-/// object, keys given twice) go to the services given: those of the project read into, or of the
-/// application that reads. The one before is back when it goes.
-class ReadMessages {
-public:
-    explicit ReadMessages(ApplicationServices* services)
-        : previous_(std::exchange(SearchKey::instance().messages_, services)) {}
-    ~ReadMessages() { SearchKey::instance().messages_ = previous_; }
-    ReadMessages(const ReadMessages&) = delete;
-    ReadMessages& operator=(const ReadMessages&) = delete;
-
-private:
-    ApplicationServices* previous_;
-};
-
-/// Numbers keys 1, 2, 3 ... in the order an export asks for them.
+/// Numbers keys 1, 2, 3 ... in the order an export asks for them. Each export has its own.
 class KeyReorder {
 public:
     virtual ~KeyReorder() = default;
-    static KeyReorder& instance();
 
     /// Hands out the next number for the key (a later call for the same key replaces it).
     int newKey(int key);

@@ -8,6 +8,7 @@
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/ProjectContext.h"
 #include "kfx/object/ProvisionalParent.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/VariantsList.h"
 #include "kfx/object/ViewThread.h"
@@ -181,6 +182,9 @@ Object::~Object() {
         Selection::instance().forget(this);
     releaseView();
     forgetProvisionalParent(*this);
+    // A later object of the read at the same address must not be taken for this one.
+    if (ReadContext* read = ReadContext::current())
+        read->searchKey().forget(this);
     List::instance().remove(this);
 }
 

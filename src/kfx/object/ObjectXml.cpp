@@ -3,6 +3,7 @@
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 
 #include <QCoreApplication>
@@ -13,14 +14,17 @@
 namespace kfx {
 
 namespace {
-bool zeroKeyWarningArmed = false;
 constexpr int largestFileKey = 1000000000;
 
 std::vector<XmlAttrib*> toVector(const XmlAttributes& list) { return {list.begin(), list.end()}; }
 
-// The level's descriptors from the cache, appending the level on first use.
+// The level's descriptors from the running read's cache, appending the level on first use;
+// outside a read (a save) the level's own list.
 std::vector<XmlAttrib*> cachedLevel(const QString& className, const XmlAttributes& own) {
-    SearchAttributeList& cache = SearchAttributeList::instance();
+    ReadContext* read = ReadContext::current();
+    if (!read)
+        return toVector(own);
+    SearchAttributeList& cache = read->searchAttributeList();
     int index = cache.indexOf(className);
     if (index < 0) {
         cache.appendClassName(className);
@@ -33,7 +37,10 @@ std::vector<XmlAttrib*> cachedLevel(const QString& className, const XmlAttribute
 // Calls f(attribute, name) for each cached descriptor of the class but the key; nothing for a
 // class not read yet.
 template <class F> void forEachReadAttribute(const QString& className, F f) {
-    SearchAttributeList& cache = SearchAttributeList::instance();
+    ReadContext* read = ReadContext::current();
+    if (!read)
+        return;
+    SearchAttributeList& cache = read->searchAttributeList();
     const int index = cache.indexOf(className);
     if (index < 0)
         return;
@@ -75,7 +82,10 @@ int Object::parentKeyValue() const {
     return owner ? owner->key() : 0;
 }
 
-void Object::armZeroKeyWarning(bool armed) { zeroKeyWarningArmed = armed; }
+void Object::armZeroKeyWarning(bool armed) {
+    if (ReadContext* read = ReadContext::current())
+        read->armZeroKeyWarning(armed);
+}
 
 void Object::recordFileKey(int fileKey) {
     if (fileKey < 0 || fileKey > largestFileKey) {
@@ -85,22 +95,24 @@ void Object::recordFileKey(int fileKey) {
                                  this);
         return;
     }
-    if (fileKey == 0 && zeroKeyWarningArmed) {
-        zeroKeyWarningArmed = false;
-        if (ApplicationServices* services = SearchKey::instance().messages())
+    ReadContext* read = ReadContext::current();
+    if (!read)
+        return;
+    if (fileKey == 0 && read->zeroKeyWarningArmed()) {
+        read->armZeroKeyWarning(false);
+        if (ApplicationServices* services = read->messages())
             services->messageBox(
                 QCoreApplication::translate("QObject",
                                             "Reading corrupted file with zero keys! \nThis can lead to "
                                             "unpredicted behaviour, it is recommended to close this file."),
                 1, 1024);
     }
-    const int current = key() != 0 ? key() : keyField();
+    SearchKey& keys = read->searchKey();
     if (fileKey != 0) {
         // A second object with the key must not be taken for the first one: references by the key
         // keep naming the first, and this one is numbered afresh when the read ends.
-        const int taken = SearchKey::instance().newKey(fileKey);
-        if (taken > 0 && taken != current) {
-            const Object* first = List::instance().object(taken);
+        const Object* first = keys.object(fileKey);
+        if (first && first != this) {
             XmlAttrib::reportFailure(
                 QString("Duplicate key %1: the key of %2 is refused, it names %3 in this "
                         "file; the object gets a new key")
@@ -110,7 +122,10 @@ void Object::recordFileKey(int fileKey) {
                 this);
         }
     }
-    SearchKey::instance().add(fileKey, current);
+    if (key() != 0)
+        keys.add(fileKey, this);
+    else
+        keys.add(fileKey, keyField());
 }
 
 void Object::writeAttributes(QDomElement& element, Object& object, const QString& className,
@@ -135,7 +150,9 @@ void Object::readAttributes(const QDomElement& element, Object& object, const QS
                             const QString& reportName, const XmlAttributes& own,
                             std::map<QString, QString>& values, bool reportUnknown, const QString& aliasTag) {
     values.clear();
-    SearchAttributeList& cache = SearchAttributeList::instance();
+    ReadContext* read = ReadContext::current();
+    SearchAttributeList scratch;
+    SearchAttributeList& cache = read ? read->searchAttributeList() : scratch;
     const bool cached = cache.contains(className);
     XmlAttributes all;
     if (!cached && reportUnknown)
@@ -171,7 +188,11 @@ void Object::applyAttributes(Object& object, const QString& className,
 
 void Object::overrideAttributes(Object& object, const QString& className) {
     forEachReadAttribute(className, [&](XmlAttrib& attribute, const QString& name) {
-        XmlIO::PropertyOverride* entry = XmlIO::propertyOverrideFor(&object, name);
+        ReadContext* read = ReadContext::current();
+        if (!read)
+            return;
+        SearchKey& keys = read->searchKey();
+        XmlIO::PropertyOverride* entry = read->propertyOverrides().propertyOverrideFor(keys, &object, name);
         if (!entry)
             return;
         const auto refuse = [&](const QString& why) {
@@ -180,11 +201,10 @@ void Object::overrideAttributes(Object& object, const QString& className) {
         };
         // The object the override names: this one, or its owner when the override gave the
         // owner's key (a material's override given for the key of its physical definition).
-        SearchKey& keys = SearchKey::instance();
-        const int ownKey = keys.oldKey(object.key());
+        const int ownKey = keys.fileKeyOf(&object);
         QString target = QStringLiteral("%1 (key %2)").arg(object.className().toQString()).arg(ownKey);
         if (entry->key >= 0 && entry->key != ownKey)
-            if (const Object* named = List::instance().object(keys.newKey(entry->key)))
+            if (const Object* named = keys.object(entry->key))
                 target = QStringLiteral("%1 (key %2; its %3, key %4)")
                              .arg(named->className().toQString())
                              .arg(entry->key)
@@ -225,10 +245,8 @@ QDomElement Object::xmlElement(QDomDocument& document, QDomNode& given, bool use
 
 bool Object::readXml(const QDomElement& element, bool reportUnknown) {
     const QString level = QStringLiteral("kfx::Object");
-    const bool cached = SearchAttributeList::instance().contains(level);
     readAttributes(element, *this, level, Object::buildId().name().toQString(), staticXmlAttributes(),
                    values_, reportUnknown, QString());
-    (void)cached;
     // The key is recorded at once so that references read later can be translated.
     const QString keyText = element.attribute("k");
     if (element.hasAttribute("k")) {

@@ -4,6 +4,7 @@
 
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 
 #include <QDomElement>
@@ -102,8 +103,8 @@ bool Parent::applyXml() {
     parentKey_ = 0;
     if (fileKey <= 0)
         return true;
-    const int current = SearchKey::instance().newKey(fileKey);
-    Object* named = current > 0 ? List::instance().object(current) : nullptr;
+    ReadContext* read = ReadContext::current();
+    Object* named = read ? read->searchKey().object(fileKey) : nullptr;
     Parent* resolved = named ? static_cast<Parent*>(named) : nullptr;
     if (parent_) {
         // The container the object was read into decided its owner; "P" only checks it.

@@ -49,11 +49,6 @@ QStringList Prototype::classNames() const {
     return names;
 }
 
-SearchAttributeList& SearchAttributeList::instance() {
-    static SearchAttributeList* cache = new SearchAttributeList();
-    return *cache;
-}
-
 int SearchAttributeList::indexOf(const QString& name) const {
     for (std::size_t i = 0; i < classNames_.size(); ++i)
         if (classNames_[i] == name)

@@ -38,11 +38,10 @@ private:
 };
 
 /// Per class level visited since the last clear: its class name and its static XML descriptors,
-/// cached while a file is read or written.
+/// cached while a file is read (each read has its own, ReadContext::searchAttributeList).
 class SearchAttributeList {
 public:
     virtual ~SearchAttributeList() = default;
-    static SearchAttributeList& instance();
 
     void appendClassName(const QString& name) { classNames_.push_back(name); }
     void appendAttributeNames(const std::vector<XmlAttrib*>& attributes) {

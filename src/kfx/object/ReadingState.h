@@ -11,8 +11,9 @@ public:
     static bool isReading() { return reading; }
     static bool isPostReadRunning() { return postReadRunning; }
 
-    static inline bool reading = false;
-    static inline bool postReadRunning = false;
+    // Per thread: a read on another thread neither sets nor clears them.
+    static inline thread_local bool reading = false;
+    static inline thread_local bool postReadRunning = false;
 };
 
 } // namespace kfx

@@ -4,17 +4,30 @@
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/AttributeLists.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/ReadContext.h"
 
 #include <QCoreApplication>
 
+#include <mutex>
 #include <utility>
 
 namespace kfx {
 
 namespace {
+// The failures of every read and edit, for the diagnostics that list them; reads on other threads
+// add to it at once.
+std::mutex failureMutex;
 QStringList& failureList() {
     static auto* list = new QStringList();
     return *list;
+}
+
+/// The key the running read's file gives the object, else its current key.
+int fileKeyOrKey(const Base* object) {
+    const int key = object->key();
+    const ReadContext* read = ReadContext::current();
+    const int fileKey = read ? read->searchKey().fileKeyOf(dynamic_cast<const Object*>(object)) : -1;
+    return fileKey >= 0 ? fileKey : key;
 }
 } // namespace
 
@@ -34,10 +47,7 @@ QString XmlAttrib::describe(const Base* object) const {
     if (object) {
         // While a file is read, the key the file gives the object: the one its reader can find
         // and the command line names.
-        const int fileKey = SearchKey::instance().oldKey(object->key());
-        text += QString(" of %1 (key %2)")
-                    .arg(object->className().toQString())
-                    .arg(fileKey >= 0 ? fileKey : object->key());
+        text += QString(" of %1 (key %2)").arg(object->className().toQString()).arg(fileKeyOrKey(object));
     }
     return text;
 }
@@ -69,8 +79,7 @@ void XmlAttrib::refuseValue(const Base* object, const QString& text, const QStri
         entry.key = object->key();
         entry.className = object->className().toQString();
         // While a file is read, the key the file gives the object (the one the user can find).
-        const int fileKey = SearchKey::instance().oldKey(object->key());
-        entry.fileKey = fileKey >= 0 ? fileKey : object->key();
+        entry.fileKey = fileKeyOrKey(object);
     }
     entry.attribute = xmlName_.toQString();
     entry.text = text;
@@ -81,9 +90,16 @@ void XmlAttrib::refuseValue(const Base* object, const QString& text, const QStri
         reportFailure(entry.message(), object);
 }
 
-RefusedValues::RefusedValues() : previous_(std::exchange(SearchKey::instance().refusals_, this)) {}
-RefusedValues::~RefusedValues() { SearchKey::instance().refusals_ = previous_; }
-RefusedValues* RefusedValues::current() { return SearchKey::instance().refusals_; }
+RefusedValues::RefusedValues()
+    : read_(ReadContext::current()), previous_(read_ ? std::exchange(read_->refusals_, this) : nullptr) {}
+RefusedValues::~RefusedValues() {
+    if (read_)
+        read_->refusals_ = previous_;
+}
+RefusedValues* RefusedValues::current() {
+    const ReadContext* read = ReadContext::current();
+    return read ? read->refusals_ : nullptr;
+}
 
 QString RefusedValues::Entry::message() const {
     QString who = className.isEmpty() ? QStringLiteral("An object") : className;
@@ -99,10 +115,14 @@ QString RefusedValues::Entry::message() const {
 }
 
 void XmlAttrib::reportFailure(const QString& text, const Base* about) {
-    failureList() << text;
+    {
+        const std::lock_guard<std::mutex> lock(failureMutex);
+        failureList() << text;
+    }
     // Outside a read (a property edited, an object written) the object's own project tells its
     // application.
-    ApplicationServices* services = SearchKey::instance().messages();
+    const ReadContext* read = ReadContext::current();
+    ApplicationServices* services = read ? read->messages() : nullptr;
     if (!services)
         if (const auto* object = dynamic_cast<const Object*>(about))
             services = object->services();
@@ -110,13 +130,19 @@ void XmlAttrib::reportFailure(const QString& text, const Base* about) {
         services->log(text);
 }
 
-QStringList XmlAttrib::failures() { return failureList(); }
-void XmlAttrib::clearFailures() { failureList().clear(); }
+QStringList XmlAttrib::failures() {
+    const std::lock_guard<std::mutex> lock(failureMutex);
+    return failureList();
+}
+void XmlAttrib::clearFailures() {
+    const std::lock_guard<std::mutex> lock(failureMutex);
+    failureList().clear();
+}
 
 void XmlAttrib::askAboutMissingObject(const String& attributeName, int fileKey) {
-    SearchKey& keys = SearchKey::instance();
-    ApplicationServices* services = keys.messages();
-    if (keys.ignoreMissing() || !services)
+    ReadContext* read = ReadContext::current();
+    ApplicationServices* services = read ? read->messages() : nullptr;
+    if (!services || read->searchKey().ignoreMissing())
         return;
     const QString text =
         QCoreApplication::translate("QObject",
@@ -129,7 +155,7 @@ void XmlAttrib::askAboutMissingObject(const String& attributeName, int fileKey) 
     const int choice = services->twoButtonBox(text, QCoreApplication::translate("QObject", "Ignore"),
                                               QCoreApplication::translate("QObject", "Ignore All"));
     if (choice != 0)
-        keys.setIgnoreMissing(true);
+        read->searchKey().setIgnoreMissing(true);
 }
 
 } // namespace kfx

@@ -7,6 +7,7 @@
 #include "kfx/object/Id.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/TypedAttrib.h"
 #include "kfx/object/ValueRange.h"
 #include "kfx/object/Variant.h"
@@ -229,6 +230,8 @@ public:
     void add(Entry entry) { entries_.push_back(std::move(entry)); }
 
 private:
+    /// The read it keeps the refusals of; null outside one (then nothing is kept here).
+    ReadContext* read_;
     RefusedValues* previous_;
     std::vector<Entry> entries_;
 };
@@ -589,8 +592,8 @@ protected:
     T* resolve(int fileKey, const Base* owner) {
         if (fileKey == 0)
             return nullptr;
-        const int current = SearchKey::instance().newKey(fileKey);
-        Object* found = current > 0 ? List::instance().object(current) : nullptr;
+        ReadContext* read = ReadContext::current();
+        Object* found = read ? read->searchKey().object(fileKey) : nullptr;
         T* referenced = found ? dynamic_cast<T*>(static_cast<Base*>(found)) : nullptr;
         if (!referenced)
             missing(fileKey, owner, found != nullptr);

@@ -3,6 +3,7 @@
 #include "kfx/object/Id.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 
 #include <QCoreApplication>
@@ -10,6 +11,7 @@
 #include <QDomNode>
 #include <algorithm>
 #include <memory>
+#include <mutex>
 #include <set>
 #include <utility>
 #include <vector>
@@ -20,191 +22,12 @@ namespace kfx {
 namespace {
 QString xmlIOTr(const char* text) { return QCoreApplication::translate("QObject", text); }
 
-// The command line's property overrides and what the reads made of them.
-struct OverrideStore {
-    std::vector<XmlIO::PropertyOverride> entries;
-    /// The file keys the overrides without key are bound to.
-    std::set<int> globalKeys;
-    /// The attributes (lower case) that some object read with overrides has.
-    std::set<QString> seenAttributes;
-    QStringList faults;
-};
-OverrideStore& overrideStore() {
-    static auto* store = new OverrideStore();
-    return *store;
-}
-
-/// Notes on an override that another took its place, unless one did already.
-void overrule(XmlIO::PropertyOverride* loser, const XmlIO::PropertyOverride* winner) {
-    if (loser && winner && loser != winner && loser->overruledBy.isEmpty())
-        loser->overruledBy = winner->text();
-}
-
-/// The override of an attribute that applies to a file key: one given for that key, else one
-/// without key bound to it; null when none. With note, one without key that the keyed one
-/// shadows is told so.
-XmlIO::PropertyOverride* overrideForKey(int fileKey, const QString& attribute, bool note) {
-    if (fileKey < 0)
-        return nullptr;
-    OverrideStore& store = overrideStore();
-    XmlIO::PropertyOverride* keyed = nullptr;
-    XmlIO::PropertyOverride* global = nullptr;
-    for (XmlIO::PropertyOverride& entry : store.entries) {
-        if (entry.attribute != attribute)
-            continue;
-        if (entry.key == fileKey)
-            keyed = &entry;
-        else if (entry.key == -2 && store.globalKeys.count(fileKey) != 0)
-            global = &entry;
-    }
-    if (!keyed)
-        return global;
-    if (note)
-        overrule(global, keyed);
-    return keyed;
-}
-
-XmlIO::PropertyOverride* findOverride(const Object* object, const QString& name, bool note) {
-    if (!object)
-        return nullptr;
-    OverrideStore& store = overrideStore();
-    const QString attribute = name.toLower();
-    if (std::none_of(store.entries.begin(), store.entries.end(),
-                     [&](const XmlIO::PropertyOverride& e) { return e.attribute == attribute; }))
-        return nullptr;
-    if (note)
-        store.seenAttributes.insert(attribute);
-    SearchKey& keys = SearchKey::instance();
-    XmlIO::PropertyOverride* own = overrideForKey(keys.oldKey(object->key()), attribute, note);
-    XmlIO::PropertyOverride* owner =
-        overrideForKey(keys.oldKey(const_cast<Object*>(object)->ownerKey()), attribute, note);
-    if (!owner)
-        return own;
-    if (note)
-        overrule(own, owner);
-    return owner;
-}
-QList<QPair<QString, QString>>& ignoredProperties() {
-    static auto* list = new QList<QPair<QString, QString>>();
-    return *list;
-}
-QList<QStringList>& unrecognized() {
-    static auto* list = new QList<QStringList>();
-    return *list;
-}
-QList<PropertyAlias>& aliases() {
-    static auto* list = new QList<PropertyAlias>();
-    return *list;
-}
-QList<SupportedVersion>& versions() {
-    static auto* list = new QList<SupportedVersion>();
-    return *list;
-}
-} // namespace
-
-QString XmlIO::PropertyOverride::text() const {
-    return property + (key == -2 ? QString() : QStringLiteral(":%1").arg(key)) + '=' + value;
-}
-
-void XmlIO::addPropertyOverride(int key, const QString& name, const QString& value) {
-    const QString attribute = CaseInsensitiveHash::propertyAliases().lookup(name).toLower();
-    OverrideStore& store = overrideStore();
-    for (PropertyOverride& entry : store.entries)
-        if (entry.key == key && entry.attribute == attribute) {
-            entry.property = name;
-            entry.value = value;
-            return;
-        }
-    PropertyOverride entry;
-    entry.key = key;
-    entry.property = name;
-    entry.attribute = attribute;
-    entry.value = value;
-    store.entries.push_back(entry);
-}
-
-bool XmlIO::hasPropertyOverride(int key, const QString& name) {
-    const QString attribute = CaseInsensitiveHash::propertyAliases().lookup(name).toLower();
-    const auto& entries = overrideStore().entries;
-    return std::any_of(entries.begin(), entries.end(),
-                       [&](const PropertyOverride& e) { return e.key == key && e.attribute == attribute; });
-}
-
-void XmlIO::applyGlobalOverrides(int key) { overrideStore().globalKeys.insert(key); }
-
-QString XmlIO::overrideValue(const Object* object, const QString& name) {
-    const PropertyOverride* entry = findOverride(object, name, false);
-    return entry ? entry->value : QString();
-}
-
-XmlIO::PropertyOverride* XmlIO::propertyOverrideFor(const Object* object, const QString& name) {
-    return findOverride(object, name, true);
-}
-
-void XmlIO::judgePropertyOverrides() {
-    OverrideStore& store = overrideStore();
-    store.faults.clear();
-    SearchKey& keys = SearchKey::instance();
-    for (const PropertyOverride& entry : store.entries) {
-        QString why;
-        if (!entry.refusal.isEmpty()) {
-            why = entry.refusal;
-        } else if (entry.changed > 0) {
-            continue;
-        } else if (!entry.overruledBy.isEmpty()) {
-            why = xmlIOTr("the override %1 takes its place").arg(entry.overruledBy);
-        } else if (entry.key != -2 && keys.newKey(entry.key) <= 0) {
-            why = xmlIOTr("no object has the key %1").arg(entry.key);
-        } else if (store.seenAttributes.count(entry.attribute) == 0) {
-            why = xmlIOTr("no object in the file has a property \"%1\"").arg(entry.property);
-        } else {
-            const int fileKey =
-                entry.key != -2 ? entry.key : (store.globalKeys.empty() ? -1 : *store.globalKeys.begin());
-            const Object* target = fileKey >= 0 ? List::instance().object(keys.newKey(fileKey)) : nullptr;
-            const QString who =
-                target ? QStringLiteral("%1 (key %2)").arg(target->className().toQString()).arg(fileKey)
-                       : xmlIOTr("the project");
-            why = xmlIOTr("%1 has no property \"%2\"").arg(who, entry.property);
-            if (entry.key == -2)
-                why += xmlIOTr("; name the object to change by its key: -p:%1:key=%2")
-                           .arg(entry.property, entry.value);
-        }
-        store.faults << xmlIOTr("Property override %1: %2.").arg(entry.text(), why);
-        XmlAttrib::reportFailure(store.faults.last());
-    }
-}
-
-QStringList XmlIO::propertyOverrideFaults() { return overrideStore().faults; }
-
-bool XmlIO::hasPropertyOverrides() { return !overrideStore().entries.empty(); }
-void XmlIO::clearPropertyOverrides() { overrideStore() = OverrideStore(); }
-
-void XmlIO::reportUnrecognizedProperty(const QString& className, const QString& property,
-                                       const QString& value) {
-    for (const auto& pair : ignoredProperties())
-        if (pair.first == className && pair.second == property)
-            return;
-    unrecognized().append(QStringList{className, property, value});
-}
-
-void XmlIO::clearUnrecognizedProperties() { unrecognized().clear(); }
-QList<QStringList> XmlIO::unrecognizedProperties() { return unrecognized(); }
-
-QStringList XmlIO::unrecognizedPropertiesHeader() {
-    return {xmlIOTr("Class"), xmlIOTr("Property"), xmlIOTr("First value read")};
-}
-
-QString XmlIO::unrecognizedPropertiesText() {
-    if (unrecognized().isEmpty())
-        return QString();
-    QString text = "\n " + xmlIOTr("Unrecognized properties: \n");
-    text += unrecognizedPropertiesHeader().join('\t') + '\n';
-    for (const QStringList& row : unrecognized())
-        text += ' ' + row.join('\t') + '\n';
-    return text;
-}
-
-void XmlIO::initIgnoredProperties() {
+// The rows of unrecognised properties, for the window's warning after an open; reads on other
+// threads add to it at once.
+std::mutex unrecognizedMutex;
+// Registration tables: filled once, on first use (which the language makes safe between threads),
+// and only read after.
+const QList<QPair<QString, QString>>& ignoredProperties() {
     static const char* const pairs[][2] = {
         {"MultiArc", "Arc"},
         {"Arc", "Arc"},
@@ -224,19 +47,73 @@ void XmlIO::initIgnoredProperties() {
         {"eng::Project", "swLoadCounter"},
         {"eng::Zone", "adjacentBodies"},
     };
-    // Filled once: lookups take the first match, so repeating the entries changes nothing.
-    if (!ignoredProperties().isEmpty())
-        return;
-    for (const auto& pair : pairs)
-        ignoredProperties().append({QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1])});
+    static const QList<QPair<QString, QString>> list = [] {
+        QList<QPair<QString, QString>> filled;
+        for (const auto& pair : pairs)
+            filled.append({QString::fromLatin1(pair[0]), QString::fromLatin1(pair[1])});
+        return filled;
+    }();
+    return list;
+}
+QList<QStringList>& unrecognized() {
+    static auto* list = new QList<QStringList>();
+    return *list;
+}
+const QList<PropertyAlias>& aliases() {
+    static const QList<PropertyAlias> list = [] {
+        QList<PropertyAlias> filled;
+        for (const char* property : {"p1", "p2", "p3", "p4"})
+            filled.append(PropertyAlias("kfx_Polygon", property, "points", 1));
+        return filled;
+    }();
+    return list;
+}
+QList<SupportedVersion>& versions() {
+    static auto* list = new QList<SupportedVersion>();
+    return *list;
+}
+} // namespace
+
+void XmlIO::reportUnrecognizedProperty(const QString& className, const QString& property,
+                                       const QString& value) {
+    for (const auto& pair : ignoredProperties())
+        if (pair.first == className && pair.second == property)
+            return;
+    const QStringList row{className, property, value};
+    if (ReadContext* read = ReadContext::current())
+        read->addUnrecognizedProperty(row);
+    const std::lock_guard<std::mutex> lock(unrecognizedMutex);
+    unrecognized().append(row);
 }
 
-void XmlIO::initPolygonAliases() {
-    if (!aliases().isEmpty())
-        return;
-    for (const char* property : {"p1", "p2", "p3", "p4"})
-        aliases().append(PropertyAlias("kfx_Polygon", property, "points", 1));
+void XmlIO::clearUnrecognizedProperties() {
+    const std::lock_guard<std::mutex> lock(unrecognizedMutex);
+    unrecognized().clear();
 }
+QList<QStringList> XmlIO::unrecognizedProperties() {
+    const std::lock_guard<std::mutex> lock(unrecognizedMutex);
+    return unrecognized();
+}
+
+QStringList XmlIO::unrecognizedPropertiesHeader() {
+    return {xmlIOTr("Class"), xmlIOTr("Property"), xmlIOTr("First value read")};
+}
+
+QString XmlIO::unrecognizedPropertiesText() {
+    const QList<QStringList> rows = unrecognizedProperties();
+    if (rows.isEmpty())
+        return QString();
+    QString text = "\n " + xmlIOTr("Unrecognized properties: \n");
+    text += unrecognizedPropertiesHeader().join('\t') + '\n';
+    for (const QStringList& row : rows)
+        text += ' ' + row.join('\t') + '\n';
+    return text;
+}
+
+// Both tables are filled once, on first use, and only read after: every thread sees the same.
+void XmlIO::initIgnoredProperties() { (void)ignoredProperties(); }
+
+void XmlIO::initPolygonAliases() { (void)aliases(); }
 
 const PropertyAlias* XmlIO::findAlias(const QString& classTag, const QString& property) {
     const PropertyAlias probe(classTag, property, QString(), 0);
@@ -403,25 +280,24 @@ bool XmlIO::WriteSession::claim(const void* object) {
     return writeSessionDepth == 0 || claimedInSession().insert(object).second;
 }
 
-namespace {
-/// The document of the running releasing read; null outside one.
-std::unique_ptr<QDomDocument> releasedDocument;
-} // namespace
-
 XmlIO::ReleasingRead::ReleasingRead(const QDomDocument& document) {
-    if (releasedDocument)
+    ReadContext* read = ReadContext::current();
+    if (!read || read->releasedDocument())
         return;
-    releasedDocument = std::make_unique<QDomDocument>(document);
+    read->setReleasedDocument(&document);
     owner_ = true;
 }
 
 XmlIO::ReleasingRead::~ReleasingRead() {
     if (!owner_)
         return;
-    releasedDocument.reset();
+    if (ReadContext* read = ReadContext::current())
+        read->setReleasedDocument(nullptr);
 }
 
 void XmlIO::ReleasingRead::release(QDomNode& child) {
+    const ReadContext* read = ReadContext::current();
+    const QDomDocument* releasedDocument = read ? read->releasedDocument() : nullptr;
     if (!releasedDocument || child.isNull() || child.ownerDocument() != *releasedDocument)
         return;
     QDomNode parent = child.parentNode();

@@ -47,7 +47,9 @@ struct SupportedVersion {
 };
 
 /// The interface through which the XML operations of objects and containers are reached, and the
-/// process-wide services the readers share while a project file is read.
+/// services the readers use while a project file is read: the registration tables filled once at
+/// start-up and only read after (aliases, ignored properties, supported versions) and the list of
+/// unrecognised properties the window shows. What belongs to one read is in its ReadContext.
 class XmlIO {
 public:
     XmlIO() = default;
@@ -90,30 +92,7 @@ public:
         /// The override as typed: property[:key]=value.
         QString text() const;
     };
-    /// Stores an override; the name goes through the short-name table, then is lower-cased. Key
-    /// -2 means "no key". A later override of the same key and attribute replaces the value.
-    static void addPropertyOverride(int key, const QString& name, const QString& value);
-    /// Whether an override of the same key and attribute (after the short-name table) is stored.
-    static bool hasPropertyOverride(int key, const QString& name);
-    /// Binds the overrides without key to the given (file) key.
-    static void applyGlobalOverrides(int key);
-    /// The override text for one attribute of an object (the owner's override wins), empty when
-    /// none.
-    static QString overrideValue(const Object* object, const QString& name);
-    /// The override that applies to one attribute of an object (the owner's override wins), or
-    /// null; the caller records on it whether the object took the value. Also notes that an
-    /// object of the file has the attribute.
-    static PropertyOverride* propertyOverrideFor(const Object* object, const QString& name);
-    /// Judges the overrides after a read applied them, while the file's keys are still known:
-    /// each must have changed at least one object and been refused by none. The faults, one text
-    /// per override naming its property, key, value and why, are reported as read failures and
-    /// kept for propertyOverrideFaults.
-    static void judgePropertyOverrides();
-    /// The faults found by the last judgement; empty when every override took effect (or none
-    /// was judged).
-    static QStringList propertyOverrideFaults();
-    static bool hasPropertyOverrides();
-    static void clearPropertyOverrides();
+    // The overrides themselves are kept by PropertyOverrides, one store per read.
 
     // Unrecognised properties.
     /// Records a row unless the (class, property) pair is in the ignored list.
@@ -167,11 +146,11 @@ public:
         static bool claim(const void* object);
     };
 
-    /// One read of a document that nothing reads again (a project file being opened). While it
-    /// lives, a container lets go of each child element of that document as soon as the child's
-    /// object has read it, so the document's tree shrinks while the objects grow instead of being
-    /// held whole beside them. Elements of any other document are left as they are. Sessions do
-    /// not nest: an inner one leaves the outer one's document in place.
+    /// One read of a document that nothing reads again (a project file being opened), made while
+    /// its read runs (ReadContext::Running). While it lives, a container lets go of each child element of
+    /// that document as soon as the child's object has read it, so the document's tree shrinks while the
+    /// objects grow instead of being held whole beside them. Elements of any other document are left as they
+    /// are. Sessions do not nest: an inner one leaves the outer one's document in place.
     class ReleasingRead {
     public:
         explicit ReleasingRead(const QDomDocument& document);

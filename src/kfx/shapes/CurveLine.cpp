@@ -3,6 +3,7 @@
 #include "kfx/core/Compare.h"
 #include "kfx/object/List.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 
 #include <QDomDocument>
@@ -333,8 +334,9 @@ bool CurveLine::applyXml() {
             for (const QString& text : foreignInnerKeys_.split(',')) {
                 bool ok = false;
                 const int fileKey = text.trimmed().toInt(&ok);
-                const int current = ok && fileKey > 0 ? SearchKey::instance().newKey(fileKey) : -1;
-                auto* p = current > 0 ? dynamic_cast<Point*>(List::instance().object(current)) : nullptr;
+                ReadContext* read = ReadContext::current();
+                auto* p = ok && fileKey > 0 && read ? dynamic_cast<Point*>(read->searchKey().object(fileKey))
+                                                    : nullptr;
                 if (p && p != first && p != last)
                     list.push_back(p);
                 else

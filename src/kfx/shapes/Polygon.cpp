@@ -6,6 +6,7 @@
 #include "kfx/core/Exception.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/shapes/GeometryManager.h"
@@ -180,10 +181,13 @@ bool Polygon::applyXml() {
 }
 
 void Polygon::applyOverrides() {
-    if (!XmlIO::overrideValue(this, "points").isEmpty())
-        clearPointList();
-    if (!XmlIO::overrideValue(this, "lines").isEmpty())
-        clearLineList();
+    if (const ReadContext* read = ReadContext::current()) {
+        const PropertyOverrides& overrides = read->propertyOverrides();
+        if (!overrides.overrideValue(read->searchKey(), this, "points").isEmpty())
+            clearPointList();
+        if (!overrides.overrideValue(read->searchKey(), this, "lines").isEmpty())
+            clearLineList();
+    }
     overrideNestedLevel(polygonClass, [&] { Facet::applyOverrides(); });
     addObserver();
 }

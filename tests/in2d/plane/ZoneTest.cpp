@@ -12,6 +12,7 @@
 #include "kfx/model/GridValues.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ReadContext.h"
 #include "lo/LayoutDialogs.h"
 #include "lo/VariableLayout.h"
 #include "ult/SolveFeedback.h"
@@ -68,13 +69,14 @@ TEST_F(PlaneZoneTest, AnOlderFilesElementBoundaryIsLaidOutAfterReading) {
         top->physicalDefinitions()->clear();
         for (eng::PhysicalDefinition* d : std::vector<eng::PhysicalDefinition*>{m1, nail, m2})
             top->physicalDefinitions()->add(d); // as the file listed them
-        in2d::Material::olderFileFormat() = c.older;
+        kfx::ReadContext read;
+        read.setOlderFileFormat(c.older);
+        const kfx::ReadContext::Running running(read);
         top->updateAll();
         EXPECT_EQ(names(*top), c.after);
         top->updateAll();
         EXPECT_EQ(names(*top), c.after) << "a later update leaves the list alone";
     }
-    in2d::Material::olderFileFormat() = false;
     top->removePhysicalDefinition(nail);
     EXPECT_EQ(names(*top), QStringList({"M1", "M2"}));
 }

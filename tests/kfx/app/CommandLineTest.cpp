@@ -36,12 +36,10 @@ protected:
         writeFile("f.vireo", "<project/>");
         QDir().mkdir("runs");
         Console::setEchoFile(folder.filePath("console.txt"));
-        kfx::XmlIO::clearPropertyOverrides();
     }
     void TearDown() override {
         Console::setEchoFile(QString());
         QDir::setCurrent(previous);
-        kfx::XmlIO::clearPropertyOverrides();
         kfx::Application::setSilentMode(false);
         kfx::Application::showStartUpDialogAtStart() = true;
     }
@@ -127,7 +125,10 @@ TEST_F(CommandLine, PropertyOverridesWithAndWithoutAKey) {
     EXPECT_TRUE(o.propertyModified());
     // The backward pass handles the rightmost override first.
     EXPECT_EQ(o.propertyTexts(), (QStringList{"", "b:3=4", "refinement=100", "a:1=2"}));
-    EXPECT_TRUE(kfx::XmlIO::hasPropertyOverrides());
+    EXPECT_TRUE(o.propertyOverrides().hasPropertyOverride(1, "a"));
+    EXPECT_TRUE(o.propertyOverrides().hasPropertyOverride(-2, "refinement"));
+    EXPECT_FALSE(parse({"f.vireo"}).propertyOverrides().hasPropertyOverrides())
+        << "the overrides are those of the command line that gave them";
 }
 
 TEST_F(CommandLine, MalformedOverridesEndTheRunWithAnError) {

@@ -5,6 +5,7 @@
 #include "kfx/app/Settings.h"
 #include "kfx/core/Exception.h"
 #include "kfx/object/List.h"
+#include "kfx/object/PropertyOverrides.h"
 #include "kfx/object/XmlIO.h"
 
 #include <QDir>
@@ -118,7 +119,6 @@ protected:
         QDir::setCurrent(folder.path());
         QFile input("f.vireo");
         ASSERT_TRUE(input.open(QIODevice::WriteOnly));
-        kfx::XmlIO::clearPropertyOverrides();
         kfx::Application::resetCrashCount();
     }
     void TearDown() override {
@@ -126,7 +126,6 @@ protected:
         kfx::Console::setEchoFile(QString());
         kfx::Application::setMessenger(nullptr);
         kfx::Application::setSilentMode(false);
-        kfx::XmlIO::clearPropertyOverrides();
         kfx::Application::resetCrashCount();
         kfx::List::instance().clear();
         QDir::setCurrent(previous);
@@ -158,11 +157,24 @@ TEST_F(Run, ACompleteRunWritesItsFilesAndEndsWithZero) {
 
     // A second run appends without a second header.
     application.reset();
-    kfx::XmlIO::clearPropertyOverrides();
     EXPECT_EQ(start({"-x", "-nr", "-nl", "-sl:res.csv", "f.vireo"}).exec(), 0);
     EXPECT_EQ(runTestReadAll("res.csv").count("Timestamp"), 1);
     EXPECT_EQ(runTestReadAll("res.csv").count('\n'), 3);
     EXPECT_TRUE(application->saved.isEmpty()) << "nothing changed, nothing saved";
+}
+
+TEST_F(Run, TheOverridesApplyToTheCommandLinesOwnFileOnly) {
+    FakeApplication& app = start({"-p:cu:44=35", "-x", "f.vireo"});
+    const kfx::PropertyOverrides* given = app.propertyOverridesFor("f.vireo");
+    ASSERT_NE(given, nullptr);
+    EXPECT_TRUE(given->hasPropertyOverride(44, "cu"));
+    EXPECT_EQ(app.propertyOverridesFor(QDir::current().filePath("f.vireo")), given)
+        << "the same file, named in full";
+    EXPECT_EQ(app.propertyOverridesFor("g.vireo"), nullptr)
+        << "another file opened meanwhile is read as it stands";
+    application.reset();
+    EXPECT_EQ(start({"-x", "f.vireo"}).propertyOverridesFor("f.vireo"), nullptr)
+        << "a run without -p gives none";
 }
 
 struct FailureCase {
@@ -186,7 +198,6 @@ TEST_F(Run, EveryFailedStepGivesANonZeroExit) {
         app.canSolve = c.canSolve;
         EXPECT_EQ(app.exec(), static_cast<int>(kfx::ExitCode::RunFailed));
         application.reset();
-        kfx::XmlIO::clearPropertyOverrides();
     }
 
     // The base opens through the project: an input that is no project file fails the run.

@@ -155,8 +155,9 @@ TEST_F(LoadTest, RoundTripKeepsEveryFieldAndTheLoadedObject) {
     EXPECT_EQ(element.attribute("loadedObject").toInt(), target.key());
 
     // The file's keys are those of objects that exist: the loaded object is found again.
-    kfx::SearchKey::instance().add(target.key(), target.key());
-    std::unique_ptr<BaseLoad> back(read<BaseLoad>(document));
+    kfx::ReadContext context;
+    context.searchKey().add(target.key(), &target);
+    std::unique_ptr<BaseLoad> back(read<BaseLoad>(document, &context));
     ASSERT_TRUE(back);
     EXPECT_EQ((std::array<double, 6>{back->FX(), back->FY(), back->FZ(), back->MX(), back->MY(), back->MZ()}),
               (std::array<double, 6>{1.5, -2, 3, 4, 5, 6}));

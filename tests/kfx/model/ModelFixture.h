@@ -24,16 +24,14 @@ protected:
         app->setProject(project);
         kfx::XmlIO::clearUnrecognizedProperties();
         kfx::XmlAttrib::clearFailures();
-        kfx::SearchKey::instance().clear();
-        kfx::SearchAttributeList::instance().clear();
     }
     void TearDown() override { app.reset(); }
 
     /// Writes the object into a new document as its root element.
     static QDomDocument write(kfx::Object& object) { return vireo_test::writeTree(object); }
     /// Reads a new object of the root element's class; the caller owns it.
-    template <class T> static T* read(const QDomDocument& document) {
-        return vireo_test::readTree<T>(document);
+    template <class T> static T* read(const QDomDocument& document, kfx::ReadContext* context = nullptr) {
+        return vireo_test::readTree<T>(document, context);
     }
     /// Reads the document into an existing object with the passes of a project open.
     static void readInto(kfx::Object& object, const QDomDocument& document) {

@@ -3,6 +3,7 @@
 #include "kfx/app/Project.h"
 #include "kfx/core/Diagnostic.h"
 #include "kfx/object/Id.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/Registration.h"
 
 #include <QDomDocument>
@@ -142,6 +143,8 @@ TEST_F(Registry, EveryRegisteredClassRoundTripsItsKeyAndParent) {
 
         // Read as an open does: objects are made and applied with the reading flag set.
         std::vector<std::unique_ptr<kfx::Object>> read;
+        kfx::ReadContext context;
+        const kfx::ReadContext::Running running(context);
         kfx::Project::setReading(true);
         for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             QString className = e.tagName();
@@ -153,8 +156,7 @@ TEST_F(Registry, EveryRegisteredClassRoundTripsItsKeyAndParent) {
         for (auto& object : read)
             object->applyXml();
         kfx::Project::setReading(false);
-        kfx::List::instance().renumber();
-        kfx::SearchKey::instance().clear();
+        kfx::List::instance().renumber(context.searchKey());
         EXPECT_EQ(read[0]->key(), ownerKey);
         EXPECT_EQ(read[1]->key(), madeKey);
         EXPECT_EQ(read[1]->parent(), accepted ? static_cast<kfx::Parent*>(read[0].get()) : nullptr);

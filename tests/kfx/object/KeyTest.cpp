@@ -1,6 +1,7 @@
 #include "ObjectFixtures.h"
 
 #include "kfx/app/Project.h"
+#include "kfx/object/ReadContext.h"
 
 #include <QDomDocument>
 #include <set>
@@ -16,7 +17,9 @@ protected:
     std::vector<std::unique_ptr<Thing>> read(const QString& xml) {
         QDomDocument document;
         EXPECT_TRUE(document.setContent(xml));
-        const kfx::ReadMessages messages(application.get());
+        kfx::ReadContext context;
+        const kfx::ReadContext::Running running(context);
+        const kfx::ReadMessages messages(context, application.get());
         std::vector<std::unique_ptr<Thing>> things;
         kfx::Object::armZeroKeyWarning();
         for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull();
@@ -26,8 +29,7 @@ protected:
         }
         for (auto& thing : things)
             thing->applyXml();
-        kfx::List::instance().renumber();
-        kfx::SearchKey::instance().clear();
+        kfx::List::instance().renumber(context.searchKey(), context.messages());
         return things;
     }
 };
@@ -102,7 +104,8 @@ TEST_F(Keys, RenumberingWithoutFileKeysCompacts) {
         things.emplace_back(new Thing());
     things.erase(things.begin() + 1);
     things.erase(things.begin() + 2);
-    kfx::List::instance().renumber();
+    kfx::SearchKey none;
+    kfx::List::instance().renumber(none);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(things[static_cast<std::size_t>(i)]->key(), i + 1);
 }
@@ -143,7 +146,7 @@ TEST_F(Keys, ParentKeys) {
 }
 
 TEST_F(Keys, SearchKeyAndExportNumbering) {
-    kfx::SearchKey& search = kfx::SearchKey::instance();
+    kfx::SearchKey search;
     EXPECT_EQ(search.newKey(0), 0);
     EXPECT_EQ(search.newKey(12), -1);
     EXPECT_EQ(search.add(50, 3), 50);
@@ -154,8 +157,7 @@ TEST_F(Keys, SearchKeyAndExportNumbering) {
     search.clear();
     EXPECT_EQ(search.maxOldKey(), 0);
 
-    kfx::KeyReorder& reorder = kfx::KeyReorder::instance();
-    reorder.reset();
+    kfx::KeyReorder reorder;
     EXPECT_EQ(reorder.newKey(30), 1);
     EXPECT_EQ(reorder.newKey(30), 2);
     EXPECT_EQ(reorder.find(30), 2);

@@ -115,11 +115,8 @@ void ObjectTest::SetUp() {
     application = std::make_unique<kfx::Application>();
     registerTestClasses();
     kfx::List::instance().clear();
-    kfx::SearchKey::instance().clear();
-    kfx::SearchAttributeList::instance().clear();
     kfx::XmlAttrib::clearFailures();
     kfx::XmlIO::clearUnrecognizedProperties();
-    kfx::XmlIO::clearPropertyOverrides();
 }
 
 void ObjectTest::TearDown() {

@@ -2,6 +2,7 @@
 
 #include "kfx/app/Project.h"
 #include "kfx/object/Id.h"
+#include "kfx/object/PropertyOverrides.h"
 #include "kfx/object/XmlIO.h"
 
 #include <QDomDocument>
@@ -21,11 +22,12 @@ protected:
         return document.toString(1);
     }
     // A new tree read from the text as an open does.
-    std::unique_ptr<Thing> read(const QString& text, bool* ok = nullptr) {
+    std::unique_ptr<Thing> read(const QString& text, bool* ok = nullptr,
+                                const kfx::PropertyOverrides* overrides = nullptr) {
         QDomDocument document;
         EXPECT_TRUE(document.setContent(text)) << text.toStdString();
         auto root = std::make_unique<Thing>();
-        const bool done = Project::readTree(*root, document.documentElement());
+        const bool done = Project::readTree(*root, document.documentElement(), overrides);
         if (ok)
             *ok = done;
         return root;
@@ -181,31 +183,39 @@ TEST_F(Xml, OverridesWithoutKeyAndForOneKey) {
                          "<vtest_Thing k='30' P='1' count='3'/>"
                          "</vtest_Thing>";
     kfx::CaseInsensitiveHash::propertyAliases().insert("cnt", "count");
-    kfx::XmlIO::addPropertyOverride(20, "CNT", "50");
-    kfx::XmlIO::addPropertyOverride(20, "length", "9.5");
-    kfx::XmlIO::addPropertyOverride(-2, "Count", "8");
-    EXPECT_TRUE(kfx::XmlIO::hasPropertyOverrides());
+    kfx::PropertyOverrides overrides;
+    overrides.addPropertyOverride(20, "CNT", "50");
+    overrides.addPropertyOverride(20, "length", "9.5");
+    overrides.addPropertyOverride(-2, "Count", "8");
+    EXPECT_TRUE(overrides.hasPropertyOverrides());
 
     // Overrides without key reach the object whose file key they are bound to.
     QDomDocument document;
     document.setContent(text);
-    kfx::XmlIO::applyGlobalOverrides(1);
+    overrides.applyGlobalOverrides(1);
     auto root = std::make_unique<Thing>();
-    ASSERT_TRUE(Project::readTree(*root, document.documentElement()));
+    ASSERT_TRUE(Project::readTree(*root, document.documentElement(), &overrides));
     EXPECT_EQ(root->count(), 8);
     EXPECT_EQ(root->children()[0]->count(), 50)
         << "the short name and any capitals address the same override";
     EXPECT_EQ(root->children()[0]->length(), 9.5);
     EXPECT_EQ(root->children()[1]->count(), 3);
 
-    kfx::XmlIO::addPropertyOverride(20, "count", "60");
-    auto again = read(text);
+    overrides.addPropertyOverride(20, "count", "60");
+    auto again = read(text, nullptr, &overrides);
     EXPECT_EQ(again->children()[0]->count(), 60) << "a later override of the same key and name wins";
+
+    // A read without the overrides reads the file as it stands.
+    auto plain = read(text);
+    EXPECT_EQ(plain->count(), 1);
+    EXPECT_EQ(plain->children()[0]->count(), 2);
 }
 
 TEST_F(Xml, OverrideWithAMalformedValueIsReportedAndNotApplied) {
-    kfx::XmlIO::addPropertyOverride(20, "count", "lots");
-    auto root = read("<vtest_Thing k='1'><vtest_Thing k='20' P='1' count='2'/></vtest_Thing>");
+    kfx::PropertyOverrides overrides;
+    overrides.addPropertyOverride(20, "count", "lots");
+    auto root =
+        read("<vtest_Thing k='1'><vtest_Thing k='20' P='1' count='2'/></vtest_Thing>", nullptr, &overrides);
     EXPECT_EQ(root->children()[0]->count(), 2) << "the value read from the file is kept";
     ASSERT_EQ(kfx::XmlAttrib::failures().size(), 1);
     EXPECT_TRUE(kfx::XmlAttrib::failures()[0].contains("lots"));

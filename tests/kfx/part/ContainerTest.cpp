@@ -1,4 +1,5 @@
 #include "kfx/part/Container.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/part/ContainerOfContainers.h"
 #include "kfx/part/FilteredIterator.h"
 
@@ -375,6 +376,9 @@ TEST_F(ContainerXml, AReleasingReadLetsGoOfTheReadElementsOfItsOwnDocumentOnly) 
         return d.documentElement().firstChildElement("items_container").childNodes().count();
     };
     BaseContainer<Item> store("items");
+    // The session is the open's: it lives in the read's context.
+    kfx::ReadContext read;
+    const kfx::ReadContext::Running running(read);
     {
         kfx::XmlIO::ReleasingRead session(opened);
         ASSERT_TRUE(store.readXml(opened.documentElement(), false));

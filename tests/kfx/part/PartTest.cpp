@@ -1,4 +1,5 @@
 #include "kfx/part/Part.h"
+#include "kfx/object/ReadContext.h"
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
@@ -139,8 +140,6 @@ protected:
         project = new kfx::Project();
         app->setProject(project);
         kfx::XmlIO::clearUnrecognizedProperties();
-        kfx::SearchKey::instance().clear();
-        kfx::SearchAttributeList::instance().clear();
         if (kfx::Selection::exists())
             kfx::Selection::instance().reset();
     }
@@ -458,6 +457,8 @@ TEST_F(PartTest, NestedPartsRoundTripThroughXml) {
 
     auto* copy = new Part();
     copy->parent(project);
+    kfx::ReadContext context;
+    const kfx::ReadContext::Running running(context);
     ASSERT_TRUE(copy->readXml(written, true));
     ASSERT_TRUE(copy->applyXml());
     EXPECT_TRUE(copy->delIfEmpty());
@@ -505,6 +506,8 @@ TEST_F(PartTest, ReadingAppendsAndKeepsUnknownChildrenOut) {
                                                    "<nowhere_Thing/>"
                                                    "</kfx_Part>")));
     const QDomElement element = document.documentElement();
+    kfx::ReadContext context;
+    const kfx::ReadContext::Running running(context);
     Part part;
     ASSERT_TRUE(part.readXml(element, true));
     part.applyXml();
@@ -540,6 +543,8 @@ TEST_F(PartTest, PartWithoutObjectLevelKeepsItsFirstContainer) {
                                            "<points_container><parttest_Dot x=\"4\"/></points_container>"
                                            "<lines_container><parttest_Edge/></lines_container>"
                                            "</kfx_Part>")));
+    kfx::ReadContext context;
+    const kfx::ReadContext::Running running(context);
     Part part;
     part.readXml(document.documentElement(), true);
     part.applyXml();

@@ -2,6 +2,7 @@
 
 #include "kfx/app/XmlIOConverter.h"
 #include "kfx/object/InterfaceAttrib.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/ConstructionLine.h"
@@ -249,7 +250,7 @@ public:
     };
     ConvertingProject() { setConverter(std::make_unique<Converter>()); }
     ConvertingProject* create() const override { return new ConvertingProject(); }
-    bool checkFileTag(const QDomElement& root, const QString&) override {
+    bool checkFileTag(const QDomElement& root, const QString&, kfx::ReadContext&) override {
         checkedTags << root.tagName();
         setConversionPending(true);
         return true;

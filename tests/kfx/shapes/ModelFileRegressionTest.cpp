@@ -1,6 +1,7 @@
 #include "ShapeFixture.h"
 
 #include "common/TestSupport.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/part/ModelFileCheck.h"
 #include "kfx/part/Ownership.h"
 #include "kfx/shapes/MultiArc.h"
@@ -153,12 +154,13 @@ TEST_F(ModelFileRegressionTest, RegressionAPartIsNeverAttachedToAnObjectThatCann
     auto* point = new kfx::Point(1, 2, 0);
     QDomDocument document;
     ASSERT_TRUE(document.setContent(QStringLiteral("<kfx_Part><kfx_Object k=\"50\" P=\"60\"/></kfx_Part>")));
-    kfx::SearchKey::instance().add(60, point->key());
+    kfx::ReadContext context;
+    context.searchKey().add(60, point);
     kfx::Project::setReading(true);
     auto* lone = dynamic_cast<kfx::Part*>(kfx::Prototype::instance().create("kfx::Part"));
     kfx::Project::setReading(false);
     kfx::XmlAttrib::clearFailures();
-    EXPECT_TRUE(kfx::Project::readTree(*lone, document.documentElement()));
+    EXPECT_TRUE(kfx::Project::readTree(*lone, document.documentElement(), context));
     EXPECT_EQ(lone->parent(), nullptr);
     EXPECT_EQ(failuresMatching("names kfx::Point .*cannot hold it").size(), 1)
         << kfx::XmlAttrib::failures().join("\n").toStdString();

@@ -3,6 +3,7 @@
 #include "common/PlainFacet.h"
 #include "geometry/Transformation.h"
 #include "kfx/core/Diagnostic.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PointPosition.h"
@@ -178,6 +179,8 @@ TEST_F(ShapeTest, FacetThicknessIsKeptWithoutAView) {
     const QDomDocument doc = write(facet);
     EXPECT_EQ(doc.documentElement().attribute("thk"), "0.75");
     vireo_test::PlainFacet back;
+    kfx::ReadContext context;
+    const kfx::ReadContext::Running running(context);
     kfx::Project::setReading(true);
     back.readXml(doc.documentElement(), true);
     back.applyXml();

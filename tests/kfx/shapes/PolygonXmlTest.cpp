@@ -79,9 +79,10 @@ TEST_F(PolygonTest, AnOverriddenListReplacesTheListInsteadOfAppending) {
     const int fileKey = document.documentElement().firstChildElement().attribute("k").toInt();
     const QStringList points = document.documentElement().attribute("points").split(',');
     ASSERT_EQ(points.size(), 3);
-    kfx::XmlIO::addPropertyOverride(fileKey, "points", points[0] + "," + points[2]);
-    auto* back = read<kfx::Polygon>(document);
-    kfx::XmlIO::clearPropertyOverrides();
+    kfx::PropertyOverrides overrides;
+    overrides.addPropertyOverride(fileKey, "points", points[0] + "," + points[2]);
+    kfx::ReadContext context(overrides);
+    auto* back = read<kfx::Polygon>(document, &context);
     ASSERT_NE(back, nullptr);
     keep(back);
     ASSERT_EQ(back->numPoints(), 2);

@@ -5,6 +5,7 @@
 #include "kfx/app/Project.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Prototype.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/part/Part.h"
@@ -28,8 +29,6 @@ protected:
         app->setProject(project);
         kfx::XmlIO::clearUnrecognizedProperties();
         kfx::XmlAttrib::clearFailures();
-        kfx::SearchKey::instance().clear();
-        kfx::SearchAttributeList::instance().clear();
     }
     void TearDown() override { app.reset(); }
 
@@ -48,8 +47,8 @@ protected:
     /// Writes the object into a new document as its root element.
     static QDomDocument write(kfx::Object& object) { return vireo_test::writeTree(object); }
     /// Reads a new object of the root element's class; the caller owns it.
-    template <class T> static T* read(const QDomDocument& document) {
-        return vireo_test::readTree<T>(document);
+    template <class T> static T* read(const QDomDocument& document, kfx::ReadContext* context = nullptr) {
+        return vireo_test::readTree<T>(document, context);
     }
 
     std::unique_ptr<kfx::Application> app;

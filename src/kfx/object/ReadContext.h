@@ -1,0 +1,122 @@
+#pragma once
+
+#include "kfx/object/List.h"
+#include "kfx/object/PropertyOverrides.h"
+#include "kfx/object/Prototype.h"
+
+#include <QDomDocument>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <utility>
+
+namespace kfx {
+
+class ApplicationServices;
+class RefusedValues;
+
+/// What belongs to one read of a project file (or of an object tree written as one): the file key
+/// to current key map, the attribute cache of the class levels met, the command line's overrides
+/// that apply to this file, the file's version and its flags, and where the read's messages go.
+/// The reader makes one for each read and lets it go when the read ends; nothing in it outlives
+/// the read or is seen by another read, on this thread or on another.
+///
+/// The reader runs its passes with the context bound (Running): the objects of the tree, their
+/// attribute descriptors and the hooks they call reach the read they take part in through
+/// current(), which answers the read running on the calling thread.
+class ReadContext {
+public:
+    ReadContext() = default;
+    /// A read to which the given overrides apply (a copy: the read binds, applies and judges it).
+    explicit ReadContext(const PropertyOverrides& overrides) : overrides_(overrides) {}
+    ReadContext(const ReadContext&) = delete;
+    ReadContext& operator=(const ReadContext&) = delete;
+
+    /// File key to current key and back, while the file is read.
+    SearchKey& searchKey() { return searchKey_; }
+    const SearchKey& searchKey() const { return searchKey_; }
+    /// The descriptors of each class level met by this read.
+    SearchAttributeList& searchAttributeList() { return attributes_; }
+    /// The command line's overrides that apply to the file read; empty when none were given.
+    PropertyOverrides& propertyOverrides() { return overrides_; }
+    const PropertyOverrides& propertyOverrides() const { return overrides_; }
+
+    /// The file's version tag (its root element), empty until the file's version was checked.
+    const QString& fileVersion() const { return fileVersion_; }
+    void setFileVersion(const QString& tag) { fileVersion_ = tag; }
+    /// The file was written by a version before 3: the materials' diagram settings and the
+    /// element lists of one-dimensional zones are brought to this version's form after the read.
+    bool olderFileFormat() const { return olderFileFormat_; }
+    void setOlderFileFormat(bool older) { olderFileFormat_ = older; }
+
+    /// Where the messages of the file being read go (values that could not be read, a missing
+    /// object, keys given twice): the services of whoever reads it; null, and nothing is logged
+    /// or asked, when none.
+    ApplicationServices* messages() const { return messages_; }
+    /// Whether a file key of 0 is still to be warned about (once per read).
+    bool zeroKeyWarningArmed() const { return zeroKeyWarningArmed_; }
+    void armZeroKeyWarning(bool armed) { zeroKeyWarningArmed_ = armed; }
+
+    /// The properties of the file that no class of this version knows, one row (class,
+    /// property, first value read) each, for the first object of each class.
+    const QList<QStringList>& unrecognizedProperties() const { return unrecognized_; }
+    void addUnrecognizedProperty(const QStringList& row) { unrecognized_.append(row); }
+
+    /// The document whose elements the read lets go once read (XmlIO::ReleasingRead); null when
+    /// none.
+    const QDomDocument* releasedDocument() const { return releasedDocument_.get(); }
+    void setReleasedDocument(const QDomDocument* document);
+
+    ~ReadContext();
+
+    /// The read running on the calling thread; null outside one.
+    static ReadContext* current();
+
+    /// Binds a read to the calling thread while it lives; the one bound before is back when it
+    /// goes.
+    class Running {
+    public:
+        explicit Running(ReadContext& read);
+        ~Running();
+        Running(const Running&) = delete;
+        Running& operator=(const Running&) = delete;
+
+    private:
+        ReadContext* previous_;
+    };
+
+private:
+    friend class ReadMessages;
+    friend class RefusedValues;
+
+    SearchKey searchKey_;
+    SearchAttributeList attributes_;
+    PropertyOverrides overrides_;
+    QString fileVersion_;
+    bool olderFileFormat_ = false;
+    ApplicationServices* messages_ = nullptr;
+    /// The innermost RefusedValues living: the refused values of this read.
+    RefusedValues* refusals_ = nullptr;
+    bool zeroKeyWarningArmed_ = false;
+    QList<QStringList> unrecognized_;
+    std::unique_ptr<QDomDocument> releasedDocument_;
+};
+
+/// While it lives, the messages of a read (values that could not be read, a missing object, keys
+/// given twice) go to the services given: those of the project read into, or of the application
+/// that reads. The ones before are back when it goes.
+class ReadMessages {
+public:
+    ReadMessages(ReadContext& read, ApplicationServices* services)
+        : read_(read), previous_(std::exchange(read.messages_, services)) {}
+    ~ReadMessages() { read_.messages_ = previous_; }
+    ReadMessages(const ReadMessages&) = delete;
+    ReadMessages& operator=(const ReadMessages&) = delete;
+
+private:
+    ReadContext& read_;
+    ApplicationServices* previous_;
+};
+
+} // namespace kfx

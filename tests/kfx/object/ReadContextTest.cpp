@@ -1,0 +1,150 @@
+#include "ObjectFixtures.h"
+
+#include "kfx/app/Project.h"
+#include "kfx/object/ReadContext.h"
+
+#include <QDomDocument>
+#include <atomic>
+#include <thread>
+
+namespace {
+
+using kfx::Project;
+using kfx::ReadContext;
+using vtest::Thing;
+
+/// A root that notes the flag of the read its post-read pass runs in.
+class FlagNotingThing : public Thing {
+public:
+    void updateAll() override {
+        Thing::updateAll();
+        const ReadContext* read = ReadContext::current();
+        seenOlderFormat = read && read->olderFileFormat();
+        seenVersion = read ? read->fileVersion() : QString();
+    }
+    bool seenOlderFormat = false;
+    QString seenVersion;
+};
+
+// Both files use the same keys: a table of file keys shared by the two reads would send the
+// parents and links of one file to the objects of the other.
+const QString readContextFile = QStringLiteral("<vtest_Thing k='1' count='1'>"
+                                               "<vtest_Thing k='20' P='1' count='2' link='30'/>"
+                                               "<vtest_Thing k='30' P='1' count='3' link='20'/>"
+                                               "</vtest_Thing>");
+
+struct ReadCase {
+    const char* version;
+    bool older;
+    int overriddenCount; // given for key 20; 0 for none
+};
+
+/// What one read made of the file, checked against its case.
+void expectReadAsItsCase(const FlagNotingThing& root, const ReadCase& c, const QStringList& faults) {
+    SCOPED_TRACE(c.version);
+    EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
+    EXPECT_EQ(root.seenOlderFormat, c.older);
+    EXPECT_EQ(root.seenVersion, c.version);
+    ASSERT_EQ(root.children().size(), 2u);
+    Thing* first = root.children()[0];
+    Thing* second = root.children()[1];
+    EXPECT_EQ(first->parent(), static_cast<const kfx::Parent*>(&root));
+    EXPECT_EQ(second->parent(), static_cast<const kfx::Parent*>(&root));
+    EXPECT_EQ(first->link(), second) << "a link goes to the object of the same file";
+    EXPECT_EQ(second->link(), first);
+    EXPECT_EQ(first->count(), c.overriddenCount != 0 ? c.overriddenCount : 2);
+    EXPECT_EQ(second->count(), 3) << "an override of another key leaves the object alone";
+    EXPECT_EQ(root.count(), 1);
+}
+
+class ReadContexts : public vtest::ObjectTest {
+protected:
+    static kfx::PropertyOverrides overridesOf(const ReadCase& c) {
+        kfx::PropertyOverrides overrides;
+        if (c.overriddenCount != 0)
+            overrides.addPropertyOverride(20, "count", QString::number(c.overriddenCount));
+        return overrides;
+    }
+    static void prepare(ReadContext& read, const ReadCase& c) {
+        read.setFileVersion(c.version);
+        read.setOlderFileFormat(c.older);
+    }
+};
+
+// One read goes a pass further, then the other, on one thread: each pass runs in its own read.
+TEST_F(ReadContexts, InterleavedReadsKeepTheirKeysOverridesAndFlagsApart) {
+    const ReadCase cases[2] = {{"VIREO_file_V_2_0_0", true, 50}, {"VIREO_file_V_3_6_0", false, 0}};
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(readContextFile));
+    ReadContext first(overridesOf(cases[0]));
+    ReadContext second(overridesOf(cases[1]));
+    prepare(first, cases[0]);
+    prepare(second, cases[1]);
+    FlagNotingThing roots[2];
+    ReadContext* reads[2] = {&first, &second};
+    const auto pass = [&](auto step) {
+        for (int i = 0; i < 2; ++i) {
+            const ReadContext::Running running(*reads[i]);
+            step(roots[i], *reads[i]);
+        }
+    };
+    pass([&](Thing& root, ReadContext&) { root.readXml(document.documentElement(), true); });
+    pass([](Thing& root, ReadContext&) { root.applyXml(); });
+    pass([](Thing& root, ReadContext& read) {
+        read.propertyOverrides().applyGlobalOverrides(read.searchKey().fileKeyOf(&root));
+        if (read.propertyOverrides().hasPropertyOverrides()) {
+            root.applyOverrides();
+            read.propertyOverrides().judgePropertyOverrides(read.searchKey());
+        }
+    });
+    pass([](Thing& root, ReadContext&) { root.updateAll(); });
+    for (int i = 0; i < 2; ++i)
+        expectReadAsItsCase(roots[i], cases[i], reads[i]->propertyOverrides().propertyOverrideFaults());
+    EXPECT_FALSE(second.propertyOverrides().hasPropertyOverrides())
+        << "the other read's overrides stay its own";
+    EXPECT_EQ(ReadContext::current(), nullptr) << "no read is left bound";
+}
+
+// A project opened while another is read: two threads read their files at once, again and again,
+// each with its own overrides and version, and each gets its own file right.
+TEST_F(ReadContexts, ReadsOnTwoThreadsAtOnceEachGetTheirOwnFile) {
+    const ReadCase cases[2] = {{"VIREO_file_V_1_0", true, 70}, {"VIREO_file_V_3_6_0", false, 0}};
+    constexpr int rounds = 150;
+    std::atomic<int> ready{0};
+    std::vector<QStringList> problems(2);
+    const auto reader = [&](int which) {
+        const ReadCase& c = cases[which];
+        const kfx::PropertyOverrides overrides = overridesOf(c);
+        QDomDocument document;
+        document.setContent(readContextFile);
+        ++ready;
+        while (ready.load() < 2) {
+        }
+        for (int round = 0; round < rounds; ++round) {
+            FlagNotingThing root;
+            ReadContext read(overrides);
+            prepare(read, c);
+            if (!Project::readTree(root, document.documentElement(), read))
+                problems[which] << QStringLiteral("round %1 was not read").arg(round);
+            const Thing* first = root.children().size() == 2 ? root.children()[0] : nullptr;
+            const Thing* second = first ? root.children()[1] : nullptr;
+            const bool right = first && second && first->link() == second && second->link() == first &&
+                               first->parent() == &root && second->parent() == &root &&
+                               first->count() == (c.overriddenCount != 0 ? c.overriddenCount : 2) &&
+                               second->count() == 3 && root.seenOlderFormat == c.older &&
+                               root.seenVersion == c.version &&
+                               read.propertyOverrides().propertyOverrideFaults().isEmpty();
+            if (!right)
+                problems[which] << QStringLiteral("round %1 read another file's objects or flags").arg(round);
+        }
+    };
+    std::thread one(reader, 0);
+    std::thread two(reader, 1);
+    one.join();
+    two.join();
+    EXPECT_TRUE(problems[0].isEmpty()) << problems[0].join('\n').toStdString();
+    EXPECT_TRUE(problems[1].isEmpty()) << problems[1].join('\n').toStdString();
+    EXPECT_TRUE(kfx::List::instance().isConsistent());
+}
+
+} // namespace
