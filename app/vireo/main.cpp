@@ -4,7 +4,7 @@
 #include "kfx/app/Console.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/ReportData.h"
-#include "kfx/core/Allocator.h"
+#include "kfxcore/Allocator.h"
 #include "kfx/report/writers/ReportWriters.h"
 #include "product/Application.h"
 

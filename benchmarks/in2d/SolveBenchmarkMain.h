@@ -4,7 +4,7 @@
 // the process as the test executables do (the C locale, a throw-away settings store, a core
 // application object), its allocator as the program does, before it runs the benchmarks.
 
-#include "kfx/core/Allocator.h"
+#include "kfxcore/Allocator.h"
 
 #include <QCoreApplication>
 #include <QSettings>

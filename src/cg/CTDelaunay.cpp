@@ -3,7 +3,7 @@
 #include "cg/ContourLine.h"
 #include "cg/PlaneFacet.h"
 #include "geometry/NMatrix.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "cg/Node.h"
 #include "cg/PlaneFacet.h"
 #include "geometry/NMatrix.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 
 extern "C" {
 #include <libqhull_r/libqhull_r.h>

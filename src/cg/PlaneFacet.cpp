@@ -1,6 +1,6 @@
 #include "cg/PlaneFacet.h"
 
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 
 #include <cmath>
 #include <utility>

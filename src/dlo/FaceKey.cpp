@@ -4,8 +4,8 @@
 #include "dlo/Solid.h"
 #include "dlo/Zone.h"
 #include "geometry/Vector.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 
 #include <algorithm>
 #include <cmath>

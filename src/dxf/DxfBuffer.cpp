@@ -4,7 +4,7 @@
 #include "geometry/IntersectShape.h"
 #include "geometry/Point.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/ConstructionLine.h"

@@ -7,7 +7,7 @@
 #include "geometry/SingleArc.h"
 #include "geometry/Vector.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/part/Part.h"
 #include "kfx/plot/FileWriter.h"
 #include "kfx/shapes/Circle.h"

@@ -1,7 +1,7 @@
 #include "dxf/DxfUnits.h"
 
 #include "kfx/app/Settings.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <array>
 #include <charconv>

@@ -1,6 +1,6 @@
 #include "dxf/DxfWriter.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/plot/AtomicFileStream.h"
 #include "kfx/plot/FileWriter.h"
 

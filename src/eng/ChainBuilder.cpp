@@ -1,7 +1,7 @@
 #include "eng/ChainBuilder.h"
 
 #include "eng/Zone.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/shapes/Point.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <algorithm>
 #include <cstddef>

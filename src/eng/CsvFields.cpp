@@ -1,6 +1,6 @@
 #include "eng/CsvFields.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 namespace eng::csv {
 

@@ -1,6 +1,6 @@
 #include "eng/DesignFactors.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/XmlAttrib.h"
 
 namespace eng {

@@ -1,7 +1,7 @@
 #include "eng/FactorSetFile.h"
 
 #include "eng/CsvFields.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <QCoreApplication>
 #include <QFile>

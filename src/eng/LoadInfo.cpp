@@ -2,7 +2,7 @@
 
 #include "eng/Load.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/units/Units.h"
 

@@ -2,7 +2,7 @@
 
 #include "eng/Project.h"
 #include "kfx/app/Messenger.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/object/PEAttribute.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "eng/XmlLevel.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/object/Object.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "eng/Solution.h"
 
-#include "kfx/core/Feedback.h"
+#include "kfxcore/Feedback.h"
 
 #include <QCoreApplication>
 #include <QLocale>

@@ -1,7 +1,7 @@
 #include "eng/ZoneProperties.h"
 
 #include "eng/PhysicalDefinition.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/object/PEAttribute.h"
 
 namespace eng {

@@ -1,6 +1,6 @@
 #include "geometry/BoundingBox.h"
 
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 
 namespace kfx {
 

@@ -1,8 +1,8 @@
 #include "geometry/Calculations.h"
 
 #include "geometry/StraightLine.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <algorithm>
 #include <cmath>

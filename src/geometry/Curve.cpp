@@ -1,6 +1,6 @@
 #include "geometry/Curve.h"
 
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
 #include "geometry/IntersectLine.h"
 
 #include "geometry/IntersectPoint.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "geometry/IntersectNetwork.h"
 
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 
 #include <QCoreApplication>
 

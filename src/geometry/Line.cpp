@@ -1,7 +1,7 @@
 #include "geometry/Line.h"
 
 #include "geometry/Matrix.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 namespace geometry {
 

@@ -4,9 +4,9 @@
 #include "geometry/Line.h"
 #include "geometry/Matrix.h"
 #include "geometry/StraightLine.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,8 +4,8 @@
 #include "geometry/Matrix.h"
 #include "geometry/SingleArc.h"
 #include "geometry/StraightLine.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "geometry/Polygon.h"
 
 #include "geometry/PolyLine.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 namespace geometry {
 

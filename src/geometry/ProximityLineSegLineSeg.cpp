@@ -1,7 +1,7 @@
 #include "geometry/ProximityLineSegLineSeg.h"
 
 #include "geometry/Line.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <cmath>
 

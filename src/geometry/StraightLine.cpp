@@ -1,8 +1,8 @@
 #include "geometry/StraightLine.h"
 
-#include "kfx/core/Compare.h"
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #include "geometry/Triangle.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <cmath>
 

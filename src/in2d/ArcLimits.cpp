@@ -2,8 +2,8 @@
 
 #include "geometry/Calculations.h"
 #include "geometry/Vector.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QCoreApplication>
 #include <algorithm>

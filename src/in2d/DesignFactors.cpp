@@ -1,6 +1,6 @@
 #include "in2d/DesignFactors.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/XmlAttrib.h"
 
 #include <cmath>

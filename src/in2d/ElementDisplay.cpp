@@ -3,7 +3,7 @@
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/Id.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PointPosition.h"

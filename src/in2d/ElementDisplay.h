@@ -2,7 +2,7 @@
 
 #include "geometry/Vector.h"
 #include "in2d/ElementDiagramMaxima.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/part/Container.h"
 
 #include <memory>

@@ -6,7 +6,7 @@
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/model/Region.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"

@@ -6,7 +6,7 @@
 #include "in2d/MaterialSlipLine.h"
 #include "in2d/MaterialTable.h"
 #include "in2d/SolveContext.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/units/Units.h"

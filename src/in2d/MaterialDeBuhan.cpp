@@ -6,7 +6,7 @@
 #include "in2d/SolveContext.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/units/Units.h"

@@ -3,7 +3,7 @@
 #include "in2d/MaterialMohrCoulomb.h"
 
 #include "in2d/MaterialSlipLine.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "mpl/Matrix.h"
 #include "mpl/Variable.h"
 

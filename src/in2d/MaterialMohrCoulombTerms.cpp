@@ -4,8 +4,8 @@
 
 #include "eng/Zone.h"
 #include "in2d/MaterialSlipLine.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/SpatialFunction.h"
 #include "kfx/model/SpatialValues.h"
 #include "mpl/Matrix.h"

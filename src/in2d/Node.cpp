@@ -2,8 +2,8 @@
 
 #include "in2d/Zone.h"
 
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 
 namespace in2d {
 

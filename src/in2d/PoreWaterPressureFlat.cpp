@@ -2,7 +2,7 @@
 
 #include "geometry/Calculations.h"
 #include "in2d/PoreWaterNode.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 
 #include <cmath>
 

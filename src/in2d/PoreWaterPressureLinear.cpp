@@ -1,8 +1,8 @@
 #include "in2d/PoreWaterPressureLinear.h"
 
 #include "in2d/PoreWaterNode.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 
 #include <algorithm>
 #include <cmath>

@@ -19,7 +19,7 @@
 #include "in2d/WaterRegistration.h"
 #include "in2d/Zone.h"
 #include "kfx/app/Application.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/model/ClassLevel.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"

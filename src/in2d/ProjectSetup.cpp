@@ -21,7 +21,7 @@
 #include "in2d/Zone.h"
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/app/Application.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <QCoreApplication>
 #include <exception>

@@ -3,7 +3,7 @@
 #include "in2d/ReportData.h"
 #include "in2d/Scenario.h"
 #include "kfx/app/Application.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/report/ReportGenerator.h"
 #include "kfx/report/ReportPictures.h"

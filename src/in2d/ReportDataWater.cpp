@@ -8,7 +8,7 @@
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
-#include "kfx/core/String.h"
+#include "kfxcore/String.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/report/ReportGenerator.h"
 #include "kfx/report/ReportTable.h"

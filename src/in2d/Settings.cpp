@@ -1,6 +1,6 @@
 #include "in2d/Settings.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QSettings>
 

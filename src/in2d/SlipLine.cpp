@@ -10,7 +10,7 @@
 #include "in2d/SlipLineTerms.h"
 #include "in2d/SolveContext.h"
 #include "in2d/Zone.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/shapes/Polygon.h"
 #include "lo/PhysicalDefinition.h"

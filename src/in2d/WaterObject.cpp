@@ -6,8 +6,8 @@
 #include "in2d/Project.h"
 #include "in2d/WaterPhysicalDefinition.h"
 #include "kfx/app/Application.h"
-#include "kfx/core/Color.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Color.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 

@@ -5,7 +5,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ObjectFunction.h"

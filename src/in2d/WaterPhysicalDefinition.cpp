@@ -5,7 +5,7 @@
 #include "in2d/WaterObjectConstantPressure.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"

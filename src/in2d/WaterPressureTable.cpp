@@ -3,7 +3,7 @@
 #include "in2d/Project.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"

@@ -2,7 +2,7 @@
 
 #include "geometry/BoundingBox.h"
 #include "geometry/Point.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/model/ClassLevel.h"
 #include "kfx/part/Container.h"
 #include "kfx/part/Part.h"

@@ -4,7 +4,7 @@
 #include "in2d/MaterialTable.h"
 #include "in2d/WaterObjectSpatialFunction.h"
 #include "in2d/WaterPhysicalDefinition.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Prototype.h"

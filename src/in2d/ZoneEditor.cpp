@@ -8,7 +8,7 @@
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/Zone.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/CodeTable.h"
 #include "kfx/object/ExplorerAttribute.h"

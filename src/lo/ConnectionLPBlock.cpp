@@ -1,6 +1,6 @@
 #include "lo/ConnectionLPBlock.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "mpl/Matrix.h"
 
 namespace lo {

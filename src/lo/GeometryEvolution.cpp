@@ -1,7 +1,7 @@
 #include "lo/GeometryEvolution.h"
 
 #include "kfx/app/Application.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/model/Region.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"

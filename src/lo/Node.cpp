@@ -1,6 +1,6 @@
 #include "lo/Node.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "lo/Zone.h"
 #include "ult/CalculationPoint.h"
 

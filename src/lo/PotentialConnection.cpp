@@ -1,7 +1,7 @@
 #include "lo/PotentialConnection.h"
 
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 #include "lo/Connection.h"
 #include "lo/Node.h"
 #include "lo/PhysicalDefinition.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "kfx/app/ReportData.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "lo/ReportOptionsData.h"
 
 #include <QList>

@@ -3,7 +3,7 @@
 #include "eng/PartialSafetyFactors.h"
 #include "eng/Project.h"
 #include "kfx/app/Application.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Shape.h"

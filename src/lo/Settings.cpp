@@ -1,6 +1,6 @@
 #include "lo/Settings.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QSettings>
 

@@ -6,7 +6,7 @@
 #include "mpl/clp/EventHandler.h"
 #include "mpl/clp/ReducedSolve.h"
 
-#include "kfx/core/Feedback.h"
+#include "kfxcore/Feedback.h"
 
 #include <ClpSimplex.hpp>
 #include <CoinError.hpp>

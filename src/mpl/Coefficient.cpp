@@ -1,6 +1,6 @@
 #include "mpl/Coefficient.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "mpl/Matrix.h"
 #include "mpl/Variable.h"
 

@@ -1,6 +1,6 @@
 #include "mpl/Log.h"
 
-#include "kfx/core/Feedback.h"
+#include "kfxcore/Feedback.h"
 
 #include <QString>
 

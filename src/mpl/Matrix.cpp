@@ -4,8 +4,8 @@
 #include "mpl/Log.h"
 #include "mpl/MosekMatrix.h"
 
-#include "kfx/core/Exception.h"
-#include "kfx/core/Feedback.h"
+#include "kfxcore/Exception.h"
+#include "kfxcore/Feedback.h"
 
 #include <cmath>
 #include <limits>

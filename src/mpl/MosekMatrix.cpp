@@ -5,7 +5,7 @@
 #include "mpl/clp/FeedbackPoller.h"
 #include "mpl/task/Task.h"
 
-#include "kfx/core/Feedback.h"
+#include "kfxcore/Feedback.h"
 
 #include <QFile>
 #include <QString>

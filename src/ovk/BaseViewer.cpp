@@ -4,7 +4,7 @@
 #include "eng/Zone.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/SelectionBox.h"

@@ -1,7 +1,7 @@
 #include "ovk/Calculator.h"
 
 #include "kfx/app/Application.h"
-#include "kfx/core/ExpressionEvaluator.h"
+#include "kfxcore/ExpressionEvaluator.h"
 #include "kfx/units/Units.h"
 #include "ovk/Form.h"
 

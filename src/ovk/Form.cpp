@@ -11,7 +11,7 @@
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "lic/AutoUpdate.h"
 #include "lic/NetworkAccess.h"
 #include "ovk/BaseDesignViewer.h"

@@ -3,7 +3,7 @@
 #include "eng/Project.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/ReportData.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "ovk/DiagnosticDialog.h"
 #include "ovk/FileDialog.h"
 #include "ovk/FormViewer.h"

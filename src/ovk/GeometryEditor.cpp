@@ -3,7 +3,7 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/model/BaseRegion.h"
 #include "kfx/model/Region.h"

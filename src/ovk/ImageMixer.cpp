@@ -1,7 +1,7 @@
 #include "ovk/ImageMixer.h"
 
-#include "kfx/core/Color.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Color.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QColor>
 

@@ -1,7 +1,7 @@
 #include "ovk/NumericEditor.h"
 
 #include "kfx/app/Settings.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/units/Units.h"
 #include "ovk/Calculator.h"
 #include "ovk/FormIcons.h"

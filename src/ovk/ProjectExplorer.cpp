@@ -2,7 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/ObjectsModel.h"

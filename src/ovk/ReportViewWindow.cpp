@@ -3,7 +3,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/ReportData.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "ovk/DocumentOpener.h"
 #include "ovk/FileDialog.h"
 #include "ovk/Form.h"

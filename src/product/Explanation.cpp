@@ -1,7 +1,7 @@
 #include "product/Explanation.h"
 
 #include "in2d/MaterialMohrCoulomb.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/units/Units.h"
 
 #include <cmath>

@@ -3,9 +3,9 @@
 #include "eng/Project.h"
 #include "in2d/MaterialMohrCoulomb.h"
 #include "kfx/app/Application.h"
-#include "kfx/core/Color.h"
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Color.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 #include "product/PhysicalDefinition.h"
 
 #include <algorithm>

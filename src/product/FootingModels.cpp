@@ -3,7 +3,7 @@
 #include "eng/Zone.h"
 #include "geometry/Point.h"
 #include "geometry/Polygon.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/part/Part.h"
 #include "product/FootingBuilder.h"
 #include "product/ModelBuild.h"

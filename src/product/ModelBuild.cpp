@@ -6,7 +6,7 @@
 #include "geometry/Polygon.h"
 #include "in2d/Material.h"
 #include "in2d/WaterPressureTable.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/ApplicationServices.h"
 #include "lo/Zone.h"
 #include "product/FootingBuilder.h"

@@ -1,7 +1,7 @@
 // The pipe builder of FootingBuilder.
 #include "eng/Zone.h"
 #include "geometry/Point.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/part/Part.h"
 #include "product/FootingBuilder.h"
 #include "product/ModelBuild.h"

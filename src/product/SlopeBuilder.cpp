@@ -2,7 +2,7 @@
 #include "eng/Zone.h"
 #include "geometry/Point.h"
 #include "in2d/WaterPressureTable.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "product/FootingBuilder.h"
 #include "product/ModelBuild.h"
 #include "product/PhysicalDefinition.h"

@@ -1,8 +1,8 @@
 // The gravity and stem wall builders of FootingBuilder.
 #include "eng/Zone.h"
 #include "geometry/Point.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 #include "kfx/part/Part.h"
 #include "product/FootingBuilder.h"
 #include "product/ModelBuild.h"

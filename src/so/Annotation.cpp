@@ -1,6 +1,6 @@
 #include "so/Annotation.h"
 
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/model/BaseLoad.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/object/Object.h"

@@ -1,6 +1,6 @@
 #include "so/Arcs.h"
 
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/shapes/CurveLine.h"
 #include "kfx/shapes/MultiArc.h"
 #include "kfx/shapes/Point.h"

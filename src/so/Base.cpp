@@ -2,7 +2,7 @@
 
 #include "geometry/Coordinate.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"
 #include "kfx/object/Object.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "eng/ZoneView.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 
 #include <QString>
 #include <memory>

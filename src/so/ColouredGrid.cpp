@@ -5,7 +5,7 @@
 #include "cg/DelaunayTriangulation.h"
 #include "cg/PlaneFacet.h"
 #include "kfx/app/Application.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/geometry_management/SpatialFunction.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/shapes/Facet.h"

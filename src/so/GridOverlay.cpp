@@ -1,6 +1,6 @@
 #include "so/GridOverlay.h"
 
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/units/Units.h"
 
 #include <Inventor/SbViewVolume.h>

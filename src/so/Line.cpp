@@ -1,7 +1,7 @@
 #include "so/Line.h"
 
-#include "kfx/core/Compare.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"

@@ -6,7 +6,7 @@
 #include "eng/Zone.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"

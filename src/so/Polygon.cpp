@@ -1,6 +1,6 @@
 #include "so/Polygon.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "so/Project.h"

@@ -2,7 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/model/LoadCase.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/ConstructionLine.h"

@@ -2,7 +2,7 @@
 
 #include "eng/Solver.h"
 #include "kfx/app/ConsoleFeedback.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "ult/Project.h"
 #include "ult/Registration.h"
 #include "ult/Settings.h"

@@ -1,7 +1,7 @@
 #include "ult/FOSFinder.h"
 
-#include "kfx/core/Exception.h"
-#include "kfx/core/Feedback.h"
+#include "kfxcore/Exception.h"
+#include "kfxcore/Feedback.h"
 
 #include <QCoreApplication>
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "ult/Matrix.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "ult/Project.h"
 
 #include <cmath>

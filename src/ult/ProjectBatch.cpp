@@ -2,7 +2,7 @@
 
 #include "eng/Solution.h"
 #include "kfx/app/Application.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "mpl/Problem.h"
 #include "ult/LoadCase.h"
 #include "ult/Matrix.h"

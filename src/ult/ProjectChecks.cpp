@@ -4,7 +4,7 @@
 #include "eng/Zone.h"
 #include "geometry/Vector.h"
 #include "kfx/app/Application.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/part/ProjectRoot.h"

@@ -2,8 +2,8 @@
 
 #include "eng/Iteration.h"
 #include "eng/Zone.h"
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 #include "kfx/shapes/Shape.h"
 #include "mpl/Problem.h"
 #include "ult/FOSFinder.h"

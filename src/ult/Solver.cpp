@@ -3,7 +3,7 @@
 #include "eng/Solution.h"
 #include "eng/Zone.h"
 #include "kfx/app/Console.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/ViewThread.h"
 #include "kfx/selection/Selection.h"
 #include "mpl/Problem.h"

@@ -1,7 +1,7 @@
 #include "ult/YieldPoint.h"
 
 #include "kfx/app/Project.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "ult/ConstraintList.h"
 #include "ult/Matrix.h"
 #include "ult/YieldCondition.h"

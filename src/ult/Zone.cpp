@@ -2,7 +2,7 @@
 
 #include "eng/Load.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Shape.h"

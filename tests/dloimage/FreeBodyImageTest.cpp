@@ -4,7 +4,7 @@
 #include "dlo/image/FreeBodyImage.h"
 #include "dlo/Solid.h"
 #include "geometry/Point.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/shapes/Polygon.h"
 
 #include <QFile>

@@ -7,7 +7,7 @@
 #include "geometry/IntersectLine.h"
 #include "geometry/IntersectShape.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <QDir>
 #include <QFile>

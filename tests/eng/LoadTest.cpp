@@ -9,7 +9,7 @@
 #include "eng/ZoneBuilder.h"
 #include "geometry/Polygon.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/units/Units.h"

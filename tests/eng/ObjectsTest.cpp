@@ -8,7 +8,7 @@
 #include "eng/PhysicalDefinitionSpacer.h"
 #include "eng/Registration.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/shapes/Point.h"
 

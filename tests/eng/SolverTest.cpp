@@ -3,8 +3,8 @@
 #include "eng/Project.h"
 #include "eng/Services.h"
 #include "eng/Solver.h"
-#include "kfx/core/Feedback.h"
-#include "kfx/core/String.h"
+#include "kfxcore/Feedback.h"
+#include "kfxcore/String.h"
 
 #include <stdexcept>
 

@@ -3,7 +3,7 @@
 
 #include "in2d/MaterialDeBuhan.h"
 #include "in2d/MaterialTable.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 
 namespace {
 

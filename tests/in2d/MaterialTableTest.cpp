@@ -6,7 +6,7 @@
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/MaterialTable.h"
 #include "in2d/MaterialVoid.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 
 #include <QFile>
 

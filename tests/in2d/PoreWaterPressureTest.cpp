@@ -6,7 +6,7 @@
 #include "in2d/PoreWaterPressureLinear.h"
 #include "in2d/PoreWaterPressureSpatialFunction.h"
 #include "in2d/WaterRegistration.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <gtest/gtest.h>
 

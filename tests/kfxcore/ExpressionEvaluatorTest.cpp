@@ -1,4 +1,4 @@
-#include "kfx/core/ExpressionEvaluator.h"
+#include "kfxcore/ExpressionEvaluator.h"
 
 #include "common/TestSupport.h"
 

@@ -1,4 +1,4 @@
-#include "kfx/core/String.h"
+#include "kfxcore/String.h"
 
 #include "common/TestSupport.h"
 

@@ -1,7 +1,7 @@
 // The concave connection test as the parallel search calls it: inside a critical section of an
 // OpenMP loop over node pairs, with its failures kept and reported after the parallel region.
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/concaveHandler.h"
 #include "kfx/object/Node.h"
 #include "kfx/shapes/Shape.h"

@@ -7,7 +7,7 @@
 
 #include "common/MessengerScope.h"
 #include "dxf/ImportedShapes.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"

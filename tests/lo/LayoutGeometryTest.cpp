@@ -7,7 +7,7 @@
 
 #include "eng/LoadInfo.h"
 #include "eng/PressureLoad.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/model/Region.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"

@@ -3,7 +3,7 @@
 #include "LayoutFixture.h"
 
 #include "eng/PartialSafetyFactors.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/shapes/Point.h"
 #include "lo/Material.h"

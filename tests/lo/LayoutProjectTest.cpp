@@ -7,7 +7,7 @@
 #include "eng/PartialSafetyFactors.h"
 #include "eng/ZoneBuilder.h"
 #include "geometry/Polygon.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"
 #include "kfx/units/Units.h"

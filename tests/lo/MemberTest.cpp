@@ -1,6 +1,6 @@
 #include "LoFixture.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "lo/Export.h"
 
 #include "kfx/object/Prototype.h"

@@ -2,7 +2,7 @@
 // writers read back line by line, and the project's export that drives them.
 #include "LayoutFixture.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/plot/FileWriter.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"

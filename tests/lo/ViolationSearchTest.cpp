@@ -1,6 +1,6 @@
 #include "LoFixture.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <atomic>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "ModelBuilderFixture.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "product/FootingBuilder.h"
 #include "product/ModelBuild.h"
 

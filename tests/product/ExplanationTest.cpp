@@ -1,7 +1,7 @@
 #include "ProductFixture.h"
 
 #include "in2d/MaterialMohrCoulomb.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "product/Explanation.h"
 #include "product/PhysicalDefinition.h"
 

@@ -4,7 +4,7 @@
 #include "in2d/Material.h"
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "lo/PhysicalDefinition.h"
 #include "product/PhysicalDefinition.h"
 

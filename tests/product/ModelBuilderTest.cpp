@@ -2,7 +2,7 @@
 
 #include "geometry/Polygon.h"
 #include "in2d/WaterPressureTable.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "product/FootingBuilder.h"
 #include "product/ModelBuild.h"
 

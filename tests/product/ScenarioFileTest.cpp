@@ -10,7 +10,7 @@
 #include "in2d/Scenario.h"
 #include "in2d/WaterObjectConstantPressure.h"
 #include "in2d/WaterPhysicalDefinition.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "product/Project.h"
 #include "product/Registration.h"
 

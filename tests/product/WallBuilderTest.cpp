@@ -2,7 +2,7 @@
 
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "product/FootingBuilder.h"
 
 #include <numbers>

@@ -2,7 +2,7 @@
 
 #include "eng/Zone.h"
 #include "in2d/MaterialMohrCoulomb.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "product/PhysicalDefinition.h"
 #include "product/XmlModelImport.h"
 

@@ -8,7 +8,7 @@
 #include "eng/LoadInfo.h"
 #include "eng/Zone.h"
 #include "kfx/app/ActionsStack.h"
-#include "kfx/core/String.h"
+#include "kfxcore/String.h"
 #include "kfx/units/Units.h"
 #include "ovk/ListItem.h"
 #include "ovk/ListModel.h"

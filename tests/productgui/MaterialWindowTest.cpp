@@ -4,7 +4,7 @@
 #include "WindowFixture.h"
 
 #include "in2d/MaterialMohrCoulomb.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/model/GridValues.h"
 #include "ovk/GridInterpolationDialog.h"
 #include "ovk/ListDelegate.h"

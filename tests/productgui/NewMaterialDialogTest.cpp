@@ -7,7 +7,7 @@
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/MaterialSoilNail.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "ovk/NumericEditor.h"
 #include "product/PhysicalDefinition.h"
 #include "product/gui/CreateNewMaterialDialog.h"

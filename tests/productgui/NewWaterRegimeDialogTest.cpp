@@ -10,7 +10,7 @@
 #include "in2d/WaterObjectSpatialFunction.h"
 #include "in2d/WaterObjectUnsaturated.h"
 #include "in2d/WaterPhysicalDefinition.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/model/GridValues.h"
 #include "ovk/NumericEditor.h"
 #include "product/gui/CreateNewWaterRegimeDialog.h"

@@ -9,7 +9,7 @@
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/app/Messenger.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/units/Units.h"
 #include "ovk/ObjectsModel.h"

@@ -6,7 +6,7 @@
 
 #include "in2d/WaterObjectConstantPressure.h"
 #include "in2d/WaterPhysicalDefinition.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "ovk/ObjectsModel.h"
 #include "product/gui/WaterExplorer.h"
 

@@ -1,7 +1,7 @@
 #include "SceneFixture.h"
 
 #include "eng/FreeLoad.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"

@@ -1,6 +1,6 @@
 #include "UltFixture.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "mpl/Coefficient.h"
 #include "mpl/Constraint.h"
 #include "mpl/Problem.h"

@@ -1,8 +1,8 @@
 #include "UltFixture.h"
 
 #include "eng/FreeLoad.h"
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 #include "kfx/shapes/Shape.h"
 #include "mpl/Matrix.h"
 #include "mpl/Problem.h"

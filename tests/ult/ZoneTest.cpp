@@ -2,7 +2,7 @@
 
 #include "eng/LoadInfo.h"
 #include "eng/PressureLoad.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "mpl/Coefficient.h"
 #include "ult/Zone.h"
 #include "ult/ZoneBoundLoad.h"

@@ -4,7 +4,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/RecoveryFile.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"

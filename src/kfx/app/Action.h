@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geometry/Transformation.h"
-#include "kfx/core/String.h"
+#include "kfxcore/String.h"
 #include "kfx/object/Variant.h"
 
 #include <memory>

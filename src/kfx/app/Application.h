@@ -2,7 +2,7 @@
 
 #include "kfx/app/CommandLineOptions.h"
 #include "kfx/app/SolveResult.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/object/ApplicationServices.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kfx/core/Feedback.h"
+#include "kfxcore/Feedback.h"
 
 #include <csignal>
 

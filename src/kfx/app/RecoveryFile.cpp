@@ -5,7 +5,7 @@
 #include "kfx/app/InteractionModeGuard.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,6 +1,6 @@
 #include "kfx/app/Settings.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ApplicationServices.h"
 
 #include <QSettings>

@@ -2,7 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/XmlIO.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "kfx/geometry_management/AreaHandler.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 namespace kfx {
 

@@ -1,8 +1,8 @@
 #include "kfx/geometry_management/GeometryManager.h"
 
-#include "kfx/core/Compare.h"
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/GeometryValidator.h"
 #include "kfx/geometry_management/concaveHandler.h"
 #include "kfx/object/ApplicationServices.h"

@@ -1,8 +1,8 @@
 // The solid-level edits of the geometry manager: deleting shapes, merging solids, accepting a new
 // polygon, resolving overlaps, re-checking moved points, splitting and aligning facets.
 
-#include "kfx/core/Compare.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/geometry_management/GeometryValidator.h"
 #include "kfx/part/Part.h"

@@ -1,7 +1,7 @@
 #include "kfx/geometry_management/GeometryValidator.h"
 
 #include "geometry/StraightLine.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/ObjectLink.h"

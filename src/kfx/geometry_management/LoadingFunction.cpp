@@ -2,8 +2,8 @@
 
 #include "geometry/Calculations.h"
 #include "geometry/Polygon.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 
 #include <cmath>
 

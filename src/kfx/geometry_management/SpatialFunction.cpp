@@ -3,7 +3,7 @@
 #include "cg/CTDelaunay.h"
 #include "cg/PlaneFacet.h"
 #include "geometry/Calculations.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"

@@ -1,5 +1,5 @@
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/SpatialFunction.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "kfx/geometry_management/concaveHandler.h"
 
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 
 #include <algorithm>
 #include <cmath>

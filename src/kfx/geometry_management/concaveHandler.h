@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geometry/Point.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/AreaHandler.h"
 #include "kfx/geometry_management/LoadingFunction.h"
 #include "kfx/object/Node.h"

@@ -1,8 +1,8 @@
 // Areas and loads in concave solids: the area functions of every subzone, continued across the
 // vertical cuts and along the outline, and the queries the analysis makes of them.
 
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/concaveHandler.h"
 
 namespace kfx {

@@ -1,8 +1,8 @@
 // Nodes in concave solids: the grid of nodes inside a solid with the side flags that tell on
 // which side of each concave part's edges a node lies, and the connection test built on them.
 
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/concaveHandler.h"
 #include "kfx/object/Node.h"
 #include "kfx/shapes/Shape.h"

@@ -1,6 +1,6 @@
 #include "kfx/gui/NumericValidators.h"
 
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 
 #include <QLineEdit>
 #include <QLocale>

@@ -1,6 +1,6 @@
 #include "kfx/model/GridValues.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/SpatialFunction.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"

@@ -1,6 +1,6 @@
 #include "kfx/model/Region.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/part/Part.h"
 #include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Facet.h"

@@ -1,6 +1,6 @@
 #include "kfx/object/Id.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <cstdlib>
 #include <cxxabi.h>

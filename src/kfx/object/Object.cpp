@@ -1,7 +1,7 @@
 #include "kfx/object/Object.h"
 
 #include "kfx/app/Settings.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/AttributeAccess.h"
 #include "kfx/object/List.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kfx/core/String.h"
+#include "kfxcore/String.h"
 #include "kfx/object/AttributeLists.h"
 #include "kfx/object/Base.h"
 #include "kfx/object/ObjectFunction.h"

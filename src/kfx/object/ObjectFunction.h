@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/Id.h"
 
 #include <QObject>

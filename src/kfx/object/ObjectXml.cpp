@@ -1,4 +1,4 @@
-#include "kfx/core/String.h"
+#include "kfxcore/String.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/AttributeAccess.h"
 #include "kfx/object/AttributeLists.h"
 #include "kfx/object/InterfaceAttrib.h"

@@ -1,6 +1,6 @@
 #include "kfx/object/Registration.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlIO.h"

@@ -1,7 +1,7 @@
 #include "kfx/object/Variant.h"
 
-#include "kfx/core/Compare.h"
-#include "kfx/core/String.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/String.h"
 #include "kfx/object/Base.h"
 #include "kfx/object/BaseBase.h"
 #include "kfx/object/List.h"

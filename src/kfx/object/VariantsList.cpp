@@ -1,6 +1,6 @@
 #include "kfx/object/VariantsList.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QCoreApplication>
 #include <QStringList>

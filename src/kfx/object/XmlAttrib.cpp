@@ -1,6 +1,6 @@
 #include "kfx/object/XmlAttrib.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/AttributeLists.h"
 #include "kfx/object/Object.h"

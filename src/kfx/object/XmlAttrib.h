@@ -1,8 +1,8 @@
 #pragma once
 
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
-#include "kfx/core/String.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
+#include "kfxcore/String.h"
 #include "kfx/object/Base.h"
 #include "kfx/object/Id.h"
 #include "kfx/object/List.h"

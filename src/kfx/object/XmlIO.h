@@ -2,7 +2,7 @@
 
 #include <QByteArray>
 
-#include "kfx/core/String.h"
+#include "kfxcore/String.h"
 
 #include <QDomElement>
 #include <QList>

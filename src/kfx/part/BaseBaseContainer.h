@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <cstddef>
 #include <vector>

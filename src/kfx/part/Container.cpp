@@ -1,6 +1,6 @@
 #include "kfx/part/Container.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/Id.h"
 
 namespace kfx::detail {

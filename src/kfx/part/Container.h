@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kfx/core/Exception.h"
-#include "kfx/core/String.h"
+#include "kfxcore/Exception.h"
+#include "kfxcore/String.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Parent.h"
 #include "kfx/object/Prototype.h"

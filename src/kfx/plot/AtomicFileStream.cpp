@@ -1,6 +1,6 @@
 #include "kfx/plot/AtomicFileStream.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <QSaveFile>
 

@@ -2,8 +2,8 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/plot/AtomicFileStream.h"
 

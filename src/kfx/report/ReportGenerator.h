@@ -1,6 +1,6 @@
 #pragma once
 
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 
 #include <QObject>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "kfx/selection/Selection.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/ProjectContext.h"

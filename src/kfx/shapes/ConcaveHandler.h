@@ -1,7 +1,7 @@
 #pragma once
 
 #include "geometry/Point.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <functional>
 #include <memory>

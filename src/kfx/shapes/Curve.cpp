@@ -3,8 +3,8 @@
 #include "geometry/Line.h"
 #include "geometry/MultiArc.h"
 #include "geometry/SingleArc.h"
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 #include "kfx/shapes/MultiArc.h"
 #include "kfx/shapes/SingleArc.h"
 

@@ -1,6 +1,6 @@
 #include "kfx/shapes/CurveLine.h"
 
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/object/List.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/ReadContext.h"

@@ -1,9 +1,9 @@
 #include "kfx/shapes/Facet.h"
 
 #include "geometry/Transformation.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"

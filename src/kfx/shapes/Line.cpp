@@ -1,6 +1,6 @@
 #include "kfx/shapes/Line.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"

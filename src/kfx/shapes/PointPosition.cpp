@@ -1,7 +1,7 @@
 #include "kfx/shapes/PointPosition.h"
 
-#include "kfx/core/Compare.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/shapes/Point.h"
 
 #include <QString>

@@ -1,6 +1,6 @@
 #include "kfx/shapes/Quadrilateral.h"
 
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/shapes/Line.h"

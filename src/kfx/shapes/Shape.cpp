@@ -2,9 +2,9 @@
 
 #include "geometry/Transformation.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Node.h"

@@ -3,7 +3,7 @@
 #include "geometry/BoundingBox.h"
 #include "geometry/Point.h"
 #include "geometry/Vector.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/part/Container.h"

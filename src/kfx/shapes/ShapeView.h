@@ -2,7 +2,7 @@
 
 #include "geometry/Point.h"
 #include "geometry/Vector.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/object/ObjectView.h"
 
 #include <memory>

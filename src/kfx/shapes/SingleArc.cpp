@@ -1,7 +1,7 @@
 #include "kfx/shapes/SingleArc.h"
 
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"

@@ -1,8 +1,8 @@
 #include "kfx/shapes/StraightLine.h"
 
 #include "geometry/StraightLine.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/shapes/Facet.h"

@@ -1,7 +1,7 @@
 #include "kfx/units/Units.h"
 
 #include "kfx/app/Settings.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 
 #include <QLocale>
 

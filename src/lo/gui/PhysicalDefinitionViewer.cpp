@@ -1,7 +1,7 @@
 #include "lo/gui/PhysicalDefinitionViewer.h"
 
 #include "eng/PhysicalDefinition.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "lo/PhysicalDefinition.h"
 #include "lo/Project.h"
 #include "lo/Zone.h"

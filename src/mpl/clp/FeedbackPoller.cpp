@@ -1,6 +1,6 @@
 #include "mpl/clp/FeedbackPoller.h"
 
-#include "kfx/core/Feedback.h"
+#include "kfxcore/Feedback.h"
 
 namespace mpl::detail {
 

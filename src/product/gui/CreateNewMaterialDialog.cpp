@@ -6,7 +6,7 @@
 #include "in2d/MaterialSoilNail.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "lo/PhysicalDefinition.h"
 #include "ovk/NumericEditor.h"
 #include "product/PhysicalDefinition.h"

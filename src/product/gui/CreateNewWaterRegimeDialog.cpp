@@ -9,7 +9,7 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/NumericEditor.h"

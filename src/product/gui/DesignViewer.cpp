@@ -7,7 +7,7 @@
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"

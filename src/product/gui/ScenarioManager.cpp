@@ -7,7 +7,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "ovk/DataSetDialogs.h"
 #include "ult/LoadCase.h"
 

@@ -10,7 +10,7 @@
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/units/Units.h"
 #include "ovk/FileDialog.h"

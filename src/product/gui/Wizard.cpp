@@ -3,7 +3,7 @@
 #include "product/gui/DesignViewer.h"
 
 #include "kfx/app/Application.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "lo/gui/WizardProjectDetails.h"
 #include "ovk/Form.h"
 #include "ovk/FormIcons.h"

@@ -7,7 +7,7 @@
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/Project.h"
 #include "kfx/app/Application.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/gui/NumericValidators.h"
 #include "kfx/units/Units.h"
 #include "lo/gui/Form.h"

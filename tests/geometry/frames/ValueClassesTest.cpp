@@ -1,7 +1,7 @@
 #include "geometry/ConstructionLine.h"
 #include "geometry/StraightLine.h"
 #include "geometry/Triangle.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "geometry/IntersectLine.h"
 #include "geometry/ProximityLineSegLineSeg.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "geometry/Calculations.h"
 #include "geometry/Matrix.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 #include "geometry/MultiArc.h"
 #include "ThrownMessage.h"
 #include "geometry/SingleArc.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "geometry/DiscontinuitySolidPair.h"
 #include "geometry/Line.h"
 #include "geometry/StraightLine.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

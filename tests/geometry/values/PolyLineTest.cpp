@@ -2,7 +2,7 @@
 #include "geometry/Polygon.h"
 #include "geometry/SingleArc.h"
 #include "geometry/StraightLine.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 #include "geometry/StraightLine.h"
 #include "ThrownMessage.h"
 #include "geometry/Line.h"
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

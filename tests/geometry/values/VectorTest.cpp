@@ -4,7 +4,7 @@
 #include "geometry/Point.h"
 #include "geometry/StraightLine.h"
 #include "geometry/Transformation.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <gtest/gtest.h>
 

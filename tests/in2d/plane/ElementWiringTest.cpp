@@ -13,7 +13,7 @@
 #include "in2d/SolveContext.h"
 #include "in2d/Zone.h"
 #include "in2d/ZoneSoilNail.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "lo/PotentialConnection.h"
 #include "mpl/Coefficient.h"
 #include "mpl/Constraint.h"

@@ -1,5 +1,5 @@
 #include "in2d/Node.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <gtest/gtest.h>
 

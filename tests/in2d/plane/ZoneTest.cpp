@@ -7,7 +7,7 @@
 #include "in2d/Settings.h"
 #include "in2d/WaterObject.h"
 #include "in2d/WaterPhysicalDefinition.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/object/ObjectFunction.h"

@@ -10,7 +10,7 @@
 #include "in2d/WaterObjectConstantPressure.h"
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterRegistration.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/AttributeLists.h"
 #include "kfx/object/InterfaceAttrib.h"
 

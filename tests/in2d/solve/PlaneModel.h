@@ -20,7 +20,7 @@
 #include "kfx/app/ConsoleFeedback.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
 #include "lo/Zone.h"

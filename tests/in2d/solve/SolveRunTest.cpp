@@ -8,7 +8,7 @@
 #include "in2d/Settings.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/app/Application.h"
-#include "kfx/core/Feedback.h"
+#include "kfxcore/Feedback.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"

@@ -3,7 +3,7 @@
 #include "kfx/app/Platform.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Prototype.h"

@@ -3,7 +3,7 @@
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/List.h"
 #include "kfx/object/PropertyOverrides.h"
 #include "kfx/object/XmlIO.h"

@@ -2,7 +2,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/RecentFiles.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QDir>
 #include <QFile>

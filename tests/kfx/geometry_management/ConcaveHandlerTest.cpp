@@ -1,5 +1,5 @@
 #include "kfx/geometry_management/concaveHandler.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/concaveHandler.h"
 #include "kfx/object/Node.h"
 

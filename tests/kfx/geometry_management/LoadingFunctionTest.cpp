@@ -1,5 +1,5 @@
 #include "kfx/geometry_management/LoadingFunction.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/AreaHandler.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "GeometryFixture.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/shapes/ConstructionLine.h"
 
 #include <QRegularExpression>

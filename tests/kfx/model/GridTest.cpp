@@ -1,7 +1,7 @@
 #include "ModelFixture.h"
 
 #include "common/TestSupport.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/SpatialFunction.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/object/List.h"

@@ -1,8 +1,8 @@
 #include "ModelFixture.h"
 
 #include "common/PlainFacet.h"
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 #include "kfx/model/Region.h"
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"

@@ -1,7 +1,7 @@
 #include "ObjectFixtures.h"
 
 #include "kfx/app/Project.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/Id.h"
 #include "kfx/object/ReadContext.h"
 #include "kfx/object/Registration.h"

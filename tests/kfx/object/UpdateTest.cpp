@@ -1,7 +1,7 @@
 #include "ObjectFixtures.h"
 
 #include "kfx/app/Project.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/selection/Selection.h"
 

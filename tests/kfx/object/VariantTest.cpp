@@ -1,6 +1,6 @@
 #include "kfx/object/Variant.h"
 #include "common/TestSupport.h"
-#include "kfx/core/String.h"
+#include "kfxcore/String.h"
 #include "kfx/object/BaseBase.h"
 
 #include <QLocale>

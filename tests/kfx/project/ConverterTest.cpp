@@ -1,7 +1,7 @@
 #include "ProjectFixture.h"
 
 #include "kfx/app/XmlIOConverter.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QDomDocument>
 #include <QTextStream>

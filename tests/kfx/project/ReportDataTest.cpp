@@ -2,7 +2,7 @@
 
 #include "kfx/app/ReportData.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/String.h"
+#include "kfxcore/String.h"
 #include "kfx/report/ReportTable.h"
 #include "kfx/report/html/HtmlTable.h"
 #include "kfx/report/rtf/RtfTable.h"

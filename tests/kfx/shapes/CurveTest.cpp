@@ -1,6 +1,6 @@
 #include "ShapeFixture.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/MultiArc.h"
 #include "kfx/shapes/SingleArc.h"

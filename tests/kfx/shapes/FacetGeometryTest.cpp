@@ -2,8 +2,8 @@
 
 #include "common/PlainFacet.h"
 
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "ShapeFixture.h"
 
 #include "common/PlainFacet.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/Node.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/ConstructionLine.h"

@@ -2,7 +2,7 @@
 
 #include "common/PlainFacet.h"
 #include "geometry/Transformation.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ReadContext.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"

@@ -1,6 +1,6 @@
 #include "PolygonFixture.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/GeometryManager.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "PolygonFixture.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/object/XmlIO.h"
 
 using namespace shapetest;

@@ -1,7 +1,7 @@
 #include "ShapeFixture.h"
 
-#include "kfx/core/Diagnostic.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/List.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/ConstructionLine.h"

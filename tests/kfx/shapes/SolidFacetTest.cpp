@@ -1,7 +1,7 @@
 #include "PolygonFixture.h"
 
 #include "geometry/Transformation.h"
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/shapes/Circle.h"
 #include "kfx/shapes/Column.h"
 #include "kfx/shapes/PolygonWaterTable.h"

@@ -1,6 +1,6 @@
 #include "PolygonFixture.h"
 
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 #include "kfx/object/Node.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/shapes/Cylinder.h"

@@ -1,7 +1,7 @@
 #include "UndoFixture.h"
 
 #include "kfx/app/Settings.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QDateTime>
 #include <QFileInfo>

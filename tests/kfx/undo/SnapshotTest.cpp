@@ -1,6 +1,6 @@
 #include "UndoFixture.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/List.h"
 
 #include <QFileInfo>

@@ -3,8 +3,8 @@
 #include "mpl/MosekMatrix.h"
 #include "mpl/SemiDefiniteVariable.h"
 
-#include "kfx/core/Exception.h"
-#include "kfx/core/Feedback.h"
+#include "kfxcore/Exception.h"
+#include "kfxcore/Feedback.h"
 
 #include "mpl/support/LogRecorder.h"
 

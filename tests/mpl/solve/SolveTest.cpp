@@ -7,7 +7,7 @@
 #include "mpl/support/LpCheck.h"
 #include "mpl/support/RandomLp.h"
 
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 
 #include <QTimer>
 #include <gtest/gtest.h>

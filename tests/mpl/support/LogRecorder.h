@@ -3,7 +3,7 @@
 // A feedback for the solves of a test: records the lines the solver layer reports, and processes
 // pending toolkit events when the solve keeps its caller alive (as the window's feedback does).
 
-#include "kfx/core/Feedback.h"
+#include "kfxcore/Feedback.h"
 
 #include <QCoreApplication>
 

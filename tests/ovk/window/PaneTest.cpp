@@ -9,7 +9,7 @@
 #include "eng/Zone.h"
 #include "kfx/app/RecentFiles.h"
 #include "kfx/app/ReportData.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/object/List.h"
 #include "kfx/report/ReportGenerator.h"

@@ -5,7 +5,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/units/Units.h"
 #include "ovk/Calculator.h"
 #include "ovk/MessageDialog.h"

@@ -1,7 +1,7 @@
 #include "SolveFixture.h"
 
 #include "eng/FreeLoad.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "ult/DiagnosticMessages.h"
 #include "ult/FOSFinder.h"
 

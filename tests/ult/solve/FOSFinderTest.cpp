@@ -1,7 +1,7 @@
 #include "ult/FOSFinder.h"
 
 #include "kfx/app/Application.h"
-#include "kfx/core/Feedback.h"
+#include "kfxcore/Feedback.h"
 #include "ult/UltFixture.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/app/Messenger.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Exception.h"
 #include "kfx/shapes/Point.h"
 #include "product/Application.h"
 #include "product/PhysicalDefinition.h"

@@ -1,5 +1,5 @@
 #include "kfx/app/Messenger.h"
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "lo/GeometryManager.h"
 #include "lo/GeometryValidator.h"
 #include "product/Application.h"

@@ -1,6 +1,6 @@
 #include "kfx/report/html/HtmlGenerator.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/report/html/HtmlTable.h"
 
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "kfx/report/rtf/RtfImage.h"
 
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfx/report/writers/PngBytes.h"
 
 #include <QFile>

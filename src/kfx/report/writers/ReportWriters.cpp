@@ -1,7 +1,7 @@
 #include "kfx/report/writers/ReportWriters.h"
 
 #include "kfx/app/ReportData.h"
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 #include "kfx/report/html/HtmlGenerator.h"
 #include "kfx/report/rtf/RtfGenerator.h"
 #include "kfx/report/writers/PngBytes.h"

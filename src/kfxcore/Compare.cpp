@@ -1,4 +1,4 @@
-#include "kfx/core/Compare.h"
+#include "kfxcore/Compare.h"
 
 #include <cmath>
 #include <cstring>

@@ -1,7 +1,7 @@
-#include "kfx/core/Color.h"
+#include "kfxcore/Color.h"
 
-#include "kfx/core/Compare.h"
-#include "kfx/core/Exception.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 
 #include <QStringList>
 

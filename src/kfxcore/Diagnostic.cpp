@@ -1,4 +1,4 @@
-#include "kfx/core/Diagnostic.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "kfx/core/Feedback.h"
+#include "kfxcore/Feedback.h"
 
 #include <algorithm>
 #include <cmath>

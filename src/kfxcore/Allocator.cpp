@@ -1,4 +1,4 @@
-#include "kfx/core/Allocator.h"
+#include "kfxcore/Allocator.h"
 
 #if defined(__GLIBC__)
 #include <malloc.h>
