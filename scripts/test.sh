@@ -49,11 +49,11 @@ cmake --build "$nogui" -j "$jobs" --target vireo in2d_solve_tests
 
 # The Release configuration is what users run: the interface's tests (and the model's, which cost
 # little there) run in it too. Its libraries and benchmarks compile as in the main job's build
-# (scripts/main.sh), so that what that job compiles has compiled here; each test file compiles on
-# its own, so a test that lacks an include fails here. The readers of the written documents ran
-# above.
+# (scripts/main.sh), so that what that job compiles has compiled here. Its tests compile in batches
+# as in the sanitizer build: compiled one file at a time they cost a third of a cold run's processor
+# time, which kept the run over an hour on two cores. The readers of the written documents ran above.
 release=${VIREO_RELEASE_TEST_BUILD_DIR:-build/release-tests}
-cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIREO_UNITY_BUILD=ON -DVIREO_UNITY_TESTS=OFF \
+cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIREO_UNITY_BUILD=ON -DVIREO_UNITY_TESTS=ON \
       -DVIREO_BUILD_TESTS=ON -DVIREO_BUILD_BENCHMARKS=ON
 cmake --build "$release" -j "$jobs"
 (cd "$release" && xvfb-run -a -s '-screen 0 1280x1024x24' ctest --output-on-failure -j "$jobs" -LE 'readers|realpath' "$@")
