@@ -25,6 +25,7 @@
 #include "mpl/clp/Barrier.h"
 #include "mpl/clp/CheckedSolve.h"
 #include "mpl/clp/ReducedSolve.h"
+#include "TaskMps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,37 +49,6 @@
 namespace {
 
 using namespace mpl::detail;
-
-/// Reads a free-format MPS file as the task writes it (CoinMpsIO takes a file as free-format only
-/// when its NAME line says FREE).
-bool readTaskMps(CoinMpsIO& reader, const std::string& file) {
-    std::ifstream in(file);
-    if (!in)
-        return false;
-    const std::string copy = file + ".free.mps";
-    {
-        std::ofstream out(copy, std::ios::trunc);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind("NAME", 0) == 0 && line.find("FREE") == std::string::npos)
-                line += " FREE";
-            out << line << '\n';
-        }
-        if (!out)
-            return false;
-    }
-    const bool read = reader.readMps(copy.c_str(), "") == 0;
-    std::remove(copy.c_str());
-    return read;
-}
-
-/// The task's own settings for a pass.
-void passSettings(ClpSimplex& model) {
-    model.messageHandler()->setLogLevel(0);
-    model.setPrimalTolerance(1e-8);
-    model.setDualTolerance(1e-8);
-    model.setFactorizationFrequency(model.getNumRows() / 50 + 100);
-}
 
 double processorSeconds() { return static_cast<double>(std::clock()) / CLOCKS_PER_SEC; }
 
@@ -119,7 +89,7 @@ const char* runPlainClp(ClpSimplex& model, double gamma, double delta) {
 
 void runOption(const ClpSimplex& reduced, const std::string& option) {
     ClpSimplex r(reduced);
-    passSettings(r);
+    taskmps::passSettings(r);
     r.scaling(0);
     BarrierFactorisation oneThread;
     oneThread.threads = 1;
@@ -169,7 +139,7 @@ void runOption(const ClpSimplex& reduced, const std::string& option) {
             std::printf("  dual: CLP gave no dual program\n");
             return;
         }
-        passSettings(*dual);
+        taskmps::passSettings(*dual);
         dual->scaling(0);
         std::printf("  dual program: %d rows %d columns\n", dual->getNumRows(), dual->getNumCols());
         end = endName(runBarrier(*dual, 0, FillOrdering::Automatic, oneThread));
@@ -208,7 +178,7 @@ void BarrierOptionsOfFile(benchmark::State& state) {
         while (std::getline(fileList, file, ',')) {
             CoinMpsIO reader;
             reader.messageHandler()->setLogLevel(0);
-            if (!readTaskMps(reader, file)) {
+            if (!taskmps::readFreeMps(reader, file)) {
                 std::printf("%s: could not be read\n", file.c_str());
                 continue;
             }
@@ -217,7 +187,7 @@ void BarrierOptionsOfFile(benchmark::State& state) {
             whole.loadProblem(*reader.getMatrixByCol(), reader.getColLower(), reader.getColUpper(),
                               reader.getObjCoefficients(), reader.getRowLower(), reader.getRowUpper());
             whole.setObjectiveOffset(reader.objectiveOffset());
-            passSettings(whole);
+            taskmps::passSettings(whole);
             const Elimination e = findElimination(whole, std::getenv("BARRIER_CHAINED") != nullptr);
             ReducedProgram reduced;
             buildReduced(whole, e, reduced);

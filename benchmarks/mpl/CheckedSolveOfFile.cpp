@@ -18,6 +18,7 @@
 #include "mpl/clp/CheckedSolve.h"
 #include "mpl/clp/Polish.h"
 #include "mpl/clp/ReducedSolve.h"
+#include "TaskMps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -46,38 +47,6 @@ double seconds(const std::function<void()>& step) {
     const auto start = std::chrono::steady_clock::now();
     step();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-/// Reads a free-format MPS file as the task writes it. CoinMpsIO takes a file as free-format only
-/// when its NAME line says FREE, and misreads a bound line of the fixed format (" FR bnd x0")
-/// otherwise: the file is read through a copy whose NAME line says so.
-bool readFreeMps(CoinMpsIO& reader, const std::string& file) {
-    std::ifstream in(file);
-    if (!in)
-        return false;
-    const std::string copy = file + ".free.mps";
-    {
-        std::ofstream out(copy, std::ios::trunc);
-        std::string line;
-        while (std::getline(in, line)) {
-            if (line.rfind("NAME", 0) == 0 && line.find("FREE") == std::string::npos)
-                line += " FREE";
-            out << line << '\n';
-        }
-        if (!out)
-            return false;
-    }
-    const bool read = reader.readMps(copy.c_str(), "") == 0;
-    std::remove(copy.c_str());
-    return read;
-}
-
-/// The task's own settings for a pass.
-void prepare(ClpSimplex& model) {
-    model.messageHandler()->setLogLevel(0);
-    model.setPrimalTolerance(1e-8);
-    model.setDualTolerance(1e-8);
-    model.setFactorizationFrequency(model.getNumRows() / 50 + 100);
 }
 
 struct Offender {
@@ -245,12 +214,12 @@ void report(const char* what, const ClpSimplex& m) {
 /// takes them, each reported.
 void steps(const ClpSimplex& whole) {
     ClpSimplex model(whole);
-    prepare(model);
+    taskmps::passSettings(model);
     const Elimination e = findElimination(model);
     ReducedProgram reduced;
     buildReduced(model, e, reduced);
     ClpSimplex& r = reduced.model;
-    prepare(r);
+    taskmps::passSettings(r);
     r.scaling(0);
     std::printf("whole %d rows %d columns; reduced %d rows %d columns (%d left out)\n", model.getNumRows(),
                 model.getNumCols(), r.getNumRows(), r.getNumCols(), e.count);
@@ -316,7 +285,7 @@ void CheckedSolveOfFile(benchmark::State& state) {
     }
     CoinMpsIO reader;
     reader.messageHandler()->setLogLevel(0);
-    if (!readFreeMps(reader, file)) {
+    if (!taskmps::readFreeMps(reader, file)) {
         state.SkipWithError("the file could not be read");
         return;
     }
@@ -332,7 +301,7 @@ void CheckedSolveOfFile(benchmark::State& state) {
         if (!solveAll)
             continue;
         ClpSimplex model(whole);
-        prepare(model);
+        taskmps::passSettings(model);
         const SolveOptions options = chooseOptions(static_cast<Choice>(envInt("CHECKED_SOLVE_CHOICE", 2)),
                                                    false, false, false, true, model.getNumRows());
         SolveOutcome out;
