@@ -48,6 +48,14 @@ protected:
             builder->zoneContainingLine(geometry::Point(x1, y1, 0), geometry::Point(x2, y2, 0)));
     }
     void adjacency() { dloProject->updateAdjacentBodies(); }
+    /// The solid zone of the project (the last one, where there are several).
+    dlo::Zone* solidZone() {
+        dlo::Zone* solid = nullptr;
+        for (dlo::Zone* z : dlo::discontinuityZones(*dloProject))
+            if (z->is2D())
+                solid = z;
+        return solid;
+    }
 
     dlo::Project* dloProject = nullptr;
     std::unique_ptr<eng::ZoneBuilder> builder;
@@ -99,10 +107,7 @@ TEST_F(DloProjectTest, TheSolversClearedSolutionReachesTheSolidZones) {
 // (its unlock, a new solve of it) leaves it, clearing the shown project's takes it away.
 TEST_F(DloProjectTest, ClearingAnotherProjectsSolutionLeavesTheWindowsSelection) {
     square(0.0, 0.0, 1.0);
-    dlo::Zone* solid = nullptr;
-    for (dlo::Zone* z : dlo::discontinuityZones(*dloProject))
-        if (z->is2D())
-            solid = z;
+    dlo::Zone* solid = solidZone();
     ASSERT_NE(solid, nullptr);
     auto other = std::make_unique<dlo::Project>();
     ASSERT_FALSE(app->isShown(*other));
@@ -134,10 +139,7 @@ public:
 // for the next event, the question is asked again.
 TEST_F(DloProjectTest, ANoToBuildingTheSolidsHoldsForOneSelectionEvent) {
     square(0.0, 0.0, 1.0);
-    dlo::Zone* solid = nullptr;
-    for (dlo::Zone* z : dlo::discontinuityZones(*dloProject))
-        if (z->is2D())
-            solid = z;
+    dlo::Zone* solid = solidZone();
     ASSERT_NE(solid, nullptr);
     dloProject->setLoadCaseCount(1);
     dloProject->setCurrentLoadCase(dloProject->loadCase(1));
