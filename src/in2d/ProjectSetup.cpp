@@ -22,6 +22,7 @@
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/app/Application.h"
 #include "kfxcore/Exception.h"
+#include "mpl/Problem.h"
 
 #include <QCoreApplication>
 #include <exception>
@@ -368,7 +369,7 @@ void Project::postSolveNotes() {
     const char* categories[] = {"Permanent", "Variable", "Accidental"};
     for (ult::LoadCase* loadCase : loadCases().elements()) {
         ++number;
-        if (!loadCase || loadCase->solvedStatus() != 1)
+        if (!loadCase || loadCase->solvedStatus() != mpl::Optimal)
             continue;
         setCurrentLoadCase(loadCase);
         const eng::DesignFactors* set = loadCase->designFactors();
