@@ -21,6 +21,7 @@
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/Prototype.h"
+#include "kfx/object/ViewThread.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/selection/Selection.h"
@@ -1757,7 +1758,10 @@ void Zone::setDiagramAfterClick(int code) {
 // ---- display ----
 
 void Zone::updateView() {
-    if (!region_)
+    // Off the views' thread (a solve's worker cutting the zone at the water table) the zone is
+    // headless: its shapes' colours, supports and load arrows are scene nodes the window may be
+    // drawing. The window brings them up to date when the solve is back.
+    if (!region_ || !kfx::isViewThread())
         return;
     updateColor();
     updateSupport();

@@ -1,10 +1,12 @@
 #pragma once
 
+#include "common/SceneThreadWatch.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
 #include "kfx/selection/Selection.h"
 #include "product/Application.h"
+#include "product/gui/DesignViewer.h"
 #include "product/gui/Form.h"
 #include "so/ViewSettings.h"
 #include "ult/Matrix.h"
@@ -54,6 +56,7 @@ protected:
     /// `beforeWindow` runs once the application exists and before its window is made (what an
     /// earlier run left behind).
     void start(const QStringList& arguments = {}, const std::function<void()>& beforeWindow = {}) {
+        checkSceneWatch();
         kfx::Settings::resetStore();
         kfx::Settings::qSettings().clear();
         // What an earlier window chose for its run (the grid shown, for one) is no start's.
@@ -67,8 +70,14 @@ protected:
             beforeWindow();
         form = vireo::openWindow(*app);
         ASSERT_NE(form, nullptr);
+        // A solve runs on a worker thread while the window draws: every case checks that the
+        // scene it shows is changed from the window's thread only.
+        if (vireo::DesignViewer* viewer = form->productViewer())
+            sceneWatch =
+                std::make_unique<vireotest::SceneThreadWatch>(viewer->getSceneManager()->getSceneGraph());
     }
     void TearDown() override {
+        checkSceneWatch();
         form.reset();
         if (kfx::Selection::exists())
             kfx::Selection::instance().reset();
@@ -76,9 +85,19 @@ protected:
         kfx::Settings::qSettings().clear();
     }
     QWidget* window() const { return form->mainWindow; }
+    /// Fails the case when the window's scene was changed from another thread, and ends the watch.
+    void checkSceneWatch() {
+        if (!sceneWatch)
+            return;
+        EXPECT_EQ(sceneWatch->foreignChanges(), 0)
+            << "the scene was changed from a thread other than the window's, first by\n"
+            << sceneWatch->firstForeignStack().toStdString();
+        sceneWatch.reset();
+    }
 
     std::unique_ptr<vireo::Application> app;
     std::unique_ptr<vireo::Form> form;
+    std::unique_ptr<vireotest::SceneThreadWatch> sceneWatch;
 };
 
 } // namespace productguitest

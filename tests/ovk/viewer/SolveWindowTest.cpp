@@ -12,6 +12,7 @@
 #include "dlo/gui/MechanismViews.h"
 #include "eng/Zone.h"
 #include "in2d/Project.h"
+#include "in2d/WaterPressureTable.h"
 #include "kfx/app/ReportData.h"
 #include "kfx/app/Settings.h"
 #include "kfx/object/PEAttribute.h"
@@ -526,6 +527,35 @@ TEST_F(SolveWindow, UnlockingByThePadlockAfterPlayDoesNotCrash) {
     solveByKey();
     EXPECT_TRUE(project()->isLocked());
     EXPECT_FALSE(blocks().empty());
+}
+
+// The solve cuts the solids that a water table crosses on its worker thread, while the window
+// draws them. The cut updated the zones it made from there, and each update took the load
+// arrows out of the scene's load group: a frame drawn meanwhile once read a null child in that
+// group and crashed. Every scene change is the window's own (the fixture's watch fails the case
+// otherwise), and the arrows are back where they stood once the project is unlocked.
+TEST_F(SolveWindow, RegressionACutAtTheWaterTableDuringASolveLeavesTheSceneToTheWindow) {
+    open("simpleGravityWall.vireo", 150);
+    auto* p = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    p->updateBoundingBox();
+    const kfx::BoundingBox& box = p->boundingBox();
+    const double y = box.minY() + 0.55 * box.height();
+    auto* table = new in2d::WaterPressureTable();
+    // From side to side of the model: the model's box, which spaces the arrows, stays as it was.
+    table->setCoordinates({{box.minX(), y}, {box.maxX(), y}});
+    p->setWaterTable(table);
+    p->setWaterTableActive(true);
+    const std::vector<geometry::Point> before = arrows();
+    ASSERT_FALSE(before.empty());
+    const std::size_t zones = p->zones().size();
+    solveByKey();
+    ASSERT_TRUE(project()->isLocked()) << answerer.texts.join('\n').toStdString();
+    EXPECT_GT(p->zones().size(), zones) << "the solve cut the solids at the water table";
+    EXPECT_EQ(sceneWatch->foreignChanges(), 0) << sceneWatch->firstForeignStack().toStdString();
+    click(form->unlockAction);
+    QTest::qWait(100);
+    expectUnlockedAsBefore(before);
 }
 
 TEST_F(SolveWindow, SaveAsAfterPlayUnlocksWithoutACrash) {
