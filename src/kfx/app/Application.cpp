@@ -1085,14 +1085,9 @@ void Application::showCurrentLoadCaseOf(const Project* project) {
 const PropertyOverrides* Application::propertyOverridesFor(const QString& fileName) const {
     if (!options_ || !options_->propertyOverrides().hasPropertyOverrides() || options_->fileName().isEmpty())
         return nullptr;
-    const auto same = [](const QString& a, const QString& b) {
-        const QString ca = QFileInfo(a).canonicalFilePath();
-        const QString cb = QFileInfo(b).canonicalFilePath();
-        return ca.isEmpty() || cb.isEmpty()
-                   ? QFileInfo(a).absoluteFilePath() == QFileInfo(b).absoluteFilePath()
-                   : ca == cb;
-    };
-    return same(fileName, options_->fileName()) ? &options_->propertyOverrides() : nullptr;
+    // The command line's file however it is reached: through a link or another spelling of it.
+    return fileIdentity(fileName) == fileIdentity(options_->fileName()) ? &options_->propertyOverrides()
+                                                                        : nullptr;
 }
 
 bool Application::isShown(const ProjectContext& project) const {

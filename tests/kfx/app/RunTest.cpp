@@ -172,6 +172,20 @@ TEST_F(Run, TheOverridesApplyToTheCommandLinesOwnFileOnly) {
         << "the same file, named in full";
     EXPECT_EQ(app.propertyOverridesFor("g.vireo"), nullptr)
         << "another file opened meanwhile is read as it stands";
+    // The same file reached another way is the same file; a copy of it is another.
+    ASSERT_TRUE(QDir().mkdir("sub"));
+    ASSERT_TRUE(QFile::link("f.vireo", "symbolic.vireo"));
+    ASSERT_EQ(::link("f.vireo", "hard.vireo"), 0);
+    ASSERT_TRUE(QFile::copy("f.vireo", "copy.vireo"));
+    const struct {
+        const char* path;
+        bool same;
+    } ways[] = {
+        {"sub/../f.vireo", true}, {"./sub/.././f.vireo", true}, {"symbolic.vireo", true},
+        {"hard.vireo", true},     {"copy.vireo", false},        {"sub/f.vireo", false},
+    };
+    for (const auto& way : ways)
+        EXPECT_EQ(app.propertyOverridesFor(way.path), way.same ? given : nullptr) << way.path;
     application.reset();
     EXPECT_EQ(start({"-x", "f.vireo"}).propertyOverridesFor("f.vireo"), nullptr)
         << "a run without -p gives none";
