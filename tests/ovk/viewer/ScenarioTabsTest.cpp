@@ -282,6 +282,31 @@ TEST_F(ScenarioTabs, EachTabShowsItsOwnScenariosMechanismFactorAndMagnification)
     EXPECT_EQ(modelCoordinates(), before);
 }
 
+// A scenario magnified, the project unlocked and solved again: the second solve makes each
+// scenario current and the critical one shows its blocks at rest while it runs on its worker
+// thread. The load arrows the first solve's blocks carried keep their shift nodes; only the window
+// moves them (the fixture's watch fails the case otherwise).
+TEST_F(ScenarioTabs, ASolveAfterAMagnifiedScenarioLeavesTheArrowsToTheWindow) {
+    solveCut(false);
+    if (HasFatalFailure())
+        return;
+    clickTab(1);
+    magnifyFully();
+    ASSERT_GT(largest(arrowShifts()), 0.0) << "the surcharge rides on the first scenario's blocks";
+    form->unlockAction->trigger();
+    QTest::qWait(100);
+    ASSERT_FALSE(project()->isLocked());
+    EXPECT_EQ(largest(arrowShifts()), 0.0);
+    window()->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
+    QTest::keyClick(window(), Qt::Key_F5);
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
+    ASSERT_TRUE(project()->isLocked());
+    EXPECT_EQ(sceneWatch->foreignChanges(), 0) << sceneWatch->firstForeignStack().toStdString();
+    EXPECT_EQ(project()->activeLoadCaseNumber(), 2);
+    EXPECT_EQ(largest(arrowShifts()), 0.0) << "the critical scenario is shown at rest";
+}
+
 // The second scenario has no result: the solve ends on the first tab, marked. The second tab shows no
 // mechanism at all (none of the first's, the zones drawn, the surcharge in place, nothing to
 // magnify) and says why it has no factor; the first tab shows its result again.
