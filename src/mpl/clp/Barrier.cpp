@@ -75,8 +75,10 @@ constexpr int orderingSeed = 20240611;
 /// programs can be factorised by the supernodal factorisation on several threads.
 class GuardedCholesky : public ClpCholeskyBase {
 public:
-    GuardedCholesky(bool nestedDissection, const BarrierFactorisation& factorisation)
-        : nestedDissection_(nestedDissection), factorisation_(factorisation) {}
+    /// team: the threads of the supernodal factorisations, kept by the barrier's run.
+    GuardedCholesky(bool nestedDissection, const BarrierFactorisation& factorisation,
+                    SupernodalLdl::Team& team)
+        : nestedDissection_(nestedDissection), factorisation_(factorisation), team_(&team) {}
 
     using ClpCholeskyBase::solve;
 
@@ -256,9 +258,8 @@ private:
             }
             diagonalTerms_[i] += perturbation;
         }
-        const int threads = factorisation_.threads > 0 ? factorisation_.threads : coresAvailable();
         const SupernodalLdl::Pivots pivots =
-            ldl_.factorize(diagonalTerms_.data(), offDiagonal_.data(), dropValue, leftOut_.data(), threads);
+            ldl_.factorize(diagonalTerms_.data(), offDiagonal_.data(), dropValue, leftOut_.data(), *team_);
         for (int i = 0; i < n; ++i)
             if (leftOut_[i])
                 rowsDropped[i] = 2;
@@ -296,6 +297,7 @@ private:
 
     bool nestedDissection_;
     BarrierFactorisation factorisation_;
+    SupernodalLdl::Team* team_;
     bool supernodal_ = false;
     SupernodalLdl ldl_;
     std::vector<std::int64_t> patternStart_;
@@ -442,6 +444,9 @@ BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations, FillOrdering ord
         return BarrierEnd::Unfinished;
     // The barrier's starting point has a random part: the same program starts the same way.
     CoinSeedRandom(barrierSeed);
+    // One team of threads for all the run's factorisations (it outlives the barrier, which owns
+    // the factorisation): starting threads for each of them cost 8-10% of a Fine footing's solve.
+    SupernodalLdl::Team team(factorisation.threads > 0 ? factorisation.threads : coresAvailable());
     WatchedInterior barrier;
     barrier.borrowModel(model);
     Watchdog watchdog(barrier, stallIterations);
@@ -453,7 +458,7 @@ BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations, FillOrdering ord
     const bool nestedDissection =
         ordering == FillOrdering::NestedDissection ||
         (ordering == FillOrdering::Automatic && model.getNumRows() >= nestedDissectionRows);
-    barrier.setCholesky(new GuardedCholesky(nestedDissection, factorisation));
+    barrier.setCholesky(new GuardedCholesky(nestedDissection, factorisation, team));
     barrier.scaling(0);
     if (regularisation > 0.0) {
         barrier.setGamma(regularisation);
