@@ -70,13 +70,18 @@ private:
 /// way on every run.
 constexpr int orderingSeed = 20240611;
 
+/// Rows of the normal equations that one thread forms at a time.
+constexpr int assemblyRows = 128;
+
 /// CLP's Cholesky factorisation, except that a failed factorisation (after which CLP would end the
 /// process) leaves the barrier, that the rows can be ordered by nested dissection, and that large
 /// programs can be factorised by the supernodal factorisation on several threads.
 class GuardedCholesky : public ClpCholeskyBase {
 public:
-    GuardedCholesky(bool nestedDissection, const BarrierFactorisation& factorisation)
-        : nestedDissection_(nestedDissection), factorisation_(factorisation) {}
+    /// team: the threads of the supernodal factorisations, kept by the barrier's run.
+    GuardedCholesky(bool nestedDissection, const BarrierFactorisation& factorisation,
+                    SupernodalLdl::Team& team)
+        : nestedDissection_(nestedDissection), factorisation_(factorisation), team_(&team) {}
 
     using ClpCholeskyBase::solve;
 
@@ -208,39 +213,56 @@ private:
         CoinWorkDouble delta2 = model_->delta();
         delta2 *= delta2;
         const int n = numberRows_;
-        work_.assign(n, 0.0);
-        double largest = 1e-20;
-        for (int i = 0; i < n; ++i) {
+        // A row of no terms is in no other row's terms.
+        for (int i = 0; i < n; ++i)
             if (!rowLength[i])
                 rowsDropped_[i] = 1;
-            const std::int64_t begin = patternStart_[i];
-            const std::int64_t end = patternStart_[i + 1];
-            if (rowsDropped_[i]) {
-                diagonalTerms_[i] = 1.0;
-                std::fill(offDiagonal_.begin() + begin, offDiagonal_.begin() + end, 0.0);
-                continue;
-            }
-            CoinWorkDouble* work = work_.data();
-            work[i] = diagonalSlack[i] + delta2;
-            for (CoinBigIndex k = rowStart[i]; k < rowStart[i] + rowLength[i]; ++k) {
-                const int j = column[k];
-                const CoinWorkDouble multiplier = diagonal[j] * elementByRow[k];
-                for (CoinBigIndex e = columnStart[j]; e < columnStart[j] + columnLength[j]; ++e) {
-                    const int r = row[e];
-                    if (r >= i && !rowsDropped_[r])
-                        work[r] += element[e] * multiplier;
+        // Each row's terms depend on that row alone: the team forms them in slices of rows, each
+        // thread summing in a work row of its own, every term by the same operations in the same
+        // order as one thread would; the largest term of each slice is kept apart, and the
+        // largest of those is the same whatever the order.
+        const int slices = (n + assemblyRows - 1) / assemblyRows;
+        sliceLargest_.assign(slices, 1e-20);
+        works_.resize(team_->size());
+        for (std::vector<CoinWorkDouble>& work : works_)
+            work.assign(n, 0.0);
+        team_->run(slices, [&](int slice, int thread) {
+            CoinWorkDouble* work = works_[thread].data();
+            double largest = 1e-20;
+            const int last = std::min(n, (slice + 1) * assemblyRows);
+            for (int i = slice * assemblyRows; i < last; ++i) {
+                const std::int64_t begin = patternStart_[i];
+                const std::int64_t end = patternStart_[i + 1];
+                if (rowsDropped_[i]) {
+                    diagonalTerms_[i] = 1.0;
+                    std::fill(offDiagonal_.begin() + begin, offDiagonal_.begin() + end, 0.0);
+                    continue;
+                }
+                work[i] = diagonalSlack[i] + delta2;
+                for (CoinBigIndex k = rowStart[i]; k < rowStart[i] + rowLength[i]; ++k) {
+                    const int j = column[k];
+                    const CoinWorkDouble multiplier = diagonal[j] * elementByRow[k];
+                    for (CoinBigIndex e = columnStart[j]; e < columnStart[j] + columnLength[j]; ++e) {
+                        const int r = row[e];
+                        if (r >= i && !rowsDropped_[r])
+                            work[r] += element[e] * multiplier;
+                    }
+                }
+                diagonalTerms_[i] = work[i];
+                largest = std::max(largest, std::fabs(diagonalTerms_[i]));
+                work[i] = 0.0;
+                for (std::int64_t e = begin; e < end; ++e) {
+                    const int r = patternRow_[e];
+                    offDiagonal_[e] = work[r];
+                    largest = std::max(largest, std::fabs(offDiagonal_[e]));
+                    work[r] = 0.0;
                 }
             }
-            diagonalTerms_[i] = work[i];
-            largest = std::max(largest, std::fabs(diagonalTerms_[i]));
-            work[i] = 0.0;
-            for (std::int64_t e = begin; e < end; ++e) {
-                const int r = patternRow_[e];
-                offDiagonal_[e] = work[r];
-                largest = std::max(largest, std::fabs(offDiagonal_[e]));
-                work[r] = 0.0;
-            }
-        }
+            sliceLargest_[slice] = largest;
+        });
+        double largest = 1e-20;
+        for (const double l : sliceLargest_)
+            largest = std::max(largest, l);
         // CLP's thresholds: a diagonal at or below largest * 1e-20 is counted as dropped, and a
         // pivot below the drop value is left out.
         largest *= 1e-20;
@@ -256,9 +278,8 @@ private:
             }
             diagonalTerms_[i] += perturbation;
         }
-        const int threads = factorisation_.threads > 0 ? factorisation_.threads : coresAvailable();
         const SupernodalLdl::Pivots pivots =
-            ldl_.factorize(diagonalTerms_.data(), offDiagonal_.data(), dropValue, leftOut_.data(), threads);
+            ldl_.factorize(diagonalTerms_.data(), offDiagonal_.data(), dropValue, leftOut_.data(), *team_);
         for (int i = 0; i < n; ++i)
             if (leftOut_[i])
                 rowsDropped[i] = 2;
@@ -296,6 +317,7 @@ private:
 
     bool nestedDissection_;
     BarrierFactorisation factorisation_;
+    SupernodalLdl::Team* team_;
     bool supernodal_ = false;
     SupernodalLdl ldl_;
     std::vector<std::int64_t> patternStart_;
@@ -303,7 +325,8 @@ private:
     std::vector<double> offDiagonal_;
     std::vector<double> diagonalTerms_;
     std::vector<char> leftOut_;
-    std::vector<CoinWorkDouble> work_;
+    std::vector<std::vector<CoinWorkDouble>> works_; ///< a work row for each thread of the team
+    std::vector<double> sliceLargest_;
     std::vector<double> solveRegion_;
 };
 
@@ -442,6 +465,9 @@ BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations, FillOrdering ord
         return BarrierEnd::Unfinished;
     // The barrier's starting point has a random part: the same program starts the same way.
     CoinSeedRandom(barrierSeed);
+    // One team of threads for all the run's factorisations (it outlives the barrier, which owns
+    // the factorisation): starting threads for each of them cost 8-10% of a Fine footing's solve.
+    SupernodalLdl::Team team(factorisation.threads > 0 ? factorisation.threads : coresAvailable());
     WatchedInterior barrier;
     barrier.borrowModel(model);
     Watchdog watchdog(barrier, stallIterations);
@@ -453,7 +479,7 @@ BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations, FillOrdering ord
     const bool nestedDissection =
         ordering == FillOrdering::NestedDissection ||
         (ordering == FillOrdering::Automatic && model.getNumRows() >= nestedDissectionRows);
-    barrier.setCholesky(new GuardedCholesky(nestedDissection, factorisation));
+    barrier.setCholesky(new GuardedCholesky(nestedDissection, factorisation, team));
     barrier.scaling(0);
     if (regularisation > 0.0) {
         barrier.setGamma(regularisation);

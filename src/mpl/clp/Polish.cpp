@@ -627,8 +627,8 @@ public:
         }
         const std::vector<double> diagonal(static_cast<std::size_t>(rows), 1.0 + projectionRegularisation);
         std::vector<char> dropped(static_cast<std::size_t>(rows), 0);
-        const SupernodalLdl::Pivots pivots = ldl_.factorize(
-            diagonal.data(), offDiagonal.data(), projectionDropValue, dropped.data(), coresAvailable());
+        const SupernodalLdl::Pivots pivots =
+            ldl_.factorize(diagonal.data(), offDiagonal.data(), projectionDropValue, dropped.data(), team_);
         if (!(pivots.largest > 0.0))
             return false;
         // The first solve, then refinements on what its change left of the lack.
@@ -669,6 +669,8 @@ private:
     std::vector<std::int64_t> patternStart_;
     std::vector<int> patternRow_;
     SupernodalLdl ldl_;
+    /// The threads of every round's factorisation.
+    SupernodalLdl::Team team_{coresAvailable()};
 };
 
 } // namespace

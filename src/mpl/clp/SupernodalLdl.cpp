@@ -81,101 +81,84 @@ std::vector<int> eliminationTree(int n, const Patterns& p) {
 
 } // namespace
 
-/// Threads that take numbered slices of work until none is left; the calling thread takes part.
-/// A run ends when its slices are done: a thread that wakes late (on a busy machine) finds none
-/// left and is not waited for.
-class SupernodalLdl::Team {
-public:
-    explicit Team(int threads) : threads_(std::max(1, threads)) {
+struct SupernodalLdl::Team::Run {
+    const std::function<void(int, int)>* job;
+    int count;
+    std::atomic<int> next{0};
+    std::atomic<int> done{0};
+    int users = 0; ///< threads holding the run (under the mutex)
+};
+
+SupernodalLdl::Team::Team(int threads) : threads_(std::max(1, threads)) {}
+
+SupernodalLdl::Team::~Team() {
+    {
+        const std::lock_guard lock(mutex_);
+        quit_ = true;
+    }
+    start_.notify_all();
+    for (std::thread& worker : workers_)
+        worker.join();
+}
+
+void SupernodalLdl::Team::run(int count, const std::function<void(int, int)>& job) {
+    if (count <= 0)
+        return;
+    if (threads_ == 1 || count == 1) {
+        for (int i = 0; i < count; ++i)
+            job(i, 0);
+        return;
+    }
+    // The workers start with the first run that needs them: a solve whose programs are all
+    // factorised on one thread (or not by this factorisation) starts none.
+    if (workers_.empty())
         for (int t = 1; t < threads_; ++t)
             workers_.emplace_back([this, t] { loop(t); });
+    Run run{&job, count};
+    {
+        const std::lock_guard lock(mutex_);
+        current_ = &run;
+        ++generation_;
     }
-    Team(const Team&) = delete;
-    Team& operator=(const Team&) = delete;
-    ~Team() {
-        {
-            const std::lock_guard lock(mutex_);
-            quit_ = true;
-        }
-        start_.notify_all();
-        for (std::thread& worker : workers_)
-            worker.join();
-    }
+    start_.notify_all();
+    work(run, 0);
+    std::unique_lock lock(mutex_);
+    done_.wait(lock, [&] { return run.done.load() == count && run.users == 0; });
+    current_ = nullptr;
+}
 
-    int size() const { return threads_; }
-
-    /// Runs job(slice, thread) for every slice in [0, count) and returns when all are done.
-    void run(int count, const std::function<void(int, int)>& job) {
-        if (count <= 0)
+void SupernodalLdl::Team::work(Run& run, int thread) {
+    for (;;) {
+        const int i = run.next.fetch_add(1);
+        if (i >= run.count)
             return;
-        if (threads_ == 1 || count == 1) {
-            for (int i = 0; i < count; ++i)
-                job(i, 0);
-            return;
-        }
-        Run run{&job, count};
-        {
+        (*run.job)(i, thread);
+        if (run.done.fetch_add(1) + 1 == run.count) {
             const std::lock_guard lock(mutex_);
-            current_ = &run;
-            ++generation_;
+            done_.notify_all();
         }
-        start_.notify_all();
-        work(run, 0);
-        std::unique_lock lock(mutex_);
-        done_.wait(lock, [&] { return run.done.load() == count && run.users == 0; });
-        current_ = nullptr;
     }
+}
 
-private:
-    struct Run {
-        const std::function<void(int, int)>* job;
-        int count;
-        std::atomic<int> next{0};
-        std::atomic<int> done{0};
-        int users = 0; ///< threads holding the run (under the mutex)
-    };
-
-    void work(Run& run, int thread) {
-        for (;;) {
-            const int i = run.next.fetch_add(1);
-            if (i >= run.count)
+void SupernodalLdl::Team::loop(int thread) {
+    std::uint64_t seen = 0;
+    for (;;) {
+        Run* run = nullptr;
+        {
+            std::unique_lock lock(mutex_);
+            start_.wait(lock, [&] { return quit_ || (current_ && generation_ != seen); });
+            if (quit_)
                 return;
-            (*run.job)(i, thread);
-            if (run.done.fetch_add(1) + 1 == run.count) {
-                const std::lock_guard lock(mutex_);
-                done_.notify_all();
-            }
+            seen = generation_;
+            run = current_;
+            ++run->users;
         }
+        work(*run, thread);
+        const std::lock_guard lock(mutex_);
+        if (--run->users == 0 && run->done.load() == run->count)
+            done_.notify_all();
     }
-    void loop(int thread) {
-        std::uint64_t seen = 0;
-        for (;;) {
-            Run* run = nullptr;
-            {
-                std::unique_lock lock(mutex_);
-                start_.wait(lock, [&] { return quit_ || (current_ && generation_ != seen); });
-                if (quit_)
-                    return;
-                seen = generation_;
-                run = current_;
-                ++run->users;
-            }
-            work(*run, thread);
-            const std::lock_guard lock(mutex_);
-            if (--run->users == 0 && run->done.load() == run->count)
-                done_.notify_all();
-        }
-    }
-
-    const int threads_;
-    std::vector<std::thread> workers_;
-    std::mutex mutex_;
-    std::condition_variable start_;
-    std::condition_variable done_;
-    std::uint64_t generation_ = 0;
-    bool quit_ = false;
-    Run* current_ = nullptr;
-};
+}
 
 void SupernodalLdl::analyse(int n, const std::vector<std::int64_t>& patternStart,
                             const std::vector<int>& patternRow, const std::vector<int>& order) {
@@ -324,12 +307,12 @@ void SupernodalLdl::analyse(int n, const std::vector<std::int64_t>& patternStart
 }
 
 SupernodalLdl::Pivots SupernodalLdl::factorize(const double* diagonal, const double* offDiagonal,
-                                               double dropValue, char* dropped, int threads) {
+                                               double dropValue, char* dropped, Team& team) {
     diagonalIn_ = diagonal;
     offDiagonalIn_ = offDiagonal;
     dropValue_ = dropValue;
     const int count = supernodes();
-    threads = std::max(1, threads);
+    const int threads = team.size();
 
     if (threads == 1) {
         std::vector<int> map(n_);
@@ -353,7 +336,6 @@ SupernodalLdl::Pivots SupernodalLdl::factorize(const double* diagonal, const dou
         for (int s = 0; s < count; ++s)
             if (!shared_[s] && waiting[s] == 0)
                 ready.push_back(s);
-        Team team(threads);
         std::vector<std::vector<int>> maps(threads, std::vector<int>(n_));
         std::vector<std::vector<double>> works(threads, std::vector<double>(n_));
         std::mutex mutex;

@@ -2,7 +2,11 @@
 
 // Internal to the solver back ends.
 
+#include <condition_variable>
 #include <cstdint>
+#include <functional>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 namespace mpl::detail {
@@ -22,6 +26,8 @@ namespace mpl::detail {
 /// inverse pivot zero, so the solve leaves that row's part of every solution at zero.
 class SupernodalLdl {
 public:
+    class Team;
+
     /// What a factorisation found of the pivots.
     struct Pivots {
         int dropped = 0;       ///< pivots left out
@@ -37,10 +43,11 @@ public:
                  const std::vector<int>& order);
 
     /// Factorises the matrix with these diagonal terms (n, caller's numbering) and off-diagonal
-    /// terms (in the pattern's order). dropped[i] (caller's numbering) becomes 1 where the pivot
-    /// of row i was left out, else 0. threads is the number of threads to use (at least 1).
+    /// terms (in the pattern's order) on the team's threads. dropped[i] (caller's numbering)
+    /// becomes 1 where the pivot of row i was left out, else 0. The team may be shared by any
+    /// number of factorisations, one at a time.
     Pivots factorize(const double* diagonal, const double* offDiagonal, double dropValue, char* dropped,
-                     int threads);
+                     Team& team);
 
     /// Solves L D L' x = b in place (caller's numbering), the rows left out giving zero.
     void solve(double* region) const;
@@ -48,10 +55,10 @@ public:
     /// Entries of L (its diagonal included) as stored.
     std::int64_t factorEntries() const { return static_cast<std::int64_t>(values_.size()); }
     int supernodes() const { return static_cast<int>(superStart_.size()) - 1; }
+    /// The factor's entries as stored, for comparing two factorisations bit for bit.
+    const std::vector<double>& factorValues() const { return values_; }
 
 private:
-    class Team;
-
     void factorSupernode(int s, Team* team, std::vector<int>& map, std::vector<double>& work);
     void gatherColumns(int s, int c0, int c1, const std::vector<int>& map, std::vector<double>& work);
     void updatePanel(int s, int p0, int p1, int c0, int c1);
@@ -82,6 +89,44 @@ private:
     const double* diagonalIn_ = nullptr;
     const double* offDiagonalIn_ = nullptr;
     double dropValue_ = 0.0;
+};
+
+/// The threads of a solve's factorisations, started at its first factorisation that uses them and
+/// kept until the team is destroyed; between factorisations they wait on a condition variable and
+/// use no processor time. Each run hands out numbered slices of work until none is left, the
+/// calling thread taking part; a thread that wakes late (on a busy machine) finds none left and is
+/// not waited for. One run at a time: the team is not to be used from two threads at once.
+class SupernodalLdl::Team {
+public:
+    /// threads: how many threads take part in a run, the calling one included (at least 1).
+    explicit Team(int threads);
+    Team(const Team&) = delete;
+    Team& operator=(const Team&) = delete;
+    /// Wakes the waiting threads and joins them.
+    ~Team();
+
+    int size() const { return threads_; }
+    /// Threads started so far (none before the first run that needs them).
+    int started() const { return static_cast<int>(workers_.size()); }
+
+    /// Runs job(slice, thread) for every slice in [0, count) and returns when all are done;
+    /// thread is in [0, size()), 0 the calling thread. job must not throw.
+    void run(int count, const std::function<void(int, int)>& job);
+
+private:
+    struct Run;
+
+    void work(Run& run, int thread);
+    void loop(int thread);
+
+    const int threads_;
+    std::vector<std::thread> workers_;
+    std::mutex mutex_;
+    std::condition_variable start_;
+    std::condition_variable done_;
+    std::uint64_t generation_ = 0;
+    bool quit_ = false;
+    Run* current_ = nullptr;
 };
 
 } // namespace mpl::detail

@@ -2,6 +2,7 @@
 #include "mpl/clp/Barrier.h"
 #include "mpl/clp/Polish.h"
 
+#include <ClpEventHandler.hpp>
 #include <CoinPackedMatrix.hpp>
 #include <gtest/gtest.h>
 
@@ -1006,7 +1007,8 @@ TEST(CheckedSolve, ABarrierStoppedNearItsOptimumLeavesAPointThatIsTakenWhenMende
         if (runBarrier(probe, k) != BarrierEnd::Unfinished)
             break;
         const SolutionCheck point = checkSolution(probe);
-        if (std::fabs(point.primalObjective - point.dualObjective) <= 1e-6 * (1.0 + std::fabs(point.primalObjective)))
+        if (std::fabs(point.primalObjective - point.dualObjective) <=
+            1e-6 * (1.0 + std::fabs(point.primalObjective)))
             budget = k;
     }
     ASSERT_GT(budget, 0) << "the barrier converged before it came within 1e-6";
@@ -1116,6 +1118,47 @@ TEST(CheckedSolve, TheSupernodalFactorisationReachesTheSameCheckedOptimumOnAnyTh
             EXPECT_EQ(solve({1, threads}, &point), supernodal);
             EXPECT_TRUE(point == one);
         }
+    }
+}
+
+/// Asks the solve to stop (answers 5) from its stopAt-th question on, as the feedback's cancel does.
+class StopAfter : public ClpEventHandler {
+public:
+    explicit StopAfter(int stopAt) : stopAt_(stopAt) {}
+    int event(Event) override { return ++asked_ >= stopAt_ ? 5 : -1; }
+    ClpEventHandler* clone() const override { return new StopAfter(*this); }
+
+private:
+    int stopAt_;
+    int asked_ = 0;
+};
+
+// A stop asked in the middle of a barrier run whose factorisations share one team of four
+// threads ends the run Stopped, at whichever question it comes (before the analysis, before a
+// factorisation or at an iteration's end), with the team's threads joined; a run on the same
+// model afterwards reaches the point of a run never stopped, to the last bit.
+TEST(CheckedSolve, AStopEndsABarrierOnTheSupernodalTeamAndTheNextRunIsUnchanged) {
+    const BarrierFactorisation supernodal{1, 4};
+    const auto pointOf = [](const ClpSimplex& model) {
+        std::vector<double> point(model.getColSolution(), model.getColSolution() + model.getNumCols());
+        point.insert(point.end(), model.getRowPrice(), model.getRowPrice() + model.getNumRows());
+        return point;
+    };
+    ClpSimplex clean;
+    loadGridFlow(clean, 20);
+    ASSERT_EQ(runBarrier(clean, 0, FillOrdering::NestedDissection, supernodal), BarrierEnd::Converged);
+    const std::vector<double> expected = pointOf(clean);
+    for (const int stopAt : {1, 2, 5, 12}) {
+        SCOPED_TRACE(stopAt);
+        ClpSimplex model;
+        loadGridFlow(model, 20);
+        StopAfter stop(stopAt);
+        model.passInEventHandler(&stop);
+        EXPECT_EQ(runBarrier(model, 0, FillOrdering::NestedDissection, supernodal), BarrierEnd::Stopped);
+        StopAfter never(1 << 30);
+        model.passInEventHandler(&never);
+        ASSERT_EQ(runBarrier(model, 0, FillOrdering::NestedDissection, supernodal), BarrierEnd::Converged);
+        EXPECT_TRUE(pointOf(model) == expected);
     }
 }
 

@@ -108,9 +108,10 @@ TEST(SupernodalLdl, SolvesTheEquationsLeavingOutTheSmallPivotsWithTheSameBitsOnA
             SupernodalLdl ldl;
             ldl.analyse(m.n, m.start, m.row, order);
             EXPECT_LT(ldl.supernodes(), m.n);
+            SupernodalLdl::Team team(threads);
             std::vector<char> leftOut(m.n, 7);
             const SupernodalLdl::Pivots pivots =
-                ldl.factorize(m.diagonal.data(), m.value.data(), 1e-8, leftOut.data(), threads);
+                ldl.factorize(m.diagonal.data(), m.value.data(), 1e-8, leftOut.data(), team);
             EXPECT_EQ(pivots.dropped, c.leftOut);
             EXPECT_EQ(std::count(leftOut.begin(), leftOut.end(), 1), c.leftOut);
             EXPECT_GE(pivots.smallest, 1e-8);
@@ -134,11 +135,116 @@ TEST(SupernodalLdl, SolvesTheEquationsLeavingOutTheSmallPivotsWithTheSameBitsOnA
                 EXPECT_TRUE(leftOut == firstLeftOut);
             }
             // A second factorisation of the same analysis gives the same again.
-            ldl.factorize(m.diagonal.data(), m.value.data(), 1e-8, leftOut.data(), threads);
+            ldl.factorize(m.diagonal.data(), m.value.data(), 1e-8, leftOut.data(), team);
             std::vector<double> again = b;
             ldl.solve(again.data());
             EXPECT_TRUE(again == first);
         }
+    }
+}
+
+/// The matrix S m S for S = diag(scale), as the barrier's normal equations change their weights
+/// from one iteration to the next with the same pattern.
+Symmetric scaled(const Symmetric& m, const std::vector<double>& scale) {
+    Symmetric s = m;
+    for (int i = 0; i < m.n; ++i) {
+        s.diagonal[i] *= scale[i] * scale[i];
+        for (std::int64_t k = m.start[i]; k < m.start[i + 1]; ++k)
+            s.value[k] *= scale[i] * scale[m.row[k]];
+    }
+    return s;
+}
+
+/// One factorisation's results.
+struct Factorised {
+    std::vector<double> factor;
+    std::vector<char> leftOut;
+    int dropped = 0;
+    double largest = 0.0;
+    double smallest = 0.0;
+
+    bool operator==(const Factorised&) const = default;
+};
+
+Factorised factorise(SupernodalLdl& ldl, const Symmetric& m, SupernodalLdl::Team& team) {
+    Factorised f;
+    f.leftOut.assign(m.n, 7);
+    const SupernodalLdl::Pivots pivots =
+        ldl.factorize(m.diagonal.data(), m.value.data(), 1e-8, f.leftOut.data(), team);
+    f.factor = ldl.factorValues();
+    f.dropped = pivots.dropped;
+    f.largest = pivots.largest;
+    f.smallest = pivots.smallest;
+    return f;
+}
+
+// A team kept for a whole solve serves factorisation after factorisation, of two analyses in turn
+// (the barrier's and a mend's), each with weights of its own: every factor, pivot left out and
+// pivot range is the same bits as through a fresh team of as many threads and as on one thread.
+// The team starts its threads at the first factorisation that needs them and never again, one on
+// a single thread starts none, and each is destroyed with its threads idle, or never started.
+TEST(SupernodalLdl, ManyFactorisationsThroughOneTeamGiveTheFactorsOfFreshTeams) {
+    const Symmetric singular = blockLaplacian(8, 14, 280, 0.0);
+    const Symmetric regular = blockLaplacian(5, 12, 200, 0.25);
+    const auto identity = [](int n) {
+        std::vector<int> order(n);
+        for (int i = 0; i < n; ++i)
+            order[i] = i;
+        return order;
+    };
+    SupernodalLdl first, second, fresh, single;
+    first.analyse(singular.n, singular.start, singular.row, identity(singular.n));
+    second.analyse(regular.n, regular.start, regular.row, identity(regular.n));
+    constexpr int threads = 4;
+    SupernodalLdl::Team kept(threads);
+    SupernodalLdl::Team one(1);
+    EXPECT_EQ(kept.started(), 0);
+    for (int step = 0; step < 16; ++step) {
+        SCOPED_TRACE(step);
+        const bool even = step % 2 == 0;
+        const Symmetric& base = even ? singular : regular;
+        std::vector<double> scale(base.n);
+        for (int i = 0; i < base.n; ++i)
+            scale[i] = 1.0 + 0.5 * std::sin(0.1 * step * i + step);
+        const Symmetric m = scaled(base, scale);
+        const Factorised throughKept = factorise(even ? first : second, m, kept);
+        EXPECT_EQ(kept.started(), threads - 1);
+
+        fresh.analyse(m.n, m.start, m.row, identity(m.n));
+        SupernodalLdl::Team newTeam(threads);
+        EXPECT_TRUE(throughKept == factorise(fresh, m, newTeam));
+        single.analyse(m.n, m.start, m.row, identity(m.n));
+        EXPECT_TRUE(throughKept == factorise(single, m, one));
+        if (even) {
+            EXPECT_GE(throughKept.dropped, 1);
+        }
+    }
+    EXPECT_EQ(one.started(), 0);
+    const SupernodalLdl::Team unused(threads);
+    EXPECT_EQ(unused.started(), 0);
+}
+
+// The team hands out every slice exactly once in each run, to threads numbered within its size,
+// whatever the number of slices against the threads; runs follow each other on the same threads.
+TEST(SupernodalLdl, TeamRunsEverySliceOnceOnItsOwnThreads) {
+    for (const int threads : {1, 2, 5}) {
+        SCOPED_TRACE(threads);
+        SupernodalLdl::Team team(threads);
+        for (const int count : {0, 1, 3, 64, 1000}) {
+            SCOPED_TRACE(count);
+            std::vector<int> taken(count, 0);
+            std::vector<int> thread(count, -1);
+            team.run(count, [&](int slice, int t) {
+                ++taken[slice];
+                thread[slice] = t;
+            });
+            EXPECT_EQ(std::count(taken.begin(), taken.end(), 1), count);
+            for (const int t : thread) {
+                EXPECT_GE(t, 0);
+                EXPECT_LT(t, threads);
+            }
+        }
+        EXPECT_EQ(team.started(), threads - 1);
     }
 }
 
