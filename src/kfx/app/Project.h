@@ -144,9 +144,8 @@ public:
     /// "kfx_Project".
     static QString classTag();
     /// The file versions that this build declares a file it writes readable by.
-    static QList<SupportedVersion> supportedVersions() { return XmlIO::supportedVersions(); }
-    /// Fills the supported-version list: this build's tag with compatibility 0; layers append.
-    virtual void fillSupportedVersions();
+    /// This build's tag with compatibility 0; layers answer their own list.
+    virtual QList<SupportedVersion> supportedVersions() const;
     /// Appends the "support" element with one child per supported version.
     void writeSupportList(QDomDocument& document, QDomElement& root);
     /// Fills the "options" element: camera, preview image and version history.

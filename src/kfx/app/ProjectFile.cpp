@@ -163,17 +163,13 @@ QString Project::classTag() {
     return tag;
 }
 
-void Project::fillSupportedVersions() {
-    XmlIO::clearSupportedVersions();
-    XmlIO::addSupportedVersion({fileVersionTag(), 0});
-}
+QList<SupportedVersion> Project::supportedVersions() const { return {{fileVersionTag(), 0}}; }
 
 void Project::writeSupportList(QDomDocument& document, QDomElement& root) {
     QDomElement support = document.createElement(QStringLiteral("support"));
     supportElement_ = support;
     root.appendChild(support);
-    fillSupportedVersions();
-    for (const SupportedVersion& v : XmlIO::supportedVersions()) {
+    for (const SupportedVersion& v : supportedVersions()) {
         QDomElement entry = document.createElement(v.tag);
         entry.setAttribute(QStringLiteral("compatability"), QString::number(v.compatibility));
         support.appendChild(entry);
