@@ -431,7 +431,7 @@ void Project::installWaterSettings() const {
     WaterPressureTable::Environment& environment = WaterPressureTable::environment();
     environment.isWaterTableActive = [this] { return waterTableActive_; };
     environment.zoneBoundingBox = [this] { return zonesBoundingBox(); };
-    Settings& settings = Settings::layerSettings();
+    Settings& settings = Settings::of(this);
     environment.isWaterTableOnTop = settings.isWaterTableOnTop();
     environment.waterUserPointIsDot = settings.waterUserPointIsDot();
     environment.waterUserPointSize = settings.waterUserPointSize();
