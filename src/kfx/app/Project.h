@@ -41,9 +41,10 @@ public:
     virtual QStringList exportView() { return {}; }
     /// Restores a view description given as (name, value) pairs.
     virtual void importView(const QList<QPair<QString, QString>>& pairs) { (void)pairs; }
-    /// A PNG image of the current view; with render false an image that needs no rendering.
-    virtual QByteArray previewPng(int width, int height, bool render) {
-        (void)width, (void)height, (void)render;
+    /// A PNG image of the project being saved, as its file's preview (the window's current view
+    /// where it shows that project); with render false an image that needs no rendering.
+    virtual QByteArray previewPng(Project& project, int width, int height, bool render) {
+        (void)project, (void)width, (void)height, (void)render;
         return {};
     }
     /// Whether this interface draws pictures of the model for reports; headless, none.

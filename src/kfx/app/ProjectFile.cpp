@@ -185,7 +185,7 @@ void Project::writeOptions(QDomDocument& document, QDomElement& options) {
         if (!name.isEmpty())
             camera.setAttribute(name, view[i + 1]);
     }
-    const QByteArray png = interface().previewPng(800, 800, !isSnapshotting());
+    const QByteArray png = interface().previewPng(*this, 800, 800, !isSnapshotting());
     QDomElement preview = document.createElement(QStringLiteral("preview"));
     options.appendChild(preview);
     preview.setAttribute(QStringLiteral("image"), QString::fromLatin1(png.toBase64()));
