@@ -405,7 +405,8 @@ kfx::BoundingBox Project::zonesBoundingBox() const {
 }
 
 std::unique_ptr<ult::SolveRun> Project::makeSolveRun(int brand) const {
-    return std::make_unique<SolveRun>(brand, context_, formulation());
+    return std::make_unique<SolveRun>(brand, context_, Settings::of(this).unitWeightCalculationType(),
+                                      formulation());
 }
 
 void Project::dropDefaultWaterRegimes() {
