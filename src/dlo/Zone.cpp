@@ -349,7 +349,7 @@ void Zone::selectView() {
     ult::LoadCase* loadCase = project->currentLoadCase();
     if (!loadCase || loadCase->status() == 2)
         return;
-    if (project->refinement() > ult::Settings::layerSettings().animateAfterSolveThreshold()) {
+    if (project->refinement() > ult::Settings::of(project).animateAfterSolveThreshold()) {
         // One No holds for the rest of the selection event (a box may select many zones).
         kfx::Selection& selection = kfx::Selection::instance();
         if (selection.declinedDuringEvent())

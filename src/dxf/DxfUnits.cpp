@@ -1,6 +1,6 @@
 #include "dxf/DxfUnits.h"
 
-#include "kfx/app/Settings.h"
+#include "kfx/units/Units.h"
 #include "kfxcore/Exception.h"
 
 #include <array>
@@ -12,10 +12,7 @@ namespace dxf {
 
 namespace {
 
-bool imperial() {
-    kfx::Settings* settings = kfx::Settings::instance();
-    return settings && settings->imperialUnits();
-}
+bool imperial() { return kfx::Units::imperial(); }
 
 struct UnitRow {
     const char* name;

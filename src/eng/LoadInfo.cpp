@@ -144,8 +144,7 @@ QString LoadInfo::valueString() const {
 QString LoadInfo::unitString() const { return kfx::Units::currentLabel(valueQuantity()); }
 
 void LoadInfo::applyUnitDefault(double roundedImperialValue) {
-    kfx::Settings* settings = kfx::Settings::instance();
-    if (!settings || !settings->imperialUnits())
+    if (!kfx::Units::imperial())
         return;
     const bool rounded = kfx::Settings::qSettings()
                              .value(kfx::Settings::key(QStringLiteral("isRoundedUnitValues")), true)

@@ -405,7 +405,8 @@ kfx::BoundingBox Project::zonesBoundingBox() const {
 }
 
 std::unique_ptr<ult::SolveRun> Project::makeSolveRun(int brand) const {
-    return std::make_unique<SolveRun>(brand, context_, formulation());
+    return std::make_unique<SolveRun>(brand, context_, Settings::of(this).unitWeightCalculationType(),
+                                      formulation());
 }
 
 void Project::dropDefaultWaterRegimes() {
@@ -431,7 +432,7 @@ void Project::installWaterSettings() const {
     WaterPressureTable::Environment& environment = WaterPressureTable::environment();
     environment.isWaterTableActive = [this] { return waterTableActive_; };
     environment.zoneBoundingBox = [this] { return zonesBoundingBox(); };
-    Settings& settings = Settings::layerSettings();
+    Settings& settings = Settings::of(this);
     environment.isWaterTableOnTop = settings.isWaterTableOnTop();
     environment.waterUserPointIsDot = settings.waterUserPointIsDot();
     environment.waterUserPointSize = settings.waterUserPointSize();

@@ -100,7 +100,7 @@ bool Project::buildProblem() {
     for (const QString& text : nodeMessages.texts(DiagnosticMessages::Warning))
         log(text);
     // The unit-weight question is asked again at the next build.
-    Settings& settings = Settings::layerSettings();
+    Settings& settings = Settings::of(this);
     settings.setUnitWeightCalculationType(Settings::AskUser);
     settings.writeUnitWeightCalculationType();
     return built;

@@ -1,6 +1,7 @@
 #include "in2d/Settings.h"
 
 #include "kfxcore/Diagnostic.h"
+#include "ult/Project.h"
 
 #include <QSettings>
 
@@ -64,6 +65,12 @@ Settings& Settings::layerSettings() {
         return s;
     }();
     return *settings;
+}
+
+Settings& Settings::of(const ult::Project* project) {
+    if (auto* own = dynamic_cast<Settings*>(project ? project->settings() : nullptr))
+        return *own;
+    return layerSettings();
 }
 
 void Settings::resetLayerSettings() {

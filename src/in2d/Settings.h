@@ -2,6 +2,10 @@
 
 #include "lo/Settings.h"
 
+namespace ult {
+class Project;
+}
+
 namespace in2d {
 
 /// The preferences of the plane layer, under "/defaultOptions/" in the settings store: the water
@@ -18,6 +22,9 @@ public:
     static Settings* instance();
     /// The object registered under "in2d" (registered on first use, lives until the process ends).
     static Settings& layerSettings();
+    /// The plane settings the objects of a project read: the project's (ult::Project::settings())
+    /// when they are of this layer, else the layer's own object.
+    static Settings& of(const ult::Project* project);
     /// Forgets every value read or set in the layer's object (tests and a new process state).
     static void resetLayerSettings();
 

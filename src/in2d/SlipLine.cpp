@@ -21,7 +21,9 @@
 #include "ult/CalculationPoint.h"
 #include "ult/ConstraintList.h"
 #include "ult/Matrix.h"
+#include "ult/Project.h"
 #include "ult/Settings.h"
+#include "ult/SolveRun.h"
 
 #include <algorithm>
 #include <cmath>
@@ -394,11 +396,19 @@ bool SlipLine::pieceForces(const geometry::Point& from, const geometry::Point& t
     return true;
 }
 
+double SlipLine::minimumForce() const {
+    const lo::Zone* z = zone();
+    const ult::Project* project = z ? z->solvedProject() : nullptr;
+    if (const ult::SolveRun* run = project ? project->solveRun() : nullptr)
+        return run->options().minimumForce;
+    return ult::Settings::of(project).minimumForce();
+}
+
 bool SlipLine::isActive(bool allowTwin, bool excludeTwin) const {
     const bool twin = hasTwinZone();
     if (excludeTwin && twin)
         return false;
-    const double m = ult::Settings::layerSettings().minimumForce();
+    const double m = minimumForce();
     if (std::fabs(shearDisplacement()) > m || std::fabs(normalDisplacement()) > m ||
         std::fabs(rotation() * length()) > m)
         return true;

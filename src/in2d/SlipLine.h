@@ -78,6 +78,9 @@ public:
                      const dlo::EndValues& atTo, kfx::Transformation& forces) const override;
     /// Displacement above the setting "minimumForce", or (with allowTwin) on a twin zone.
     bool isActive(bool allowTwin, bool excludeTwin) const override;
+    /// The setting "minimumForce" as the last solve of the line's project started with it; before
+    /// any, the project's setting.
+    double minimumForce() const;
     lo::Intersection* intersection(const lo::Connection& other) const override;
     const ult::ConstraintList* linkRows() const { return linkRows_.get(); }
 

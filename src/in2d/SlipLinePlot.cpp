@@ -5,7 +5,6 @@
 #include "kfx/plot/FileWriter.h"
 #include "lo/Node.h"
 #include "lo/Zone.h"
-#include "ult/Settings.h"
 
 #include <cmath>
 
@@ -30,7 +29,7 @@ void SlipLine::plot(kfx::FileWriter& writer) const {
     // boundary): it is part of the mechanism all the same, with the twin block's slip.
     if (!isActive(true, false) || !startNode() || !endNode())
         return;
-    const double least = ult::Settings::layerSettings().minimumForce();
+    const double least = minimumForce();
     const bool ownMotion = isActive(false, false);
     const bool twinMotion = hasTwinZone() && (std::fabs(twinShearDisplacement()) > least ||
                                               std::fabs(twinNormalDisplacement()) > least ||

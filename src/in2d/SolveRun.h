@@ -13,12 +13,12 @@ namespace in2d {
 /// the plane options of the solve, read once when the run starts.
 class SolveRun : public ult::SolveRun {
 public:
-    /// A run whose zones read the context given (the neutral one for null), with the options of
-    /// the plane settings as they are now.
-    SolveRun(int brand, SolveContext::Shared context, int formulation = 4)
+    /// A run whose zones read the context given (the neutral one for null), with the unit-weight
+    /// choice of the plane settings as the project that makes the run reads them when it starts.
+    SolveRun(int brand, SolveContext::Shared context, int unitWeightChoice, int formulation = 4)
         : ult::SolveRun(brand, formulation),
           context_(context ? std::move(context) : SolveContext::of(nullptr)),
-          unitWeightChoice_(Settings::layerSettings().unitWeightCalculationType()) {}
+          unitWeightChoice_(unitWeightChoice) {}
 
     /// Never null.
     const SolveContext::Shared& context() const { return context_; }

@@ -658,7 +658,7 @@ int Zone::chooseUnitWeightCalculation(const Zone& zone) {
     ult::Project* project = zone.solvedProject();
     auto* run = project && project->isLocked() ? dynamic_cast<SolveRun*>(project->solveRun()) : nullptr;
     if (!run) {
-        const int type = Settings::layerSettings().unitWeightCalculationType();
+        const int type = Settings::of(project).unitWeightCalculationType();
         return type == Settings::AskUser ? Settings::UseMaximum : type;
     }
     int type = run->unitWeightChoice();

@@ -377,8 +377,7 @@ SnapGridValues Project::startingSnapGrid() {
     v.autoCalculateExtents = true;
     v.minExtentX = 0.0;
     v.minExtentY = 0.0;
-    kfx::Settings* settings = kfx::Settings::instance();
-    if (settings && settings->imperialUnits()) {
+    if (kfx::Units::imperial()) {
         v.xSpacing = v.ySpacing = kfx::Units::scale(3.0, lengthQuantity);
         v.maxExtentX = v.maxExtentY = kfx::Units::scale(15.0, lengthQuantity);
         v.xIntervals = v.yIntervals = 3;

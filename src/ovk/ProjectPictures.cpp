@@ -71,14 +71,11 @@ QImage projectPicture(kfx::Project& project, int width, int height) {
     return picture;
 }
 
-QByteArray ProjectPictures::previewPng(int width, int height, bool render) {
-    if (!render || !kfx::Application::exists())
-        return {};
-    kfx::Project* project = kfx::Application::instance()->project();
-    if (!project)
+QByteArray ProjectPictures::previewPng(kfx::Project& project, int width, int height, bool render) {
+    if (!render)
         return {};
     prepare();
-    const QImage picture = projectPicture(*project, width, height);
+    const QImage picture = projectPicture(project, width, height);
     if (picture.isNull())
         return {};
     QByteArray bytes;

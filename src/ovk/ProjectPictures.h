@@ -18,7 +18,8 @@ class ProjectPictures : public kfx::ProjectInterface {
 public:
     /// registerViews: the caller's registration of the scene views; may be null.
     explicit ProjectPictures(void (*registerViews)()) : registerViews_(registerViews) {}
-    QByteArray previewPng(int width, int height, bool render) override;
+    /// The picture of the project given, whichever project the application shows.
+    QByteArray previewPng(kfx::Project& project, int width, int height, bool render) override;
     /// Coin with its off-screen context, then the scene views; done once, by the first picture at
     /// the latest.
     void prepare();

@@ -82,7 +82,7 @@ public:
         if (viewer.designViewer)
             viewer.designViewer->privatePart()->importView(pairs);
     }
-    QByteArray previewPng(int width, int height, bool render) override {
+    QByteArray previewPng(kfx::Project&, int width, int height, bool render) override {
         QImage image;
         if (render)
             viewer.renderPreview(image, static_cast<unsigned>(width), static_cast<unsigned>(height), nullptr,

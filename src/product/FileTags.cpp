@@ -71,11 +71,11 @@ void installFileTag() {
         version = programVersion();
 }
 
-void fillSupportedVersions() {
-    kfx::XmlIO::clearSupportedVersions();
-    kfx::XmlIO::addSupportedVersion({currentFileTag(), 0});
+QList<kfx::SupportedVersion> supportedVersions() {
+    QList<kfx::SupportedVersion> versions{{currentFileTag(), 0}};
     for (const QString& tag : supportedFileTags())
-        kfx::XmlIO::addSupportedVersion({tag, 0});
+        versions.append({tag, 0});
+    return versions;
 }
 
 } // namespace vireo

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "kfx/object/XmlIO.h"
+
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -52,8 +55,8 @@ FileTagCheck checkFileTag(const QString& tag);
 /// Makes the product's tag the one files are written with and sets the program version when no
 /// application set one. Called once at start-up.
 void installFileTag();
-/// Fills the process-wide list of supported versions: the current tag (as the framework adds it),
-/// then every supported tag, each with compatibility 0.
-void fillSupportedVersions();
+/// The versions a file this program writes declares it readable by: the current tag (as the
+/// framework gives it), then every supported tag, each with compatibility 0.
+QList<kfx::SupportedVersion> supportedVersions();
 
 } // namespace vireo

@@ -137,7 +137,7 @@ bool Project::checkFileTag(const QDomElement& root, const QString&, kfx::ReadCon
     return true;
 }
 
-void Project::fillSupportedVersions() { ::vireo::fillSupportedVersions(); }
+QList<kfx::SupportedVersion> Project::supportedVersions() const { return ::vireo::supportedVersions(); }
 
 bool Project::importXmlModel(const QString& fileName) {
     XmlModelImport import(*this);

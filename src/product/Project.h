@@ -46,7 +46,7 @@ public:
 
     /// Adds the conversion flags of an older file's tag and marks the file for the plane model.
     bool checkFileTag(const QDomElement& root, const QString& fileName, kfx::ReadContext& read) override;
-    void fillSupportedVersions() override;
+    QList<kfx::SupportedVersion> supportedVersions() const override;
     /// The XML model import, all or nothing.
     bool importXmlModel(const QString& fileName) override;
 

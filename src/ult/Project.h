@@ -32,6 +32,7 @@ class LoadCase;
 class ProjectSignals;
 class Matrix;
 class SolveRun;
+struct SolveOptions;
 class Solver;
 class Settings;
 class Zone;
@@ -242,7 +243,13 @@ public:
     virtual int currentLoadCaseStatus();
     /// Runs every load case's per-load-case update with it current; answers false.
     virtual bool updateLoadCases();
+    /// The solve options of the application that holds the project when they are of this layer,
+    /// else the layer's own object (a project no application holds); never null. A solve reads
+    /// them once, when it starts (Solver::RunSettings).
     virtual Settings* settings() const;
+    /// The options of the project's last solve run, as it started; before any, the settings as
+    /// they are now.
+    SolveOptions solveOptions() const;
 
     // ---- Pre-solve checks ----
     /// Appends this layer's pre-solve messages; never clears the list.

@@ -61,14 +61,17 @@ double Project::solveLoadCases(int mode, int* bestLoadCase) {
         feedback.showStatusMessage(text, milliseconds);
     };
     double best = 1e30;
-    emit signals_->output_results_header();
-    Settings* s = settings();
-    const bool quiet = !s->displayIterationInformation();
-    const int passLimit = s->maxNumIterations();
-    if (bestLoadCase)
-        *bestLoadCase = 1;
+    // The batch reads its options once, when it starts: its header, rows and answers follow them
+    // whatever is set while it runs.
     if (!solveRun())
         resetMatrix();
+    solveRun()->setOptions(SolveOptions::read(*settings()));
+    const SolveOptions options = solveRun()->options();
+    emit signals_->output_results_header();
+    const bool quiet = !options.displayIterationInformation;
+    const int passLimit = options.maxNumIterations;
+    if (bestLoadCase)
+        *bestLoadCase = 1;
     Matrix* matrix = this->matrix();
 
     // A stop leaves no answer behind: the solution log keeps none and the result is NaN.
@@ -119,7 +122,7 @@ double Project::solveLoadCases(int mode, int* bestLoadCase) {
                                    "ult::Project", "Solving - load case %1 (iteration: %2 | solution: %3)")
                                    .arg(number)
                                    .arg(i + 1)
-                                   .arg(s->answerText(value)),
+                                   .arg(QString::number(value, 'G', options.answerPrecision)),
                                0);
                 else
                     emit signals_->output_result(number, i, value, maxViolation());
@@ -198,7 +201,7 @@ QString Project::statusText(double value) const {
     const Matrix* matrix = this->matrix();
     switch (matrix ? matrix->status() : 0) {
     case mpl::Optimal:
-        return settings()->answerText(value);
+        return QString::number(value, 'G', solveOptions().answerPrecision);
     case mpl::Unbounded:
         return tr("(unstable)");
     case mpl::Infeasible:
@@ -223,7 +226,7 @@ void Project::outputResultsHeaderP() {
                          tr(" run at %1 on %2:").arg(QTime::currentTime().toString(Qt::TextDate), date);
     SolveFeedback& feedback = solver().feedback();
     feedback.pushInfo(QStringLiteral("\n") + line + QStringLiteral("\n"));
-    const bool full = settings()->displayIterationInformation();
+    const bool full = solveOptions().displayIterationInformation;
     const QString header =
         full ? QStringLiteral("Loadcase    Iteration   Load Case Name   Vehicle Positions (mm)   "
                               "Effective Width (mm)     Solution         Yield violation (%) \n")
@@ -253,7 +256,7 @@ void Project::outputResultsP(int loadCaseCounter, int iterationCount, double res
         positions = lc->vehiclePositionsText();
         width = QString::number(lc->effectiveWidth(), 'g', 6);
     }
-    const bool full = settings()->displayIterationInformation();
+    const bool full = solveOptions().displayIterationInformation;
     SolveFeedback& feedback = solver().feedback();
     if (full)
         feedback.writeLogLine(N + T + I + name + W + positions + T + width + T + T + S + W + V + W);
@@ -272,7 +275,7 @@ void Project::outputIterationLimitWarning() {
     const QString text =
         tr("Warning: a converged solution was not found (%1 iterations). All results should be "
            "treated with caution.")
-            .arg(settings()->maxNumIterations());
+            .arg(solveOptions().maxNumIterations);
     SolveFeedback& feedback = solver().feedback();
     feedback.writeLogLine(text);
     feedback.startTable({text});

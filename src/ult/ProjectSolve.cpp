@@ -48,6 +48,8 @@ void Project::resetMatrix() {
     run_.reset();
     run_ = makeSolveRun(Settings::optimizerBrand());
     run_->setProject(this);
+    // A run made outside the solver's own run starts with the settings as they are now.
+    run_->setOptions(SolveOptions::read(*settings()));
 }
 
 std::unique_ptr<SolveRun> Project::makeSolveRun(int brand) const {
@@ -243,6 +245,12 @@ bool Project::updateLoadCases() {
     return false;
 }
 
-Settings* Project::settings() const { return Settings::instance(); }
+SolveOptions Project::solveOptions() const { return run_ ? run_->options() : SolveOptions::read(*settings()); }
+
+Settings* Project::settings() const {
+    if (auto* own = dynamic_cast<Settings*>(kfx::ProjectContext::settings()))
+        return own;
+    return &Settings::layerSettings();
+}
 
 } // namespace ult

@@ -85,6 +85,8 @@ Settings* Settings::instance() {
     return &layerSettings();
 }
 
+Settings& Settings::of(const Project* project) { return project ? *project->settings() : layerSettings(); }
+
 void Settings::resetLayerSettings() {
     const std::lock_guard<std::recursive_mutex> lock(kfx::Settings::valuesMutex());
     Settings& s = layerSettings();

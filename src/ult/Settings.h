@@ -33,6 +33,9 @@ public:
     static Settings* instance();
     /// The object registered under "ult".
     static Settings& layerSettings();
+    /// The settings the objects of a project read: the project's (Project::settings()); the
+    /// layer's own object for an object in no project.
+    static Settings& of(const Project* project);
     /// Forgets every value read or set in the layer's object (tests and a new process state).
     static void resetLayerSettings();
 

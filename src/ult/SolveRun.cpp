@@ -1,6 +1,7 @@
 #include "ult/SolveRun.h"
 
 #include "ult/FOSFinder.h"
+#include "ult/Settings.h"
 
 #include <algorithm>
 
@@ -9,6 +10,19 @@ namespace ult {
 SolveRun::SolveRun(int brand, int formulation) : matrix_(std::make_unique<Matrix>(formulation)) {
     matrix_->createBackEnd(brand);
     matrix_->setFeedback(&own_);
+}
+
+SolveOptions SolveOptions::read(Settings& settings) {
+    SolveOptions read;
+    read.maxIterations = settings.maxIterations();
+    read.memberAddRatio = settings.memberAddRatio();
+    read.displayIterationInformation = settings.displayIterationInformation();
+    read.onSolveWarningDisplayLevel = settings.onSolveWarningDisplayLevel();
+    read.maxNumIterations = settings.maxNumIterations();
+    read.answerPrecision = settings.solveAnswerPrecision();
+    read.displayScalingInformation = settings.displayScalingInformation();
+    read.minimumForce = settings.minimumForce();
+    return read;
 }
 
 SolveRun::FactorSearch::FactorSearch() = default;

@@ -17,6 +17,29 @@ struct SearchStep;
 namespace ult {
 
 class Project;
+class Settings;
+
+/// The solve options a run reads once, when it starts; changing the settings during the run
+/// changes nothing of it.
+struct SolveOptions {
+    /// The pass limit.
+    double maxIterations = 150.0;
+    /// The share of the connections added as members per pass at most.
+    double memberAddRatio = 0.2;
+    /// A row per pass in the output table (false: a row per load case).
+    bool displayIterationInformation = false;
+    /// 0: the checks' dialog always, 1: with warnings or errors, 2: with errors only.
+    int onSolveWarningDisplayLevel = 1;
+    /// The iteration limit of a load case in the batch's iterative mode.
+    int maxNumIterations = 100;
+    /// The significant digits of the answers in the solve's texts.
+    int answerPrecision = 4;
+    /// Whether a status text shows how often the program was scaled again (" [n]").
+    bool displayScalingInformation = false;
+    /// A slip-line whose displacement does not exceed it does not move in the mechanism.
+    double minimumForce = 0.01;
+    static SolveOptions read(Settings& settings);
+};
 
 /// One solve of one project: it owns the linear program, the violators of the current pass and
 /// what the violation search shares with the solve loop. The solve entry makes it for the project
@@ -70,6 +93,10 @@ public:
     /// Whether a stop was asked of the run.
     bool isStopRequested() const { return feedback().isCanceled(); }
 
+    /// The options of the solve the run belongs to, as they were when it started.
+    const SolveOptions& options() const { return options_; }
+    void setOptions(const SolveOptions& options) { options_ = options; }
+
     /// The run behind the base a zone was prepared with: every run given to the zones of this
     /// layer and above is one of these. Null for null.
     static SolveRun* of(eng::SolveRun* run);
@@ -84,6 +111,7 @@ private:
     double threshold_ = Violator::minimumThreshold;
     SearchState search_;
     FactorSearch factorSearch_;
+    SolveOptions options_;
 };
 
 } // namespace ult

@@ -93,15 +93,6 @@ Solver::Solver(Project& project) : project_(project), own_(std::make_unique<Solv
 
 eng::Project* Solver::solvedProject() const { return &project_; }
 
-Solver::RunSettings Solver::RunSettings::read(Settings& settings) {
-    RunSettings read;
-    read.maxIterations = settings.maxIterations();
-    read.memberAddRatio = settings.memberAddRatio();
-    read.displayIterationInformation = settings.displayIterationInformation();
-    read.onSolveWarningDisplayLevel = settings.onSolveWarningDisplayLevel();
-    return read;
-}
-
 SolveFeedback& Solver::feedback() const { return feedback_ ? *feedback_ : *own_; }
 
 void Solver::log(const QString& text) const { feedback().pushInfo(text); }
@@ -121,6 +112,7 @@ bool Solver::factorStrength() const { return project_.solveType() == Project::Fa
 void Solver::newRun() {
     project_.resetMatrix();
     project_.solveRun()->setFeedback(&feedback());
+    project_.solveRun()->setOptions(settings_);
     project_.solveRun()->matrix().logFileBase = logFileBase_.toStdString();
 }
 
@@ -134,7 +126,7 @@ bool Solver::useConnectivityList() const {
     return !project_.solveRun() || project_.solveRun()->search().useConnectivityList;
 }
 
-int Solver::answerPrecision() const { return Settings::instance()->solveAnswerPrecision(); }
+int Solver::answerPrecision() const { return settings_.answerPrecision; }
 
 void Solver::start() {
     // The run processes pending events, and a command among them may ask for another solve.
@@ -202,7 +194,7 @@ void Solver::run() {
     // clears its stop request before the run it starts.
     if (!feedback_)
         own_->resetCanceled();
-    settings_ = RunSettings::read(*Settings::instance());
+    settings_ = RunSettings::read(*project_.settings());
     newSolution();
     result_ = kfx::SolveResult();
     failureReason_.clear();

@@ -2,6 +2,7 @@
 
 #include "eng/Solver.h"
 #include "kfx/app/SolveResult.h"
+#include "ult/SolveRun.h"
 
 #include <QString>
 #include <QStringList>
@@ -137,20 +138,9 @@ public:
     int answerPrecision() const;
     unsigned int scalingRetries() const { return scalingRetries_; }
 
-    /// The solve options a run reads once, when it starts; changing the settings during the run
-    /// changes nothing of it.
-    struct RunSettings {
-        /// The pass limit.
-        double maxIterations = 150.0;
-        /// The share of the connections added as members per pass at most.
-        double memberAddRatio = 0.2;
-        /// A row per pass in the output table (false: a row per load case).
-        bool displayIterationInformation = false;
-        /// 0: the checks' dialog always, 1: with warnings or errors, 2: with errors only.
-        int onSolveWarningDisplayLevel = 1;
-        static RunSettings read(Settings& settings);
-    };
-    /// The options of the last run started.
+    /// The solve options a run reads once, when it starts.
+    using RunSettings = SolveOptions;
+    /// The options of the last run started: its programs' runs hold them too.
     const RunSettings& runSettings() const { return settings_; }
 
     /// Plausibility bounds of a solved value: below the first it is unstable, above the second locked.

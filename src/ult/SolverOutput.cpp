@@ -147,7 +147,7 @@ QString Solver::statusText(double value, int status, bool useLink, bool withExpl
     QString suffix;
     if (scalingRetries_ > 0) {
         const unsigned int count = std::exchange(scalingRetries_, 0u);
-        if (Settings::instance()->displayScalingInformation())
+        if (settings_.displayScalingInformation)
             suffix = QStringLiteral(" [%1]").arg(count);
     }
     const QString number = answerText(value, numbers);

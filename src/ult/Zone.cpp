@@ -236,7 +236,7 @@ template <class F> void Zone::eachNestedZone(F visit) const {
 
 void Zone::updateDeformedDisplay(double* scale) {
     eachNestedZone([scale](Zone& zone) { zone.updateDeformedDisplay(scale); });
-    const double c = Settings::instance()->displacementScaleFactor() * (scale ? *scale : 0.0);
+    const double c = Settings::of(solvedProject()).displacementScaleFactor() * (scale ? *scale : 0.0);
     if (Container<kfx::Shape>* points = pointsContainer())
         for (kfx::Shape* s : points->elements()) {
             auto* point = dynamic_cast<CalculationPoint*>(s);

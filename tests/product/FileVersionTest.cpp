@@ -16,8 +16,7 @@ TEST(FileTags, TheProgramWritesItsOwnTagAndListsTheVersionsItReads) {
     EXPECT_EQ(currentFileTag(), "VIREO_file_V_3_6_1");
     EXPECT_EQ(kfx::Project::currentFileTag(), "VIREO_file_V_3_6_1");
 
-    fillSupportedVersions();
-    const QList<kfx::SupportedVersion> versions = kfx::XmlIO::supportedVersions();
+    const QList<kfx::SupportedVersion> versions = supportedVersions();
     ASSERT_EQ(versions.size(), 11);
     EXPECT_EQ(versions.front().tag, "VIREO_file_V_3_6_1");
     EXPECT_EQ(versions.at(1).tag, "VIREO_file_V_3_4_a");

@@ -1,6 +1,5 @@
 #include "dlo/image/ProjectPreview.h"
 
-#include "kfx/app/Application.h"
 #include "kfx/part/Part.h"
 #include "kfx/part/PartShapes.h"
 #include "kfx/report/writers/PngBytes.h"
@@ -104,13 +103,10 @@ QImage paintedProjectPicture(kfx::Project& project, int width, int height) {
     return image;
 }
 
-QByteArray PaintedProjectPictures::previewPng(int width, int height, bool render) {
-    if (!render || !kfx::Application::exists())
+QByteArray PaintedProjectPictures::previewPng(kfx::Project& project, int width, int height, bool render) {
+    if (!render)
         return {};
-    kfx::Project* project = kfx::Application::instance()->project();
-    if (!project)
-        return {};
-    return kfx::pngBytes(paintedProjectPicture(*project, width, height));
+    return kfx::pngBytes(paintedProjectPicture(project, width, height));
 }
 
 } // namespace dlo

@@ -17,7 +17,8 @@ QImage paintedProjectPicture(kfx::Project& project, int width, int height);
 /// file gets the painted picture as its preview. The rest of the interface does nothing.
 class PaintedProjectPictures : public kfx::ProjectInterface {
 public:
-    QByteArray previewPng(int width, int height, bool render) override;
+    /// The painted picture of the project given, whichever project the application shows.
+    QByteArray previewPng(kfx::Project& project, int width, int height, bool render) override;
 };
 
 } // namespace dlo

@@ -994,6 +994,8 @@ QString Application::appDataFolder() { return perUserDataFolder(); }
 
 QString Application::instanceLockPath() const { return InstanceLock::defaultPath(); }
 
+Settings* Application::settings() const { return Settings::instance(); }
+
 QString Application::userDataPath() const {
     const QString name = layerName().toUpper();
     QDir folder(appDataFolder());

@@ -330,9 +330,9 @@ public:
     int messageBox(const QString& text, int kind, int buttons = OkButton, int defaultButton = NoButton,
                    int resultWithoutBox = OkButton) override;
     /// A box with up to three text buttons; answers the number of the button, 0 without a box.
-    virtual int messageBoxWithButtons(const QString& text, int kind, const QString& first,
-                                      const QString& second = QString(), const QString& third = QString(),
-                                      int defaultButton = 0, int escapeButton = -1);
+    int messageBoxWithButtons(const QString& text, int kind, const QString& first,
+                              const QString& second = QString(), const QString& third = QString(),
+                              int defaultButton = 0, int escapeButton = -1) override;
     /// Two text buttons: 0 for the first, non-zero for the second.
     int twoButtonBox(const QString& text, const QString& first, const QString& second) override;
     /// An information box with plain details; where no box may be shown, the text and the
@@ -348,8 +348,8 @@ public:
     void showWarning(const QString& text) override;
     virtual void startTimer(const QString& text);
     virtual void stopTimer();
-    virtual void startOutputTable(const QStringList& titles);
-    virtual void addOutputTableRow(const QStringList& cells);
+    void startOutputTable(const QStringList& titles) override;
+    void addOutputTableRow(const QStringList& cells) override;
     virtual void setOutputTableCells(const QStringList& cells, int firstColumn);
     /// Writes text to the console, after ending the output table's row that is still open there
     /// (its cells are written without a line break, for setOutputTableCells to complete): a
@@ -391,6 +391,8 @@ public:
     static QString appDataFolder();
     /// appDataFolder/Corvane/<layer name in upper case>, created when missing.
     QString userDataPath() const override;
+    /// The settings object of the application's layer.
+    Settings* settings() const override;
     /// The lock file that tells a running instance from a crashed one (the organisation's per-user one).
     virtual QString instanceLockPath() const;
     /// The local path of a file link.

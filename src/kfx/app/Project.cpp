@@ -256,8 +256,8 @@ bool Project::askToUnlock(bool& unlocked) {
     unlocked = false;
     if (!locked_)
         return false;
-    Application* app = Application::instance();
-    const bool quiet = !app || app->isSilentOrChecking();
+    ApplicationServices* app = services();
+    const bool quiet = !app || ApplicationServices::silentMode() || app->hasExpectedAnswer();
     if (askBeforeUnlocking() && !quiet) {
         // Yes, Yes (do not ask again), No; No is also the answer of a closed box.
         const int answer = app->messageBoxWithButtons(
@@ -268,7 +268,7 @@ bool Project::askToUnlock(bool& unlocked) {
         if (answer == 1)
             askBeforeUnlocking() = false;
     } else if (quiet && app) {
-        app->logBracketed(QStringLiteral("Project is unlocked"));
+        app->log(QStringLiteral("[[ Project is unlocked ]]\n"));
     }
     locked_ = false;
     reset();
@@ -448,8 +448,8 @@ void Project::setReportData(std::unique_ptr<ReportData> data) { reportData_ = st
 void Project::setConverter(std::unique_ptr<XmlIOConverter> converter) { converter_ = std::move(converter); }
 
 void Project::log(const QString& text) const {
-    if (Application::exists())
-        Application::instance()->log(text);
+    if (ApplicationServices* services = this->services())
+        services->log(text);
 }
 
 void Project::showProgressText(const QString& text) const {
@@ -616,14 +616,14 @@ struct ReadingScope {
 namespace {
 // Builds with checks on verify after every read that each object has exactly one owner. A fault is
 // reported and fails the read; it never stops the program.
-bool checkOwnership(Object& root) {
+bool checkOwnership(Object& root, ApplicationServices* services) {
     if (!ownershipCheckedAfterRead())
         return true;
     const QStringList faults = ownershipFaults({&root}, root.parent());
     for (const QString& fault : faults) {
         XmlAttrib::reportFailure(QStringLiteral("Ownership after reading: ") + fault);
-        if (Application::exists())
-            Application::instance()->log(QStringLiteral("Ownership after reading: ") + fault);
+        if (services)
+            services->log(QStringLiteral("Ownership after reading: ") + fault);
     }
     return faults.isEmpty();
 }
@@ -637,9 +637,11 @@ bool Project::readTree(Object& root, const QDomElement& element, const PropertyO
 bool Project::readTree(Object& root, const QDomElement& element, ReadContext& read) {
     const ReadContext::Running running(read);
     ReadingScope scope(read);
+    // A tree read into an object no project holds yet reports to the application.
     ApplicationServices* services = root.services();
-    const ReadMessages messages(read, services ? services
-                                               : (Application::exists() ? Application::instance() : nullptr));
+    if (!services && Application::exists())
+        services = Application::instance();
+    const ReadMessages messages(read, services);
     try {
         root.readXml(element, true);
         root.applyXml();
@@ -653,14 +655,13 @@ bool Project::readTree(Object& root, const QDomElement& element, ReadContext& re
         root.postReadAll();
         ReadingState::postReadRunning = false;
         List::instance().renumber(read.searchKey(), read.messages());
-        return checkOwnership(root);
+        return checkOwnership(root, services);
     } catch (const std::exception& e) {
-        if (Application::exists())
-            Application::instance()->log(
-                QString("The file could not be read: %1").arg(QString::fromUtf8(e.what())));
+        if (services)
+            services->log(QString("The file could not be read: %1").arg(QString::fromUtf8(e.what())));
     } catch (...) {
-        if (Application::exists())
-            Application::instance()->log("The file could not be read.");
+        if (services)
+            services->log("The file could not be read.");
     }
     List::instance().renumber(read.searchKey(), read.messages());
     return false;

@@ -41,9 +41,10 @@ public:
     virtual QStringList exportView() { return {}; }
     /// Restores a view description given as (name, value) pairs.
     virtual void importView(const QList<QPair<QString, QString>>& pairs) { (void)pairs; }
-    /// A PNG image of the current view; with render false an image that needs no rendering.
-    virtual QByteArray previewPng(int width, int height, bool render) {
-        (void)width, (void)height, (void)render;
+    /// A PNG image of the project being saved, as its file's preview (the window's current view
+    /// where it shows that project); with render false an image that needs no rendering.
+    virtual QByteArray previewPng(Project& project, int width, int height, bool render) {
+        (void)project, (void)width, (void)height, (void)render;
         return {};
     }
     /// Whether this interface draws pictures of the model for reports; headless, none.
@@ -144,9 +145,8 @@ public:
     /// "kfx_Project".
     static QString classTag();
     /// The file versions that this build declares a file it writes readable by.
-    static QList<SupportedVersion> supportedVersions() { return XmlIO::supportedVersions(); }
-    /// Fills the supported-version list: this build's tag with compatibility 0; layers append.
-    virtual void fillSupportedVersions();
+    /// This build's tag with compatibility 0; layers answer their own list.
+    virtual QList<SupportedVersion> supportedVersions() const;
     /// Appends the "support" element with one child per supported version.
     void writeSupportList(QDomDocument& document, QDomElement& root);
     /// Fills the "options" element: camera, preview image and version history.

@@ -24,9 +24,9 @@ namespace {
 
 QString projectExchangeTr(const char* text) { return QCoreApplication::translate("kfx::Project", text); }
 
-void projectExchangeWarn(const QString& text) {
-    if (Application::exists())
-        Application::instance()->messageBox(text, 0, 1024);
+void projectExchangeWarn(const Project& project, const QString& text) {
+    if (ApplicationServices* services = project.services())
+        services->messageBox(text, 0, 1024);
 }
 
 /// Writes a table or script export: the header, then every part's rows. False when the file
@@ -98,7 +98,8 @@ bool Project::readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShap
     entities.reset();
     std::unique_ptr<DxfReader> reader = newDxfReader();
     if (!reader) {
-        projectExchangeWarn(projectExchangeTr("DXF files cannot be imported: no DXF reader is available."));
+        projectExchangeWarn(*this,
+                            projectExchangeTr("DXF files cannot be imported: no DXF reader is available."));
         return false;
     }
     reader->setProject(this);
@@ -117,7 +118,7 @@ bool Project::readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShap
                             .arg(fileName, bytes.errorString())
                       : projectExchangeTr("The DXF file %1 could not be read.").arg(fileName);
         }
-        projectExchangeWarn(why);
+        projectExchangeWarn(*this, why);
         return false;
     }
     entities = reader->takeImported();
@@ -151,8 +152,8 @@ bool Project::importDxf(const QString& fileName, bool* declined, bool* islands) 
     } catch (const std::exception& e) {
         // The reader's reason (a broken unit declaration, the line of a value that is no number).
         projectExchangeWarn(
-            projectExchangeTr("%1 was unable to open the DXF file.").arg(Application::displayName()) +
-            QLatin1Char(' ') + QString::fromUtf8(e.what()) + help);
+            *this, projectExchangeTr("%1 was unable to open the DXF file.").arg(Application::displayName()) +
+                       QLatin1Char(' ') + QString::fromUtf8(e.what()) + help);
         return false;
     }
     try {
@@ -167,11 +168,12 @@ bool Project::importDxf(const QString& fileName, bool* declined, bool* islands) 
     } catch (const std::exception&) {
         before.takeBack();
         projectExchangeWarn(
+            *this,
             projectExchangeTr(
                 "%1 was unable to convert the objects of the DXF file to objects in the project. Consider "
                 "simplifying the file, or importing as construction lines.")
-                .arg(Application::displayName()) +
-            help);
+                    .arg(Application::displayName()) +
+                help);
         return false;
     }
     try {
@@ -180,19 +182,21 @@ bool Project::importDxf(const QString& fileName, bool* declined, bool* islands) 
     } catch (const std::exception&) {
         before.takeBack();
         projectExchangeWarn(
+            *this,
             projectExchangeTr(
                 "%1 was unable to convert the objects of the DXF file to objects in the project (failed "
                 "during "
                 "split). Consider simplifying the file, or importing as construction lines.")
-                .arg(Application::displayName()) +
-            help);
+                    .arg(Application::displayName()) +
+                help);
         return false;
     }
     return true;
 }
 
 void Project::writeDxfDrawing(const QString&) {
-    projectExchangeWarn(projectExchangeTr("DXF files cannot be exported: no DXF writer is available."));
+    projectExchangeWarn(*this,
+                        projectExchangeTr("DXF files cannot be exported: no DXF writer is available."));
 }
 
 void Project::exportDxf(const QString& fileName) {
@@ -200,8 +204,8 @@ void Project::exportDxf(const QString& fileName) {
     try {
         writeDxfDrawing(fileName);
     } catch (const std::exception& e) {
-        if (Application::exists())
-            Application::instance()->reportException(e);
+        if (ApplicationServices* services = this->services())
+            services->reportException(e);
     }
 }
 

@@ -163,17 +163,13 @@ QString Project::classTag() {
     return tag;
 }
 
-void Project::fillSupportedVersions() {
-    XmlIO::clearSupportedVersions();
-    XmlIO::addSupportedVersion({fileVersionTag(), 0});
-}
+QList<SupportedVersion> Project::supportedVersions() const { return {{fileVersionTag(), 0}}; }
 
 void Project::writeSupportList(QDomDocument& document, QDomElement& root) {
     QDomElement support = document.createElement(QStringLiteral("support"));
     supportElement_ = support;
     root.appendChild(support);
-    fillSupportedVersions();
-    for (const SupportedVersion& v : XmlIO::supportedVersions()) {
+    for (const SupportedVersion& v : supportedVersions()) {
         QDomElement entry = document.createElement(v.tag);
         entry.setAttribute(QStringLiteral("compatability"), QString::number(v.compatibility));
         support.appendChild(entry);
@@ -189,7 +185,7 @@ void Project::writeOptions(QDomDocument& document, QDomElement& options) {
         if (!name.isEmpty())
             camera.setAttribute(name, view[i + 1]);
     }
-    const QByteArray png = interface().previewPng(800, 800, !isSnapshotting());
+    const QByteArray png = interface().previewPng(*this, 800, 800, !isSnapshotting());
     QDomElement preview = document.createElement(QStringLiteral("preview"));
     options.appendChild(preview);
     preview.setAttribute(QStringLiteral("image"), QString::fromLatin1(png.toBase64()));
@@ -422,22 +418,21 @@ bool Project::checkFileVersion(const QDomElement& root, const QString& fileName,
                     .arg(fileProduct, fileDisplay));
         return true;
     }
-    if (Application::exists())
-        Application::instance()->messageBox(
-            projectFileTr("This Corvane:%1 version %2 file cannot be opened. It is "
-                          "recommended that you use the appropriate software to open it.")
-                .arg(fileProduct, fileDisplay),
-            1, 1024);
+    if (ApplicationServices* services = this->services())
+        services->messageBox(projectFileTr("This Corvane:%1 version %2 file cannot be opened. It is "
+                                           "recommended that you use the appropriate software to open it.")
+                                 .arg(fileProduct, fileDisplay),
+                             1, 1024);
     openError_ = projectFileTr("newer version %1").arg(fileDisplay);
     return false;
 }
 
 bool Project::refuse(const QString& fileName, const QString& reason) {
     openError_ = reason;
-    if (Application::exists())
-        Application::instance()->messageBox(projectFileTr("The file %1 could not be opened: %2.")
-                                                .arg(fileName.toHtmlEscaped(), reason.toHtmlEscaped()),
-                                            0, 1024);
+    if (ApplicationServices* services = this->services())
+        services->messageBox(projectFileTr("The file %1 could not be opened: %2.")
+                                 .arg(fileName.toHtmlEscaped(), reason.toHtmlEscaped()),
+                             0, 1024);
     return false;
 }
 
@@ -580,9 +575,9 @@ bool Project::openDocument(const QString& fileName) {
         // The conversion is the first step of the read: what it cannot place is logged through
         // the services of the project read into, as the read's messages are.
         if (!converter_ || !converter_->convertDocument(*document_, fileName, services())) {
-            if (Application::exists())
-                Application::instance()->messageBox(
-                    projectFileTr("Failed to convert file %1").arg(fileName.toHtmlEscaped()), 0, 1024);
+            if (ApplicationServices* services = this->services())
+                services->messageBox(projectFileTr("Failed to convert file %1").arg(fileName.toHtmlEscaped()),
+                                     0, 1024);
             openError_ = projectFileTr("failed to convert");
             return false;
         }
@@ -610,12 +605,11 @@ bool Project::openDocument(const QString& fileName) {
                         .arg(fileName.toHtmlEscaped(), QTime::currentTime().toString(),
                              QDate::currentDate().toString()));
     const QList<QStringList> unknown = XmlIO::unrecognizedProperties();
-    if (!unknown.isEmpty() && Application::exists()) {
-        Application& app = *Application::instance();
-        app.log(projectFileTr(" Unrecognized properties:"));
-        app.startOutputTable(XmlIO::unrecognizedPropertiesHeader());
+    if (ApplicationServices* services = this->services(); services && !unknown.isEmpty()) {
+        services->log(projectFileTr(" Unrecognized properties:"));
+        services->startOutputTable(XmlIO::unrecognizedPropertiesHeader());
         for (const QStringList& row : unknown)
-            app.addOutputTableRow(row);
+            services->addOutputTableRow(row);
     }
     if (!cameraRestored_)
         interface().resetCamera();

@@ -117,9 +117,9 @@ bool XmlIOConverter::convertDocument(QDomDocument& document, const QString& file
     copyElements(converted, oldRoot, newRoot);
     convert(newRoot);
     if (!checkConversion(newRoot)) {
-        if (Application::exists())
-            Application::instance()->messageBox(
-                QCoreApplication::translate("kfx::XmlIOConverter", "Conversion failed."), 1, 1024);
+        if (messages)
+            messages->messageBox(QCoreApplication::translate("kfx::XmlIOConverter", "Conversion failed."), 1,
+                                 1024);
         return false;
     }
     renameNodes(newRoot);

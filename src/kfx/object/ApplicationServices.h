@@ -2,6 +2,7 @@
 
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <exception>
 
@@ -11,6 +12,7 @@ class Messenger;
 class Object;
 class ProjectContext;
 class PropertyOverrides;
+class Settings;
 
 /// What model code asks of the application it runs in: the log, message boxes and dialogs. The application
 /// object implements it. A model object reaches it through its own project (Object::services()),
@@ -34,6 +36,10 @@ public:
                            int resultWithoutBox = 0x00000400) = 0;
     /// A box with two text buttons: 0 for the first, non-zero for the second.
     virtual int twoButtonBox(const QString& text, const QString& first, const QString& second) = 0;
+    /// A box with up to three text buttons; answers the number of the button, 0 without a box.
+    virtual int messageBoxWithButtons(const QString& text, int kind, const QString& first,
+                                      const QString& second = QString(), const QString& third = QString(),
+                                      int defaultButton = 0, int escapeButton = -1) = 0;
     /// An information box with a detailed text that is plain (never read as markup); where no box
     /// may be shown, both are logged.
     virtual void informationWithDetails(const QString& text, const QString& plainDetails) = 0;
@@ -55,6 +61,11 @@ public:
     virtual void showWarning(const QString& text) = 0;
     /// The per-user application-data folder of this program.
     virtual QString userDataPath() const = 0;
+    /// The application's preferences: the settings object of its layer; null when it has none.
+    virtual Settings* settings() const { return nullptr; }
+    /// Starts the output table with its column titles, and adds a row to it; nothing without one.
+    virtual void startOutputTable(const QStringList& titles) { (void)titles; }
+    virtual void addOutputTableRow(const QStringList& cells) { (void)cells; }
 
     /// The property overrides that the command line gave for the file, which its read applies;
     /// null for any other file (and without a command line).

@@ -225,7 +225,9 @@ void Object::realiseView() {
 }
 
 void Object::placeView(Parent* newParent) {
-    const bool viewAll = Settings::instance() ? Settings::instance()->viewAll() : true;
+    const ProjectContext* project = owningProject();
+    Settings* settings = project ? project->settings() : nullptr;
+    const bool viewAll = settings ? settings->viewAll() : true;
     if (viewAll) {
         if (ObjectView* v = view())
             v->show();
@@ -378,7 +380,9 @@ VariantsList Object::variants() const {
 int Object::ownerKey() { return List::instance().key(keyOwner()); }
 
 bool Object::showKeyAttribute() const {
-    return Settings::instance() ? Settings::instance()->showKeys() : false;
+    const ProjectContext* project = owningProject();
+    Settings* settings = project ? project->settings() : nullptr;
+    return settings && settings->showKeys();
 }
 
 // ---- updates ----

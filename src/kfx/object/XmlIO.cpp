@@ -68,10 +68,6 @@ const QList<PropertyAlias>& aliases() {
     }();
     return list;
 }
-QList<SupportedVersion>& versions() {
-    static auto* list = new QList<SupportedVersion>();
-    return *list;
-}
 } // namespace
 
 void XmlIO::reportUnrecognizedProperty(const QString& className, const QString& property,
@@ -197,10 +193,6 @@ std::vector<XmlIO*>::iterator XmlIO::findContainer(std::vector<XmlIO*>* containe
             return it;
     return containers->end();
 }
-
-void XmlIO::addSupportedVersion(const SupportedVersion& version) { versions().append(version); }
-void XmlIO::clearSupportedVersions() { versions().clear(); }
-QList<SupportedVersion> XmlIO::supportedVersions() { return versions(); }
 
 } // namespace kfx
 

@@ -48,7 +48,7 @@ struct SupportedVersion {
 
 /// The interface through which the XML operations of objects and containers are reached, and the
 /// services the readers use while a project file is read: the registration tables filled once at
-/// start-up and only read after (aliases, ignored properties, supported versions) and the list of
+/// start-up and only read after (aliases, ignored properties) and the list of
 /// unrecognised properties the window shows. What belongs to one read is in its ReadContext.
 class XmlIO {
 public:
@@ -164,11 +164,6 @@ public:
     private:
         bool owner_ = false;
     };
-
-    // Supported versions.
-    static void addSupportedVersion(const SupportedVersion& version);
-    static void clearSupportedVersions();
-    static QList<SupportedVersion> supportedVersions();
 };
 
 } // namespace kfx

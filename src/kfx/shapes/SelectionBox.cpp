@@ -23,10 +23,11 @@ void selectionBoundingBox(const Selection& selection, BoundingBox& box) {
             BoundingBox own = shape->boundingBox();
             if (dynamic_cast<const Point*>(shape)) {
                 if (!marginKnown) {
-                    Settings* settings = Settings::instance();
+                    ProjectRoot* project = shape->owningProjectAs<ProjectRoot>();
+                    Settings* settings = project ? project->settings() : nullptr;
                     const double pointSize = settings ? settings->pointSize() : 2.0;
                     double diagonal = 0.0;
-                    if (ProjectRoot* project = shape->owningProjectAs<ProjectRoot>()) {
+                    if (project) {
                         const BoundingBox& model = project->boundingBox();
                         diagonal = std::sqrt(model.width() * model.width() + model.height() * model.height());
                     }

@@ -99,6 +99,8 @@ int currentSystem() {
 
 } // namespace
 
+bool Units::imperial() { return currentSystem() == 1; }
+
 Unit::Unit(int id, int quantity, const QString& label, double factor, int defaultMark)
     : id_(id), quantity_(quantity), label_(label), factor_(factor), defaultMark_(defaultMark) {}
 

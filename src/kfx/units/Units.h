@@ -42,6 +42,9 @@ class Units {
 public:
     /// The table, built on first use and never changed afterwards.
     static const std::vector<Unit>& instance();
+    /// Whether values are shown in imperial units: the unit system of the application's settings,
+    /// one for the whole process, read afresh on every call.
+    static bool imperial();
     /// The record at an index; the empty record when out of range.
     static Unit at(int index);
     /// 1.0 for id -1, the factor of the first record with the id, 0.0 for an unknown id.

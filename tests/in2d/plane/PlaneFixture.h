@@ -9,6 +9,7 @@
 #include "in2d/Node.h"
 #include "in2d/PhysicalDefinition.h"
 #include "in2d/Registration.h"
+#include "in2d/Settings.h"
 #include "in2d/SolveContext.h"
 #include "in2d/SolveRun.h"
 #include "in2d/Zone.h"
@@ -97,7 +98,8 @@ class ContextProject : public PlaneZones<ult::Project> {
 public:
     explicit ContextProject(const in2d::SolveContext& context) : context_(context) {}
     std::unique_ptr<ult::SolveRun> makeSolveRun(int brand) const override {
-        return std::make_unique<in2d::SolveRun>(brand, in2d::SolveContext::borrowed(context_));
+        return std::make_unique<in2d::SolveRun>(brand, in2d::SolveContext::borrowed(context_),
+                                                in2d::Settings::of(this).unitWeightCalculationType());
     }
 
 private:
@@ -120,7 +122,8 @@ protected:
         project = new PlaneProject();
         app->setProject(project);
         builder = std::make_unique<eng::ZoneBuilder>(project);
-        run = std::make_unique<in2d::SolveRun>(mpl::BrandClp, in2d::SolveContext::borrowed(context));
+        run = std::make_unique<in2d::SolveRun>(mpl::BrandClp, in2d::SolveContext::borrowed(context),
+                                               in2d::Settings::layerSettings().unitWeightCalculationType());
     }
     void TearDown() override {
         builder.reset();

@@ -6,6 +6,7 @@
 #include "SlopeModels.h"
 #include "in2d/GeometryManager.h"
 #include "in2d/Settings.h"
+#include "in2d/SlipLine.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/app/Application.h"
 #include "kfxcore/Feedback.h"
@@ -13,7 +14,9 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "ult/DiagnosticMessages.h"
+#include "ult/Settings.h"
 #include "ult/SolveFeedback.h"
+#include "ult/Solver.h"
 
 #include <gtest/gtest.h>
 
@@ -235,10 +238,24 @@ std::vector<in2d::Zone*> twoWeightBlock(in2d::Project& project) {
     return solids;
 }
 
-// Two solves on two threads at once, each asked how its solids of two unit weights weigh and each
-// answering its own way at the same moment: each run keeps its own answer for all its solids and
-// asks once, whatever the other answered, and neither answer reaches the setting.
-TEST(SolveRuns, TwoSolvesAtOnceKeepTheirOwnUnitWeightChoice) {
+/// The slip-lines of the project that move in its mechanism.
+int movingSlipLines(const in2d::Project& project) {
+    int moving = 0;
+    for (kfx::Part* part : project.parts.elements())
+        if (auto* zone = dynamic_cast<in2d::Zone*>(part))
+            for (const auto& member : zone->connections())
+                if (auto* line = dynamic_cast<const in2d::SlipLine*>(member.get());
+                    line && line->isActive(false, false))
+                    ++moving;
+    return moving;
+}
+
+// Two solves on two threads at once, the second started with other settings while the first is
+// under way, each asked how its solids of two unit weights weigh and each answering its own way at
+// the same moment: each run keeps the settings it started with, whatever was set after, and its
+// own answer for all its solids, asked once, whatever the other answered; neither answer reaches
+// the setting.
+TEST(SolveRuns, TwoSolvesAtOnceKeepTheSettingsEachStartedWith) {
     planemodel::Session session;
     auto second = std::make_unique<in2d::Project>();
     in2d::Project* projects[2] = {session.project, second.get()};
@@ -260,6 +277,11 @@ TEST(SolveRuns, TwoSolvesAtOnceKeepTheirOwnUnitWeightChoice) {
             met.notify_all();
             met.wait_for(lock, std::chrono::seconds(5), [this] { return arrived >= 2; });
         }
+        /// Until the first solve has asked: it is then past its start and inside its build.
+        void waitForFirst() {
+            std::unique_lock<std::mutex> lock(mutex);
+            met.wait_for(lock, std::chrono::seconds(5), [this] { return arrived >= 1; });
+        }
     } meeting;
     class Answering : public ult::SolveFeedback {
     public:
@@ -277,13 +299,47 @@ TEST(SolveRuns, TwoSolvesAtOnceKeepTheirOwnUnitWeightChoice) {
     };
     Answering feedbacks[2] = {{meeting, in2d::Settings::UseMean}, {meeting, in2d::Settings::UseMinimum}};
     const double expected[2] = {19.0, 18.0};
+    // The settings each solve starts with, and what of them shows once it has ended.
+    using Numbers = ult::Solver::Numbers;
+    struct Held {
+        const char* name;
+        std::function<void(ult::Settings&, int)> set;
+        std::function<std::string(in2d::Project&)> shown;
+        std::string expected[2];
+    };
+    const Held held[] = {
+        {"answer precision",
+         [](ult::Settings& s, int k) { s.setSolveAnswerPrecision(k == 0 ? 3 : 7); },
+         [](in2d::Project& p) { return p.solver().answerText(3.14159265, Numbers::CLocale).toStdString(); },
+         {"3.14", "3.141593"}},
+        {"scaling information shown",
+         [](ult::Settings& s, int k) { s.setDisplayScalingInformation(k == 1); },
+         [](in2d::Project& p) {
+             p.solver().addSolveCells(true, 0.0, 1.0, 128, 0, QString(), false);
+             return p.solver().statusText(1.0, mpl::Infeasible, false, false).toStdString();
+         },
+         {"locked", "locked [1]"}},
+        {"least slip-line motion",
+         [](ult::Settings& s, int k) { s.setMinimumForce(k == 0 ? 0.01 : 1e9); },
+         [](in2d::Project& p) {
+             return movingSlipLines(p) > 0 ? std::string("moving") : std::string("still");
+         },
+         {"moving", "still"}},
+    };
+    const auto start = [&held, &projects](int k) {
+        for (const Held& h : held)
+            h.set(*projects[k]->settings(), k);
+    };
     kfx::Application::setSilentMode(false);
     in2d::Settings::layerSettings().setUnitWeightCalculationType(in2d::Settings::AskUser);
     planemodel::SolveResult results[2];
     std::thread threads[2];
     for (int k = 0; k < 2; ++k) {
         projects[k]->solver().setFeedback(&feedbacks[k]);
+        start(k);
         threads[k] = std::thread([&results, &projects, k] { results[k] = solveCoarse(*projects[k]); });
+        if (k == 0)
+            meeting.waitForFirst();
     }
     for (std::thread& t : threads)
         t.join();
@@ -295,9 +351,12 @@ TEST(SolveRuns, TwoSolvesAtOnceKeepTheirOwnUnitWeightChoice) {
         EXPECT_EQ(feedbacks[k].asked, 1) << "once per solve";
         for (const in2d::Zone* solid : solids[k])
             EXPECT_EQ(solid->unitWeight(), expected[k]) << solid->objectIdText().toQString().toStdString();
+        for (const Held& h : held)
+            EXPECT_EQ(h.shown(*projects[k]), h.expected[k]) << h.name;
         projects[k]->solver().setFeedback(nullptr);
     }
     EXPECT_EQ(in2d::Settings::layerSettings().unitWeightCalculationType(), in2d::Settings::AskUser);
+    ult::Settings::resetLayerSettings();
 }
 
 // A stop reaches the solve through the feedback its caller gave: a stop of that feedback ends the

@@ -188,7 +188,8 @@ TEST_F(ExamplePictures, PicturesReadiedForTheFirstOneStillGiveAPreview) {
     ovk::installProjectPictures(&in2d::registerViews, ovk::PicturesReady::ForTheFirstPicture);
     kfx::Project* project = open(QStringLiteral("simpleGravityWall.vireo"));
     ASSERT_NE(project, nullptr);
-    const QImage preview = QImage::fromData(kfx::Project::interface().previewPng(800, 800, true), "PNG");
+    const QImage preview =
+        QImage::fromData(kfx::Project::interface().previewPng(*project, 800, 800, true), "PNG");
     ASSERT_FALSE(preview.isNull());
     EXPECT_GT(inkPixels(preview), 4000);
     EXPECT_FALSE(project->hasView()) << "the picture's views are gone again";
@@ -223,7 +224,7 @@ TEST_F(ExamplePictures, TheFacadeWithoutAViewerIsAStandIn) {
         EXPECT_EQ(standIn.pickObject(QPoint(1, 1)), nullptr);
         QImage image;
         EXPECT_TRUE(standIn.renderPreview(image, 10, 10, nullptr, nullptr, false).isNull());
-        EXPECT_TRUE(kfx::Project::interface().previewPng(10, 10, true).isEmpty());
+        EXPECT_TRUE(kfx::Project::interface().previewPng(*project, 10, 10, true).isEmpty());
         project->select();
         project->deselect();
     }

@@ -45,6 +45,27 @@ TEST_F(BatchSolveTest, ThePlainModeGivesTheSmallestFactorAndItsLoadCase) {
     EXPECT_EQ(recorder.rows[2][1], "Scenario 2");
 }
 
+// The batch read the answer precision and the table's kind afresh for each row: settings changed
+// while it ran (here once its first row is written) changed its later rows. It reads them when it
+// starts.
+TEST_F(BatchSolveTest, SettingsChangedWhileTheBatchRunsLeaveItsRowsAsItStarted) {
+    build();
+    ult::Settings* settings = project->settings();
+    settings->setSolveAnswerPrecision(1);
+    view.hook = [settings](int) {
+        settings->setSolveAnswerPrecision(8);
+        settings->setDisplayIterationInformation(true);
+    };
+    const double value = project->solveLoadCases(0, nullptr);
+    view.hook = nullptr;
+    ASSERT_NE(QString::number(value, 'G', 1), QString::number(value, 'G', 8))
+        << "the two precisions tell the answer apart";
+    ASSERT_EQ(recorder.rows.size(), 3);
+    for (int r = 1; r < 3; ++r)
+        EXPECT_EQ(recorder.rows[r].size(), 6) << "a row of the plain table, as the header: " << r;
+    EXPECT_EQ(recorder.rows[2][5], QString::number(value, 'G', 1));
+}
+
 // The batch's table reached the output pane and the console only: the log file lost its header
 // and a line per load case when the solve began to report through its feedback.
 TEST_F(BatchSolveTest, TheHeaderAndEachRowReachTheLogFile) {

@@ -175,7 +175,10 @@ TEST_F(SolveTest, AdequacyValuesInTheWindowFollowTheUsersLocaleAndTheLogStaysInT
 }
 
 TEST_F(SolveTest, RescaleCountIsShownOnceWhenAsked) {
+    // The solve reads the setting when it starts.
     ult::Settings::instance()->setDisplayScalingInformation(true);
+    solve();
+    ASSERT_NEAR(answer(), 1.5, 1e-7);
     solver->addSolveCells(true, 0.0, 1.0, 128, 0, QString(), false);
     solver->addSolveCells(true, 0.0, 1.0, 128, 0, QString(), false);
     EXPECT_EQ(solver->statusText(1.0, 4, false, false), "locked [2]");

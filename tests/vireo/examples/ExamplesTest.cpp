@@ -8,7 +8,9 @@
 #include "in2d/MaterialDeBuhan.h"
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/MaterialSoilNail.h"
+#include "in2d/SlipLine.h"
 #include "in2d/WaterPressureTable.h"
+#include "in2d/Zone.h"
 #include "kfx/app/Messenger.h"
 #include "kfxcore/Exception.h"
 #include "kfx/shapes/Point.h"
@@ -16,6 +18,7 @@
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
 #include "ult/DiagnosticMessages.h"
+#include "ult/SolveRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -224,6 +227,29 @@ TEST_F(Examples, TheReportedFactorIsTheOneTheSolveStored) {
     EXPECT_EQ(result.adequacyFactor, project->answer());
     EXPECT_EQ(app->lastResult().adequacyFactor, project->answer());
     EXPECT_EQ(app->lastResult().criticalScenario, project->activeLoadCaseNumber());
+}
+
+// The product sets the slip-lines' least motion to 0.0001 when it starts, in the settings of its
+// layer, but the slip-lines read the ultimate-limit layer's own object, which kept 0.01: a line that
+// moved less than 0.01 was drawn still. A solve holds the product's value, and its slip-lines use it.
+TEST_F(Examples, RegressionTheSlipLinesOfASolveUseTheProductsLeastMotion) {
+    ASSERT_TRUE(
+        app->openProjectFile(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo")));
+    project = dynamic_cast<vireo::Project*>(app->project());
+    ASSERT_TRUE(project);
+    project->setRefinement(8);
+    ASSERT_TRUE(app->solveProject(nullptr).hasAnswer());
+    ASSERT_NE(project->solveRun(), nullptr);
+    EXPECT_EQ(project->solveRun()->options().minimumForce, 0.0001);
+    int lines = 0;
+    for (kfx::Part* part : project->parts.elements())
+        if (auto* zone = dynamic_cast<in2d::Zone*>(part))
+            for (const auto& member : zone->connections())
+                if (auto* line = dynamic_cast<const in2d::SlipLine*>(member.get())) {
+                    EXPECT_EQ(line->minimumForce(), 0.0001);
+                    ++lines;
+                }
+    EXPECT_GT(lines, 0);
 }
 
 TEST_F(Examples, TheMaterialsOfTheExamplesHaveTheirStrengths) {
