@@ -33,8 +33,6 @@
 namespace kfx {
 
 namespace {
-// The reading flags live with the objects that consult them, one set per reading thread.
-thread_local bool geometryUpdates = true;
 bool snapshotting = false;
 
 const QString projectClass = QStringLiteral("kfx::Project");
@@ -200,7 +198,7 @@ void Project::enableUpdateViewer() {
 }
 
 void Project::markModified() {
-    if (!ReadingState::reading)
+    if (!ReadingState::isReading())
         setModified(true);
 }
 
@@ -598,18 +596,18 @@ void Project::beforeReadAll() {
 }
 
 namespace {
-// Clears the reading state however reading ends.
+// The read's passes from its reading pass on; its flags are clear however it ends (the context
+// may be the caller's, and read again).
 struct ReadingScope {
-    explicit ReadingScope(ReadContext& read) {
-        ReadingState::reading = true;
-        geometryUpdates = false;
+    explicit ReadingScope(ReadContext& read) : read_(read) {
+        read.setReading(true);
         read.armZeroKeyWarning(true);
     }
     ~ReadingScope() {
-        ReadingState::reading = false;
-        ReadingState::postReadRunning = false;
-        geometryUpdates = true;
+        read_.setReading(false);
+        read_.setPostReadRunning(false);
     }
+    ReadContext& read_;
 };
 } // namespace
 
@@ -647,11 +645,11 @@ bool Project::readTree(Object& root, const QDomElement& element, ReadContext& re
             root.applyOverrides();
             read.propertyOverrides().judgePropertyOverrides(read.searchKey());
         }
-        ReadingState::reading = false;
-        ReadingState::postReadRunning = true;
+        read.setReading(false);
+        read.setPostReadRunning(true);
         root.updateAll();
         root.postReadAll();
-        ReadingState::postReadRunning = false;
+        read.setPostReadRunning(false);
         List::instance().renumber(read.searchKey(), read.messages());
         return checkOwnership(root);
     } catch (const std::exception& e) {
@@ -672,12 +670,9 @@ QDomElement Project::writeTree(Object& root, QDomDocument& document) {
     return root.xmlElement(document, none, false);
 }
 
-bool Project::isReading() { return ReadingState::reading; }
-void Project::setReading(bool on) { ReadingState::reading = on; }
-bool Project::isPostReadRunning() { return ReadingState::postReadRunning; }
-void Project::setPostReadRunning(bool on) { ReadingState::postReadRunning = on; }
-bool Project::geometryUpdatesEnabled() { return geometryUpdates; }
-void Project::setGeometryUpdatesEnabled(bool enabled) { geometryUpdates = enabled; }
+bool Project::isReading() { return ReadingState::isReading(); }
+bool Project::isPostReadRunning() { return ReadingState::isPostReadRunning(); }
+bool Project::geometryUpdatesEnabled() { return !ReadingState::isReading(); }
 bool Project::isSnapshotting() { return snapshotting; }
 void Project::setSnapshotting(bool on) { snapshotting = on; }
 
