@@ -577,22 +577,23 @@ void Project::applyOverrides() {
     forEachHeld([](XmlIO* x) { x->applyOverrides(); });
 }
 
-bool Project::treeQueryAll() {
-    forEachHeld([](XmlIO* x) { x->treeQueryAll(); });
-    return true;
+void Project::enterTreePass(TreePass pass, ReadContext& read) {
+    Object::enterTreePass(pass, read);
+    if (pass == TreePass::BeforeRead)
+        forEachHeld([](XmlIO* x) { x->beforeRead(); });
 }
 
-void Project::updateAll() {
-    forEachHeld([](XmlIO* x) { x->updateAll(); });
-    interface().refreshAfterOpen();
+void Project::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    Object::forEachInTreePass(pass, visit);
+    if (pass == TreePass::BeforeRead)
+        return;
+    forEachHeld([&visit](XmlIO* x) { visit(*x); });
 }
 
-void Project::postReadAll() {
-    forEachHeld([](XmlIO* x) { x->postReadAll(); });
-}
-
-void Project::beforeReadAll() {
-    forEachHeld([](XmlIO* x) { x->beforeRead(); });
+void Project::leaveTreePass(TreePass pass, ReadContext& read) {
+    Object::leaveTreePass(pass, read);
+    if (pass == TreePass::Update)
+        interface().refreshAfterOpen();
 }
 
 namespace {
@@ -647,8 +648,8 @@ bool Project::readTree(Object& root, const QDomElement& element, ReadContext& re
         }
         read.setReading(false);
         read.setPostReadRunning(true);
-        root.updateAll();
-        root.postReadAll();
+        root.runTreePass(TreePass::Update, read);
+        root.runTreePass(TreePass::PostRead, read);
         read.setPostReadRunning(false);
         List::instance().renumber(read.searchKey(), read.messages());
         return checkOwnership(root);

@@ -401,10 +401,12 @@ public:
     bool readXml(const QDomElement& element, bool reportUnknown) override;
     bool applyXml() override;
     void applyOverrides() override;
-    bool treeQueryAll() override;
-    void updateAll() override;
-    void postReadAll() override;
-    void beforeReadAll() override;
+    /// The tree passes go on to the containers, then the loose objects; the pass before a read
+    /// goes no further than the project, which runs beforeRead on what it holds.
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void enterTreePass(TreePass pass, ReadContext& read) override;
+    /// Once the tree is updated after an open, the interface refreshes.
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
     std::vector<XmlIO*>* containers() override { return &containers_; }
     std::vector<XmlIO*>* childObjects() override { return &looseObjects_; }
 

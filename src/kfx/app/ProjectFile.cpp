@@ -518,9 +518,9 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
     }
     read.setReading(false);
     read.setPostReadRunning(true);
-    updateAll();
+    runTreePass(TreePass::Update, read);
     read.setPostReadRunning(false);
-    postReadAll();
+    runTreePass(TreePass::PostRead, read);
     // After the hooks, which complete the lines that take their ends from others (polylines).
     QStringList dropped;
     for (Part* part : parts.elements())

@@ -17,14 +17,18 @@ using vtest::Thing;
 /// A root that notes the flag of the read its post-read pass runs in.
 class FlagNotingThing : public Thing {
 public:
-    void updateAll() override {
-        Thing::updateAll();
-        const ReadContext* read = ReadContext::current();
-        seenOlderFormat = read && read->olderFileFormat();
-        seenVersion = read ? read->fileVersion() : QString();
+    void enterTreePass(kfx::TreePass pass, ReadContext& read) override {
+        Thing::enterTreePass(pass, read);
+        if (pass != kfx::TreePass::Update)
+            return;
+        seenOlderFormat = read.olderFileFormat();
+        seenVersion = read.fileVersion();
+        seenBound = ReadContext::current() == &read;
     }
     bool seenOlderFormat = false;
     QString seenVersion;
+    /// The read the pass carries is the one bound to the thread.
+    bool seenBound = false;
 };
 
 /// A root that notes whether its read is in its reading pass while it is applied, or throws there.
@@ -62,6 +66,7 @@ void expectReadAsItsCase(const FlagNotingThing& root, const ReadCase& c, const Q
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     EXPECT_EQ(root.seenOlderFormat, c.older);
     EXPECT_EQ(root.seenVersion, c.version);
+    EXPECT_TRUE(root.seenBound);
     ASSERT_EQ(root.children().size(), 2u);
     Thing* first = root.children()[0];
     Thing* second = root.children()[1];
@@ -200,7 +205,7 @@ TEST_F(ReadContexts, ReadsOnTwoThreadsAtOnceEachGetTheirOwnFile) {
                                first->parent() == &root && second->parent() == &root &&
                                first->count() == (c.overriddenCount != 0 ? c.overriddenCount : 2) &&
                                second->count() == 3 && root.seenOlderFormat == c.older &&
-                               root.seenVersion == c.version &&
+                               root.seenVersion == c.version && root.seenBound &&
                                read.propertyOverrides().propertyOverrideFaults().isEmpty();
             if (!right)
                 problems[which] << QStringLiteral("round %1 read another file's objects or flags").arg(round);

@@ -758,9 +758,10 @@ public:
             throw std::runtime_error("apply failed");
         return kfx::Project::applyXml();
     }
-    void updateAll() override {
-        updating = seenFlags();
-        kfx::Project::updateAll();
+    void enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) override {
+        if (pass == kfx::TreePass::Update)
+            updating = seenFlags();
+        kfx::Project::enterTreePass(pass, read);
     }
     SeenFlags applying;
     SeenFlags updating;
