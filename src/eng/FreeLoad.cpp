@@ -113,7 +113,6 @@ void releaseOwned(std::vector<kfx::XmlIO*>& owned) {
 KFX_DEFINE_OBJECT(FreeLoad, Load)
 KFX_DEFINE_LEVEL_IO(FreeLoad, freeTag, freeClass)
 KFX_DEFINE_LEVEL_TREE(FreeLoad)
-KFX_DEFINE_LEVEL_POST_READ(FreeLoad)
 
 void FreeLoad::describeAttributes(kfx::AttributeSet& lists) {
     lists.xml.push_back((new kfx::XmlAttributeDirect<FreeLoad, double>(&FreeLoad::value_, "value", freeTag))
@@ -247,29 +246,10 @@ void PointLoad::applyOverrides() {
         child->applyOverrides();
 }
 
-bool PointLoad::treeQueryAll() {
-    FreeLoad::treeQueryAll();
+void PointLoad::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
+    FreeLoad::forEachInTreePass(pass, visit);
     for (kfx::XmlIO* child : owned_)
-        child->treeQueryAll();
-    return true;
-}
-
-void PointLoad::updateAll() {
-    FreeLoad::updateAll();
-    for (kfx::XmlIO* child : owned_)
-        child->updateAll();
-}
-
-void PointLoad::postReadAll() {
-    FreeLoad::postReadAll();
-    for (kfx::XmlIO* child : owned_)
-        child->postReadAll();
-}
-
-void PointLoad::beforeReadAll() {
-    FreeLoad::beforeReadAll();
-    for (kfx::XmlIO* child : owned_)
-        child->beforeReadAll();
+        visit(*child);
 }
 
 kfx::String PointLoad::locationString() const {
@@ -398,29 +378,10 @@ void LineLoad::applyOverrides() {
         child->applyOverrides();
 }
 
-bool LineLoad::treeQueryAll() {
-    FreeLoad::treeQueryAll();
+void LineLoad::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
+    FreeLoad::forEachInTreePass(pass, visit);
     for (kfx::XmlIO* child : owned_)
-        child->treeQueryAll();
-    return true;
-}
-
-void LineLoad::updateAll() {
-    FreeLoad::updateAll();
-    for (kfx::XmlIO* child : owned_)
-        child->updateAll();
-}
-
-void LineLoad::postReadAll() {
-    FreeLoad::postReadAll();
-    for (kfx::XmlIO* child : owned_)
-        child->postReadAll();
-}
-
-void LineLoad::beforeReadAll() {
-    FreeLoad::beforeReadAll();
-    for (kfx::XmlIO* child : owned_)
-        child->beforeReadAll();
+        visit(*child);
 }
 
 kfx::String LineLoad::locationString() const {

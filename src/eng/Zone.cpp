@@ -2067,48 +2067,28 @@ void Zone::applyOverrides() {
             child->applyOverrides();
 }
 
-bool Zone::treeQueryAll() {
-    kfx::Part::treeQueryAll();
-    for (kfx::XmlIO* child : xmlChildren_)
-        if (child)
-            child->treeQueryAll();
-    for (kfx::XmlIO* child : readObjects_)
-        if (child)
-            child->treeQueryAll();
-    return true;
+void Zone::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
+    kfx::Part::forEachInTreePass(pass, visit);
+    for (std::size_t i = 0; i < xmlChildren_.size(); ++i)
+        if (kfx::XmlIO* child = xmlChildren_[i])
+            visit(*child);
+    for (std::size_t i = 0; i < readObjects_.size(); ++i)
+        if (kfx::XmlIO* child = readObjects_[i])
+            visit(*child);
 }
 
-void Zone::updateAll() {
-    kfx::Part::updateAll();
-    for (kfx::XmlIO* child : xmlChildren_)
-        if (child)
-            child->updateAll();
-    for (kfx::XmlIO* child : readObjects_)
-        if (child)
-            child->updateAll();
-}
-
-void Zone::postReadAll() {
-    kfx::Part::postReadAll();
-    updateRegion();
-    for (kfx::XmlIO* child : xmlChildren_)
-        if (child)
-            child->postReadAll();
-    for (kfx::XmlIO* child : readObjects_)
-        if (child)
-            child->postReadAll();
-}
-
-void Zone::beforeReadAll() {
-    if (loads_)
+void Zone::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass == kfx::TreePass::BeforeRead && loads_)
         prepareRead();
-    kfx::Part::beforeReadAll();
-    for (kfx::XmlIO* child : xmlChildren_)
-        if (child)
-            child->beforeReadAll();
-    for (kfx::XmlIO* child : readObjects_)
-        if (child)
-            child->beforeReadAll();
+    kfx::Part::enterTreePass(pass, read);
+}
+
+void Zone::leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    kfx::Part::leaveTreePass(pass, read);
+    // After the loads, the region and the objects read have been through the pass as well: none
+    // of their post-read steps reads the region or the loaded object this sets.
+    if (pass == kfx::TreePass::PostRead)
+        updateRegion();
 }
 
 } // namespace eng

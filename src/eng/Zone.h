@@ -422,10 +422,13 @@ public:
     bool readXml(const QDomElement& element, bool reportUnknown) override;
     bool applyXml() override;
     void applyOverrides() override;
-    bool treeQueryAll() override;
-    void updateAll() override;
-    void postReadAll() override;
-    void beforeReadAll() override;
+    /// The tree passes go on to what the part holds, then to the zone's own children (loads and
+    /// region) and the objects read beside them.
+    void forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) override;
+    /// Before a read: the region is made and placed last among the children.
+    void enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;
+    /// Once through the post-read pass: the region takes the zone's shapes (updateRegion).
+    void leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;
     void parentChanged(kfx::Parent* newParent) override;
     virtual void onParentChanged() {}
     bool showIdAttribute() const override { return false; }

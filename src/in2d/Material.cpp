@@ -126,12 +126,12 @@ int& Material::classDiagramAfterClick() {
     return value;
 }
 
-void Material::updateAll() {
-    if (const kfx::ReadContext* read = kfx::ReadContext::current(); read && read->olderFileFormat()) {
+void Material::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass == kfx::TreePass::Update && read.olderFileFormat()) {
         setDiagramAfterClick(1);
         setDiagramAfterSolve(0);
     }
-    lo::Material::updateAll();
+    lo::Material::enterTreePass(pass, read);
 }
 
 void Material::copyValues(const ult::Material& other) {

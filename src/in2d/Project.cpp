@@ -513,23 +513,21 @@ bool Project::readXml(const QDomElement& element, bool reportUnknown) {
         [this](const QDomElement& lower) { return Super::readXml(lower, true); }, levelContainers_);
 }
 
-bool Project::treeQueryAll() {
-    Super::treeQueryAll();
-    return true;
+void Project::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
+    // This level's containers are applied with it but take no part in the tree passes.
+    Super::forEachInTreePass(pass, visit);
 }
 
-void Project::updateAll() {
-    Super::updateAll();
-    // A table read while the file was being read holds only its pointer: it joins the parts now.
-    if (waterTable_ && !parts.contains(waterTable_))
-        parts.add(waterTable_);
-}
-
-void Project::beforeReadAll() { Super::beforeReadAll(); }
-
-void Project::postReadAll() {
-    Super::postReadAll();
-    fixUpAfterRead();
+void Project::leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    Super::leaveTreePass(pass, read);
+    if (pass == kfx::TreePass::Update) {
+        // A table read while the file was being read holds only its pointer: it joins the parts
+        // now, once the pass has been through them.
+        if (waterTable_ && !parts.contains(waterTable_))
+            parts.add(waterTable_);
+    } else if (pass == kfx::TreePass::PostRead) {
+        fixUpAfterRead();
+    }
 }
 
 void Project::fixUpAfterRead() {

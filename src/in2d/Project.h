@@ -58,6 +58,7 @@ public:
     /// letting go of the water table ("waterTable" brings it back); after the file is applied the
     /// zone counters are raised to the zones present and the scenarios get their default names.
     KFX_LEVEL_XML_OPERATIONS
+    void leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
     int instanceNumber() const override;
 

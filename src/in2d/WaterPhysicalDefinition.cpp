@@ -159,10 +159,10 @@ void WaterPhysicalDefinition::convertToImperial() {
         regime_->convertToImperial();
 }
 
-void WaterPhysicalDefinition::updateAll() {
-    lo::PhysicalDefinition::updateAll();
-    if (regime_)
-        regime_->updateAll();
+void WaterPhysicalDefinition::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
+    lo::PhysicalDefinition::forEachInTreePass(pass, visit);
+    if (pass == kfx::TreePass::Update && regime_)
+        visit(*regime_);
 }
 
 void WaterPhysicalDefinition::createDefaultWaterRegimes(eng::Project& project) {

@@ -474,10 +474,10 @@ void WaterPressureTable::applyOverrides() {
 KFX_DEFINE_LEVEL_APPLY(WaterPressureTable)
 KFX_DEFINE_LEVEL_TREE(WaterPressureTable)
 
-void WaterPressureTable::postReadAll() {
-    Super::postReadAll();
-    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.postReadAll(); });
-    afterRead();
+void WaterPressureTable::leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    Super::leaveTreePass(pass, read);
+    if (pass == kfx::TreePass::PostRead)
+        afterRead();
 }
 
 // ---- display ----

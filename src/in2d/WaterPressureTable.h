@@ -39,6 +39,8 @@ public:
     /// "in2d_WaterPressureTable" holding the part's element and "_userPoints_container" with the
     /// user points in working order (written by beforeWrite, read back by afterRead).
     KFX_LEVEL_XML_OPERATIONS
+    /// After the update that follows a read: afterRead.
+    void leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;
 
     // Building and replacing the points
     /// Appends the point (nothing when it is a user point already); no sort, no rebuild.

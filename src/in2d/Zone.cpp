@@ -474,8 +474,10 @@ void Zone::onParentChanged() {
         createAttachedLoads();
 }
 
-void Zone::updateAll() {
-    dlo::Zone::updateAll();
+void Zone::leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    dlo::Zone::leaveTreePass(pass, read);
+    if (pass != kfx::TreePass::Update)
+        return;
     Container<eng::AttachedLoad>* list = loads();
     if (list && list->count() > 0 && list->at(0) && list->at(0)->name() == QLatin1String("Project")) {
         list->deleteAll();
@@ -485,7 +487,7 @@ void Zone::updateAll() {
                 load->setLoadedObject(firstShape());
     }
     updateLineStyle();
-    if (const kfx::ReadContext* read = kfx::ReadContext::current(); read && read->olderFileFormat())
+    if (read.olderFileFormat())
         convertOldElementList();
 }
 

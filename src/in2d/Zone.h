@@ -130,8 +130,9 @@ public:
     /// After a file is read and on updates: a zone whose first attached load is the single
     /// "Project" load of an older file takes the standard loads, on the zone's shape; a boundary's
     /// line shows its engineered element; a boundary of a file older than version 3 gets its
-    /// engineered element between spacers, its other entries on both sides.
-    void updateAll() override;
+    /// engineered element between spacers, its other entries on both sides. Once the update has
+    /// been through what the zone holds.
+    void leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;
 
     // ---- the lists as the property editor shows them ----
     /// The index-th water regime of the list; kfx::Exception "Index out of range" beyond them.

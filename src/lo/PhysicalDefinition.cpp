@@ -199,10 +199,10 @@ double PhysicalDefinition::check(Connection&) {
 }
 void PhysicalDefinition::update(Connection&) { useDerivedClass("lo::PhysicalDefinition::update"); }
 
-void PhysicalDefinition::updateAll() {
-    eng::PhysicalDefinition::updateAll();
-    if (material_)
-        material_->updateAll();
+void PhysicalDefinition::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
+    eng::PhysicalDefinition::forEachInTreePass(pass, visit);
+    if (pass == kfx::TreePass::Update && material_)
+        visit(*material_);
 }
 
 // ---- XML ----

@@ -105,8 +105,8 @@ public:
     virtual double localMultiplier() const { return 1.0; }
 
     std::vector<kfx::XmlIO*>* childObjects() override { return &childObjects_; }
-    /// The post-read pass reaches the material too.
-    void updateAll() override;
+    /// The update after a read reaches the material too.
+    void forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) override;
 
 protected:
     /// Reads the element's children after the first: a material element is adopted, others are

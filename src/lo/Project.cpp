@@ -80,17 +80,7 @@ void Project::applyOverrides() {
     kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyOverrides(); });
 }
 KFX_DEFINE_LEVEL_APPLY(Project)
-
-bool Project::treeQueryAll() {
-    Super::treeQueryAll();
-    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.treeQueryAll(); });
-    return true;
-}
-
-void Project::beforeReadAll() {
-    Super::beforeReadAll();
-    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.beforeReadAll(); });
-}
+KFX_DEFINE_LEVEL_TREE(Project)
 
 void Project::describeAttributes(kfx::AttributeSet& lists) {
     using kfx::XmlAttribute;
@@ -599,9 +589,18 @@ void Project::updateView() {
 
 // ---- file hooks ----
 
-void Project::updateAll() {
-    Super::updateAll();
-    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.updateAll(); });
+void Project::leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    Super::leaveTreePass(pass, read);
+    if (pass == kfx::TreePass::Update)
+        afterUpdate();
+    else if (pass == kfx::TreePass::PostRead)
+        // The zones know their regions only from their own post-read step on: before it, no solid
+        // finds its vertices and boundaries, and a boundary read from a file would draw its
+        // support as if it bordered no solid until the first solve rebuilt the lists.
+        updateAdjacentBodies();
+}
+
+void Project::afterUpdate() {
     if (!builtInSetsReplaced_) {
         builtInSetsReplaced_ = true;
         if (partialSafetyFactors().count() >
@@ -612,15 +611,6 @@ void Project::updateAll() {
     // The file's snap and grid values are the session's from now on.
     readFromFile_ = true;
     writeSettings();
-}
-
-void Project::postReadAll() {
-    Super::postReadAll();
-    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.postReadAll(); });
-    // The zones know their regions only from their own post-read step on: before it, no solid
-    // finds its vertices and boundaries, and a boundary read from a file would draw its support
-    // as if it bordered no solid until the first solve rebuilt the lists.
-    updateAdjacentBodies();
 }
 
 void Project::cleanUp() {

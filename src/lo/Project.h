@@ -274,9 +274,9 @@ public:
     virtual void evolveGeometry(unsigned int iteration);
 
     // ---- file hooks ----
-    // updateAll, after a file was read, once in the project's life drops the built-in sets when
-    // the file brought its own, then makes the file's snap and grid values the session's;
-    // postReadAll rebuilds the zones' adjacency once their regions are known.
+    /// Once the tree is updated after a read (afterUpdate), and once its post-read pass is through
+    /// (the zones' adjacency, now that their regions are known).
+    void leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;
     /// The clean-up before the project goes: removes and deletes every physical definition of
     /// the project's list.
     void cleanUp();
@@ -294,6 +294,9 @@ private:
     };
 
     void describeSnapGrid(kfx::AttributeSet& lists);
+    /// After the update that follows a read, once in the project's life: drops the built-in sets
+    /// when the file brought its own, then makes the file's snap and grid values the session's.
+    void afterUpdate();
 
     OwnNodeFactory nodeFactory_{*this};
 

@@ -32,7 +32,6 @@ const char* const projectQualifiedName = "vireo::Project";
 KFX_DEFINE_OBJECT(Project, in2d::Project)
 KFX_DEFINE_LEVEL_APPLY(Project)
 KFX_DEFINE_LEVEL_TREE(Project)
-KFX_DEFINE_LEVEL_POST_READ(Project)
 
 QDomElement Project::xmlElement(QDomDocument& document, QDomNode& given, bool) {
     if (!isRegistered())

@@ -35,7 +35,6 @@ KFX_DEFINE_OBJECT(Zone, eng::Zone)
 KFX_DEFINE_LEVEL_IO(Zone, zoneTag, zoneClass)
 KFX_DEFINE_LEVEL_APPLY(Zone)
 KFX_DEFINE_LEVEL_TREE(Zone)
-KFX_DEFINE_LEVEL_POST_READ(Zone)
 
 void Zone::describeAttributes(kfx::AttributeSet&) {}
 

@@ -47,10 +47,7 @@ public:
     bool readXml(const QDomElement& element, bool reportUnknown) override;
     bool applyXml() override;
     void applyOverrides() override;
-    bool treeQueryAll() override;
-    void updateAll() override;
-    void postReadAll() override;
-    void beforeReadAll() override;
+    void forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) override;
     int instanceNumber() const override;
 
     /// The zone's materials (owned: adding makes the zone their parent).

@@ -24,9 +24,10 @@ inline QDomDocument writeTree(kfx::Object& object) {
 template <class T> T* readTree(const QDomDocument& document, kfx::ReadContext* context = nullptr) {
     const QDomElement root = document.documentElement();
     const QString className = QString(root.tagName()).replace('_', "::");
-    kfx::Project::setReading(true);
-    kfx::Object* object = kfx::Prototype::instance().create(className);
-    kfx::Project::setReading(false);
+    kfx::Object* object = [&] {
+        const kfx::ReadingPass building;
+        return kfx::Prototype::instance().create(className);
+    }();
     if (!object)
         return nullptr;
     kfx::ReadContext own;

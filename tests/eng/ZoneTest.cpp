@@ -692,10 +692,10 @@ TEST_F(ZoneTest, DanglingKeysNeitherMixDefinitionsNorDropTheRegion) {
     kfx::ReadContext context;
     const kfx::ReadContext::Running running(context);
     context.searchKey().add(sand->key(), sand);
-    kfx::Project::setReading(true);
+    context.setReading(true);
     const bool read = solid->readXml(element, true);
     solid->applyXml();
-    kfx::Project::setReading(false);
+    context.setReading(false);
     ASSERT_TRUE(read);
     EXPECT_EQ(solid->physicalDefinitionNames().toQString(), "Sand") << "the old list was emptied";
     EXPECT_EQ(solid->region(), region) << "a dangling region key keeps the region";
@@ -706,10 +706,10 @@ TEST_F(ZoneTest, DanglingKeysNeitherMixDefinitionsNorDropTheRegion) {
 
     // Without the list the zone holds no definitions, as it was written.
     element.removeAttribute("physicalDefinitions");
-    kfx::Project::setReading(true);
+    context.setReading(true);
     EXPECT_TRUE(solid->readXml(element, true));
     solid->applyXml();
-    kfx::Project::setReading(false);
+    context.setReading(false);
     EXPECT_EQ(solid->numberOfPhysicalDefinitions(), 0);
 }
 

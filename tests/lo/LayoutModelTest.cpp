@@ -5,6 +5,7 @@
 #include "eng/PartialSafetyFactors.h"
 #include "kfxcore/Exception.h"
 #include "kfx/object/Prototype.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/shapes/Point.h"
 #include "lo/Material.h"
 #include "lo/Node.h"
@@ -113,9 +114,10 @@ TEST_F(LayoutTest, ANameInUseIsRefusedExceptWhileAFileIsRead) {
     EXPECT_EQ(project->physicalDefinition(QStringLiteral("gravel")), nullptr) << "case-sensitive";
     EXPECT_FALSE(project->isNewPhysicalDefinitionName(QStringLiteral("Clay")));
 
-    kfx::Project::setReading(true);
-    sand->setName(QStringLiteral("Clay"));
-    kfx::Project::setReading(false);
+    {
+        const kfx::ReadingPass reading;
+        sand->setName(QStringLiteral("Clay"));
+    }
     EXPECT_EQ(sand->name(), "Clay");
     EXPECT_EQ(recorder.boxes.size(), 2);
 

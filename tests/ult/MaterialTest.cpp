@@ -3,6 +3,7 @@
 #include "kfx/app/Project.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/ObjectFunction.h"
+#include "kfx/object/ReadContext.h"
 #include "mpl/Constraint.h"
 #include "ult/ConstraintList.h"
 #include "ult/Material.h"
@@ -106,9 +107,10 @@ TEST_F(UltTest, AMaterialPlacedUnderAYieldPointAttachesItsListThere) {
     EXPECT_EQ(point.constraintLists().count(), 1u);
 
     ult::YieldPoint readPoint;
-    kfx::Project::setReading(true);
-    readPoint.materials().add(new RowMaterial(matrix()));
-    kfx::Project::setReading(false);
+    {
+        const kfx::ReadingPass reading;
+        readPoint.materials().add(new RowMaterial(matrix()));
+    }
     EXPECT_EQ(readPoint.constraintLists().count(), 0u);
 }
 

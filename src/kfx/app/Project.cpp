@@ -33,8 +33,6 @@
 namespace kfx {
 
 namespace {
-// The reading flags live with the objects that consult them, one set per reading thread.
-thread_local bool geometryUpdates = true;
 bool snapshotting = false;
 
 const QString projectClass = QStringLiteral("kfx::Project");
@@ -200,7 +198,7 @@ void Project::enableUpdateViewer() {
 }
 
 void Project::markModified() {
-    if (!ReadingState::reading)
+    if (!ReadingState::isReading())
         setModified(true);
 }
 
@@ -579,37 +577,38 @@ void Project::applyOverrides() {
     forEachHeld([](XmlIO* x) { x->applyOverrides(); });
 }
 
-bool Project::treeQueryAll() {
-    forEachHeld([](XmlIO* x) { x->treeQueryAll(); });
-    return true;
+void Project::enterTreePass(TreePass pass, ReadContext& read) {
+    Object::enterTreePass(pass, read);
+    if (pass == TreePass::BeforeRead)
+        forEachHeld([](XmlIO* x) { x->beforeRead(); });
 }
 
-void Project::updateAll() {
-    forEachHeld([](XmlIO* x) { x->updateAll(); });
-    interface().refreshAfterOpen();
+void Project::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    Object::forEachInTreePass(pass, visit);
+    if (pass == TreePass::BeforeRead)
+        return;
+    forEachHeld([&visit](XmlIO* x) { visit(*x); });
 }
 
-void Project::postReadAll() {
-    forEachHeld([](XmlIO* x) { x->postReadAll(); });
-}
-
-void Project::beforeReadAll() {
-    forEachHeld([](XmlIO* x) { x->beforeRead(); });
+void Project::leaveTreePass(TreePass pass, ReadContext& read) {
+    Object::leaveTreePass(pass, read);
+    if (pass == TreePass::Update)
+        interface().refreshAfterOpen();
 }
 
 namespace {
-// Clears the reading state however reading ends.
+// The read's passes from its reading pass on; its flags are clear however it ends (the context
+// may be the caller's, and read again).
 struct ReadingScope {
-    explicit ReadingScope(ReadContext& read) {
-        ReadingState::reading = true;
-        geometryUpdates = false;
+    explicit ReadingScope(ReadContext& read) : read_(read) {
+        read.setReading(true);
         read.armZeroKeyWarning(true);
     }
     ~ReadingScope() {
-        ReadingState::reading = false;
-        ReadingState::postReadRunning = false;
-        geometryUpdates = true;
+        read_.setReading(false);
+        read_.setPostReadRunning(false);
     }
+    ReadContext& read_;
 };
 } // namespace
 
@@ -649,11 +648,11 @@ bool Project::readTree(Object& root, const QDomElement& element, ReadContext& re
             root.applyOverrides();
             read.propertyOverrides().judgePropertyOverrides(read.searchKey());
         }
-        ReadingState::reading = false;
-        ReadingState::postReadRunning = true;
-        root.updateAll();
-        root.postReadAll();
-        ReadingState::postReadRunning = false;
+        read.setReading(false);
+        read.setPostReadRunning(true);
+        root.runTreePass(TreePass::Update, read);
+        root.runTreePass(TreePass::PostRead, read);
+        read.setPostReadRunning(false);
         List::instance().renumber(read.searchKey(), read.messages());
         return checkOwnership(root, services);
     } catch (const std::exception& e) {
@@ -673,12 +672,9 @@ QDomElement Project::writeTree(Object& root, QDomDocument& document) {
     return root.xmlElement(document, none, false);
 }
 
-bool Project::isReading() { return ReadingState::reading; }
-void Project::setReading(bool on) { ReadingState::reading = on; }
-bool Project::isPostReadRunning() { return ReadingState::postReadRunning; }
-void Project::setPostReadRunning(bool on) { ReadingState::postReadRunning = on; }
-bool Project::geometryUpdatesEnabled() { return geometryUpdates; }
-void Project::setGeometryUpdatesEnabled(bool enabled) { geometryUpdates = enabled; }
+bool Project::isReading() { return ReadingState::isReading(); }
+bool Project::isPostReadRunning() { return ReadingState::isPostReadRunning(); }
+bool Project::geometryUpdatesEnabled() { return !ReadingState::isReading(); }
 bool Project::isSnapshotting() { return snapshotting; }
 void Project::setSnapshotting(bool on) { snapshotting = on; }
 

@@ -401,10 +401,12 @@ public:
     bool readXml(const QDomElement& element, bool reportUnknown) override;
     bool applyXml() override;
     void applyOverrides() override;
-    bool treeQueryAll() override;
-    void updateAll() override;
-    void postReadAll() override;
-    void beforeReadAll() override;
+    /// The tree passes go on to the containers, then the loose objects; the pass before a read
+    /// goes no further than the project, which runs beforeRead on what it holds.
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void enterTreePass(TreePass pass, ReadContext& read) override;
+    /// Once the tree is updated after an open, the interface refreshes.
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
     std::vector<XmlIO*>* containers() override { return &containers_; }
     std::vector<XmlIO*>* childObjects() override { return &looseObjects_; }
 
@@ -420,18 +422,17 @@ public:
     /// Writes the object's element (with its children) into the document and answers it.
     static QDomElement writeTree(Object& root, QDomDocument& document);
 
-    // ---- flags of opening and saving; the reading, post-read and geometry-update flags are
-    // those of the calling thread's read ----
+    // ---- flags of opening and saving; the reading, post-read, geometry-update and viewer
+    // flags are those of the read running on the calling thread (ReadContext), all clear outside
+    // one ----
 
     /// True from the start of reading a file's elements until the apply and override passes end.
     static bool isReading();
-    static void setReading(bool reading);
     /// True while the post-read tree hooks run.
     static bool isPostReadRunning();
-    static void setPostReadRunning(bool running);
-    /// False while a file's elements are read: geometric objects do not propagate links.
+    /// False while a file's elements are read (the reading pass): geometric objects do not
+    /// propagate links.
     static bool geometryUpdatesEnabled();
-    static void setGeometryUpdatesEnabled(bool enabled);
     /// True while an undo snapshot is written or reopened: opening and saving do not log.
     static bool isSnapshotting();
     static void setSnapshotting(bool snapshotting);

@@ -44,7 +44,6 @@ void returnFreedMemory() {
 }
 
 bool savingFile = false;
-bool updatingViewerAfterOpen = false;
 
 /// The version digits of a tag: the text after its first "V_"; empty without one.
 QString versionDigits(const QString& tag) {
@@ -77,15 +76,20 @@ XmlStart xmlStart(const QByteArray& bytes) {
     return i == first ? XmlStart::AtOnce : XmlStart::AfterSpace;
 }
 
-/// Flags of one open, cleared however it ends.
+/// The flags of one open's read, set for its reading pass and cleared however it ends: what
+/// runs in the read's context after the tree (a refusal, the test information) is not reading.
 struct OpenScope {
-    ~OpenScope() {
-        Project::setReading(false);
-        Project::setPostReadRunning(false);
-        Project::setGeometryUpdatesEnabled(true);
-        updatingViewerAfterOpen = false;
-        Object::armZeroKeyWarning(false);
+    explicit OpenScope(ReadContext& read) : read_(read) {
+        read.setReading(true);
+        read.armZeroKeyWarning(true);
     }
+    ~OpenScope() {
+        read_.setReading(false);
+        read_.setPostReadRunning(false);
+        read_.setUpdatingViewerAfterOpen(false);
+        read_.armZeroKeyWarning(false);
+    }
+    ReadContext& read_;
 };
 
 /// The key the running read's file gives the object, -1 when none.
@@ -470,11 +474,8 @@ void Project::ensureConstructionLinesPart() {
 }
 
 bool Project::readProjectTree(const QDomElement& root, QDomElement& projectElement) {
-    OpenScope scope;
     ReadContext& read = *ReadContext::current();
-    setReading(true);
-    setGeometryUpdatesEnabled(false);
-    Object::armZeroKeyWarning(true);
+    OpenScope scope(read);
     showProgressText(projectFileTr("Reading elements"));
     {
         // The elements of each object held in a container are let go once it has read them: the
@@ -510,12 +511,11 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
         applyOverrides();
         overrides.judgePropertyOverrides(read.searchKey());
     }
-    setReading(false);
-    setGeometryUpdatesEnabled(true);
-    setPostReadRunning(true);
-    updateAll();
-    setPostReadRunning(false);
-    postReadAll();
+    read.setReading(false);
+    read.setPostReadRunning(true);
+    runTreePass(TreePass::Update, read);
+    read.setPostReadRunning(false);
+    runTreePass(TreePass::PostRead, read);
     // After the hooks, which complete the lines that take their ends from others (polylines).
     QStringList dropped;
     for (Part* part : parts.elements())
@@ -535,7 +535,7 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
     ensureConstructionLinesPart();
     List::instance().renumber(read.searchKey(), read.messages());
     read.searchKey().clear();
-    updatingViewerAfterOpen = true;
+    read.setUpdatingViewerAfterOpen(true);
     showProgressText(projectFileTr("Updating viewer"));
     updateView();
     // The project element is the root's child that holds the kfx_Project level.
@@ -737,7 +737,10 @@ bool Project::save(const QString& fileName, bool compress) {
     return ok;
 }
 
-bool Project::isUpdatingViewerAfterOpen() { return updatingViewerAfterOpen; }
+bool Project::isUpdatingViewerAfterOpen() {
+    const ReadContext* read = ReadContext::current();
+    return read && read->updatingViewerAfterOpen();
+}
 bool Project::isSavingFile() { return savingFile; }
 
 } // namespace kfx

@@ -19,11 +19,19 @@ const char* const context = "kfx::BaseLoad";
 KFX_DEFINE_OBJECT(BaseLoad, Object)
 KFX_DEFINE_LEVEL_IO(BaseLoad, loadTag, loadClass)
 KFX_DEFINE_LEVEL_APPLY(BaseLoad)
-KFX_DEFINE_LEVEL_TREE(BaseLoad)
 
-void BaseLoad::postReadAll() {
-    syncTypeWithAdequacy();
-    Object::postReadAll();
+void BaseLoad::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    // The pass after the update ends at the load: its own step only.
+    if (pass == TreePass::PostRead)
+        return;
+    Super::forEachInTreePass(pass, visit);
+    level::forEach(levelContainers_, [&visit](XmlIO& c) { visit(c); });
+}
+
+void BaseLoad::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::PostRead)
+        syncTypeWithAdequacy();
+    Super::enterTreePass(pass, read);
 }
 
 CodeTable& BaseLoad::typeTable() {

@@ -33,6 +33,8 @@ public:
     BaseLoad* create() const override;
 
     KFX_LEVEL_XML_OPERATIONS
+    /// After the update that follows a read, the type follows the adequacy flag.
+    void enterTreePass(TreePass pass, ReadContext& read) override;
 
     double FX() const { return components_[0]; }
     double FY() const { return components_[1]; }

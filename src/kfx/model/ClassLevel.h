@@ -54,10 +54,7 @@ template <class F> void forEach(const std::vector<XmlIO*>& containers, F f) {
     bool readXml(const QDomElement& element, bool reportUnknown) override;                                   \
     bool applyXml() override;                                                                                \
     void applyOverrides() override;                                                                          \
-    bool treeQueryAll() override;                                                                            \
-    void updateAll() override;                                                                               \
-    void postReadAll() override;                                                                             \
-    void beforeReadAll() override;
+    void forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) override;
 
 /// Defines what KFX_LEVEL_XML_OPERATIONS declares. The class holds `std::map<QString, QString>
 /// levelValues_` and `std::vector<kfx::XmlIO*> levelContainers_`; tag and className name its level.
@@ -65,8 +62,7 @@ template <class F> void forEach(const std::vector<XmlIO*>& containers, F f) {
 #define KFX_DEFINE_LEVEL_XML(Class, tag, className)                                                          \
     KFX_DEFINE_LEVEL_IO(Class, tag, className)                                                               \
     KFX_DEFINE_LEVEL_APPLY(Class)                                                                            \
-    KFX_DEFINE_LEVEL_TREE(Class)                                                                             \
-    KFX_DEFINE_LEVEL_POST_READ(Class)
+    KFX_DEFINE_LEVEL_TREE(Class)
 
 /// Writing, reading and the command-line overrides of a level.
 #define KFX_DEFINE_LEVEL_IO(Class, tag, className)                                                           \
@@ -97,25 +93,9 @@ template <class F> void forEach(const std::vector<XmlIO*>& containers, F f) {
         return result;                                                                                       \
     }
 
-/// The tree passes but the after-open one, forwarded to the containers.
+/// The tree passes: the levels below go on to theirs, then this level to its containers.
 #define KFX_DEFINE_LEVEL_TREE(Class)                                                                         \
-    bool Class::treeQueryAll() {                                                                             \
-        Super::treeQueryAll();                                                                               \
-        kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.treeQueryAll(); });                      \
-        return true;                                                                                         \
-    }                                                                                                        \
-    void Class::updateAll() {                                                                                \
-        Super::updateAll();                                                                                  \
-        kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.updateAll(); });                         \
-    }                                                                                                        \
-    void Class::beforeReadAll() {                                                                            \
-        Super::beforeReadAll();                                                                              \
-        kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.beforeReadAll(); });                     \
-    }
-
-/// The after-open pass, forwarded to the containers.
-#define KFX_DEFINE_LEVEL_POST_READ(Class)                                                                    \
-    void Class::postReadAll() {                                                                              \
-        Super::postReadAll();                                                                                \
-        kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.postReadAll(); });                       \
+    void Class::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {                         \
+        Super::forEachInTreePass(pass, visit);                                                               \
+        kfx::level::forEach(levelContainers_, [&visit](kfx::XmlIO& c) { visit(c); });                        \
     }

@@ -72,23 +72,12 @@ int GridValue::instanceNumber() const {
 KFX_DEFINE_OBJECT(GridValues, SpatialValues)
 KFX_DEFINE_LEVEL_IO(GridValues, gridTag, gridClass)
 KFX_DEFINE_LEVEL_APPLY(GridValues)
-KFX_DEFINE_LEVEL_POST_READ(GridValues)
+KFX_DEFINE_LEVEL_TREE(GridValues)
 
-bool GridValues::treeQueryAll() {
-    Super::treeQueryAll();
-    level::forEach(levelContainers_, [](XmlIO& c) { c.treeQueryAll(); });
-    return true;
-}
-
-void GridValues::updateAll() {
-    Super::updateAll();
-    level::forEach(levelContainers_, [](XmlIO& c) { c.updateAll(); });
-    hideView();
-}
-
-void GridValues::beforeReadAll() {
-    Super::beforeReadAll();
-    level::forEach(levelContainers_, [](XmlIO& c) { c.beforeReadAll(); });
+void GridValues::leaveTreePass(TreePass pass, ReadContext& read) {
+    Super::leaveTreePass(pass, read);
+    if (pass == TreePass::Update)
+        hideView();
 }
 
 void GridValues::describeAttributes(AttributeSet& lists) {

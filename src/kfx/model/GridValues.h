@@ -79,6 +79,8 @@ public:
     GridValues* create() const override { return new GridValues(true, 1.0); }
 
     KFX_LEVEL_XML_OPERATIONS
+    /// Hidden once updated after a read.
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
 
     /// Back to 2 x 2 at the origin with dx 1, dy -1, destroying the values; then, with
     /// createDefaults and unless a file is being read, four values holding value.

@@ -15,7 +15,6 @@ const QString caseClass = QStringLiteral("kfx::LoadCase");
 KFX_DEFINE_OBJECT(LoadCase, Object)
 KFX_DEFINE_LEVEL_IO(LoadCase, caseTag, caseClass)
 KFX_DEFINE_LEVEL_TREE(LoadCase)
-KFX_DEFINE_LEVEL_POST_READ(LoadCase)
 
 void LoadCase::describeAttributes(AttributeSet& lists) {
     lists.xml.push_back(

@@ -213,13 +213,6 @@ public:
     void applyOverrides() override;
     String tagName() const override;
     bool isContainer() const override { return false; }
-    // Tree hooks shared by Parent and XmlIO: true for the queries, nothing for the others.
-    bool treeQuery() override { return true; }
-    bool treeQueryAll() override { return true; }
-    void updateAll() override {}
-    void postReadAll() override {}
-    void beforeRead() override {}
-    void beforeReadAll() override {}
     /// The attributes of the element last read for the kfx::Object level.
     const std::map<QString, QString>& values() const { return values_; }
     /// Records the key written in a file for this object (the "k" setter while reading).

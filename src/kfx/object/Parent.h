@@ -46,19 +46,10 @@ public:
     /// Applies command-line property overrides; nothing here.
     virtual void applyOverrides() {}
 
-    /// Tree hooks that the subsystems above give meaning to; a part forwards the "All" forms to
-    /// everything it holds.
-    virtual bool treeQuery() { return true; }
-    virtual bool treeQueryAll() { return true; }
+    /// Tree hooks that the subsystems above give meaning to. The passes run over a tree after a
+    /// read (updateAll and those beside it) are XmlIO's tree passes.
     virtual void treeUpdate() {}
     virtual void treeNotify() {}
-    /// Run over the whole tree after a file was read.
-    virtual void updateAll() {}
-    /// Run after updateAll.
-    virtual void postReadAll() {}
-    /// Run before a part reads its element.
-    virtual void beforeRead() {}
-    virtual void beforeReadAll() {}
 
     /// Virtual constructor: a new object of the most derived class; null here.
     virtual Parent* create() const { return nullptr; }

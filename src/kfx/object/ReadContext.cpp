@@ -1,4 +1,5 @@
 #include "kfx/object/ReadContext.h"
+#include "kfx/object/ReadingState.h"
 
 #include <QDomDocument>
 
@@ -21,5 +22,9 @@ ReadContext* ReadContext::current() { return runningRead; }
 ReadContext::Running::Running(ReadContext& read) : previous_(std::exchange(runningRead, &read)) {}
 
 ReadContext::Running::~Running() { runningRead = previous_; }
+
+bool ReadingState::isReading() { return runningRead && runningRead->reading(); }
+
+bool ReadingState::isPostReadRunning() { return runningRead && runningRead->postReadRunning(); }
 
 } // namespace kfx

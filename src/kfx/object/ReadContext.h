@@ -9,6 +9,7 @@
 #include <QString>
 #include <QStringList>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace kfx {
@@ -49,6 +50,19 @@ public:
     /// element lists of one-dimensional zones are brought to this version's form after the read.
     bool olderFileFormat() const { return olderFileFormat_; }
     void setOlderFileFormat(bool older) { olderFileFormat_ = older; }
+
+    /// The reading pass runs: from the start of reading the file's elements until its apply and
+    /// override passes end. Objects built or changed meanwhile take what the file gives: they make
+    /// no defaults, derive and propagate no geometry, do not redraw and mark nothing modified.
+    bool reading() const { return reading_; }
+    void setReading(bool on) { reading_ = on; }
+    /// The post-read hooks run (updateAll, and for a tree read the hook after it): objects do not
+    /// redraw meanwhile.
+    bool postReadRunning() const { return postReadRunning_; }
+    void setPostReadRunning(bool on) { postReadRunning_ = on; }
+    /// The open refreshes the viewer, from then until it ends.
+    bool updatingViewerAfterOpen() const { return updatingViewerAfterOpen_; }
+    void setUpdatingViewerAfterOpen(bool on) { updatingViewerAfterOpen_ = on; }
 
     /// Where the messages of the file being read go (values that could not be read, a missing
     /// object, keys given twice): the services of whoever reads it; null, and nothing is logged
@@ -95,6 +109,9 @@ private:
     PropertyOverrides overrides_;
     QString fileVersion_;
     bool olderFileFormat_ = false;
+    bool reading_ = false;
+    bool postReadRunning_ = false;
+    bool updatingViewerAfterOpen_ = false;
     ApplicationServices* messages_ = nullptr;
     /// The innermost RefusedValues living: the refused values of this read.
     RefusedValues* refusals_ = nullptr;
@@ -117,6 +134,30 @@ public:
 private:
     ReadContext& read_;
     ApplicationServices* previous_;
+};
+
+/// Holds a read in its reading pass while it lives; the read's pass before is back when it goes.
+/// Without a read given it runs one of its own, bound to the calling thread: an object built or
+/// changed there, outside a reader, is built as a file read builds it (a tree's root made before
+/// its read, a test's object).
+class ReadingPass {
+public:
+    explicit ReadingPass(ReadContext& read) : read_(&read), previous_(read.reading()) {
+        read.setReading(true);
+    }
+    ReadingPass() : own_(std::make_unique<ReadContext>()), read_(own_.get()) {
+        running_.emplace(*own_);
+        read_->setReading(true);
+    }
+    ~ReadingPass() { read_->setReading(previous_); }
+    ReadingPass(const ReadingPass&) = delete;
+    ReadingPass& operator=(const ReadingPass&) = delete;
+
+private:
+    std::unique_ptr<ReadContext> own_;
+    std::optional<ReadContext::Running> running_;
+    ReadContext* read_;
+    bool previous_ = false;
 };
 
 } // namespace kfx

@@ -2,18 +2,13 @@
 
 namespace kfx {
 
-/// Whether a project file is being read, as the objects being read consult it: reading from the
-/// start of reading a file's elements until its apply and override passes end, post-read while
-/// its post-read hooks run. The project's reading passes set both (Project::setReading and
-/// Project::setPostReadRunning answer and set the same flags).
+/// Whether the read running on the calling thread (ReadContext::current) is in its reading pass or
+/// runs its post-read hooks, as the objects it builds and applies consult it. Outside any read
+/// both are false: an object built or changed there is not being read.
 class ReadingState {
 public:
-    static bool isReading() { return reading; }
-    static bool isPostReadRunning() { return postReadRunning; }
-
-    // Per thread: a read on another thread neither sets nor clears them.
-    static inline thread_local bool reading = false;
-    static inline thread_local bool postReadRunning = false;
+    static bool isReading();
+    static bool isPostReadRunning();
 };
 
 } // namespace kfx

@@ -194,6 +194,22 @@ std::vector<XmlIO*>::iterator XmlIO::findContainer(std::vector<XmlIO*>* containe
     return containers->end();
 }
 
+void XmlIO::runTreePass(TreePass pass, ReadContext& read) {
+    enterTreePass(pass, read);
+    forEachInTreePass(pass, [pass, &read](XmlIO& held) { held.runTreePass(pass, read); });
+    leaveTreePass(pass, read);
+}
+
+void XmlIO::runTreePass(TreePass pass) {
+    if (ReadContext* read = ReadContext::current()) {
+        runTreePass(pass, *read);
+        return;
+    }
+    // Not bound: what looks up the running read still finds none.
+    ReadContext none;
+    runTreePass(pass, none);
+}
+
 } // namespace kfx
 
 namespace kfx {

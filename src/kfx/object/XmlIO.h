@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <map>
 #include <vector>
 
@@ -17,6 +18,17 @@ class QDomNode;
 namespace kfx {
 
 class Object;
+class ReadContext;
+class XmlIO;
+
+/// The passes that run over a whole object tree (XmlIO::runTreePass). BeforeRead runs when an
+/// object starts to read its element, over what it holds already; Update (updateAll) once a file's
+/// tree has been read and applied, each object rebuilding what it derives from the objects read;
+/// PostRead (postReadAll) after it; Query is the tree query.
+enum class TreePass { BeforeRead, Update, PostRead, Query };
+
+/// What a tree pass goes on to from one object (XmlIO::forEachInTreePass).
+using TreeVisit = std::function<void(XmlIO&)>;
 
 /// An old attribute name that a reader maps onto a current one. Kind 0 moves the value to the
 /// target; kind 1 appends it to the target's value as a comma-separated item.
@@ -61,12 +73,47 @@ public:
     virtual bool readXml(const QDomElement& element, bool reportUnknown) = 0;
     virtual bool applyXml() = 0;
     virtual void applyOverrides() = 0;
-    virtual bool treeQuery() = 0;
-    virtual bool treeQueryAll() = 0;
-    virtual void updateAll() = 0;
-    virtual void postReadAll() = 0;
-    virtual void beforeRead() = 0;
-    virtual void beforeReadAll() = 0;
+
+    // The tree passes: one walk, in which each class level says only what it does itself and what
+    // the pass goes on to.
+    /// This object's own step in the pass, before the pass goes on to what it holds. A class level
+    /// with a step of its own runs its base's first, unless its own must come before.
+    virtual void enterTreePass(TreePass pass, ReadContext& read) {
+        (void)pass;
+        (void)read;
+    }
+    /// This object's own step once the pass has been through what it holds; a class level runs its
+    /// base's first.
+    virtual void leaveTreePass(TreePass pass, ReadContext& read) {
+        (void)pass;
+        (void)read;
+    }
+    /// Calls visit on each object or container the pass goes on to from this one, in order: a
+    /// class level lists its base's first, then its own. Lists are read by index as they are
+    /// walked, so what a step appends is reached. Nothing here.
+    virtual void forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+        (void)pass;
+        (void)visit;
+    }
+    /// Runs the pass over the tree from this object, in the read given: this object's enter step,
+    /// the pass over each object forEachInTreePass lists, then its leave step.
+    void runTreePass(TreePass pass, ReadContext& read);
+    /// The same in the read running on the calling thread; outside any read, in an empty one.
+    void runTreePass(TreePass pass);
+    /// The post-open pass (TreePass::Update) over the tree from this object.
+    void updateAll() { runTreePass(TreePass::Update); }
+    /// The pass after updateAll (TreePass::PostRead).
+    void postReadAll() { runTreePass(TreePass::PostRead); }
+    /// Run when an object starts to read its element (TreePass::BeforeRead).
+    void beforeReadAll() { runTreePass(TreePass::BeforeRead); }
+    /// The hook a part or project that starts to read runs on each object it holds: on that object
+    /// alone (a container runs it on its elements). Nothing here.
+    virtual void beforeRead() {}
+    /// The tree query (TreePass::Query); true.
+    bool treeQueryAll() {
+        runTreePass(TreePass::Query);
+        return true;
+    }
     /// The element tag ("kfx_Polygon" for kfx::Polygon).
     virtual String tagName() const = 0;
     virtual bool isContainer() const = 0;

@@ -121,25 +121,14 @@ public:
     void applyOverrides() override {
         forEach([](auto* e) { static_cast<kfx::Parent*>(e)->applyOverrides(); });
     }
-    bool treeQuery() override {
-        forEach([](auto* e) { static_cast<kfx::Parent*>(e)->treeQuery(); });
-        return true;
-    }
-    bool treeQueryAll() override {
-        forEach([](auto* e) { static_cast<kfx::Parent*>(e)->treeQueryAll(); });
-        return true;
-    }
-    void updateAll() override {
-        forEach([](auto* e) { static_cast<kfx::Parent*>(e)->updateAll(); });
-    }
-    void postReadAll() override {
-        forEach([](auto* e) { static_cast<kfx::Parent*>(e)->postReadAll(); });
+    /// Every tree pass goes on to every element, first to last.
+    void forEachInTreePass(kfx::TreePass, const kfx::TreeVisit& visit) override {
+        if constexpr (std::is_base_of_v<kfx::XmlIO, T>)
+            forEach([&visit](T* e) { visit(*e); });
     }
     void beforeRead() override {
-        forEach([](auto* e) { static_cast<kfx::Parent*>(e)->beforeRead(); });
-    }
-    void beforeReadAll() override {
-        forEach([](auto* e) { static_cast<kfx::Parent*>(e)->beforeReadAll(); });
+        if constexpr (std::is_base_of_v<kfx::XmlIO, T>)
+            forEach([](T* e) { e->beforeRead(); });
     }
     virtual void treeUpdate() {
         forEach([](auto* e) { static_cast<kfx::Parent*>(e)->treeUpdate(); });

@@ -4,6 +4,7 @@
 #include "kfx/app/Project.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Prototype.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/object/XmlWriter.h"
@@ -67,9 +68,11 @@ std::vector<Shape*> allShapes(Project& project) {
 void open(Project& project, const QDomDocument& document, QStringList& faults) {
     for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull();
          e = e.nextSiblingElement()) {
-        Project::setReading(true);
-        auto* part = dynamic_cast<Part*>(Prototype::instance().create("kfx::Part"));
-        Project::setReading(false);
+        // Made as a read makes the parts it holds.
+        auto* part = [] {
+            const ReadingPass building;
+            return dynamic_cast<Part*>(Prototype::instance().create("kfx::Part"));
+        }();
         if (!part)
             return;
         Project::readTree(*part, e);

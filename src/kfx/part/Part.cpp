@@ -502,25 +502,17 @@ void Part::applyOverrides() {
     forEachHeld([](XmlIO* x) { x->applyOverrides(); });
 }
 
-bool Part::treeQueryAll() {
-    Object::treeQueryAll();
-    forEachHeld([](XmlIO* x) { x->treeQueryAll(); });
-    return true;
+void Part::enterTreePass(TreePass pass, ReadContext& read) {
+    Object::enterTreePass(pass, read);
+    if (pass == TreePass::BeforeRead)
+        forEachHeld([](XmlIO* x) { x->beforeRead(); });
 }
 
-void Part::updateAll() {
-    Object::updateAll();
-    forEachHeld([](XmlIO* x) { x->updateAll(); });
-}
-
-void Part::postReadAll() {
-    Object::postReadAll();
-    forEachHeld([](XmlIO* x) { x->postReadAll(); });
-}
-
-void Part::beforeReadAll() {
-    Object::beforeReadAll();
-    forEachHeld([](XmlIO* x) { x->beforeRead(); });
+void Part::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    Object::forEachInTreePass(pass, visit);
+    if (pass == TreePass::BeforeRead)
+        return;
+    forEachHeld([&visit](XmlIO* x) { visit(*x); });
 }
 
 namespace {

@@ -155,10 +155,10 @@ public:
     bool readXml(const QDomElement& element, bool reportUnknown) override;
     bool applyXml() override;
     void applyOverrides() override;
-    bool treeQueryAll() override;
-    void updateAll() override;
-    void postReadAll() override;
-    void beforeReadAll() override;
+    /// The tree passes go on to the containers, then the child objects; the pass before a read
+    /// goes no further than the part, which runs beforeRead on what it holds.
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void enterTreePass(TreePass pass, ReadContext& read) override;
 
     /// The attributes of the part's own element as last read.
     const std::map<QString, QString>& partValues() const { return partValues_; }

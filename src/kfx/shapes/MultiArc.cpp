@@ -117,9 +117,9 @@ void MultiArc::setPoints(const std::vector<geometry::Point*>& points) {
     rebuild();
 }
 
-void MultiArc::updateAll() {
-    Curve::updateAll();
-    if (points_ && points_->count() >= 2)
+void MultiArc::enterTreePass(TreePass pass, ReadContext& read) {
+    Curve::enterTreePass(pass, read);
+    if (pass == TreePass::Update && points_ && points_->count() >= 2)
         rebuild();
 }
 

@@ -23,8 +23,8 @@ public:
     MultiArc* create() const override { return new MultiArc(); }
 
     KFX_SHAPE_XML_OPERATIONS
-    /// After a file was read: the chain is built from the points read.
-    void updateAll() override;
+    /// In the update after a file was read: the chain is built from the points read.
+    void enterTreePass(TreePass pass, ReadContext& read) override;
     void removeChild(Object* child) override;
 
     /// Rebuilds the geometric chain from the current points; the points themselves stay.

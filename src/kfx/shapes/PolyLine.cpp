@@ -268,8 +268,10 @@ bool PolyLine::gatherChildren() {
     return true;
 }
 
-void PolyLine::updateAll() {
-    Line::updateAll();
+void PolyLine::enterTreePass(TreePass pass, ReadContext& read) {
+    Line::enterTreePass(pass, read);
+    if (pass != TreePass::Update)
+        return;
     if (points_)
         for (Point* p : points_->elements())
             addOnce(pointList_, p);
@@ -279,8 +281,14 @@ void PolyLine::updateAll() {
     for (Line* l : lines_)
         addOnce(pointList_, l->lastPoint());
     addObserver();
-    for (Line* l : lines_)
-        l->updateAll();
+}
+
+void PolyLine::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    Line::forEachInTreePass(pass, visit);
+    // The lines of the chain are updated once it is complete.
+    if (pass == TreePass::Update)
+        for (std::size_t i = 0; i < lines_.size(); ++i)
+            visit(*lines_[i]);
 }
 
 void PolyLine::remove() {

@@ -23,8 +23,10 @@ public:
     void removeChild(Object* child) override;
     void forgetShape(kfx::Shape* gone) override;
     KFX_SHAPE_XML_OPERATIONS
-    /// After a file was read: the lists are filled from the containers.
-    void updateAll() override;
+    /// In the update after a file was read: the lists are filled from the containers; the pass
+    /// then goes on to the chain's lines.
+    void enterTreePass(TreePass pass, ReadContext& read) override;
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
     /// Puts list members that have no owner into the containers; answers true.
     bool gatherChildren();
 

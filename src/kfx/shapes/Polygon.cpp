@@ -192,12 +192,18 @@ void Polygon::applyOverrides() {
     addObserver();
 }
 
-void Polygon::updateAll() {
-    Facet::updateAll();
-    for (XmlIO* io : referencedObjects_)
-        if (io)
-            io->updateAll();
-    rebuildLines();
+void Polygon::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    Facet::forEachInTreePass(pass, visit);
+    if (pass == TreePass::Update)
+        for (std::size_t i = 0; i < referencedObjects_.size(); ++i)
+            if (XmlIO* io = referencedObjects_[i])
+                visit(*io);
+}
+
+void Polygon::leaveTreePass(TreePass pass, ReadContext& read) {
+    Facet::leaveTreePass(pass, read);
+    if (pass == TreePass::Update)
+        rebuildLines();
 }
 
 // ---- building ----

@@ -50,8 +50,10 @@ public:
     Polygon* create() const override { return new Polygon(); }
 
     KFX_SHAPE_XML_OPERATIONS
-    /// After a file was read: the lines of a polygon read with points only.
-    void updateAll() override;
+    /// The update after a file was read goes on to the nested objects, then builds the lines of a
+    /// polygon read with points only.
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
 
     // ---- building ----
     /// A new point at the position (kept by the polygon until a part takes it), then as below.

@@ -517,9 +517,9 @@ bool SingleArc::applyXml() {
     return ok;
 }
 
-void SingleArc::updateAll() {
-    Curve::updateAll();
-    if (!readPending_)
+void SingleArc::enterTreePass(TreePass pass, ReadContext& read) {
+    Curve::enterTreePass(pass, read);
+    if (pass != TreePass::Update || !readPending_)
         return;
     readPending_ = false;
     // Every point has its place now: an arc its points do not follow is derived again from them.

@@ -25,9 +25,9 @@ public:
     SingleArc* create() const override { return new SingleArc(); }
 
     KFX_SHAPE_XML_OPERATIONS
-    /// After a read, once every point has its place: an arc that its points do not define is
-    /// reported (it is kept as read, and its plane and centre are not written).
-    void updateAll() override;
+    /// In the update after a read, once every point has its place: an arc that its points do not
+    /// define is reported (it is kept as read, and its plane and centre are not written).
+    void enterTreePass(TreePass pass, ReadContext& read) override;
     void forgetShape(kfx::Shape* gone) override;
     /// Puts the replacement in the old point's place among the arc's three points (a merge);
     /// an arc that the replacement would make invalid keeps its points.

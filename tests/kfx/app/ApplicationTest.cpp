@@ -7,6 +7,7 @@
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Prototype.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/Registration.h"
 #include "kfx/part/Part.h"
 
@@ -83,10 +84,11 @@ TEST(Application, StartUpRegistersTheCoreAndReportsMissingClasses) {
     // Unsaved changes are marked, except while a file is read.
     application->setProject(new kfx::Project());
     application->project()->setSaved(true); // a new project is unsaved: start from a saved one
-    kfx::Project::setReading(true);
-    application->project()->markModified();
-    EXPECT_FALSE(application->project()->isModified());
-    kfx::Project::setReading(false);
+    {
+        const kfx::ReadingPass reading;
+        application->project()->markModified();
+        EXPECT_FALSE(application->project()->isModified());
+    }
     application->project()->markModified();
     EXPECT_TRUE(application->project()->isModified());
 

@@ -5,6 +5,7 @@
 #include "kfx/geometry_management/SpatialFunction.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/object/List.h"
+#include "kfx/object/ReadContext.h"
 
 #include <QLocale>
 
@@ -235,10 +236,11 @@ TEST_F(GridTest, NewCopiedAndResetGrids) {
         EXPECT_EQ(grid.gridValues()->at(i)->value(), 2.5);
         EXPECT_EQ(grid.gridValues()->at(i)->parent(), static_cast<kfx::Parent*>(&grid));
     }
-    kfx::Project::setReading(true);
-    GridValues read(true, 2.5);
-    kfx::Project::setReading(false);
-    EXPECT_EQ(read.gridValues()->count(), 0u);
+    {
+        const kfx::ReadingPass reading;
+        GridValues read(true, 2.5);
+        EXPECT_EQ(read.gridValues()->count(), 0u);
+    }
     std::unique_ptr<kfx::Object> made(kfx::Prototype::instance().create("kfx::GridValues"));
     auto* created = dynamic_cast<GridValues*>(made.get());
     ASSERT_TRUE(created);

@@ -4,6 +4,7 @@
 #include "kfxcore/Diagnostic.h"
 #include "kfx/object/ExplorerAttribute.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/VariantsList.h"
 #include "kfx/units/Units.h"
 
@@ -166,9 +167,10 @@ TEST_F(Attributes, AnEditMarksItsOwnProjectModified) {
     EXPECT_FALSE(modified());
 
     // Nor does an edit made while a file is read.
-    kfx::Project::setReading(true);
-    EXPECT_TRUE(depth->setValue(&held, Variant(5.0), true));
-    kfx::Project::setReading(false);
+    {
+        const kfx::ReadingPass reading;
+        EXPECT_TRUE(depth->setValue(&held, Variant(5.0), true));
+    }
     EXPECT_FALSE(beside.isModified());
 }
 

@@ -145,7 +145,7 @@ TEST_F(Registry, EveryRegisteredClassRoundTripsItsKeyAndParent) {
         std::vector<std::unique_ptr<kfx::Object>> read;
         kfx::ReadContext context;
         const kfx::ReadContext::Running running(context);
-        kfx::Project::setReading(true);
+        context.setReading(true);
         for (QDomElement e = root.firstChildElement(); !e.isNull(); e = e.nextSiblingElement()) {
             QString className = e.tagName();
             className.replace("_", "::");
@@ -155,7 +155,7 @@ TEST_F(Registry, EveryRegisteredClassRoundTripsItsKeyAndParent) {
         }
         for (auto& object : read)
             object->applyXml();
-        kfx::Project::setReading(false);
+        context.setReading(false);
         kfx::List::instance().renumber(context.searchKey());
         EXPECT_EQ(read[0]->key(), ownerKey);
         EXPECT_EQ(read[1]->key(), madeKey);

@@ -5,6 +5,7 @@
 
 #include <QDomDocument>
 #include <atomic>
+#include <stdexcept>
 #include <thread>
 
 namespace {
@@ -16,14 +17,34 @@ using vtest::Thing;
 /// A root that notes the flag of the read its post-read pass runs in.
 class FlagNotingThing : public Thing {
 public:
-    void updateAll() override {
-        Thing::updateAll();
-        const ReadContext* read = ReadContext::current();
-        seenOlderFormat = read && read->olderFileFormat();
-        seenVersion = read ? read->fileVersion() : QString();
+    void enterTreePass(kfx::TreePass pass, ReadContext& read) override {
+        Thing::enterTreePass(pass, read);
+        if (pass != kfx::TreePass::Update)
+            return;
+        seenOlderFormat = read.olderFileFormat();
+        seenVersion = read.fileVersion();
+        seenBound = ReadContext::current() == &read;
     }
     bool seenOlderFormat = false;
     QString seenVersion;
+    /// The read the pass carries is the one bound to the thread.
+    bool seenBound = false;
+};
+
+/// A root that notes whether its read is in its reading pass while it is applied, or throws there.
+class PassNotingThing : public Thing {
+public:
+    explicit PassNotingThing(bool throws = false) : throws_(throws) {}
+    bool applyXml() override {
+        readingWhileApplied = Project::isReading();
+        if (throws_)
+            throw std::runtime_error("apply failed");
+        return Thing::applyXml();
+    }
+    bool readingWhileApplied = false;
+
+private:
+    bool throws_;
 };
 
 // Both files use the same keys: a table of file keys shared by the two reads would send the
@@ -45,6 +66,7 @@ void expectReadAsItsCase(const FlagNotingThing& root, const ReadCase& c, const Q
     EXPECT_TRUE(faults.isEmpty()) << faults.join('\n').toStdString();
     EXPECT_EQ(root.seenOlderFormat, c.older);
     EXPECT_EQ(root.seenVersion, c.version);
+    EXPECT_TRUE(root.seenBound);
     ASSERT_EQ(root.children().size(), 2u);
     Thing* first = root.children()[0];
     Thing* second = root.children()[1];
@@ -105,6 +127,57 @@ TEST_F(ReadContexts, InterleavedReadsKeepTheirKeysOverridesAndFlagsApart) {
     EXPECT_EQ(ReadContext::current(), nullptr) << "no read is left bound";
 }
 
+// The reading flag is the read's: seen only where that read runs, back to the read bound before
+// when an inner one ends, and clear after a read that threw, so its context can read again.
+TEST_F(ReadContexts, TheReadingFlagBelongsToTheReadThatRuns) {
+    EXPECT_FALSE(Project::isReading()) << "outside any read nothing is being read";
+    EXPECT_FALSE(Project::isPostReadRunning());
+    EXPECT_TRUE(Project::geometryUpdatesEnabled());
+    ReadContext outer;
+    outer.setReading(true);
+    EXPECT_FALSE(Project::isReading()) << "a read that is not running is not seen";
+    {
+        const ReadContext::Running running(outer);
+        EXPECT_TRUE(Project::isReading());
+        EXPECT_FALSE(Project::geometryUpdatesEnabled());
+        bool seenElsewhere = true;
+        std::thread([&] { seenElsewhere = Project::isReading(); }).join();
+        EXPECT_FALSE(seenElsewhere) << "another thread runs no read";
+        {
+            ReadContext inner;
+            const ReadContext::Running innerRunning(inner);
+            EXPECT_FALSE(Project::isReading()) << "the inner read has its own flags";
+            {
+                const kfx::ReadingPass pass(inner);
+                EXPECT_TRUE(Project::isReading());
+            }
+            EXPECT_FALSE(inner.reading());
+        }
+        EXPECT_TRUE(Project::isReading()) << "the outer read is back when the inner one ends";
+    }
+    {
+        const kfx::ReadingPass own;
+        EXPECT_TRUE(Project::isReading());
+        EXPECT_NE(ReadContext::current(), &outer);
+    }
+    EXPECT_EQ(ReadContext::current(), nullptr);
+    EXPECT_FALSE(Project::isReading());
+
+    QDomDocument document;
+    ASSERT_TRUE(document.setContent(readContextFile));
+    ReadContext read;
+    PassNotingThing failing(true);
+    EXPECT_FALSE(Project::readTree(failing, document.documentElement(), read));
+    EXPECT_TRUE(failing.readingWhileApplied);
+    EXPECT_FALSE(read.reading()) << "a read that threw leaves its flags clear";
+    EXPECT_FALSE(read.postReadRunning());
+    EXPECT_FALSE(Project::isReading());
+    PassNotingThing sound;
+    EXPECT_TRUE(Project::readTree(sound, document.documentElement()));
+    EXPECT_TRUE(sound.readingWhileApplied) << "the next read on the thread reads with its own flags";
+    EXPECT_FALSE(Project::isReading());
+}
+
 // A project opened while another is read: two threads read their files at once, again and again,
 // each with its own overrides and version, and each gets its own file right.
 TEST_F(ReadContexts, ReadsOnTwoThreadsAtOnceEachGetTheirOwnFile) {
@@ -132,7 +205,7 @@ TEST_F(ReadContexts, ReadsOnTwoThreadsAtOnceEachGetTheirOwnFile) {
                                first->parent() == &root && second->parent() == &root &&
                                first->count() == (c.overriddenCount != 0 ? c.overriddenCount : 2) &&
                                second->count() == 3 && root.seenOlderFormat == c.older &&
-                               root.seenVersion == c.version &&
+                               root.seenVersion == c.version && root.seenBound &&
                                read.propertyOverrides().propertyOverrideFaults().isEmpty();
             if (!right)
                 problems[which] << QStringLiteral("round %1 read another file's objects or flags").arg(round);

@@ -3,6 +3,7 @@
 #include "kfx/app/Project.h"
 #include "kfxcore/Diagnostic.h"
 #include "kfx/object/ObjectView.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/selection/Selection.h"
 
 #include "kfx/object/VariantsList.h"
@@ -137,13 +138,14 @@ TEST_F(Updates, ReadingAndViewerSwitchGateTheRedraw) {
     Thing a;
     a.parent(application->project()); // the switch is its own project's
     viewOf(a);
-    kfx::Project::setReading(true);
-    a.update();
-    EXPECT_EQ(viewOf(a)->updates, 0);
-    kfx::Object::beginDeferredUpdate();
-    a.update();
-    EXPECT_EQ(kfx::Object::queuedUpdates(), 1) << "deferred mode queues even while reading";
-    kfx::Project::setReading(false);
+    {
+        const kfx::ReadingPass reading;
+        a.update();
+        EXPECT_EQ(viewOf(a)->updates, 0);
+        kfx::Object::beginDeferredUpdate();
+        a.update();
+        EXPECT_EQ(kfx::Object::queuedUpdates(), 1) << "deferred mode queues even while reading";
+    }
     kfx::Object::endDeferredUpdate();
     EXPECT_EQ(viewOf(a)->updates, 1);
     application->project()->disableUpdateViewer();

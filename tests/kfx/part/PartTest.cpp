@@ -17,6 +17,7 @@
 
 #include <array>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace parttest {
@@ -82,10 +83,12 @@ void Dot::describeAttributes(kfx::AttributeSet& lists) {
         void update() override { ++visits; }                                                                 \
         /* Tree hooks that a holding part passes on; the "All" form of the read hook must not come. */       \
         int updates = 0, postReads = 0, beforeReads = 0;                                                     \
-        void updateAll() override { ++updates; }                                                             \
-        void postReadAll() override { ++postReads; }                                                         \
+        void enterTreePass(kfx::TreePass pass, kfx::ReadContext&) override {                                 \
+            updates += pass == kfx::TreePass::Update;                                                        \
+            postReads += pass == kfx::TreePass::PostRead;                                                    \
+            beforeReads += pass == kfx::TreePass::BeforeRead ? 100 : 0;                                      \
+        }                                                                                                    \
         void beforeRead() override { ++beforeReads; }                                                        \
-        void beforeReadAll() override { beforeReads += 100; }                                                \
     };                                                                                                       \
     KFX_DEFINE_OBJECT(Name, Family)                                                                          \
     void Name::describeAttributes(kfx::AttributeSet&) {}
@@ -275,6 +278,59 @@ TEST_F(PartTest, TreeHooksReachEverythingHeld) {
         EXPECT_EQ(counts, e.counts) << e.shape->className().toStdString();
     }
     top->childObjects()->clear();
+}
+
+/// A part that notes where each tree pass enters and leaves it and which read it carries; one may
+/// give its own holder a further part while the update is in it.
+class JournalPart : public Part {
+public:
+    JournalPart(std::string name, std::vector<std::string>& journal) : name_(std::move(name)), journal_(journal) {}
+    void enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) override {
+        Part::enterTreePass(pass, read);
+        journal_.push_back("enter " + name_);
+        reads.push_back(&read);
+        if (pass == kfx::TreePass::Update && late) {
+            dynamic_cast<Part*>(parent())->addPart(late);
+            late = nullptr;
+        }
+    }
+    void leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) override {
+        Part::leaveTreePass(pass, read);
+        journal_.push_back("leave " + name_);
+    }
+    Part* late = nullptr;
+    std::vector<const kfx::ReadContext*> reads;
+
+private:
+    std::string name_;
+    std::vector<std::string>& journal_;
+};
+
+// A tree pass enters an object, goes through what it holds in order, and leaves it; a part
+// appended to a container while the pass is in it is reached; every step carries the pass's read.
+// The pass before a read goes no further than the part that starts reading.
+TEST_F(PartTest, ATreePassEntersAnObjectThenWhatItHoldsThenLeavesIt) {
+    std::vector<std::string> journal;
+    auto* top = new JournalPart("top", journal);
+    top->parent(project);
+    top->activate();
+    auto* a = new JournalPart("a", journal);
+    auto* b = new JournalPart("b", journal);
+    auto* inner = new JournalPart("inner", journal);
+    top->addPart(a);
+    top->addPart(b);
+    a->addPart(inner);
+    a->late = new JournalPart("late", journal);
+    kfx::ReadContext read;
+    top->runTreePass(kfx::TreePass::Update, read);
+    EXPECT_EQ(journal, (std::vector<std::string>{"enter top", "enter a", "enter inner", "leave inner", "leave a",
+                                                 "enter b", "leave b", "enter late", "leave late", "leave top"}));
+    for (const JournalPart* p : {top, a, b, inner})
+        EXPECT_EQ(p->reads, (std::vector<const kfx::ReadContext*>{&read}));
+
+    journal.clear();
+    top->beforeReadAll();
+    EXPECT_EQ(journal, (std::vector<std::string>{"enter top", "leave top"}));
 }
 
 TEST_F(PartTest, BoundingBoxAndPlane) {

@@ -730,18 +730,89 @@ TEST_F(ProjectFileTest, ALineWithoutEndsOrAnArcWithoutMiddlePointIsDroppedByKey)
     EXPECT_TRUE(project()->save(path("l2.vireo"), true));
 }
 
-/// A project whose apply pass throws halfway.
-class ThrowingProject : public kfx::Project {
+/// What an object sees of the read it is built or applied in.
+struct SeenFlags {
+    bool reading = false;
+    bool postRead = false;
+    bool geometryUpdates = true;
+    bool operator==(const SeenFlags&) const = default;
+};
+SeenFlags seenFlags() {
+    return {kfx::Project::isReading(), kfx::Project::isPostReadRunning(),
+            kfx::Project::geometryUpdatesEnabled()};
+}
+void PrintTo(const SeenFlags& f, std::ostream* out) {
+    *out << "reading " << f.reading << ", post-read " << f.postRead << ", geometry updates "
+         << f.geometryUpdates;
+}
+
+/// A project that notes the flags of its own read in the apply and post-read passes, or whose
+/// apply pass throws halfway.
+class NotingProject : public kfx::Project {
 public:
-    ThrowingProject* create() const override { return new ThrowingProject(); }
-    bool applyXml() override { throw std::runtime_error("apply failed"); }
+    explicit NotingProject(bool throws) : throws_(throws) {}
+    NotingProject* create() const override { return new NotingProject(throws_); }
+    bool applyXml() override {
+        applying = seenFlags();
+        if (throws_)
+            throw std::runtime_error("apply failed");
+        return kfx::Project::applyXml();
+    }
+    void enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) override {
+        if (pass == kfx::TreePass::Update)
+            updating = seenFlags();
+        kfx::Project::enterTreePass(pass, read);
+    }
+    SeenFlags applying;
+    SeenFlags updating;
+
+private:
+    bool throws_;
 };
 
-TEST_F(ProjectFileTest, AnExceptionWhileReadingClearsTheReadingFlags) {
-    ASSERT_TRUE(project()->save(path("t.vireo"), true));
-    app->setProject(new ThrowingProject());
-    expectRefused(path("t.vireo"), "apply throws");
-    EXPECT_TRUE(messenger.boxes.join("").contains("apply failed"));
+// A file that fails while it is read (an apply that throws, a value refused) leaves no flag set:
+// what is built on the same thread afterwards is not being read, and the next file opened there
+// reads with its own flags.
+TEST_F(ProjectFileTest, AFileThatFailsWhileReadLeavesNoFlagForTheNextRead) {
+    ASSERT_TRUE(project()->save(path("good.vireo"), true));
+    QByteArray refused = R"(<!DOCTYPE Corvane><VIREO_file_V_3_6_1><kfx_Project><kfx_Object k="1"/>
+        <parts_container><kfx_Part><kfx_Object k="2" P="1"/>
+          <points_container><kfx_Point k="3" P="2" x="1e400"/></points_container>
+        </kfx_Part></parts_container></kfx_Project></VIREO_file_V_3_6_1>)";
+    ASSERT_TRUE(writeAll(path("refused.vireo"), refused));
+    struct Case {
+        const char* what;
+        bool throws;
+        const char* file;
+        const char* message;
+    };
+    const Case cases[] = {{"apply throws", true, "good.vireo", "apply failed"},
+                          {"a value refused", false, "refused.vireo", "of x is refused"}};
+    const SeenFlags reading{true, false, false};
+    const SeenFlags postRead{false, true, true};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        app->setProject(new NotingProject(c.throws));
+        expectRefused(path(c.file), c.what);
+        EXPECT_TRUE(messenger.boxes.join("").contains(c.message)) << messenger.boxes.join("\n").toStdString();
+        EXPECT_EQ(kfx::ReadContext::current(), nullptr) << "no read is left bound";
+        // Built and changed after the failed read: not being read.
+        auto* after = new kfx::Project();
+        app->setProject(after);
+        after->setSaved(true);
+        after->markModified();
+        EXPECT_TRUE(after->isModified());
+        EXPECT_EQ(seenFlags(), SeenFlags());
+
+        app->setProject(new NotingProject(false));
+        ASSERT_TRUE(kfx::Project::openAsCurrent(path("good.vireo")))
+            << messenger.boxes.join("\n").toStdString();
+        const auto* read = dynamic_cast<const NotingProject*>(project());
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->applying, reading);
+        EXPECT_EQ(read->updating, postRead);
+        EXPECT_EQ(seenFlags(), SeenFlags());
+    }
 }
 
 TEST_F(ProjectFileTest, ImportsReportTheirRealOutcome) {

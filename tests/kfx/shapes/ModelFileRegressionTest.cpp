@@ -44,9 +44,10 @@ protected:
         kfx::Part* first = nullptr;
         for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull();
              e = e.nextSiblingElement()) {
-            kfx::Project::setReading(true);
-            auto* part = dynamic_cast<kfx::Part*>(kfx::Prototype::instance().create("kfx::Part"));
-            kfx::Project::setReading(false);
+            auto* part = [] {
+                const kfx::ReadingPass building;
+                return dynamic_cast<kfx::Part*>(kfx::Prototype::instance().create("kfx::Part"));
+            }();
             EXPECT_TRUE(kfx::Project::readTree(*part, e))
                 << kfx::XmlAttrib::failures().join("\n").toStdString();
             EXPECT_EQ(part->parent(), nullptr);
@@ -156,9 +157,10 @@ TEST_F(ModelFileRegressionTest, RegressionAPartIsNeverAttachedToAnObjectThatCann
     ASSERT_TRUE(document.setContent(QStringLiteral("<kfx_Part><kfx_Object k=\"50\" P=\"60\"/></kfx_Part>")));
     kfx::ReadContext context;
     context.searchKey().add(60, point);
-    kfx::Project::setReading(true);
-    auto* lone = dynamic_cast<kfx::Part*>(kfx::Prototype::instance().create("kfx::Part"));
-    kfx::Project::setReading(false);
+    auto* lone = [] {
+        const kfx::ReadingPass building;
+        return dynamic_cast<kfx::Part*>(kfx::Prototype::instance().create("kfx::Part"));
+    }();
     kfx::XmlAttrib::clearFailures();
     EXPECT_TRUE(kfx::Project::readTree(*lone, document.documentElement(), context));
     EXPECT_EQ(lone->parent(), nullptr);

@@ -181,10 +181,10 @@ TEST_F(ShapeTest, FacetThicknessIsKeptWithoutAView) {
     vireo_test::PlainFacet back;
     kfx::ReadContext context;
     const kfx::ReadContext::Running running(context);
-    kfx::Project::setReading(true);
+    context.setReading(true);
     back.readXml(doc.documentElement(), true);
     back.applyXml();
-    kfx::Project::setReading(false);
+    context.setReading(false);
     EXPECT_EQ(back.thickness(), 0.75);
     EXPECT_EQ(back.thicknessFactor(), 2.0);
 }

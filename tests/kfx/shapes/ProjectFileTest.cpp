@@ -3,6 +3,7 @@
 #include "kfxcore/Diagnostic.h"
 #include "kfxcore/Exception.h"
 #include "kfx/object/List.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/CurveLine.h"
@@ -99,9 +100,10 @@ protected:
         bool ok = true;
         for (QDomElement e = document.documentElement().firstChildElement(); !e.isNull();
              e = e.nextSiblingElement()) {
-            kfx::Project::setReading(true);
-            auto* part = dynamic_cast<kfx::Part*>(kfx::Prototype::instance().create("kfx::Part"));
-            kfx::Project::setReading(false);
+            auto* part = [] {
+                const kfx::ReadingPass building;
+                return dynamic_cast<kfx::Part*>(kfx::Prototype::instance().create("kfx::Part"));
+            }();
             if (!part)
                 return false;
             ok = kfx::Project::readTree(*part, e) && ok;
