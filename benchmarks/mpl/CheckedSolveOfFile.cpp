@@ -14,11 +14,11 @@
 // activity's distance from the bound it prices): a point whose rows are a little out can hide a
 // large complementarity behind an opposite row part.
 
+#include "TaskMps.h"
 #include "mpl/clp/Barrier.h"
 #include "mpl/clp/CheckedSolve.h"
 #include "mpl/clp/Polish.h"
 #include "mpl/clp/ReducedSolve.h"
-#include "TaskMps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -215,7 +215,7 @@ void report(const char* what, const ClpSimplex& m) {
 void steps(const ClpSimplex& whole) {
     ClpSimplex model(whole);
     taskmps::passSettings(model);
-    const Elimination e = findElimination(model);
+    const Elimination e = findElimination(model, envInt("CHECKED_SOLVE_CHAINED", 0) != 0);
     ReducedProgram reduced;
     buildReduced(model, e, reduced);
     ClpSimplex& r = reduced.model;
@@ -274,6 +274,14 @@ void steps(const ClpSimplex& whole) {
     if (checkSolution(r).ok) {
         restoreSolution(model, e, reduced);
         report("restored on the whole program", model);
+        if (!checkSolution(model).ok) {
+            bool changed = false;
+            std::printf("exact primal mend of the reduced program's point %.2f s\n",
+                        seconds([&] { changed = projectPrimal(r, 0.0); }));
+            report(changed ? "reduced, exact mend" : "reduced, exact mend (no change)", r);
+            restoreSolution(model, e, reduced);
+            report("exact mend restored on the whole program", model);
+        }
     }
 }
 
