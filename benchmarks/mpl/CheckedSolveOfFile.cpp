@@ -4,7 +4,9 @@
 // worst rows and columns with their terms) and how long each step took, then times the whole
 // checked solve. Not run with the other benchmarks: it needs the file.
 //   CHECKED_SOLVE_FILE=pass.mps CheckedSolveOfFile --benchmark_filter=CheckedSolveOfFile
-// CHECKED_SOLVE_STEPS=0 leaves out the steps; CHECKED_SOLVE_WHOLE=0 leaves out the whole solve;
+// CHECKED_SOLVE_CHAINED=1 takes the steps on the chained elimination, and a point that passes on
+// the reduced program but not put back is mended there exactly (restoreMended) and put back
+// again; CHECKED_SOLVE_STEPS=0 leaves out the steps; CHECKED_SOLVE_WHOLE=0 leaves out the whole solve;
 // CHECKED_SOLVE_CHOICE is the optimiser (0 dual, 1 primal, 2 interior, 3 automatic; 2 unless
 // given), CHECKED_SOLVE_PRESOLVE=0 solves the whole program without leaving out columns;
 // CHECKED_SOLVE_PRIMAL_TOLERANCE and CHECKED_SOLVE_DUAL_TOLERANCE set the barrier's tolerances in
@@ -14,11 +16,11 @@
 // activity's distance from the bound it prices): a point whose rows are a little out can hide a
 // large complementarity behind an opposite row part.
 
-#include "TaskMps.h"
 #include "mpl/clp/Barrier.h"
 #include "mpl/clp/CheckedSolve.h"
 #include "mpl/clp/Polish.h"
 #include "mpl/clp/ReducedSolve.h"
+#include "TaskMps.h"
 
 #include <benchmark/benchmark.h>
 
@@ -275,12 +277,13 @@ void steps(const ClpSimplex& whole) {
         restoreSolution(model, e, reduced);
         report("restored on the whole program", model);
         if (!checkSolution(model).ok) {
-            bool changed = false;
-            std::printf("exact primal mend of the reduced program's point %.2f s\n",
-                        seconds([&] { changed = projectPrimal(r, 0.0); }));
-            report(changed ? "reduced, exact mend" : "reduced, exact mend (no change)", r);
-            restoreSolution(model, e, reduced);
-            report("exact mend restored on the whole program", model);
+            SolveOutcome out;
+            bool mended = false;
+            std::printf("exact mend on the reduced program %.2f s\n",
+                        seconds([&] { mended = restoreMended(model, e, reduced, out); }));
+            report(mended ? "mended and restored on the whole program"
+                          : "restored on the whole program (the mend did not pass)",
+                   model);
         }
     }
 }

@@ -135,8 +135,7 @@ namespace {
 /// column's other rows (kept ones, or defining rows found later).
 class Substitution {
 public:
-    Substitution(const ClpSimplex& model, const Elimination& e)
-        : e_(e), a_(model), c_(model.getObjCoefficients()) {
+    Substitution(const ClpSimplex& model, const Elimination& e) : e_(e), a_(model), c_(model.getObjCoefficients()) {
         const int nRows = model.getNumRows();
         rank_.assign(nRows, -1);
         for (std::size_t r = 0; r < e.order.size(); ++r)
@@ -155,7 +154,8 @@ public:
     }
     /// Passes every pending sum on; keep(row, term) takes the terms in rows that stay. Returns
     /// the cost passed on.
-    template <class Keep> double passOn(Keep&& keep) {
+    template <class Keep>
+    double passOn(Keep&& keep) {
         double cost = 0.0;
         while (!pending_.empty()) {
             std::pop_heap(pending_.begin(), pending_.end(), std::greater<>());
