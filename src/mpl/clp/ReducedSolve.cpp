@@ -472,8 +472,8 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
     // to the one before, and on the later passes of the surcharge footing (phi 30 degrees, 1,018
     // nodes, 2,781 rows, 31,752 columns) it took 13.7 s a pass where the barrier took 0.7 s.
     // A layout that may hold no mechanism keeps it: at friction angles of 80 to 89.999 degrees
-    // sifting settled the locked first pass in 0.2 s, the barrier stalled and the dual simplex
-    // took 0.7 to 1.6 s.
+    // sifting settled the locked first pass in 0.2 to 0.4 s, where the barrier stalled and the
+    // dual simplex after it took 0.7 to 1.6 s.
     const bool sifted = !(e.chained && pointOnly) || options.barrierStallIterations > 0;
     SolveOutcome out = sifted ? solveChecked(reduced.model, inner) : solveWhole(reduced.model, inner);
     out.chained = e.chained;

@@ -80,7 +80,7 @@ void restoreSolution(ClpSimplex& model, const Elimination& elimination, const Re
 /// tolerance there is outside here. On the heavy smooth footing at 953 nodes every pass's point
 /// came back outside two such rows by 1.2e-9 to 5.7e-9 (terms of 2e-9 to 6e-9, against terms of
 /// order one in the reduced program); mended, in 0.05 s, each passed, where the mends on the whole
-/// program took about 3 s a pass. True when the model then holds a checked optimum (recorded in
+/// program had taken about 3 s a pass. True when the model then holds a checked optimum (recorded in
 /// out); otherwise the model holds the unmended point put back.
 bool restoreMended(ClpSimplex& model, const Elimination& elimination, ReducedProgram& reduced,
                    SolveOutcome& out);
@@ -115,10 +115,11 @@ struct ChainedInteriorPoint {
 /// one 650, and the first pass solves in half the time; the whole solve of the anchor at 500
 /// nodes took 2.0 s instead of 3.6 s, that of the simple gravity wall 0.8 s instead of 1.5 s.
 /// pointOnly, when given, holds the options of a solve whose barrier point is taken as it
-/// stands: the chained one is then chosen as ChainedInteriorPoint says, when the plain one would
+/// stands: the chained one is then chosen where ChainedInteriorPoint says, the plain one would
 /// not be sifted (sifting the plain program of a heavy footing that holds every candidate, 94
-/// columns per row, took 2.7 s where the barrier on the chained one took 7.7 s) and has normal
-/// equations of more terms, on every solve of a problem that has not settled on the plain one.
+/// columns per row, took 2.7 s where the barrier on the chained one took 7.7 s) and the chained
+/// one's normal equations have fewer terms, on every solve of a problem that has not settled on
+/// the plain one.
 /// Larger programs keep the plain one, with which they were measured and tuned. Told the kind
 /// (the first solve's choice, on the later solves of a problem), the chained one when chainable
 /// and asked for, else the plain one: a basis restored from one kind of program starts the other
@@ -135,12 +136,12 @@ ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable = tr
 
 /// solveChecked on the reduced program when the model has eliminable columns, with the answer
 /// put back into the model and checked there again on the whole program. An interior point put
-/// back that is outside rows or bounds there is mended by restoreMended. Whatever does not end in a checked
-/// optimum of the whole program (an infeasible or unbounded verdict, a failed check after the restore) is
-/// solved again on the whole program by solveChecked, from the restored basis where there is
-/// one (a restored interior point is mended or crossed over); a stop request stops. The chained
-/// program of a barrier point taken as it stands is not sifted, unless its barrier is watched
-/// for a stall (SolveOptions::barrierStallIterations).
+/// back that is outside rows or bounds there is mended by restoreMended. Whatever does not end
+/// in a checked optimum of the whole program (an infeasible or unbounded verdict, a failed check
+/// after the restore) is solved again on the whole program by solveChecked, from the restored
+/// basis where there is one (a restored interior point is mended or crossed over); a stop
+/// request stops. The chained program of a barrier point taken as it stands is not sifted,
+/// unless its barrier is watched for a stall (SolveOptions::barrierStallIterations).
 SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options);
 
 } // namespace mpl::detail
