@@ -7,6 +7,8 @@
 // - HeavyFooting: a smooth rigid strip footing (half width 1) on c = 0, phi = 30 degrees soil with
 //   weight and no surcharge; N_gamma = q / (0.5 gamma B). Error against the exact 7.653.
 //
+// - HeavyFootingAtNodes: the same footing at a target number of nodes (the argument); at 4,000
+//   nodes it takes minutes, best run by name (--benchmark_filter=HeavyFootingAtNodes).
 // - VerticalCut: the block of Tresca soil 10 m high with a free vertical face, factor on load,
 //   at a target number of nodes (the argument). Reports the stability number gamma H / cu
 //   against the exact 3.772.
@@ -117,6 +119,15 @@ void HeavyFooting(benchmark::State& state) {
         slopemodels::smoothNGamma(footing.phiDegrees), footing.bearingFactor(1.0));
 }
 
+void HeavyFootingAtNodes(benchmark::State& state) {
+    const slopemodels::RigidFooting footing;
+    const int nodes = static_cast<int>(state.range(0));
+    solveAndCount(
+        state, [&](in2d::Project& project) { slopemodels::build(project, footing); },
+        [&](in2d::Project& project) { return planemodel::solve(project, nodes); },
+        slopemodels::smoothNGamma(footing.phiDegrees), footing.bearingFactor(1.0));
+}
+
 void VerticalCut(benchmark::State& state) {
     const slopemodels::VerticalCut cut;
     const int nodes = static_cast<int>(state.range(0));
@@ -137,6 +148,7 @@ void SteepFriction(benchmark::State& state) {
 
 BENCHMARK(TwoToOneSlope)->DenseRange(0, 3)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(HeavyFooting)->DenseRange(0, 2)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(HeavyFootingAtNodes)->Arg(4000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(VerticalCut)->Arg(250)->Arg(499)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(SteepFriction)
     ->Arg(80000)

@@ -4,7 +4,9 @@
 // worst rows and columns with their terms) and how long each step took, then times the whole
 // checked solve. Not run with the other benchmarks: it needs the file.
 //   CHECKED_SOLVE_FILE=pass.mps CheckedSolveOfFile --benchmark_filter=CheckedSolveOfFile
-// CHECKED_SOLVE_STEPS=0 leaves out the steps; CHECKED_SOLVE_WHOLE=0 leaves out the whole solve;
+// CHECKED_SOLVE_CHAINED=1 takes the steps on the chained elimination, and a point that passes on
+// the reduced program but not put back is mended there exactly (restoreMended) and put back
+// again; CHECKED_SOLVE_STEPS=0 leaves out the steps; CHECKED_SOLVE_WHOLE=0 leaves out the whole solve;
 // CHECKED_SOLVE_CHOICE is the optimiser (0 dual, 1 primal, 2 interior, 3 automatic; 2 unless
 // given), CHECKED_SOLVE_PRESOLVE=0 solves the whole program without leaving out columns;
 // CHECKED_SOLVE_PRIMAL_TOLERANCE and CHECKED_SOLVE_DUAL_TOLERANCE set the barrier's tolerances in
@@ -215,7 +217,7 @@ void report(const char* what, const ClpSimplex& m) {
 void steps(const ClpSimplex& whole) {
     ClpSimplex model(whole);
     taskmps::passSettings(model);
-    const Elimination e = findElimination(model);
+    const Elimination e = findElimination(model, envInt("CHECKED_SOLVE_CHAINED", 0) != 0);
     ReducedProgram reduced;
     buildReduced(model, e, reduced);
     ClpSimplex& r = reduced.model;
@@ -274,6 +276,15 @@ void steps(const ClpSimplex& whole) {
     if (checkSolution(r).ok) {
         restoreSolution(model, e, reduced);
         report("restored on the whole program", model);
+        if (!checkSolution(model).ok) {
+            SolveOutcome out;
+            bool mended = false;
+            std::printf("exact mend on the reduced program %.2f s\n",
+                        seconds([&] { mended = restoreMended(model, e, reduced, out); }));
+            report(mended ? "mended and restored on the whole program"
+                          : "restored on the whole program (the mend did not pass)",
+                   model);
+        }
     }
 }
 

@@ -1,6 +1,8 @@
 #include "mpl/clp/ReducedSolve.h"
 
 #include "mpl/clp/Barrier.h"
+#include "mpl/clp/Polish.h"
+#include "mpl/clp/SiftedSolve.h"
 
 #include <CoinPackedMatrix.hpp>
 
@@ -391,9 +393,10 @@ double normalTerms(const ClpSimplex& program) {
 
 } // namespace
 
-ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable, SolveOptions::Reduction reduction) {
+ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable,
+                                    SolveOptions::Reduction reduction, const SolveOptions* pointOnly) {
     using Reduction = SolveOptions::Reduction;
-    if (chainable && reduction == Reduction::Chained) {
+    if (chainable && reduction == Reduction::Chained && !pointOnly) {
         ChosenElimination chained{findElimination(model, true), std::make_unique<ReducedProgram>()};
         if (chained.elimination.leavesOut())
             buildReduced(model, chained.elimination, *chained.reduced);
@@ -403,23 +406,57 @@ ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable, Sol
     if (!plain.elimination.leavesOut())
         return plain;
     buildReduced(model, plain.elimination, *plain.reduced);
-    if (!chainable || reduction == Reduction::Plain ||
-        plain.reduced->model.getNumRows() >= SolveOptions::largeProgramRows)
+    if (!chainable || reduction == Reduction::Plain)
+        return plain;
+    const ClpSimplex& program = plain.reduced->model;
+    const int rows = program.getNumRows();
+    if (pointOnly ? rows >= ChainedInteriorPoint::maximumRows ||
+                        program.getNumCols() < ChainedInteriorPoint::minimumColumnsPerRow * rows ||
+                        worthSifting(program, *pointOnly)
+                  : rows >= SolveOptions::largeProgramRows)
         return plain;
     ChosenElimination chained{findElimination(model, true), std::make_unique<ReducedProgram>()};
     if (chained.elimination.count == plain.elimination.count)
         return plain;
     buildReduced(model, chained.elimination, *chained.reduced);
-    return normalTerms(chained.reduced->model) < normalTerms(plain.reduced->model) ? std::move(chained)
-                                                                                   : std::move(plain);
+    return normalTerms(chained.reduced->model) < normalTerms(program) ? std::move(chained) : std::move(plain);
+}
+
+bool restoreMended(ClpSimplex& model, const Elimination& e, ReducedProgram& reduced, SolveOutcome& out) {
+    ClpSimplex& r = reduced.model;
+    const std::vector<double> x(r.getColSolution(), r.getColSolution() + r.getNumCols());
+    const std::vector<double> activity(r.getRowActivity(), r.getRowActivity() + r.getNumRows());
+    const std::vector<double> y(r.getRowPrice(), r.getRowPrice() + r.getNumRows());
+    const std::vector<double> d(r.getReducedCost(), r.getReducedCost() + r.getNumCols());
+    if (projectPrimal(r) && (checkSolution(r).ok || (polishDual(r) && checkSolution(r).ok))) {
+        restoreSolution(model, e, reduced);
+        const SolutionCheck check = checkSolution(model);
+        if (check.ok) {
+            out.check = check;
+            out.verified = true;
+            return true;
+        }
+    }
+    std::copy(x.begin(), x.end(), r.primalColumnSolution());
+    std::copy(activity.begin(), activity.end(), r.primalRowSolution());
+    std::copy(y.begin(), y.end(), r.dualRowSolution());
+    std::copy(d.begin(), d.end(), r.dualColumnSolution());
+    restoreSolution(model, e, reduced);
+    return false;
 }
 
 SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options) {
     if (!model.primalColumnSolution() || !model.dualRowSolution() || !model.dualColumnSolution() ||
         !model.primalRowSolution())
         return solveChecked(model, options);
+    // The reduced program is solved unscaled: its coefficients are the model's own, and scaled
+    // optima of these programs nearly always failed the check and needed the unscaled clean-up
+    // (a Medium footing: 10 s of simplex scaled against 3 s unscaled).
+    SolveOptions inner = options;
+    inner.scaling = false;
     const bool pointOnly = options.algorithm == Algorithm::Interior && !options.crossover;
-    const ChosenElimination chosen = chooseElimination(model, !pointOnly, options.reduction);
+    const ChosenElimination chosen =
+        chooseElimination(model, true, options.reduction, pointOnly ? &inner : nullptr);
     if (!chosen.elimination.leavesOut())
         return solveChecked(model, options);
     const Elimination& e = chosen.elimination;
@@ -430,12 +467,15 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
         out.status = ClpStatus::StoppedByEvent;
         return out;
     }
-    // The reduced program is solved unscaled: its coefficients are the model's own, and scaled
-    // optima of these programs nearly always failed the check and needed the unscaled clean-up
-    // (a Medium footing: 10 s of simplex scaled against 3 s unscaled).
-    SolveOptions inner = options;
-    inner.scaling = false;
-    SolveOutcome out = solveChecked(reduced.model, inner);
+    // A chained program has more columns per row than the plain one and often qualifies for
+    // sifting where the plain one does not; sifting from scratch ignores how near each pass is
+    // to the one before, and on the later passes of the surcharge footing (phi 30 degrees, 1,018
+    // nodes, 2,781 rows, 31,752 columns) it took 13.7 s a pass where the barrier took 0.7 s.
+    // A layout that may hold no mechanism keeps it: at friction angles of 80 to 89.999 degrees
+    // sifting settled the locked first pass in 0.2 to 0.4 s, where the barrier stalled and the
+    // dual simplex after it took 0.7 to 1.6 s.
+    const bool sifted = !(e.chained && pointOnly) || options.barrierStallIterations > 0;
+    SolveOutcome out = sifted ? solveChecked(reduced.model, inner) : solveWhole(reduced.model, inner);
     out.chained = e.chained;
     if (out.status == ClpStatus::StoppedByEvent) {
         model.setProblemStatus(5);
@@ -448,7 +488,10 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
         out.verified = out.check.ok;
         if (out.verified)
             return out;
-        // An interior point restored has no basis: it is crossed over on the whole program.
+        if (!out.basic && !out.check.primalFeasible && restoreMended(model, e, reduced, out))
+            return out;
+        // An interior point restored has no basis: it is mended or crossed over on the whole
+        // program.
         if (!out.basic) {
             SolveOutcome finished = finishInteriorPoint(model, out, options);
             finished.barrierGaveUp = out.barrierGaveUp;

@@ -72,6 +72,19 @@ void buildReduced(const ClpSimplex& model, const Elimination& elimination, Reduc
 /// and the optimal status.
 void restoreSolution(ClpSimplex& model, const Elimination& elimination, const ReducedProgram& reduced);
 
+/// Mends an interior point of the reduced program that the model holds put back (restoreSolution)
+/// and that fails the check there outside rows or bounds: its rows mended exactly on the reduced
+/// program (projectPrimal, its duals mended as needed) and put back again. A row of the whole
+/// program whose terms are all defined columns is held to the magnitude of those terms, which
+/// can be far below that of its terms in the reduced program: a point within the barrier's
+/// tolerance there is outside here. On the heavy smooth footing at 953 nodes every pass's point
+/// came back outside two such rows by 1.2e-9 to 5.7e-9 (terms of 2e-9 to 6e-9, against terms of
+/// order one in the reduced program); mended, in 0.05 s, each passed, where the mends on the whole
+/// program had taken about 3 s a pass. True when the model then holds a checked optimum (recorded in
+/// out); otherwise the model holds the unmended point put back.
+bool restoreMended(ClpSimplex& model, const Elimination& elimination, ReducedProgram& reduced,
+                   SolveOutcome& out);
+
 /// Crosses the interior point the model holds over to a basis of the same program: on the
 /// reduced program when the model has eliminable columns (its values read on the columns that
 /// stay, the basis put back as restoreSolution does), else on the model itself. True when the
@@ -79,34 +92,56 @@ void restoreSolution(ClpSimplex& model, const Elimination& elimination, const Re
 /// model's next solve, once its changes are in, which checks its own answer.
 bool crossOverToBasis(ClpSimplex& model);
 
+/// When a solve that takes the barrier's point as it stands (no crossover) runs on the chained
+/// elimination: the plain one leaves at least minimumColumnsPerRow columns per row and fewer than
+/// maximumRows rows. The frictional layouts have 6.4 to 7.5 columns per row on their first pass
+/// (the heavy and the surcharge footings, the 2:1 slope, steep friction), and chained their
+/// barriers converge in 20 to 30 iterations, where the plain ones took 40 to 450 or had their
+/// free columns run off and needed the regularised run: the surcharge footing at phi 30 degrees
+/// and 1,018 nodes solved in 4.8 s instead of 12.7 s, the heavy smooth footing at 953 nodes in
+/// 3.7 s instead of 9.6 s and at 3,857 nodes (11,078 rows chained) in 52 s where the plain
+/// program's first pass alone took 197 s. A clay layout has fewer than 3 columns per row: its
+/// chained points needed mends on most passes, and the Very Fine Prandtl footing (7,129 rows)
+/// took 49.5 s instead of 10.5 s. Larger programs than maximumRows were not measured chained.
+struct ChainedInteriorPoint {
+    static constexpr double minimumColumnsPerRow = 5.0;
+    static constexpr int maximumRows = 15000;
+};
+
 /// The elimination a solve of the model runs on. Asked to choose: the chained one when chainable,
 /// the plain one leaves fewer than SolveOptions::largeProgramRows rows and the chained one's
 /// program has normal equations of fewer terms (normalTerms in the source); else the plain one.
 /// On a Coarse Prandtl footing the plain elimination keeps 1,078 of 2,506 rows and the chained
 /// one 650, and the first pass solves in half the time; the whole solve of the anchor at 500
 /// nodes took 2.0 s instead of 3.6 s, that of the simple gravity wall 0.8 s instead of 1.5 s.
-/// Not chainable are the solves whose barrier point is taken as it stands (no crossover): the
-/// point comes back through the chains with the barrier's residuals carried along them, and on
-/// the anchor at 1,000 nodes one pass's restored point failed the check on the whole program; its
-/// barrier passes were also slower on the chained program (0.55 s against 0.45 s a pass, 2,841
-/// rows against 3,794). Larger programs keep the plain one, with which they were measured and
-/// tuned. Told the kind (the first solve's choice, on the later solves of a problem), the
-/// chained one when chainable and asked for, else the plain one: a basis restored from one kind
-/// of program starts the other badly (columns the chained program leaves out were nonbasic in the
-/// plain one's), and the heavy smooth footing at 481 nodes, its first pass plain by the barrier
-/// and its later ones chained, took 6 s instead of 2.7 s.
+/// pointOnly, when given, holds the options of a solve whose barrier point is taken as it
+/// stands: the chained one is then chosen where ChainedInteriorPoint says, the plain one would
+/// not be sifted (sifting the plain program of a heavy footing that holds every candidate, 94
+/// columns per row, took 2.7 s where the barrier on the chained one took 7.7 s) and the chained
+/// one's normal equations have fewer terms, on every solve of a problem that has not settled on
+/// the plain one.
+/// Larger programs keep the plain one, with which they were measured and tuned. Told the kind
+/// (the first solve's choice, on the later solves of a problem), the chained one when chainable
+/// and asked for, else the plain one: a basis restored from one kind of program starts the other
+/// badly (columns the chained program leaves out were nonbasic in the plain one's), and the heavy
+/// smooth footing at 481 nodes, its first pass plain by the barrier and its later ones chained,
+/// took 6 s instead of 2.7 s.
 struct ChosenElimination {
     Elimination elimination;
     std::unique_ptr<ReducedProgram> reduced; ///< built when the elimination leaves anything out
 };
 ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable = true,
-                                    SolveOptions::Reduction reduction = SolveOptions::Reduction::Choose);
+                                    SolveOptions::Reduction reduction = SolveOptions::Reduction::Choose,
+                                    const SolveOptions* pointOnly = nullptr);
 
 /// solveChecked on the reduced program when the model has eliminable columns, with the answer
-/// put back into the model and checked there again on the whole program. Whatever does not end
+/// put back into the model and checked there again on the whole program. An interior point put
+/// back that is outside rows or bounds there is mended by restoreMended. Whatever does not end
 /// in a checked optimum of the whole program (an infeasible or unbounded verdict, a failed check
 /// after the restore) is solved again on the whole program by solveChecked, from the restored
-/// basis where there is one (a restored interior point is crossed over); a stop request stops.
+/// basis where there is one (a restored interior point is mended or crossed over); a stop
+/// request stops. The chained program of a barrier point taken as it stands is not sifted,
+/// unless its barrier is watched for a stall (SolveOptions::barrierStallIterations).
 SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options);
 
 } // namespace mpl::detail

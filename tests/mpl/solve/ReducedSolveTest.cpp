@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -156,11 +157,19 @@ TEST(ReducedSolve, ChainedARowLeftWithOneFreeColumnDefinesItAndEverythingComesBa
     EXPECT_DOUBLE_EQ(chosen.reduced->model.getObjCoefficients()[0], 2.0);
     EXPECT_DOUBLE_EQ(chosen.reduced->model.getObjCoefficients()[1], 3.0);
 
-    // A problem's later solves keep its first solve's kind; a barrier point taken as it stands
-    // always comes back through the plain one.
+    // A problem's later solves keep its first solve's kind; a solve that may not chain takes the
+    // plain one.
     EXPECT_FALSE(chooseElimination(model, true, SolveOptions::Reduction::Plain).elimination.chained);
     EXPECT_TRUE(chooseElimination(model, true, SolveOptions::Reduction::Chained).elimination.chained);
     EXPECT_FALSE(chooseElimination(model, false, SolveOptions::Reduction::Chained).elimination.chained);
+    // A barrier point taken as it stands comes back through the chains only from a program of
+    // many columns per row (a frictional layout's); this one's plain program has 1.5, whatever
+    // kind the problem's first solve chose.
+    SolveOptions pointOnly;
+    pointOnly.algorithm = Algorithm::Interior;
+    pointOnly.crossover = false;
+    for (const auto reduction : {SolveOptions::Reduction::Choose, SolveOptions::Reduction::Chained})
+        EXPECT_FALSE(chooseElimination(model, true, reduction, &pointOnly).elimination.chained);
 
     const SolveOutcome out = solveReducedChecked(model, SolveOptions{});
     ASSERT_EQ(out.status, ClpStatus::Optimal);
@@ -225,6 +234,65 @@ TEST(ReducedSolve, VerdictsOtherThanAnOptimumComeFromTheWholeProgram) {
         const SolveOutcome out = solveReducedChecked(model, SolveOptions{});
         EXPECT_EQ(out.status, ClpStatus::DualInfeasible);
     }
+}
+
+/// Two slip-lines whose jumps v and u are defined by rows 0 and 1, and a row that ties the jumps
+/// together (v = u), whose terms in the whole program are the jumps alone. Columns x1..x4 >= 0
+/// of cost 1, v and u free:
+///   0  v − 100 x1 + 100 x2 = 0   defines v
+///   1  u − 100 x3 + 100 x4 = 0   defines u
+///   2  v − u               = 0   stays: 100 (x1 − x2 − x3 + x4) = 0 in the reduced program
+///   3  x1 + x2 + x3 + x4  >= 4
+/// min x1 + x2 + x3 + x4 = 4, with the duals 0, 0, 0, 1.
+void loadTiedJumps(ClpSimplex& model) {
+    const CoinBigIndex starts[] = {0, 2, 4, 6, 8, 10, 12};
+    const int rows[] = {0, 3, 0, 3, 1, 3, 1, 3, 0, 2, 1, 2};
+    const double values[] = {-100.0, 1.0, 100.0, 1.0, -100.0, 1.0, 100.0, 1.0, 1.0, 1.0, 1.0, -1.0};
+    const double colLower[] = {0.0, 0.0, 0.0, 0.0, -inf, -inf};
+    const double colUpper[] = {inf, inf, inf, inf, inf, inf};
+    const double cost[] = {1.0, 1.0, 1.0, 1.0, 0.0, 0.0};
+    const double rowLower[] = {0.0, 0.0, 0.0, 4.0};
+    const double rowUpper[] = {0.0, 0.0, 0.0, inf};
+    model.loadProblem(6, 4, starts, rows, values, colLower, colUpper, cost, rowLower, rowUpper);
+    model.messageHandler()->setLogLevel(0);
+}
+
+TEST(ReducedSolve, AnInteriorPointOutOnlyOnTheWholeProgramsScaleIsMendedOnTheReducedOne) {
+    ClpSimplex model;
+    loadTiedJumps(model);
+    const Elimination e = findElimination(model);
+    ASSERT_EQ(e.count, 2);
+    ReducedProgram reduced;
+    buildReduced(model, e, reduced);
+    ClpSimplex& r = reduced.model;
+    ASSERT_EQ(r.getNumRows(), 2);
+    ASSERT_EQ(r.getNumCols(), 4);
+    // An interior point as a barrier leaves it: row 2 is out by 2e-9 against terms of 100, well
+    // within the check there; put back, its terms are the jumps, u = −2e-9 and v = 0.
+    r.createStatus();
+    const double x[] = {1.0, 1.0, 1.0, 1.0 + 2e-11};
+    const double y[] = {0.0, 1.0};
+    std::copy(x, x + 4, r.primalColumnSolution());
+    std::copy(y, y + 2, r.dualRowSolution());
+    std::fill(r.dualColumnSolution(), r.dualColumnSolution() + 4, 0.0);
+    r.primalRowSolution()[0] = 100.0 * (x[0] - x[1] - x[2] + x[3]);
+    r.primalRowSolution()[1] = x[0] + x[1] + x[2] + x[3];
+    ASSERT_TRUE(checkSolution(r).ok) << checkSolution(r).reason;
+    restoreSolution(model, e, reduced);
+    const SolutionCheck before = checkSolution(model);
+    EXPECT_FALSE(before.ok);
+    EXPECT_FALSE(before.primalFeasible);
+
+    SolveOutcome out;
+    out.status = ClpStatus::Optimal;
+    ASSERT_TRUE(restoreMended(model, e, reduced, out));
+    EXPECT_TRUE(out.verified);
+    const SolutionCheck after = checkSolution(model);
+    EXPECT_TRUE(after.ok) << after.reason;
+    EXPECT_NEAR(after.primalObjective, 4.0, 1e-9);
+    EXPECT_LT(std::fabs(model.getColSolution()[4] - model.getColSolution()[5]), 1e-12);
+    for (int j = 0; j < 4; ++j)
+        EXPECT_NEAR(model.getColSolution()[j], 1.0, 1e-9) << "column " << j;
 }
 
 } // namespace
