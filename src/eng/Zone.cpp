@@ -1758,10 +1758,7 @@ void Zone::setDiagramAfterClick(int code) {
 // ---- display ----
 
 void Zone::updateView() {
-    // Off the views' thread (a solve's worker cutting the zone at the water table) the zone is
-    // headless: its shapes' colours, supports and load arrows are scene nodes the window may be
-    // drawing. The window brings them up to date when the solve is back.
-    if (!region_ || !kfx::isViewThread())
+    if (!region_)
         return;
     updateColor();
     updateSupport();
@@ -1843,7 +1840,10 @@ void Zone::updateSupport() {
 }
 
 void Zone::updateLoadDisplay() {
-    if (!region_ || !loads_)
+    // The load arrows are scene nodes the window may be drawing: a solve's worker thread that
+    // cuts the zone at the water table leaves them as they are, and the window draws them again
+    // when the solve is back.
+    if (!region_ || !loads_ || !kfx::isViewThread())
         return;
     const kfx::Color green(0, 255, 0, 255);
     const kfx::Color red(255, 0, 0, 255);
