@@ -466,7 +466,8 @@ BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations, FillOrdering ord
     // The barrier's starting point has a random part: the same program starts the same way.
     CoinSeedRandom(barrierSeed);
     // One team of threads for all the run's factorisations (it outlives the barrier, which owns
-    // the factorisation): starting threads for each of them cost 8-10% of a Fine footing's solve.
+    // the factorisation): starting and joining threads for each of them took 1.5-2% of a Fine
+    // footing's processor time on 4 to 8 cores, and more on more cores.
     SupernodalLdl::Team team(factorisation.threads > 0 ? factorisation.threads : coresAvailable());
     WatchedInterior barrier;
     barrier.borrowModel(model);

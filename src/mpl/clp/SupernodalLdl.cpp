@@ -19,6 +19,9 @@ namespace {
 constexpr int sliceColumns = 16;
 /// Columns of a supernode factorised together before they update the rest of it.
 constexpr int panelColumns = 32;
+/// The supernodes below the shared ones go to the threads in subtrees of at most this share of
+/// their work (and one by one above those subtrees).
+constexpr int subtreeTasks = 64;
 /// Below about this many flops a step of a shared supernode runs on the calling thread alone.
 constexpr double sharedStepFlops = 1e6;
 /// A supernode whose own work (a flop estimate) is above this is shared among the threads, and so
@@ -240,6 +243,50 @@ void SupernodalLdl::analyse(int n, const std::vector<std::int64_t>& patternStart
     for (int s = 0; s < count; ++s)
         if (shared_[s] && superParent_[s] >= 0)
             shared_[superParent_[s]] = 1;
+    // The others in tasks for the threads: a subtree of little work goes to one thread whole,
+    // and each supernode above such subtrees is a task of its own. Layouts give trees of a couple
+    // of thousand supernodes of two or three columns each: handed out one by one, the locking and
+    // the waking of threads took as long as their factorisation.
+    std::vector<double> subtreeWork(count, 0.0);
+    double privateWork = 0.0;
+    for (int s = 0; s < count; ++s) {
+        subtreeWork[s] += work_[s];
+        if (superParent_[s] >= 0)
+            subtreeWork[superParent_[s]] += subtreeWork[s];
+        if (!shared_[s])
+            privateWork += work_[s];
+    }
+    const double smallWork = privateWork / subtreeTasks;
+    std::vector<int> rootOf(count, -1);
+    for (int s = count - 1; s >= 0; --s) {
+        if (shared_[s])
+            continue;
+        const int parent = superParent_[s];
+        const bool inParentsTask = subtreeWork[s] <= smallWork && parent >= 0 && !shared_[parent] &&
+                                   subtreeWork[parent] <= smallWork;
+        rootOf[s] = inParentsTask ? rootOf[parent] : s;
+    }
+    taskOf_.assign(count, -1);
+    taskRoot_.clear();
+    for (int s = 0; s < count; ++s)
+        if (rootOf[s] == s) {
+            taskOf_[s] = static_cast<int>(taskRoot_.size());
+            taskRoot_.push_back(s);
+        }
+    // Each task's supernodes in ascending order, which puts every one after those below it.
+    taskStart_.assign(taskRoot_.size() + 1, 0);
+    for (int s = 0; s < count; ++s)
+        if (rootOf[s] >= 0)
+            ++taskStart_[taskOf_[rootOf[s]] + 1];
+    for (std::size_t t = 0; t < taskRoot_.size(); ++t)
+        taskStart_[t + 1] += taskStart_[t];
+    taskMember_.resize(taskStart_.back());
+    {
+        std::vector<int> next(taskStart_.begin(), taskStart_.end() - 1);
+        for (int s = 0; s < count; ++s)
+            if (rootOf[s] >= 0)
+                taskMember_[next[taskOf_[rootOf[s]]]++] = s;
+    }
 
     // Which supernodes update which: each supernode's rows below its own columns fall into runs
     // belonging to the supernodes above it.
@@ -320,22 +367,20 @@ SupernodalLdl::Pivots SupernodalLdl::factorize(const double* diagonal, const dou
         for (int s = 0; s < count; ++s)
             factorSupernode(s, nullptr, map, work);
     } else {
-        // The supernodes below the shared ones go to the threads as they become ready (when the
-        // supernodes below them are done); then the shared ones follow in order, each cut into
+        // The tasks below the shared supernodes go to the threads as they become ready (when the
+        // tasks below them are done); then the shared supernodes follow in order, each cut into
         // slices for all the threads. Which thread factorises what changes no result.
-        std::vector<int> waiting(count, 0);
+        const int tasks = static_cast<int>(taskRoot_.size());
+        std::vector<int> waiting(tasks, 0);
         std::vector<int> ready;
-        int private_ = 0;
-        for (int s = 0; s < count; ++s) {
-            if (shared_[s])
-                continue;
-            ++private_;
-            if (superParent_[s] >= 0 && !shared_[superParent_[s]])
-                ++waiting[superParent_[s]];
+        for (int t = 0; t < tasks; ++t) {
+            const int parent = superParent_[taskRoot_[t]];
+            if (parent >= 0 && !shared_[parent])
+                ++waiting[taskOf_[parent]];
         }
-        for (int s = 0; s < count; ++s)
-            if (!shared_[s] && waiting[s] == 0)
-                ready.push_back(s);
+        for (int t = 0; t < tasks; ++t)
+            if (waiting[t] == 0)
+                ready.push_back(t);
         std::vector<std::vector<int>> maps(threads, std::vector<int>(n_));
         std::vector<std::vector<double>> works(threads, std::vector<double>(n_));
         std::mutex mutex;
@@ -344,21 +389,22 @@ SupernodalLdl::Pivots SupernodalLdl::factorize(const double* diagonal, const dou
         team.run(threads, [&](int, int thread) {
             std::unique_lock lock(mutex);
             for (;;) {
-                more.wait(lock, [&] { return !ready.empty() || finished == private_; });
+                more.wait(lock, [&] { return !ready.empty() || finished == tasks; });
                 if (ready.empty())
                     return;
-                const int s = ready.back();
+                const int t = ready.back();
                 ready.pop_back();
                 lock.unlock();
-                factorSupernode(s, nullptr, maps[thread], works[thread]);
+                for (int m = taskStart_[t]; m < taskStart_[t + 1]; ++m)
+                    factorSupernode(taskMember_[m], nullptr, maps[thread], works[thread]);
                 lock.lock();
                 ++finished;
-                const int parent = superParent_[s];
-                if (parent >= 0 && !shared_[parent] && --waiting[parent] == 0) {
-                    ready.push_back(parent);
+                const int parent = superParent_[taskRoot_[t]];
+                if (parent >= 0 && !shared_[parent] && --waiting[taskOf_[parent]] == 0) {
+                    ready.push_back(taskOf_[parent]);
                     more.notify_one();
                 }
-                if (finished == private_)
+                if (finished == tasks)
                     more.notify_all();
             }
         });

@@ -84,6 +84,10 @@ private:
     std::vector<std::int64_t> assemblyEntry_;    ///< off-diagonal term indices, grouped by supernode
     std::vector<double> work_;                   ///< work of each supernode (flop estimate of its updates)
     std::vector<char> shared_;                   ///< supernodes factorised by all threads together
+    std::vector<int> taskRoot_;                  ///< the top supernode of each task of the others
+    std::vector<int> taskOf_;                    ///< the task a supernode is the top of, else -1
+    std::vector<int> taskStart_;                 ///< each task's supernodes in taskMember_
+    std::vector<int> taskMember_;                ///< ascending within a task
     std::vector<double> pivot_;                  ///< d of each column (0 when left out)
     std::vector<double> inversePivot_;
     const double* diagonalIn_ = nullptr;
