@@ -3,6 +3,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "product/Application.h"
 #include "product/gui/Form.h"
@@ -70,8 +71,7 @@ protected:
     }
     void TearDown() override {
         form.reset();
-        if (kfx::Selection::exists())
-            kfx::Selection::instance().reset();
+        kfx::shownSelection().reset();
         app.reset();
         kfx::Settings::qSettings().clear();
     }
