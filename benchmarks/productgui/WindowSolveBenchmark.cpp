@@ -6,6 +6,7 @@
 
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Settings.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "lo/Project.h"
 #include "ovk/FormViewer.h"
@@ -145,8 +146,7 @@ void BM_WindowSolve(benchmark::State& state) {
         if (line != commandLineSeconds().end())
             state.counters["ratio"] = answered / line->second;
         form.reset();
-        if (kfx::Selection::exists())
-            kfx::Selection::instance().reset();
+        kfx::shownSelection().reset();
         app.reset();
         kfx::Settings::qSettings().clear();
     }

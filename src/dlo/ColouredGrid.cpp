@@ -61,15 +61,4 @@ std::vector<ContourSample> contourSamples(const eng::Project& project, int compo
     return out;
 }
 
-namespace {
-ContourDisplay*& display() {
-    static ContourDisplay* registered = nullptr;
-    return registered;
-}
-} // namespace
-
-ContourDisplay* ContourDisplay::instance() { return display(); }
-
-void ContourDisplay::setInstance(ContourDisplay* d) { display() = d; }
-
 } // namespace dlo

@@ -45,8 +45,8 @@ private:
 /// and for any other component.
 std::vector<ContourSample> contourSamples(const eng::Project& project, int component);
 
-/// The scene groups of the design view as the contour plot uses them. The view layer registers
-/// one; without it a plot is computed and not drawn.
+/// The scene groups of the design view as the contour plot uses them. The design viewer that asks
+/// for a plot passes its own; without one a plot is computed and not drawn.
 class ContourDisplay {
 public:
     virtual ~ContourDisplay() = default;
@@ -54,10 +54,6 @@ public:
     virtual void clearGroups() = 0;
     /// Adds a drawing of the grid to the scene group of the index.
     virtual void addColouredGrid(const ColouredGrid& grid, int group) = 0;
-
-    /// The registered display, null without a view layer. Not owned.
-    static ContourDisplay* instance();
-    static void setInstance(ContourDisplay* display);
 };
 
 } // namespace dlo

@@ -249,8 +249,7 @@ void Project::hideKeptShapes() {
     hiddenShapesKept_ = false;
 }
 
-ColouredGrid Project::plotContour(int component) {
-    ContourDisplay* display = ContourDisplay::instance();
+ColouredGrid Project::plotContour(int component, ContourDisplay* display) {
     if (display)
         display->clearGroups();
     ColouredGrid grid(contourSamples(*this, component));

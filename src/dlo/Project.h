@@ -84,10 +84,10 @@ public:
     /// Keeps which zone shapes are hidden, the first time the project is shown solved (a solve,
     /// a node preview), before the solution's display changes them.
     void showSolved() override;
-    /// Empties the scene groups and draws a coloured grid of the solved nodal values of the
-    /// component (1 horizontal, 2 vertical, 3 out of plane) over the solids in group 0. Answers
-    /// the grid drawn.
-    ColouredGrid plotContour(int component);
+    /// Empties the display's scene groups and draws a coloured grid of the solved nodal values of
+    /// the component (1 horizontal, 2 vertical, 3 out of plane) over the solids in group 0.
+    /// Answers the grid; without a display (null) it is only computed.
+    ColouredGrid plotContour(int component, ContourDisplay* display = nullptr);
 
     // ---- the analysis options as the property editor shows them ----
     double solutionTolerance() const { return factorStrengthTolerance(); }

@@ -351,7 +351,7 @@ void Zone::selectView() {
         return;
     if (project->refinement() > ult::Settings::of(project).animateAfterSolveThreshold()) {
         // One No holds for the rest of the selection event (a box may select many zones).
-        kfx::Selection& selection = kfx::Selection::instance();
+        kfx::Selection& selection = project->selection();
         if (selection.declinedDuringEvent())
             return;
         kfx::ApplicationServices* own = services();

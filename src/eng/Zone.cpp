@@ -12,6 +12,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
+#include "kfx/object/ProjectContext.h"
 #include "kfxcore/Compare.h"
 #include "kfxcore/Diagnostic.h"
 #include "kfxcore/Exception.h"
@@ -452,7 +453,8 @@ Zone::~Zone() {
             if (load)
                 load->remove();
     }
-    if (kfx::Selection::exists() && kfx::Selection::instance().contains(this))
+    if (const kfx::Selection* selection = kfx::Selection::holding(*this);
+        selection && selection->contains(this))
         deselect();
     if (region_)
         for (kfx::Shape* shape : region_->shapes())
@@ -1328,8 +1330,9 @@ void Zone::updateEdgeNames() {
     bool horizontal = false, reversed = false;
     edgeOrientation(horizontal, reversed);
     bool mixed = false;
-    if (kfx::Selection::exists() && kfx::Selection::instance().objects().size() > 1)
-        for (kfx::Object* object : kfx::Selection::instance().objects()) {
+    const kfx::ProjectContext* project = owningProject();
+    if (project && project->selection().objects().size() > 1)
+        for (kfx::Object* object : project->selection().objects()) {
             auto* zone = dynamic_cast<Zone*>(object);
             if (!zone)
                 continue;

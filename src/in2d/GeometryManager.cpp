@@ -95,15 +95,6 @@ bool GeometryManager::deleteShape(kfx::Shape* shape) {
     return lo::GeometryManager::deleteShape(shape);
 }
 
-GeometryManager* GeometryManager::instance() {
-    std::unique_ptr<kfx::GeometryManager> current = kfx::GeometryManager::install(nullptr);
-    if (!current)
-        current = std::make_unique<GeometryManager>();
-    auto* plane = dynamic_cast<GeometryManager*>(current.get());
-    kfx::GeometryManager::install(std::move(current));
-    return plane;
-}
-
 void GeometryManager::splitSolidsAtWaterTable(Project& project) {
     Quiet quiet(*this);
     crossedSolids_.clear();

@@ -29,10 +29,6 @@ public:
     GeometryManager();
     ~GeometryManager() override;
 
-    /// The process's manager as a plane manager: one is made when none exists; null when a manager
-    /// of another class was made first.
-    static GeometryManager* instance();
-
     /// The water table's drawing is not the model's geometry: its polygon, points and lines are
     /// not deleted here (deleting an edge merged its corners under the table, which then drew
     /// from points that were gone). The table is cleared by its own command.

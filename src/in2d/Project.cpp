@@ -373,10 +373,6 @@ Project::Project() {
     registerWaterClasses();
     kfx::Project::currentFileTag() = fileVersionTag();
     context_ = std::make_shared<in2d::ProjectContext>(*this);
-    // The plane model's geometry edits and water-table split need the plane manager; the design
-    // viewer asks for it first in the interface, and a headless project makes sure of it here.
-    if (!GeometryManager::instance())
-        kfx::GeometryManager::install(std::make_unique<GeometryManager>());
     {
         const std::lock_guard<std::mutex> lock(liveProjectsMutex());
         installWaterSettings();
@@ -436,6 +432,10 @@ void Project::installWaterSettings() const {
     environment.isWaterTableOnTop = settings.isWaterTableOnTop();
     environment.waterUserPointIsDot = settings.waterUserPointIsDot();
     environment.waterUserPointSize = settings.waterUserPointSize();
+}
+
+std::unique_ptr<kfx::GeometryManager> Project::newGeometryManager() {
+    return std::make_unique<GeometryManager>();
 }
 
 Project::~Project() {

@@ -352,6 +352,10 @@ public:
     /// loads and two further quantities.
     virtual void zoneWork(const eng::Zone* zone, double out[4]) const;
 
+protected:
+    /// A plane manager: the water table's own shapes stay out of the model's edits.
+    std::unique_ptr<kfx::GeometryManager> newGeometryManager() override;
+
 private:
     static void describeEditorAttributes(kfx::AttributeSet& lists);
     bool seismicAdequacy(bool stored) const;

@@ -79,17 +79,6 @@ QStringList loadingOf(const kfx::GeometryManager& manager, const eng::Zone& zone
 }
 } // namespace
 
-GeometryManager* GeometryManager::instance() {
-    kfx::GeometryManager& current = kfx::GeometryManager::instance();
-    if (auto* layout = dynamic_cast<GeometryManager*>(&current))
-        return layout;
-    if (typeid(current) == typeid(kfx::GeometryManager)) {
-        install(std::make_unique<GeometryManager>());
-        return dynamic_cast<GeometryManager*>(&kfx::GeometryManager::instance());
-    }
-    return nullptr;
-}
-
 // ---- shapes join zones ----
 
 void GeometryManager::addPoint(kfx::Point* point) {
@@ -407,8 +396,7 @@ void GeometryManager::overlapResolved(kfx::Polygon* first, kfx::Polygon* second,
         }
     }
     if (deleteBoth) {
-        if (kfx::Selection::exists())
-            kfx::Selection::instance().clear();
+        clearSelection();
         deleteShape(first);
         deleteShape(second);
     }

@@ -24,10 +24,6 @@ class GeometryManager : public kfx::GeometryManager {
 public:
     GeometryManager() = default;
 
-    /// The installed manager as a layout-optimisation manager: one is installed when the base
-    /// manager (or none) is; null when a manager of another kind is installed.
-    static GeometryManager* instance();
-
     void addPoint(kfx::Point* point) override;
     void addLine(kfx::Line* line) override;
     int addFacet(kfx::Facet* facet) override;

@@ -233,8 +233,7 @@ Project::Project(int formulation) : ult::Project(formulation) {
 }
 
 Project::~Project() {
-    if (kfx::Selection::exists())
-        kfx::Selection::instance().clear();
+    selection().clear();
     setLocked(false);
     levelContainers_.clear();
 }
@@ -683,13 +682,11 @@ void Project::validateGeometry() {
 }
 
 GeometryManager* Project::geometryManager() {
-    if (const kfx::ApplicationServices* app = services(); app && app->isShown(*this))
-        return GeometryManager::instance();
-    if (!ownGeometryManager_) {
-        ownGeometryManager_ = std::make_unique<GeometryManager>();
-        ownGeometryManager_->setProject(this);
-    }
-    return ownGeometryManager_.get();
+    return dynamic_cast<GeometryManager*>(&kfx::ProjectRoot::geometryManager());
+}
+
+std::unique_ptr<kfx::GeometryManager> Project::newGeometryManager() {
+    return std::make_unique<GeometryManager>();
 }
 
 } // namespace lo

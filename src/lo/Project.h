@@ -218,10 +218,9 @@ public:
                               std::vector<kfx::Line*>& lines) const;
     /// The check of the layout model's geometry (adjacency first), for this project alone.
     void validateGeometry() override;
-    /// The manager that edits this project's geometry during its solves (the evolution steps):
-    /// the installed one while the project is open, else one the project keeps for itself, so that
-    /// a project solved beside the open one edits only itself. Null when a manager of another
-    /// kind is installed.
+    /// The project's own geometry manager as a layout one (ProjectRoot::geometryManager), which
+    /// its edits and its solves' evolution steps go through; null only when a layer made a
+    /// manager of another kind.
     GeometryManager* geometryManager();
     /// Unlocks the project, which resets it.
     virtual void markUnsolved();
@@ -281,6 +280,10 @@ public:
     /// the project's list.
     void cleanUp();
 
+protected:
+    /// A layout manager: its zones follow the edits of their shapes.
+    std::unique_ptr<kfx::GeometryManager> newGeometryManager() override;
+
 private:
     /// Makes nodes through the project it is bound to, so that each analysis layer's project makes
     /// its own kind.
@@ -299,8 +302,6 @@ private:
     void afterUpdate();
 
     OwnNodeFactory nodeFactory_{*this};
-
-    std::unique_ptr<GeometryManager> ownGeometryManager_;
 
     std::map<QString, QString> levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;

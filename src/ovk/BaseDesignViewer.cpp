@@ -4,6 +4,7 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/ConstructionLine.h"
@@ -54,8 +55,7 @@ int SnapCandidate::priority(int kind) {
     }
 }
 
-BaseDesignViewer::BaseDesignViewer(QWidget* parent, ViewerHost* viewerHost, const bool& createGeometryManager)
-    : BaseViewer(parent, viewerHost) {
+BaseDesignViewer::BaseDesignViewer(QWidget* parent, ViewerHost* viewerHost) : BaseViewer(parent, viewerHost) {
     host().showEditToggles();
     rubberBandRoot_ = new SoSeparator;
     rubberBandRoot_->ref();
@@ -83,8 +83,6 @@ BaseDesignViewer::BaseDesignViewer(QWidget* parent, ViewerHost* viewerHost, cons
     setSnapMarkerSize(static_cast<float>(settings().integer(QStringLiteral("snapMarkerSize"), 1)));
     snapEnabled_ = settings().flag(QStringLiteral("snap"), true);
     host().setSnapToggle(snapEnabled_);
-    if (createGeometryManager)
-        kfx::GeometryManager::instance();
     continueLines_ = true;
     splitSolids_ = false;
 }
@@ -127,7 +125,14 @@ kfx::Project* BaseDesignViewer::project() const {
     return app ? app->project() : nullptr;
 }
 
-kfx::GeometryManager& BaseDesignViewer::geometryManager() const { return kfx::GeometryManager::instance(); }
+kfx::GeometryManager& BaseDesignViewer::geometryManager() const {
+    if (kfx::Project* shown = project())
+        return shown->geometryManager();
+    // Nothing to edit: drawing without a project edits no model.
+    if (!withoutProject_)
+        withoutProject_ = std::make_unique<kfx::GeometryManager>();
+    return *withoutProject_;
+}
 
 SnapMarker* BaseDesignViewer::marker(int kind) const {
     for (SnapMarker* m : markers_)
@@ -370,8 +375,8 @@ void BaseDesignViewer::commitDrawing() {
     } else if (drawnPoint_ && !drawnPoint_->parent()) {
         updateObjectStyle(drawnPoint_);
         manager.addObject(drawnPoint_);
-        kfx::Selection::instance().clear();
-        kfx::Selection::instance().hasChanged();
+        kfx::shownSelection().clear();
+        kfx::shownSelection().hasChanged();
         drawnPoint_->select();
         drawnPoint_ = nullptr;
     }

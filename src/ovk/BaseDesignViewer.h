@@ -53,7 +53,7 @@ public:
         LinePosition = 16
     };
 
-    BaseDesignViewer(QWidget* parent, ViewerHost* host, const bool& createGeometryManager = true);
+    BaseDesignViewer(QWidget* parent, ViewerHost* host);
     ~BaseDesignViewer() override;
 
     /// The design viewer of the current form; null without one.
@@ -172,6 +172,7 @@ public:
     /// Redraws the post-solve diagrams of the selected shapes after a diagram choice changed;
     /// nothing here.
     virtual void redrawSelectedDiagrams() {}
+    /// The manager of the shown project's geometry edits.
     kfx::GeometryManager& geometryManager() const;
     void mouseLeftPressedDrawPoint(int x, int y, double wx, double wy, double wz);
     kfx::StraightLine* mouseLeftPressedDrawStraightLine(int x, int y, double wx, double wy, double wz,
@@ -334,6 +335,8 @@ private:
     double snapLevel_ = 0.0;
     double savedSnapLevel_ = 0.0;
     std::unique_ptr<kfx::DefaultAction> pendingAction_;
+    /// Edits nothing: the manager drawing uses while no project is shown.
+    mutable std::unique_ptr<kfx::GeometryManager> withoutProject_;
     geometry::Point chosenPointPosition_{0, 0, 0};
     std::pair<geometry::Point, geometry::Point> chosenLine_{geometry::Point(0, 0, 0),
                                                             geometry::Point(0, 0, 0)};

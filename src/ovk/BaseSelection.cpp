@@ -1,5 +1,6 @@
 #include "ovk/BaseSelection.h"
 
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 
 #include <Inventor/actions/SoHandleEventAction.h>
@@ -27,9 +28,9 @@ void BaseSelection::handleEvent(SoHandleEventAction* action) {
             event->setShiftDown(TRUE);
     }
     // A question declined during one event is asked again in the next.
-    kfx::Selection::instance().setDeclinedDuringEvent(false);
+    kfx::shownSelection().setDeclinedDuringEvent(false);
     SoExtSelection::handleEvent(action);
-    kfx::Selection::instance().setDeclinedDuringEvent(false);
+    kfx::shownSelection().setDeclinedDuringEvent(false);
 }
 
 } // namespace ovk

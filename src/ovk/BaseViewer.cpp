@@ -1,3 +1,4 @@
+#include "kfx/app/ShownProject.h"
 #include "ovk/BaseViewer.h"
 
 #include "eng/Project.h"
@@ -477,11 +478,11 @@ void BaseViewer::fitFlattened() {
 
 void BaseViewer::zoomToSelection() {
     SbBox3f box;
-    if (kfx::Selection::exists() && kfx::Selection::instance().isProjectSelected()) {
+    if (kfx::shownSelection().isProjectSelected()) {
         box = modelBoundingBox();
-    } else if (kfx::Selection::exists()) {
+    } else {
         kfx::BoundingBox b;
-        kfx::selectionBoundingBox(kfx::Selection::instance(), b);
+        kfx::selectionBoundingBox(kfx::shownSelection(), b);
         if (b.isValid())
             box = SbBox3f(static_cast<float>(b.minX()), static_cast<float>(b.minY()),
                           static_cast<float>(b.minZ()), static_cast<float>(b.maxX()),
@@ -608,14 +609,14 @@ void BaseViewer::updateObjectFunctionEntries() {
         objectFunctionSeparator_ = nullptr;
     }
     kfx::Object* source = nullptr;
-    const bool anySelected = kfx::Selection::exists() && !kfx::Selection::instance().isEmpty();
+    const bool anySelected = !kfx::shownSelection().isEmpty();
     if (anySelected)
-        source = kfx::Selection::instance().objects().front();
+        source = kfx::shownSelection().objects().front();
     else
         source = currentProject();
     if (!source)
         return;
-    const int selected = anySelected ? kfx::Selection::instance().size() : 0;
+    const int selected = anySelected ? kfx::shownSelection().size() : 0;
     for (kfx::BaseObjectFunction* function : source->objectFunctions()) {
         if (!function)
             continue;

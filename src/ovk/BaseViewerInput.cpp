@@ -1,4 +1,5 @@
 #include "kfx/app/Application.h"
+#include "kfx/app/ShownProject.h"
 #include "kfxcore/Compare.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Shape.h"
@@ -240,8 +241,8 @@ void BaseViewer::keyPressed(QKeyEvent* key) {
         break;
     case Qt::Key_Escape:
         closeLasso();
-        kfx::Selection::instance().clear();
-        kfx::Selection::instance().hasChanged();
+        kfx::shownSelection().clear();
+        kfx::shownSelection().hasChanged();
         break;
     case Qt::Key_Delete:
         if (host_->deleteSelected())
@@ -500,7 +501,7 @@ void BaseViewer::removeFromSelectionOrder(kfx::Shape* shape) {
 
 void BaseViewer::selectionCallback(void* data, SoPath* path) {
     auto* self = static_cast<BaseViewer*>(data);
-    kfx::Selection::setChangePending(true);
+    kfx::shownSelection().setChangePending(true);
     if (!self->selectionAllowed_) {
         // The pick is taken back before anything hears of it.
         SoSelection* node = self->selectionNode_;
@@ -530,7 +531,7 @@ void BaseViewer::selectionCallback(void* data, SoPath* path) {
 
 void BaseViewer::deselectionCallback(void* data, SoPath* path) {
     auto* self = static_cast<BaseViewer*>(data);
-    kfx::Selection::setChangePending(true);
+    kfx::shownSelection().setChangePending(true);
     so::Base* view = path ? so::viewOf(path->getTail()) : nullptr;
     if (!view || !view->isSelected())
         return;
@@ -545,7 +546,7 @@ void BaseViewer::deselectionCallback(void* data, SoPath* path) {
 
 void BaseViewer::startCallback(void* data, SoSelection*) {
     auto* self = static_cast<BaseViewer*>(data);
-    if (kfx::Selection::instance().size() == 1)
+    if (kfx::shownSelection().size() == 1)
         self->host_->applyPendingGeometryEdits();
 }
 
@@ -553,7 +554,7 @@ void BaseViewer::finishCallback(void* data, SoSelection* node) {
     auto* self = static_cast<BaseViewer*>(data);
     const int n = node->getNumSelected();
     if (n > 0) {
-        kfx::Selection::instance().hasChanged();
+        kfx::shownSelection().hasChanged();
         if (n == 1)
             if (so::Base* view = so::viewOf(node->getPath(0)->getTail()))
                 if (!view->isSelected()) {
@@ -564,12 +565,12 @@ void BaseViewer::finishCallback(void* data, SoSelection* node) {
         self->selectionFinished();
     } else {
         self->host_->disconnectSelectionExplorers();
-        kfx::Selection::instance().clear();
+        kfx::shownSelection().clear();
         self->host_->clearSelectionInExplorers();
         self->host_->connectSelectionExplorers();
         // The form heard nothing while disconnected: a Control-click that took the last object off
         // would leave the property editor on it.
-        kfx::Selection::instance().update();
+        kfx::shownSelection().update();
         self->selectionCleared();
     }
 }
@@ -580,13 +581,13 @@ void BaseViewer::leftReleaseInSelectMode() {
     gestureSelected_.clear();
     gestureDeselected_.clear();
     const int n = selectionNode_->getNumSelected();
-    const int s = kfx::Selection::instance().size();
+    const int s = kfx::shownSelection().size();
     if (!ctrlHeld || (s > n && n == 0)) {
         host_->disconnectSelectionExplorers();
-        kfx::Selection::instance().clear();
+        kfx::shownSelection().clear();
         host_->clearSelectionInExplorers();
         host_->connectSelectionExplorers();
-        kfx::Selection::instance().update();
+        kfx::shownSelection().update();
     }
 }
 

@@ -1,6 +1,7 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/ShownProject.h"
 #include "kfxcore/Compare.h"
 #include "kfxcore/Diagnostic.h"
 #include "kfxcore/Exception.h"
@@ -296,8 +297,8 @@ kfx::Point* BaseDesignViewer::pointForClick(int x, int y, double& wx, double& wy
         drawnPoint_ = point;
         if (point) {
             host().showShape(point);
-            kfx::Selection::instance().clear();
-            kfx::Selection::instance().hasChanged();
+            kfx::shownSelection().clear();
+            kfx::shownSelection().hasChanged();
             point->select();
         }
     }
@@ -420,7 +421,7 @@ kfx::StraightLine* BaseDesignViewer::mouseLeftPressedDrawStraightLine(int x, int
         const QString reason = splitSolid(p0, p1);
         if (!reason.isEmpty()) {
             message(tr("Could not split") + QStringLiteral(" - ") + reason);
-            kfx::Selection::instance().clear();
+            kfx::shownSelection().clear();
             drawnPoints_.clear();
             for (kfx::Point* p : {p0, p1})
                 if (p && !p->isObserved()) {

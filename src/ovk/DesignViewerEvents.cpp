@@ -2,6 +2,7 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/ShownProject.h"
 #include "kfxcore/Compare.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/geometry_management/GeometryValidator.h"
@@ -545,7 +546,7 @@ void BaseDesignViewer::updateHover(int x, int y, double wx, double wy, double wz
         hoverLeave(old);
 }
 
-void BaseDesignViewer::setTrackEnabled(const bool& on) { kfx::Selection::instance().setTrack(on); }
+void BaseDesignViewer::setTrackEnabled(const bool& on) { kfx::shownSelection().setTrack(on); }
 
 void BaseDesignViewer::setHoverEnabled(const bool& on) {
     hoverEnabled_ = on;
@@ -795,12 +796,12 @@ void BaseDesignViewer::selectInsteadOfPick(kfx::Point* vertex) {
     if (!view)
         return;
     deselectAll();
-    kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
     // Through the view, as a pick selects: a vertex that is not drawn has no path in the scene.
     if (view->selectObject() == 0)
         addToSelectionOrder(vertex);
     selectViewNode(view);
-    kfx::Selection::instance().hasChanged();
+    kfx::shownSelection().hasChanged();
     selectionFinished();
 }
 
@@ -839,8 +840,7 @@ bool BaseDesignViewer::canDrag(kfx::Shape* shape) const {
     if (!p || p->isLocked())
         return false;
     // A shape picked for its zone is marked selected while the selection holds the zone.
-    return !dragSelectedOnly_ ||
-           (shape && (shape->isSelected() || kfx::Selection::instance().contains(shape)));
+    return !dragSelectedOnly_ || (shape && (shape->isSelected() || kfx::shownSelection().contains(shape)));
 }
 
 void BaseDesignViewer::startDrag(QMouseEvent* event) {
@@ -1089,7 +1089,7 @@ void BaseDesignViewer::deleteSelection() {
     for (kfx::Shape* s : chosen)
         if (dynamic_cast<kfx::Point*>(s))
             targets.push_back(s);
-    kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
     selectionOrder().clear();
     for (kfx::Shape* part : parts)
         targets.erase(std::remove(targets.begin(), targets.end(), part), targets.end());
@@ -1123,8 +1123,9 @@ void BaseDesignViewer::deleteSelection() {
         kfx::DefaultAction::revert(pendingAction_);
     }
     kfx::DefaultAction::end(pendingAction_);
+    // A revert reads the project back from its snapshot: the manager of the project shown now.
     try {
-        manager.validate();
+        geometryManager().validate();
     } catch (const std::exception&) {
     }
     updateView();

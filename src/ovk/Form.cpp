@@ -1,5 +1,6 @@
 #include "ovk/Form.h"
 
+#include "kfx/app/ShownProject.h"
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/GeometryEditor.h"
@@ -422,7 +423,7 @@ void Form::createDockWindows() {
     coordinates->createModel();
     mainWindow->addDockWidget(Qt::RightDockWidgetArea, coordinates);
     geometryEditor_ = coordinates;
-    connect(&kfx::Selection::instance(), &kfx::Selection::changed, coordinates,
+    connect(&kfx::shownProject(), &kfx::ShownProject::selectionChanged, coordinates,
             &GeometryEditor::updateSelection);
     modelViewers_.push_back(coordinates);
     if (ProjectExplorer* explorer = createProjectExplorer()) {

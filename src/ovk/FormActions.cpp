@@ -1,4 +1,5 @@
 #include "kfx/app/ActionsStack.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "lic/AutoUpdate.h"
 #include "ovk/Calculator.h"
@@ -141,7 +142,8 @@ void Form::createActions() {
         connect(&stack, &kfx::ActionsStack::undoFinished, this, &Form::markEdited);
         connect(&stack, &kfx::ActionsStack::redoFinished, this, &Form::markEdited);
     }
-    connect(&kfx::Selection::instance(), &kfx::Selection::changed, this, &Form::updateAfterSelectionChanged);
+    connect(&kfx::shownProject(), &kfx::ShownProject::selectionChanged, this,
+            &Form::updateAfterSelectionChanged);
     if (ScenarioTabs* tabs = viewer() ? scenarioTabs() : nullptr) {
         connect(tabs, &ScenarioTabs::createNewTab, newScenarioAction, &QAction::trigger);
         connect(tabs, &ScenarioTabs::currentTabChanged, this, &Form::currentTabChanged);

@@ -1,5 +1,6 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Line.h"
@@ -100,16 +101,14 @@ void Form::updateUndoTips() {
 void Form::deleteSelected() { viewer()->deleteSelected(); }
 
 void Form::hideSelected() {
-    if (!kfx::Selection::exists())
-        return;
-    const std::vector<kfx::Object*> selected = kfx::Selection::instance().objects();
-    kfx::Selection::instance().clear();
+    const std::vector<kfx::Object*> selected = kfx::shownSelection().objects();
+    kfx::shownSelection().clear();
     for (kfx::Object* object : selected)
         object->hideView();
 }
 
 void Form::selectLevel() {
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     bool ok = false;
     const int level =
         QInputDialog::getInt(mainWindow, tr("Selection Level"),
@@ -172,8 +171,7 @@ void Form::update() {
 
 void Form::updateReinforcement(bool show) {
     formHideReinforcement = !show;
-    if (kfx::Selection::exists())
-        kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
 }
 
 } // namespace ovk

@@ -4,6 +4,7 @@
 #include "kfx/app/InteractionModeGuard.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/gui/EventFilter.h"
 #include "kfx/model/LoadCase.h"
 #include "kfx/object/Object.h"
@@ -269,8 +270,7 @@ void Form::scaleDeformation() {
 void Form::forceScaleDeformation() { applyDeformationScale(); }
 
 void Form::applyDeformationScale() {
-    if (kfx::Selection::exists())
-        kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
     kfx::Object::beginDeferredUpdate();
     const int value = magnificationSlider_ ? magnificationSlider_->nonLinearValue() : 0;
     if (auto* p = dynamic_cast<ult::Project*>(project())) {

@@ -2,6 +2,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/RecentFiles.h"
 #include "kfx/app/Settings.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
@@ -186,7 +187,7 @@ void Form::enableDrag(bool b) {
 }
 
 void Form::enableTrack(bool b) {
-    kfx::Selection::instance().setTrack(b);
+    kfx::shownSelection().setTrack(b);
     if (mainViewer_)
         mainViewer_->setTrack(b);
 }
@@ -244,7 +245,7 @@ void Form::resetViewer() {
     viewer()->zoomAll();
 }
 
-void Form::viewPreferencesReset() { kfx::Selection::instance().clear(); }
+void Form::viewPreferencesReset() { kfx::shownSelection().clear(); }
 
 Preferences* Form::createPreferences() { return new Preferences(mainWindow); }
 
@@ -283,13 +284,13 @@ void Form::showObject(kfx::Project* p) {
 
 void Form::connectSelection() {
     if (propertyEditor_)
-        connect(&kfx::Selection::instance(), SIGNAL(changed()), propertyEditor_, SLOT(update()),
+        connect(&kfx::shownProject(), SIGNAL(selectionChanged()), propertyEditor_, SLOT(update()),
                 Qt::UniqueConnection);
 }
 
 void Form::disconnectSelection() {
     if (propertyEditor_)
-        disconnect(&kfx::Selection::instance(), SIGNAL(changed()), propertyEditor_, SLOT(update()));
+        disconnect(&kfx::shownProject(), SIGNAL(selectionChanged()), propertyEditor_, SLOT(update()));
 }
 
 void Form::disconnectedSelectionExplorers() {
@@ -316,12 +317,12 @@ void Form::updateSelectionInExplorers() {
             explorer->update();
 }
 
-void Form::selectAnyType() { kfx::Selection::instance().clearTypes(); }
+void Form::selectAnyType() { kfx::shownSelection().clearTypes(); }
 
 void Form::setTypeSelectable(const kfx::Id& id, bool selectable) {
     kfx::Selection::TypeFilter filter;
     filter.identity = id;
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     if (selectable) {
         selection.setAllTypes(false);
         selection.addType(filter);
@@ -350,7 +351,7 @@ void Form::updateAfterSelectionChanged() {
     kfx::Project* p = project();
     if (!p)
         return;
-    enableDelete(!p->isLocked() && !kfx::Selection::instance().isEmpty());
+    enableDelete(!p->isLocked() && !kfx::shownSelection().isEmpty());
 }
 
 void Form::updateLoadCaseRange() {

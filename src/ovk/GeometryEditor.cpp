@@ -1,3 +1,4 @@
+#include "kfx/app/ShownProject.h"
 #include "ovk/GeometryEditor.h"
 
 #include "kfx/app/Action.h"
@@ -26,6 +27,15 @@ namespace {
 Form* geometryEditorForm() {
     kfx::Application* application = kfx::Application::instance();
     return application ? dynamic_cast<Form*>(application->currentForm()) : nullptr;
+}
+
+/// The manager of the project a moved point belongs to; the shown project's for a point of none.
+kfx::GeometryManager* geometryManagerOf(kfx::Object& object) {
+    if (auto* project = object.owningProjectAs<kfx::ProjectRoot>())
+        return &project->geometryManager();
+    kfx::Application* application = kfx::Application::instance();
+    kfx::Project* shown = application ? application->project() : nullptr;
+    return shown ? &shown->geometryManager() : nullptr;
 }
 
 void geometryDiagnostic(const char* text, int line) {
@@ -116,8 +126,8 @@ void GeometryEditor::updateSelection() {
     if (keepEdited_ || applying_)
         return;
     kfx::Object* first = nullptr;
-    if (kfx::Selection::exists() && !kfx::Selection::instance().isEmpty())
-        first = kfx::Selection::instance().objects().front();
+    if (!kfx::shownSelection().isEmpty())
+        first = kfx::shownSelection().objects().front();
     // Typed rows of the object still selected wait for Apply; anything else shows the model as
     // it is now. Nothing selected leaves nothing to apply to.
     if (first && first == editedObject_ && apply_->isEnabled())
@@ -272,10 +282,10 @@ bool GeometryEditor::applyEdits(kfx::Shape* shape) {
     // others belong to the model's geometry.
     kfx::Part* owner = moved.empty() ? nullptr : ownerOf(moved.front());
     bool unchanged = false;
-    const bool accepted = moved.empty() ||
-                          (owner && owner->takesEditedPoints() ? owner->takeEditedPoints(moved)
-                                                               : kfx::GeometryManager::instance().checkMovedPoints(
-                                                                     moved, unchanged));
+    kfx::GeometryManager* manager = moved.empty() ? nullptr : geometryManagerOf(*moved.front());
+    const bool accepted = moved.empty() || (owner && owner->takesEditedPoints()
+                                                ? owner->takeEditedPoints(moved)
+                                                : !manager || manager->checkMovedPoints(moved, unchanged));
     Form* form = geometryEditorForm();
     if (accepted && !moved.empty()) {
         kfx::DefaultAction::end(action);

@@ -2,6 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/Object.h"
 #include "kfx/selection/Selection.h"
@@ -218,13 +219,13 @@ void ListModel::update() {
     editor->setDetails(QString());
 
     std::vector<kfx::PEAttrib*> gathered;
-    const bool selection = kfx::Selection::exists() && !kfx::Selection::instance().isEmpty();
+    const bool selection = !kfx::shownSelection().isEmpty();
     if (!selection || shown->size() == 1)
         gathered = commonAttributes(*shown);
     else if (editor->chooser()->currentIndex() > 0)
         gathered = commonAttributes({shown->empty() ? nullptr : shown->front()});
     else
-        gathered = commonAttributes(kfx::Selection::instance().objects());
+        gathered = commonAttributes(kfx::shownSelection().objects());
     sortByGroupKey(gathered);
     attributes_.clear();
     attributes_.insert(attributes_.end(), gathered.begin(), gathered.end());

@@ -1,6 +1,7 @@
 #include "ovk/ObjectsViewer.h"
 
 #include "kfx/app/Application.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/Object.h"
 #include "kfx/selection/Selection.h"
@@ -35,7 +36,7 @@ Form* objectsViewerForm() {
 
 void offerPendingCoordinates() {
     Form* form = objectsViewerForm();
-    if (form && kfx::Selection::exists() && kfx::Selection::instance().size() == 1)
+    if (form && kfx::shownSelection().size() == 1)
         if (auto* coordinates = dynamic_cast<GeometryEditor*>(form->geometryEditor()))
             coordinates->askToApplyChanges();
 }
@@ -196,7 +197,7 @@ void ObjectsListView::selectObjects() {
     Form* form = objectsViewerForm();
     if (form)
         form->disconnectedSelectionExplorers();
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     selection.clear();
     for (const QModelIndex& index : picked) {
         if (type_ != ObjectsViewer::DetailsViewer) {
@@ -344,9 +345,7 @@ void ObjectsViewer::updateSelection() {
         return;
     currentView()->clearSelection();
     selection->clear();
-    if (!kfx::Selection::exists())
-        return;
-    for (kfx::Object* object : kfx::Selection::instance())
+    for (kfx::Object* object : kfx::shownSelection())
         if (object && object->isA(shown_))
             for (const QModelIndex& index : model_->indexOf(object))
                 selection->select(index, QItemSelectionModel::Select);

@@ -1,3 +1,4 @@
+#include "kfx/app/ShownProject.h"
 #include "ovk/ProjectExplorer.h"
 
 #include "kfx/app/Application.h"
@@ -275,25 +276,23 @@ void ProjectExplorer::resetUi() {
 }
 
 void ProjectExplorer::connectSelection() {
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::ShownProject& shown = kfx::shownProject();
     if (tree_ && !treeConnected_) {
-        connect(&selection, &kfx::Selection::changed, tree_, &TreeView::updateSelection);
+        connect(&shown, &kfx::ShownProject::selectionChanged, tree_, &TreeView::updateSelection);
         treeConnected_ = true;
     }
     if (objects_ && !objectsConnected_) {
-        connect(&selection, &kfx::Selection::changed, objects_, &ObjectsViewer::updateSelection);
+        connect(&shown, &kfx::ShownProject::selectionChanged, objects_, &ObjectsViewer::updateSelection);
         objectsConnected_ = true;
     }
 }
 
 void ProjectExplorer::disconnectSelection() {
-    if (!kfx::Selection::exists())
-        return;
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::ShownProject& shown = kfx::shownProject();
     if (tree_ && treeConnected_)
-        disconnect(&selection, &kfx::Selection::changed, tree_, &TreeView::updateSelection);
+        disconnect(&shown, &kfx::ShownProject::selectionChanged, tree_, &TreeView::updateSelection);
     if (objects_ && objectsConnected_)
-        disconnect(&selection, &kfx::Selection::changed, objects_, &ObjectsViewer::updateSelection);
+        disconnect(&shown, &kfx::ShownProject::selectionChanged, objects_, &ObjectsViewer::updateSelection);
     treeConnected_ = objectsConnected_ = false;
 }
 
@@ -390,7 +389,7 @@ void ProjectExplorer::viewMode(int aType) {
     if (shown && tree_)
         tree_->updateSubViewer(shown);
     if (!objectsConnected_) {
-        connect(&kfx::Selection::instance(), &kfx::Selection::changed, objects_,
+        connect(&kfx::shownProject(), &kfx::ShownProject::selectionChanged, objects_,
                 &ObjectsViewer::updateSelection);
         objectsConnected_ = true;
     }

@@ -2,6 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/ListDelegate.h"
 #include "ovk/ListItem.h"
@@ -192,14 +193,11 @@ QString PropertyEditor::plural(const QString& name) {
 
 void PropertyEditor::followSelection(bool on) {
     if (on) {
-        if (kfx::Selection::exists())
-            connect(&kfx::Selection::instance(), SIGNAL(changed()), this, SLOT(update()),
-                    Qt::UniqueConnection);
+        connect(&kfx::shownProject(), SIGNAL(selectionChanged()), this, SLOT(update()), Qt::UniqueConnection);
         connect(typeChooser_, qOverload<int>(&QComboBox::currentIndexChanged), this,
                 &PropertyEditor::chooseType, Qt::UniqueConnection);
     } else {
-        if (kfx::Selection::exists())
-            disconnect(&kfx::Selection::instance(), SIGNAL(changed()), this, SLOT(update()));
+        disconnect(&kfx::shownProject(), SIGNAL(selectionChanged()), this, SLOT(update()));
         disconnect(typeChooser_, qOverload<int>(&QComboBox::currentIndexChanged), this,
                    &PropertyEditor::chooseType);
     }
@@ -236,11 +234,8 @@ void PropertyEditor::update() {
         model_->update();
         return;
     }
-    const bool hasSelection = kfx::Selection::exists();
-    const int n = hasSelection ? static_cast<int>(kfx::Selection::instance().objects().size()) : 0;
-    const std::vector<kfx::Selection::TableEntry> entries = hasSelection
-                                                                ? kfx::Selection::instance().selectionTable()
-                                                                : std::vector<kfx::Selection::TableEntry>{};
+    const int n = static_cast<int>(kfx::shownSelection().objects().size());
+    const std::vector<kfx::Selection::TableEntry> entries = kfx::shownSelection().selectionTable();
     if (n == 0)
         typeChooser_->addItem(propertyEditorTr("Project"));
     if (n > 1 && entries.size() > 1)
@@ -280,10 +275,8 @@ void PropertyEditor::chooseType() {
     objectIndex_ = -1;
     objectCount_ = 0;
     static const std::vector<kfx::Object*> none;
-    if (!kfx::Selection::exists()) {
-        shownObjects_ = &none;
-    } else {
-        const kfx::Selection& selection = kfx::Selection::instance();
+    {
+        const kfx::Selection& selection = kfx::shownSelection();
         const auto& entries = selection.selectionTable();
         // The first entry is "All", "Project" or the only class.
         const bool allClasses = typeIndex_ == 0 && !(entries.size() == 1 && selection.objects().size() > 0);
@@ -490,17 +483,12 @@ void PropertyEditor::details(const QModelIndex& index) {
 }
 
 void PropertyEditor::selectProject() {
-    if (!kfx::Selection::exists())
-        return;
-    kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
     if (kfx::Project* p = editorProject())
-        kfx::Selection::instance().select(p);
+        kfx::shownSelection().select(p);
 }
 
-void PropertyEditor::selectSettings() {
-    if (kfx::Selection::exists())
-        kfx::Selection::instance().clear();
-}
+void PropertyEditor::selectSettings() { kfx::shownSelection().clear(); }
 
 void PropertyEditor::sortAlphabetical() {
     if (categorizedSort()) {

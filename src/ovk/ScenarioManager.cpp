@@ -3,6 +3,7 @@
 #include "eng/FactorSetFile.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/gui/NumericValidators.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/DataSetDialogs.h"
@@ -699,8 +700,7 @@ void ScenarioManager::pickMode(QTreeWidgetItem* item, int column) {
     ui_.escapePushButton->show();
     ui_.frame->hide();
     resize(width(), minimumSizeHint().height());
-    if (kfx::Selection::exists())
-        kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
 }
 
 void ScenarioManager::escapeMode() {

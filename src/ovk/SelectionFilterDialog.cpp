@@ -1,6 +1,7 @@
 #include "ovk/SelectionFilterDialog.h"
 
 #include "kfx/app/Application.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 
 #include <QCheckBox>
@@ -35,7 +36,7 @@ SelectionFilterDialog::SelectionFilterDialog(QWidget* parent) : QDialog(parent) 
     layout->addWidget(group);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     layout->addWidget(buttons);
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     for (const kfx::Selection::TypeFilter& entry : selection.typeFilter()) {
         auto* box = new QCheckBox(entry.identity.name().toQString(), list_);
         box->setChecked(entry.enabled);
@@ -71,7 +72,7 @@ void SelectionFilterDialog::selectAllToggled() {
 }
 
 void SelectionFilterDialog::ok() {
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     bool changed = false;
     for (std::size_t i = 0; i < typeCheckBoxes_.size() && !changed; ++i)
         changed = typeCheckBoxes_[i]->isChecked() != openingStates_[i];

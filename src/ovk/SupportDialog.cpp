@@ -3,6 +3,7 @@
 #include "eng/Zone.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/object/List.h"
 #include "kfx/selection/Selection.h"
@@ -25,9 +26,7 @@ namespace ovk {
 namespace {
 std::vector<eng::Zone*> supportZones() {
     std::vector<eng::Zone*> zones;
-    if (!kfx::Selection::exists())
-        return zones;
-    for (kfx::Object* object : kfx::Selection::instance().objects())
+    for (kfx::Object* object : kfx::shownSelection().objects())
         if (auto* zone = dynamic_cast<eng::Zone*>(object); zone && zone->support())
             zones.push_back(zone);
     return zones;

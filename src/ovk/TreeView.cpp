@@ -1,3 +1,4 @@
+#include "kfx/app/ShownProject.h"
 #include "ovk/TreeView.h"
 
 #include "kfx/app/ActionsStack.h"
@@ -235,9 +236,7 @@ void TreeView::updateSelection() {
     if (!selectionModel() || !model_)
         return;
     selectionModel()->clearSelection();
-    if (!kfx::Selection::exists())
-        return;
-    for (kfx::Object* object : kfx::Selection::instance().objects())
+    for (kfx::Object* object : kfx::shownSelection().objects())
         if (object && object->isA(chosen_))
             for (const QModelIndex& index : model_->objectIndexes(object))
                 selectionModel()->select(index, QItemSelectionModel::Select);
@@ -256,7 +255,7 @@ void TreeView::selectObjects() {
         form->disconnectedSelectionExplorers();
         form->disconnectSelection();
     }
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     selection.clear();
     std::vector<kfx::Object*> picked;
     for (const QModelIndex& index : cells)
@@ -674,7 +673,7 @@ void TreeView::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
     selectObjects();
-    if (!zoomOnRelease_ || !kfx::Selection::exists() || !kfx::Selection::instance().track())
+    if (!zoomOnRelease_ || !kfx::shownSelection().track())
         return;
     if (Form* form = treeViewForm())
         if (FormViewer* viewer = form->viewer())

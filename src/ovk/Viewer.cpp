@@ -1,6 +1,7 @@
 #include "ovk/Viewer.h"
 
 #include "kfx/app/Application.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Shape.h"
 #include "kfx/shapes/StraightLine.h"
@@ -528,10 +529,7 @@ QWidget* Viewer::widget() { return designViewer ? designViewer->widget() : this;
 void Viewer::deselectAll() {
     // The model's selection clears the viewer's through the selection seam, and then whatever the
     // viewer's nodes did not hold.
-    if (kfx::Selection::exists())
-        kfx::Selection::instance().clear();
-    else if (designViewer)
-        designViewer->deselectAll();
+    kfx::shownSelection().clear();
 }
 void Viewer::selectObjectView(so::Base* view) {
     if (designViewer)

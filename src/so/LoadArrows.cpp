@@ -368,7 +368,8 @@ void ArrowFacet::update() {
         }
     }
     kfx::Object* owner = object_->selectionOwner();
-    if (owner && kfx::Selection::exists() && kfx::Selection::instance().contains(owner))
+    if (const kfx::Selection* selection = owner ? kfx::Selection::holding(*owner) : nullptr;
+        selection && selection->contains(owner))
         select();
 }
 

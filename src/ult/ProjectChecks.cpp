@@ -83,10 +83,10 @@ QString Project::geometryMessage(const kfx::Exception& exception) {
 }
 
 void Project::validateGeometry() {
-    // The open project's geometry is checked by the installed manager, which reports what it
-    // finds; any other project's by a manager of its own that reports nothing.
+    // The open project's geometry is checked by its manager, which reports what it finds; any
+    // other project's by a checker that reports nothing.
     if (const kfx::ApplicationServices* app = services(); app && app->isShown(*this)) {
-        kfx::GeometryManager::instance().validate();
+        geometryManager().validate();
         return;
     }
     kfx::GeometryManager checker;

@@ -163,8 +163,7 @@ bool Solver::build() {
 
 void Solver::clearSolution() {
     if (Project* p = project()) {
-        if (kfx::Selection* selection = p->selection())
-            selection->clear();
+        p->selection().clear();
         if (keepSolution_) {
             keepSolution_ = false;
         } else {

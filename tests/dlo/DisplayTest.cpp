@@ -344,9 +344,7 @@ TEST(DloContour, ThePlotEmptiesTheGroupsAndDrawsIntoGroupZero) {
     auto* project = new dlo::Project();
     app.setProject(project);
     RecordingDisplay display;
-    dlo::ContourDisplay::setInstance(&display);
-    const dlo::ColouredGrid grid = project->plotContour(4);
-    dlo::ContourDisplay::setInstance(nullptr);
+    const dlo::ColouredGrid grid = project->plotContour(4, &display);
     EXPECT_EQ(display.calls, (QStringList{"clear", "grid 0 in 0"}));
     EXPECT_TRUE(grid.samples().empty());
     // Without a display the plot is only computed.

@@ -103,24 +103,26 @@ TEST_F(DloProjectTest, TheSolversClearedSolutionReachesTheSolidZones) {
     expectCalls(1);
 }
 
-// The window's selection belongs to the project it shows: clearing the solution of another project
-// (its unlock, a new solve of it) leaves it, clearing the shown project's takes it away.
+// Each project has its own selection: clearing the solution of another project (its unlock, a
+// new solve of it) leaves the shown project's, and clearing the shown project's leaves the other's.
 TEST_F(DloProjectTest, ClearingAnotherProjectsSolutionLeavesTheWindowsSelection) {
     square(0.0, 0.0, 1.0);
     dlo::Zone* solid = solidZone();
     ASSERT_NE(solid, nullptr);
     auto other = std::make_unique<dlo::Project>();
     ASSERT_FALSE(app->isShown(*other));
-    kfx::Selection& selection = kfx::Selection::instance();
-    selection.clear();
+    kfx::Selection& selection = dloProject->selection();
+    kfx::Selection& others = other->selection();
+    ASSERT_NE(&others, &selection);
     ASSERT_TRUE(selection.select(solid));
+    ASSERT_TRUE(others.select(other.get()));
     other->solver().clearSolution();
     EXPECT_TRUE(selection.contains(solid)) << "another project's solve leaves it";
-    EXPECT_EQ(other->selection(), nullptr);
+    EXPECT_TRUE(others.isEmpty());
+    ASSERT_TRUE(others.select(other.get()));
     dloProject->solver().clearSolution();
     EXPECT_FALSE(selection.contains(solid));
-    EXPECT_EQ(dloProject->selection(), &selection);
-    selection.reset();
+    EXPECT_TRUE(others.contains(other.get())) << "the shown project's solve leaves the other's";
 }
 
 /// Answers No to every question and counts the questions.
@@ -147,7 +149,7 @@ TEST_F(DloProjectTest, ANoToBuildingTheSolidsHoldsForOneSelectionEvent) {
     dloProject->setLocked(true);
     NoMessenger no;
     vireo::test::MessengerScope scope(no);
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = dloProject->selection();
 
     selection.setDeclinedDuringEvent(false);
     solid->selectView();

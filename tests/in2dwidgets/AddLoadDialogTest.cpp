@@ -7,6 +7,7 @@
 #include "eng/LoadInfo.h"
 #include "eng/PressureLoad.h"
 #include "kfx/app/Settings.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "lo/gui/AddPressureDialog.h"
 #include "ult/LoadCase.h"
@@ -380,7 +381,7 @@ TEST_F(AddLoadDialogTest, ThePressureDialogKeepsTheScenarioChosenWhilePickingOnl
     dialog.applySelection({solid}, "solid1", nullptr);
     EXPECT_EQ(dialog.scenarioBox()->currentText(), "All scenarios");
     dialog.clickCancel();
-    kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
 }
 
 // OK pressed while the name of a new load case still had the focus (its shortcut leaves the focus
@@ -440,15 +441,15 @@ TEST_F(AddLoadDialogTest, PickingKeepsOnlySolidsAndEndsByOkOrCancel) {
 
     // OK hands back the solids only; a boundary that was selected is let go.
     tip.toggle(&owner, true, nullptr);
-    kfx::Selection::instance().clear();
-    kfx::Selection::instance().select(solid);
-    kfx::Selection::instance().select(base);
-    EXPECT_FALSE(kfx::Selection::instance().contains(base));
+    kfx::shownSelection().clear();
+    kfx::shownSelection().select(solid);
+    kfx::shownSelection().select(base);
+    EXPECT_FALSE(kfx::shownSelection().contains(base));
     tip.enterPressed();
     EXPECT_EQ(owner.applied, 1);
     EXPECT_EQ(owner.picked, std::vector<lo::Zone*>{solid});
     EXPECT_EQ(owner.names, solid->idString().toQString());
-    EXPECT_FALSE(kfx::Selection::instance().contains(base));
+    EXPECT_FALSE(kfx::shownSelection().contains(base));
 
     // Select All; the form's action while picking ends it without telling the owner.
     tip.toggle(&owner, true, nullptr);
@@ -458,7 +459,7 @@ TEST_F(AddLoadDialogTest, PickingKeepsOnlySolidsAndEndsByOkOrCancel) {
     EXPECT_FALSE(tip.isVisible());
     EXPECT_EQ(owner.applied, 1);
     EXPECT_EQ(owner.shown, 1);
-    kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "kfx/gui/SelectionActions.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 
@@ -14,7 +15,7 @@ namespace {
 TEST(SelectionActions, TheActionsSaveLoadAndClearTheSelection) {
     const auto app = std::make_unique<kfx::Application>();
     app->setProject(new kfx::Project());
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     selection.reset();
     kfx::SelectionActions::create(selection);
     kfx::SelectionActions::create(selection); // once only
@@ -29,6 +30,7 @@ TEST(SelectionActions, TheActionsSaveLoadAndClearTheSelection) {
     EXPECT_EQ(clear->text(), "Clear All");
 
     kfx::Point p;
+    p.parent(app->project());
     ASSERT_EQ(p.select(), 0);
     save->trigger();
     clear->trigger();

@@ -68,15 +68,13 @@ protected:
         LayoutTest::SetUp();
         kfx::Settings::qSettings().setValue(kfx::Settings::key("useNewDXFMethod"), GetParam() ? 1 : 0);
         ASSERT_EQ(lo::DxfConverter::newMethodRequested(), GetParam());
-        previous = kfx::GeometryManager::install(nullptr);
-        ASSERT_NE(lo::GeometryManager::instance(), nullptr);
+        ASSERT_NE(project->geometryManager(), nullptr);
         ASSERT_TRUE(folder.isValid());
     }
     void TearDown() override {
         // The conversion writes no file of its own into the working folder.
         EXPECT_FALSE(QFile::exists("polygon_input_lines.txt"));
         LayoutTest::TearDown();
-        kfx::GeometryManager::install(std::move(previous));
     }
     /// Writes the drawing and imports it; declined tells whether the conversion declined.
     bool import(const QByteArray& bytes, bool* declined = nullptr, bool* islands = nullptr) {
@@ -123,7 +121,6 @@ protected:
 
     QTemporaryDir folder;
     int files = 0;
-    std::unique_ptr<kfx::GeometryManager> previous;
 };
 
 TEST_P(DxfImportTest, ARectangleBecomesASolidAndAFreeLineAConstructionLine) {
@@ -417,8 +414,8 @@ TEST_P(DxfImportTest, AConversionThatFailsHalfWayLeavesTheProjectAsItWas) {
 TEST_P(DxfImportTest, AnExportedPlotImportsAsTheSameSolid) {
     std::vector<kfx::Point*> points;
     for (auto [x, y] : {std::pair{0.0, 0.0}, {20.0, 0.0}, {20.0, 10.0}, {0.0, 10.0}})
-        points.push_back(lo::GeometryManager::instance()->findOrCreatePoint(x, y, 0));
-    lo::GeometryManager::instance()->createPolygon(points);
+        points.push_back(project->geometryManager()->findOrCreatePoint(x, y, 0));
+    project->geometryManager()->createPolygon(points);
     project->updateAdjacentBodies();
     const QString file = folder.filePath("plot.dxf");
     project->exportPlot(0, file, false);
@@ -439,11 +436,11 @@ TEST_P(DxfImportTest, AnExportedPlotImportsAsTheSameSolid) {
 TEST_P(DxfImportTest, AnExportedModelImportsAsTheSameSolids) {
     std::vector<std::vector<kfx::Point*>> outlines(2);
     for (auto [x, y] : {std::pair{0.0, 0.0}, {6.0, 0.0}, {6.0, 4.0}, {0.0, 4.0}})
-        outlines[0].push_back(lo::GeometryManager::instance()->findOrCreatePoint(x, y, 0));
+        outlines[0].push_back(project->geometryManager()->findOrCreatePoint(x, y, 0));
     for (auto [x, y] : {std::pair{6.0, 0.0}, {9.0, 0.0}, {9.0, 2.5}, {6.0, 4.0}})
-        outlines[1].push_back(lo::GeometryManager::instance()->findOrCreatePoint(x, y, 0));
+        outlines[1].push_back(project->geometryManager()->findOrCreatePoint(x, y, 0));
     for (const auto& outline : outlines)
-        lo::GeometryManager::instance()->createPolygon(outline);
+        project->geometryManager()->createPolygon(outline);
     project->updateAdjacentBodies();
     ASSERT_EQ(zones(2).size(), 2u);
     const QString file = folder.filePath("model.dxf");

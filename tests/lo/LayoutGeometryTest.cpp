@@ -61,13 +61,11 @@ class GeometryTest : public LayoutTest {
 protected:
     void SetUp() override {
         LayoutTest::SetUp();
-        previous = kfx::GeometryManager::install(nullptr);
-        manager = lo::GeometryManager::instance();
+        manager = project->geometryManager();
         ASSERT_NE(manager, nullptr);
     }
     void TearDown() override {
         LayoutTest::TearDown();
-        kfx::GeometryManager::install(std::move(previous));
         nodes.clear();
     }
     /// A solid through the corners, made by the manager.
@@ -100,7 +98,6 @@ protected:
         return out;
     }
 
-    std::unique_ptr<kfx::GeometryManager> previous;
     lo::GeometryManager* manager = nullptr;
     std::vector<std::unique_ptr<lo::Node>> nodes;
 };

@@ -125,14 +125,12 @@ class PlotTest : public LayoutTest {
 protected:
     void SetUp() override {
         LayoutTest::SetUp();
-        previous = kfx::GeometryManager::install(nullptr);
-        manager = lo::GeometryManager::instance();
+        manager = project->geometryManager();
         ASSERT_NE(manager, nullptr);
         ASSERT_TRUE(folder.isValid());
     }
     void TearDown() override {
         LayoutTest::TearDown();
-        kfx::GeometryManager::install(std::move(previous));
         nodes.clear();
     }
     void solid(const std::vector<std::pair<double, double>>& corners) {
@@ -159,7 +157,6 @@ protected:
     }
 
     QTemporaryDir folder;
-    std::unique_ptr<kfx::GeometryManager> previous;
     lo::GeometryManager* manager = nullptr;
     std::vector<std::unique_ptr<lo::Node>> nodes;
 };

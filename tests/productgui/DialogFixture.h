@@ -4,6 +4,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/RecoveryFile.h"
 #include "kfx/app/Settings.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "product/Project.h"
 #include "product/Registration.h"
@@ -34,8 +35,7 @@ protected:
         app->setProject(project);
     }
     void TearDown() override {
-        if (kfx::Selection::exists())
-            kfx::Selection::instance().reset();
+        kfx::shownSelection().reset();
         app.reset();
         kfx::RecoveryFile::destroy();
         kfx::ActionsStack::resetProcessState();

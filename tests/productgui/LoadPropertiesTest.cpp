@@ -8,6 +8,7 @@
 #include "eng/LoadInfo.h"
 #include "eng/Zone.h"
 #include "kfx/app/ActionsStack.h"
+#include "kfx/app/ShownProject.h"
 #include "kfxcore/String.h"
 #include "kfx/units/Units.h"
 #include "ovk/ListItem.h"
@@ -59,7 +60,7 @@ protected:
     ovk::PropertyEditor* editor() const { return qobject_cast<ovk::PropertyEditor*>(form->propertyEditor()); }
     /// Selects the object alone, as a pick does, and lets the property editor follow.
     void pick(kfx::Object* object) {
-        kfx::Selection& selection = kfx::Selection::instance();
+        kfx::Selection& selection = kfx::shownSelection();
         selection.clear();
         ASSERT_EQ(object->select(), 0);
         selection.hasChanged();
@@ -353,7 +354,7 @@ TEST_F(LoadProperties, ALineLoadIsSelectedEditedInTheUsersLocaleAndDeleted) {
     const auto loads = scenario->loads().count();
 
     // Loads alone admitted: a zone is refused, the line load taken.
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     const std::vector<kfx::Selection::TypeFilter> filter = selection.typeFilter();
     ASSERT_EQ(filter.size(), 4u);
     ASSERT_EQ(filter[3].identity.name().toQString(), "Load");

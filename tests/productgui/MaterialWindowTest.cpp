@@ -4,6 +4,7 @@
 #include "WindowFixture.h"
 
 #include "in2d/MaterialMohrCoulomb.h"
+#include "kfx/app/ShownProject.h"
 #include "kfxcore/Color.h"
 #include "kfx/model/GridValues.h"
 #include "ovk/GridInterpolationDialog.h"
@@ -26,8 +27,8 @@ class MaterialWindow : public Window {
 protected:
     /// The property editor showing the object alone.
     ovk::PropertyEditor* editorOn(kfx::Object* object) {
-        kfx::Selection::instance().clear();
-        kfx::Selection::instance().select(object);
+        kfx::shownSelection().clear();
+        kfx::shownSelection().select(object);
         auto* editor = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
         if (editor)
             editor->update();

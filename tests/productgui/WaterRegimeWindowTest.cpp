@@ -7,6 +7,7 @@
 #include "in2d/WaterObjectConstantPressure.h"
 #include "in2d/WaterObjectSpatialFunction.h"
 #include "in2d/WaterPhysicalDefinition.h"
+#include "kfx/app/ShownProject.h"
 #include "kfxcore/Color.h"
 #include "kfx/model/GridValues.h"
 #include "ovk/GridInterpolationDialog.h"
@@ -44,8 +45,8 @@ protected:
     }
     /// The property editor showing the entry alone.
     ovk::PropertyEditor* editorOn(kfx::Object* entry) {
-        kfx::Selection::instance().clear();
-        kfx::Selection::instance().select(entry);
+        kfx::shownSelection().clear();
+        kfx::shownSelection().select(entry);
         auto* editor = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
         if (editor)
             editor->update();

@@ -14,6 +14,7 @@
 #include "in2d/Zone.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Messenger.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "lo/DxfConverter.h"
 #include "lo/LayoutDialogs.h"
@@ -140,8 +141,8 @@ TEST_F(Window, APressureLoadGoesOnTheSolidsPickedInTheWindow) {
     lo::AddPressureToolTipDialog& tip = lo::AddPressureToolTipDialog::instance();
     form->addPressureLoad();
     ASSERT_TRUE(tip.isVisible());
-    kfx::Selection::instance().clear();
-    kfx::Selection::instance().select(solid);
+    kfx::shownSelection().clear();
+    kfx::shownSelection().select(solid);
     form->callEnter();
     EXPECT_FALSE(tip.isVisible());
     lo::AddPressureDialog* dialog = form->pressureDialog();
@@ -166,7 +167,7 @@ TEST_F(Window, APressureLoadGoesOnTheSolidsPickedInTheWindow) {
     // Escape while nothing is being picked does nothing.
     form->callEsc();
     EXPECT_FALSE(tip.isVisible());
-    kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
 }
 
 /// The pressure loads of each scenario, in scenario order.
@@ -263,7 +264,7 @@ TEST_F(Window, ASurchargeGoesIntoTheScenariosChosenAndEachScenarioSolvesWithItsO
         }
         dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
         EXPECT_FALSE(dialog->isVisible());
-        kfx::Selection::instance().clear();
+        kfx::shownSelection().clear();
     };
     surcharge("Scenario 2", "Scenario 2 only: Scenario 1 does not get this load.");
     const std::vector<int> solids = pressuresByScenario(form->project());

@@ -4,6 +4,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "product/Application.h"
 #include "product/gui/DesignViewer.h"
@@ -79,8 +80,7 @@ protected:
     void TearDown() override {
         checkSceneWatch();
         form.reset();
-        if (kfx::Selection::exists())
-            kfx::Selection::instance().reset();
+        kfx::shownSelection().reset();
         app.reset();
         kfx::Settings::qSettings().clear();
     }

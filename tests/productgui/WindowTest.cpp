@@ -14,6 +14,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/RecentFiles.h"
 #include "kfx/app/RecoveryFile.h"
+#include "kfx/app/ShownProject.h"
 #include "lo/Project.h"
 #include "lo/gui/BoundaryExplorer.h"
 #include "lo/gui/DxfImportDlg.h"
@@ -402,7 +403,7 @@ TEST_F(Window, ANumberTypedIntoABoundarysLoadingCellIsRefusedWithWhereLoadsAreGi
 
 TEST_F(Window, EachKindOfZoneIsSelectableApartAndTheExplorersIgnoreWhatTheFormPushes) {
     start({example("simpleGravityWall.vireo")});
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     QStringList kinds;
     for (const kfx::Selection::TypeFilter& entry : selection.typeFilter())
         kinds << entry.identity.name().toQString();

@@ -6,10 +6,7 @@
 
 namespace dlo {
 
-SceneGroups::~SceneGroups() {
-    if (ContourDisplay::instance() == this)
-        ContourDisplay::setInstance(nullptr);
-}
+SceneGroups::~SceneGroups() = default;
 
 void SceneGroups::clearGroups() {
     if (so::Project* root = so::Project::of(project_))

@@ -11,9 +11,8 @@
 
 namespace in2d {
 
-DesignViewer::DesignViewer(QWidget* parent, ovk::ViewerHost* host) : lo::DesignViewer(parent, host, false) {
+DesignViewer::DesignViewer(QWidget* parent, ovk::ViewerHost* host) : lo::DesignViewer(parent, host) {
     setSolutionHidden(true);
-    GeometryManager::instance();
     setContinueLines(false);
     setSplitSolids(true);
     setTransparencyType(SoGLRenderAction::SORTED_OBJECT_BLEND);
@@ -25,12 +24,11 @@ void DesignViewer::plotContour(int component) {
     auto* project = application ? dynamic_cast<dlo::Project*>(application->project()) : nullptr;
     if (!project)
         return;
-    if (!contours_ || dlo::ContourDisplay::instance() != contours_.get() || contoursProject_ != project) {
+    if (!contours_ || contoursProject_ != project) {
         contours_ = std::make_unique<dlo::SceneGroups>(project);
         contoursProject_ = project;
-        dlo::ContourDisplay::setInstance(contours_.get());
     }
-    project->plotContour(component);
+    project->plotContour(component, contours_.get());
 }
 
 DesignViewer::~DesignViewer() = default;

@@ -22,6 +22,8 @@ public:
     /// For every selected solid of the mechanism: its diagrams removed and the diagram its
     /// material shows after a click drawn again.
     void redrawSelectedDiagrams() override;
+    /// The scene groups the last contour plot was drawn into; null before the first.
+    const dlo::SceneGroups* contourGroups() const { return contours_.get(); }
 
 private:
     /// A contour plot asked for from the viewer's menu, drawn over the current project's solids.

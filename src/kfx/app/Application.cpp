@@ -9,6 +9,7 @@
 #include "kfx/app/Project.h"
 #include "kfx/app/RecoveryFile.h"
 #include "kfx/app/Settings.h"
+#include "kfx/app/ShownProject.h"
 #include "kfxcore/Diagnostic.h"
 #include "kfxcore/Exception.h"
 #include "kfxcore/String.h"
@@ -198,7 +199,7 @@ void KFXApplication::callCrash() {
     throw Exception("User request for an exception");
 }
 
-Application::Application(const QStringList& arguments) {
+Application::Application(const QStringList& arguments) : shown_(std::make_unique<ShownProject>()) {
     options_ = std::make_unique<CommandLineOptions>(this, arguments);
     startTime_.start();
     if (!applicationGuard)
@@ -241,7 +242,6 @@ Application::~Application() {
     }
     delete project_;
     project_ = nullptr;
-    GeometryManager::bindShownProject(nullptr);
     // Projects kept by others outlive the application: they no longer reach its services.
     for (Project* open : openProjects_)
         if (open->services() == this)
@@ -1075,7 +1075,7 @@ Project* Application::exchangeProject(Project* project) {
     project_ = project;
     if (project)
         takeIn(*project);
-    GeometryManager::bindShownProject(project);
+    shown_->follow(project);
     showCurrentLoadCaseOf(project);
     return old;
 }
@@ -1111,7 +1111,7 @@ void Application::setProject(Project* project) {
     project_ = project;
     if (project)
         takeIn(*project);
-    GeometryManager::bindShownProject(project);
+    shown_->follow(project);
     showCurrentLoadCaseOf(project);
     // A project that replaces another starts a new history; reopening an undo snapshot does not.
     if (old && !Project::isSnapshotting() && ActionsStack::exists())
@@ -1145,7 +1145,7 @@ bool Application::exists() { return instance() != nullptr; }
 
 void Application::releaseProject() {
     project_ = nullptr;
-    GeometryManager::bindShownProject(nullptr);
+    shown_->follow(nullptr);
 }
 
 void Application::takeIn(Project& project) {

@@ -30,6 +30,7 @@ class Feedback;
 class InstanceLock;
 class Messenger;
 class Project;
+class ShownProject;
 class TestInformation;
 
 /// The toolkit's standard button values used by the message boxes.
@@ -443,6 +444,8 @@ public:
 
     /// The project the window shows (the current one), null when none. The application owns it.
     Project* project() const { return project_; }
+    /// What the window follows of the project shown: its selection, whichever project it is.
+    ShownProject& shown() const { return *shown_; }
     bool isShown(const ProjectContext& project) const override;
     /// The command line's overrides for its own file (compared as paths, links resolved).
     const PropertyOverrides* propertyOverridesFor(const QString& fileName) const override;
@@ -536,6 +539,7 @@ private:
     bool recoveredAtStart_ = false;
     QString currentFile_;
     Project* project_ = nullptr;
+    std::unique_ptr<ShownProject> shown_;
     std::vector<Project*> openProjects_;
 };
 

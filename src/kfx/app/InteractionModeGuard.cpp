@@ -2,6 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
+#include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
 #include "kfx/selection/Selection.h"
 
@@ -65,8 +66,9 @@ InteractionModeGuard::InteractionModeGuard(int mode, const QString& statusText)
             form->cancelDrawing();
             form->enableReportAction(false);
         }
-        if (Selection::exists())
-            Selection::instance().clear();
+        // Nothing stays selected in the project the window shows while it is busy.
+        if (Project* shown = Application::exists() ? Application::instance()->project() : nullptr)
+            shown->selection().clear();
         if (form && enable3dView())
             form->enable3dViewActions(false);
         break;

@@ -97,15 +97,9 @@ Project::Project() : testInformation_(std::make_unique<TestInformation>(this)) {
         application->takeIn(*this);
 }
 
-Selection* Project::selection() const {
-    const ApplicationServices* app = services();
-    return app && app->isShown(*this) && Selection::exists() ? &Selection::instance() : nullptr;
-}
-
 Project::~Project() {
     destroying_ = true;
-    if (Selection::exists())
-        Selection::instance().clear();
+    selection().clear();
     deleteConstructionLines();
     deleteParts();
     looseObjects_.clear();
@@ -125,7 +119,8 @@ Project::~Project() {
     spatialValues.deleteAll();
     containers_.clear();
     // Points and lines that shapes let go of outside any part go once nothing uses them.
-    GeometryManager::instance().releaseOrphans();
+    if (GeometryManager* manager = geometryManagerIfAny())
+        manager->releaseOrphans();
     // Objects the project does not own may still name it as parent: those made while it was open
     // and then kept by another project, or by nothing. They lose the link rather than keep one to
     // a deleted project, which saving them would follow.
@@ -146,8 +141,7 @@ void Project::print(QTextStream& stream) const {
 }
 
 void Project::close() {
-    if (Selection::exists())
-        Selection::instance().clear();
+    selection().clear();
     if (Application::exists() && Application::instance()->project() == this)
         Application::instance()->setProject(nullptr);
     else
@@ -325,10 +319,11 @@ void Project::objectLinkActivated(const QString& link) {
     }
     if (!target)
         return;
-    Selection::instance().clear();
-    Selection::setChangePending(true);
+    Selection& selected = selection();
+    selected.clear();
+    selected.setChangePending(true);
     target->select();
-    Selection::instance().hasChanged();
+    selected.hasChanged();
 }
 
 QString Project::shownName() const {
@@ -395,8 +390,12 @@ void Project::deletePartsWithShapes(const std::vector<Part*>& top) {
         }
     if (doomed.empty())
         return;
-    if (Selection::exists())
-        Selection::instance().clear();
+    // Nothing selected of their project stays selected.
+    for (Part* p : doomed)
+        if (const ProjectContext* project = p->owningProject()) {
+            project->selection().clear();
+            break;
+        }
     // Parts first: they let go of their points and lines. Lines then delete the points only
     // they hold; the points still registered are deleted last.
     for (Part* p : doomed)
@@ -426,8 +425,7 @@ void Project::deleteConstructionLines() {
     collectShapes(*part, lines, points, seen);
     if (lines.empty() && points.empty())
         return;
-    if (Selection::exists())
-        Selection::instance().clear();
+    selection().clear();
     for (Container<Shape>* c : {part->linesContainer(), part->shapesContainer(), part->pointsContainer()})
         emptyContainer(c);
     for (Shape* s : lines)

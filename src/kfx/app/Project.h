@@ -296,10 +296,6 @@ public:
     bool updatesViews() const override { return viewerUpdates_; }
     /// The services of the application that holds the project (as an object's and as a project's).
     ApplicationServices* services() const { return ProjectContext::services(); }
-    /// The window's selection while the window shows this project and something was selected
-    /// since the start; null otherwise: a project solved or checked apart from the window leaves
-    /// the selection of the one it shows alone.
-    Selection* selection() const;
 
     bool isLocked() const { return locked_; }
     /// Locks (solved) or unlocks; the interface shows the solved or unsolved state.

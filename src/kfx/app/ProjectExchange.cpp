@@ -68,9 +68,8 @@ std::vector<Shape*> Project::ConstructionLinesBefore::lines() const {
 
 void Project::ConstructionLinesBefore::takeBack() {
     const std::vector<Shape*> now = lines();
-    if (std::any_of(now.begin(), now.end(), [this](Shape* s) { return lines_.count(s) == 0; }) &&
-        Selection::exists())
-        Selection::instance().clear();
+    if (std::any_of(now.begin(), now.end(), [this](Shape* s) { return lines_.count(s) == 0; }))
+        project_.selection().clear();
     for (Shape* line : now)
         if (lines_.count(line) == 0) {
             project_.removeConstructionLine(line);
@@ -178,7 +177,7 @@ bool Project::importDxf(const QString& fileName, bool* declined, bool* islands) 
     }
     try {
         bool changed = false;
-        GeometryManager::instance().checkOverlapping(true, changed);
+        geometryManager().checkOverlapping(true, changed);
     } catch (const std::exception&) {
         before.takeBack();
         projectExchangeWarn(

@@ -529,7 +529,7 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
     std::vector<Facet*> facets;
     for (Part* part : parts.elements())
         if (part)
-            GeometryManager::instance().collectFacetsOf(part, facets, true);
+            geometryManager().collectFacetsOf(part, facets, true);
     for (Facet* facet : facets)
         facet->alignPointsWithLines();
     ensureConstructionLinesPart();
@@ -633,8 +633,8 @@ bool Project::openAsCurrent(const QString& fileName) {
         fresh.reset();
         return false;
     }
-    if (Selection::exists())
-        Selection::instance().clear();
+    if (old)
+        old->selection().clear();
     app.exchangeProject(old);
     app.setProject(fresh.release());
     return true;
@@ -671,16 +671,17 @@ bool Project::saveDocument(const QString& fileName, bool compress) {
     } scope;
     // The file is written with nothing selected; the selection comes back afterwards as one change.
     struct SelectionScope {
-        SelectionScope() {
-            Selection::instance().saveSelection();
-            Selection::instance().clear();
+        explicit SelectionScope(Selection& selection) : selection_(selection) {
+            selection_.saveSelection();
+            selection_.clear();
         }
         ~SelectionScope() {
-            Selection::setChangePending(true);
-            Selection::instance().loadSelection();
-            Selection::instance().hasChanged();
+            selection_.setChangePending(true);
+            selection_.loadSelection();
+            selection_.hasChanged();
         }
-    } selectionScope;
+        Selection& selection_;
+    } selectionScope(selection());
     const QDomDocument document = buildDocument();
     const bool ok = writeDocument(document, fileName, compress, &saveError_);
     if (ok)

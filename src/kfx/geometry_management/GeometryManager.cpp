@@ -23,11 +23,6 @@
 namespace kfx {
 
 namespace {
-std::unique_ptr<GeometryManager>& installed() {
-    static std::unique_ptr<GeometryManager> manager;
-    return manager;
-}
-
 GeometryManager::View*& installedView() {
     static GeometryManager::View* view = nullptr;
     return view;
@@ -40,11 +35,6 @@ bool stillThere(const Object* object, int key) {
     return object && key != 0 && List::instance().object(key) == object;
 }
 
-void clearSelection() {
-    if (Selection::exists())
-        Selection::instance().clear();
-}
-
 template <class T> bool contains(const std::vector<T*>& list, const T* item) {
     return std::find(list.begin(), list.end(), item) != list.end();
 }
@@ -53,10 +43,10 @@ template <class T> bool contains(const std::vector<T*>& list, const T* item) {
 
 // ---- deferred merges ----
 
-void GeometryManager::DeferredMerge::apply() const {
+void GeometryManager::DeferredMerge::apply(GeometryManager& manager) const {
     if (!newLine || !splitPoint)
         return;
-    GeometryManager::instance().mergePoints(newLine->lastPoint(), splitPoint);
+    manager.mergePoints(newLine->lastPoint(), splitPoint);
     if (splitLine)
         splitLine->update();
 }
@@ -67,30 +57,23 @@ GeometryManager::GeometryManager() { concaveHandler::install(); }
 
 GeometryManager::~GeometryManager() { releaseOrphans(); }
 
-GeometryManager& GeometryManager::instance() {
-    if (!installed())
-        installed() = std::make_unique<GeometryManager>();
-    return *installed();
+GeometryManager& ProjectRoot::geometryManager() {
+    if (!geometryManager_) {
+        geometryManager_ = newGeometryManager();
+        geometryManager_->setProject(this);
+    }
+    return *geometryManager_;
 }
 
-std::unique_ptr<GeometryManager> GeometryManager::install(std::unique_ptr<GeometryManager> manager) {
-    std::unique_ptr<GeometryManager> previous = std::move(installed());
-    installed() = std::move(manager);
-    return previous;
+void GeometryManager::adoptOrphanOfNoProject(Shape* shape) {
+    // Only shapes made outside every project (scratch shapes, the library's tests) come here.
+    // Those it kept before that nothing uses any more go first: the list stays short.
+    static GeometryManager keeper;
+    keeper.releaseOrphans();
+    keeper.adoptOrphan(shape);
 }
 
 void GeometryManager::setView(View* view) { installedView() = view; }
-
-ProjectRoot*& GeometryManager::shownProject() {
-    static ProjectRoot* shown = nullptr;
-    return shown;
-}
-
-ProjectRoot* GeometryManager::project() const {
-    if (project_)
-        return project_;
-    return shownProject();
-}
 
 GeometryManager::View& GeometryManager::view() {
     static View headless;
@@ -103,6 +86,11 @@ void GeometryManager::report(const QString& text) const {
     if (ProjectRoot* edited = project())
         if (ApplicationServices* services = edited->services())
             services->log(text);
+}
+
+void GeometryManager::clearSelection() const {
+    if (project_)
+        project_->selection().clear();
 }
 
 void GeometryManager::retire(Object* object) {
@@ -476,7 +464,7 @@ void GeometryManager::applyDeferredMerges() {
     const std::vector<DeferredMerge> merges = std::move(deferredMerges_);
     deferredMerges_.clear();
     for (auto it = merges.rbegin(); it != merges.rend(); ++it)
-        it->apply();
+        it->apply(*this);
 }
 
 // ---- orphans ----

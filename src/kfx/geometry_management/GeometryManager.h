@@ -25,8 +25,8 @@ class StraightLine;
 /// points and lines, line splits where a point falls on a line, merged points, overlapping
 /// solids cut into separate solids, solids merged across a deleted line, and the validation of
 /// the whole geometry. Objects an edit makes redundant are deactivated and kept until
-/// deleteRemovedObjects. One manager per process; the analysis layers install their derived
-/// managers in its place and override the hooks.
+/// deleteRemovedObjects. Each project owns its manager (ProjectRoot::geometryManager), of its
+/// analysis layer's derived class, which overrides the hooks.
 class GeometryManager {
 public:
     /// A recorded split that can be undone later by merging the split point away again.
@@ -34,7 +34,8 @@ public:
         StraightLine* splitLine = nullptr;
         Point* splitPoint = nullptr;
         StraightLine* newLine = nullptr;
-        void apply() const;
+        /// Merges the split point away again through the manager that made the split.
+        void apply(GeometryManager& manager) const;
     };
 
     /// What the manager asks of the interface around it; headless, nothing is done.
@@ -56,27 +57,16 @@ public:
     /// Frees its lists; the objects listed are not deleted here.
     virtual ~GeometryManager();
 
-    /// The installed manager; a base manager is made on first use when none is installed.
-    static GeometryManager& instance();
-    /// Installs a manager in place of the current one (null: a fresh base manager on next use);
-    /// the previous one is handed back. Used by the layers that derive their own manager and by
-    /// the per-layer reset.
-    static std::unique_ptr<GeometryManager> install(std::unique_ptr<GeometryManager> manager);
     /// The interface the manager reports to; null (the default) is headless.
     static void setView(View* view);
     static View& view();
 
-    /// The project whose geometry the manager edits and collects: the one set, else the project
-    /// the window shows (bindShownProject). A solve that edits the
-    /// geometry of its own project makes a manager of its own for it, so that another project
-    /// solved beside it, or open in the window, is never touched.
-    ProjectRoot* project() const;
-    /// Sets the project edited (not owned; it outlives the manager); null for the shown project.
+    /// The project whose geometry the manager edits and collects; null for none (the collections
+    /// are then empty). A project's own manager edits it; a solve that splits its geometry apart
+    /// from the model makes another for the same project.
+    ProjectRoot* project() const { return project_; }
+    /// Sets the project edited (not owned; it outlives the manager).
     void setProject(ProjectRoot* project) { project_ = project; }
-    /// The project the window shows, which a manager without a project of its own edits (the
-    /// installed one); the application sets it
-    /// whenever it shows another project (null: none).
-    static void bindShownProject(ProjectRoot* project) { shownProject() = project; }
 
     // ---- point and line operations ----
 
@@ -199,6 +189,9 @@ public:
     /// Deletes the adopted shapes that are still alive, without a parent and used by nothing;
     /// with all set, every adopted shape that is still alive and without a parent.
     void releaseOrphans(bool all = false);
+    /// Keeps a still-used point or line that a shape outside any project let go of, until nothing
+    /// uses it (a shape of no project has no manager of its own to hand it to).
+    static void adoptOrphanOfNoProject(Shape* shape);
 
     // Names the shapes layer already uses.
     /// Passes a new object to addPoint, addLine or addFacet by its kind.
@@ -214,6 +207,8 @@ public:
 protected:
     /// Writes the text to the application log when reporting.
     void report(const QString& text) const;
+    /// Empties the selection of the project edited: an edit is about to delete what it may hold.
+    void clearSelection() const;
     /// Deactivates the object and appends it to the removed-object list.
     void retire(Object* object);
     /// The part that holds the shape (directly or through the shapes holding it); null when none.
@@ -229,9 +224,8 @@ private:
     std::vector<int> removedKeys_;
     std::multimap<Line*, Line*> splitHistory_;
     bool reporting_ = true;
-    static ProjectRoot*& shownProject();
     ProjectRoot* project_ = nullptr;
-    /// Shapes may be handed to the installed manager from the threads of two solves at once.
+    /// Shapes may be handed to a manager from the threads of two solves at once.
     std::recursive_mutex orphansMutex_;
     std::vector<std::pair<Shape*, int>> orphans_;
 };

@@ -28,11 +28,6 @@ const QString overlapFailure =
 /// overlapping pieces must not loop for ever.
 constexpr int maxResolutions = 10000;
 
-void geometryManagerSolidsClearSelection() {
-    if (Selection::exists())
-        Selection::instance().clear();
-}
-
 /// An outline over the points for the geometric tests only: it registers with nothing, takes no
 /// key and makes no line, so building and dropping it leaves the model exactly as it was.
 std::unique_ptr<Polygon> scratchOutline(const std::vector<Point*>& points) {
@@ -266,7 +261,7 @@ bool GeometryManager::checkPolygon(Polygon* polygon, bool& changed) {
             diagnostic(overlapFailure, "kfx::GeometryManager::checkPolygon", __LINE__, solidsSource);
             break;
         }
-        geometryManagerSolidsClearSelection();
+        clearSelection();
         overlapResolved(first, second, common, firstPieces, secondPieces, true);
         changed = true;
     }
@@ -353,7 +348,7 @@ void GeometryManager::overlapResolved(Polygon* first, Polygon* second, std::vect
                     p->showView();
             }
     if (deleteBoth) {
-        geometryManagerSolidsClearSelection();
+        clearSelection();
         deleteShape(first);
         deleteShape(second);
     }

@@ -178,8 +178,8 @@ Object::~Object() {
         flushingUpdate = nullptr;
     if (flushingViewUpdate == this)
         flushingViewUpdate = nullptr;
-    if (Selection::exists())
-        Selection::instance().forget(this);
+    if (heldBy_)
+        heldBy_->forget(this);
     releaseView();
     forgetProvisionalParent(*this);
     // A later object of the read at the same address must not be taken for this one.
@@ -576,7 +576,9 @@ int Object::select() {
         return 2;
     if (owner != this)
         return owner->select();
-    if (!Selection::instance().select(this))
+    // Only an object of a project can be selected: the selection is its project's.
+    const ProjectContext* project = owningProject();
+    if (!project || !project->selection().select(this))
         return 4;
     selectView();
     return 0;
@@ -589,7 +591,7 @@ bool Object::deselect() {
     // The selection holds the owner, as select put it there.
     if (owner != this)
         return owner->deselect();
-    if (Selection::instance().deselect(this)) {
+    if (Selection* selection = Selection::holding(*this); selection && selection->deselect(this)) {
         deselectView();
         return true;
     }

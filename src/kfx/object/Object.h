@@ -17,6 +17,7 @@ namespace kfx {
 class ApplicationServices;
 class ObjectView;
 class ProjectContext;
+class Selection;
 class Shape;
 class VariantsList;
 class Variant;
@@ -360,9 +361,11 @@ public:
     virtual void deselectInViewer();
     virtual bool isSelected() const;
 
-    /// Selects the object (or its selection owner): 0 selected, 2 no owner, 4 refused.
+    /// Selects the object (or its selection owner) in its project's selection: 0 selected, 2 no
+    /// owner, 4 refused (or of no project).
     virtual int select();
-    /// Deselects it; false (with a diagnostic) when the selection did not hold it.
+    /// Deselects it from its project's selection; false (with a diagnostic) when that did not
+    /// hold it.
     virtual bool deselect();
 
 protected:
@@ -379,6 +382,10 @@ private:
     void releaseView();
 
     std::unique_ptr<ObjectView> view_;
+    /// The selection that took the object in last (Selection::holding); it forgets the object
+    /// when the object goes, without a walk up parents that may be gone already.
+    Selection* heldBy_ = nullptr;
+    friend class Selection;
     bool active_ = true;
     String text_;
     String secondText_;

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <memory>
+
 namespace kfx {
 
 class ApplicationServices;
 class Settings;
+class Selection;
 
 /// The project as the objects it holds see it: the root of their chain of parents, through which
-/// they reach the application's services (messages, the log) and mark their own project modified.
-/// An object gets its project when a container takes it in (Object::owningProject). The project
-/// implements it; the application that holds the project sets its services.
+/// they reach the application's services (messages, the log), their project's selection, and mark
+/// their own project modified. An object gets its project when a container takes it in
+/// (Object::owningProject). The project implements it; the application that holds the project
+/// sets its services.
 class ProjectContext {
 public:
     /// The services of the application that holds the project; null when none does (a project made
@@ -17,19 +21,23 @@ public:
     void setServices(ApplicationServices* services) { services_ = services; }
     /// The preferences of the application that holds the project; null when none does.
     Settings* settings() const;
+    /// What the user selected of this project; every project has its own.
+    Selection& selection() const { return *selection_; }
     /// Marks the project modified; nothing while a file is read into it.
     virtual void markModified() = 0;
     /// Whether the project redraws the views of its objects.
     virtual bool updatesViews() const = 0;
 
 protected:
-    ProjectContext() = default;
-    ProjectContext(const ProjectContext&) = default;
-    ProjectContext& operator=(const ProjectContext&) = default;
-    ~ProjectContext() = default;
+    ProjectContext();
+    /// A copy has the services of the original and an empty selection of its own.
+    ProjectContext(const ProjectContext& other);
+    ProjectContext& operator=(const ProjectContext& other);
+    ~ProjectContext();
 
 private:
     ApplicationServices* services_ = nullptr;
+    std::unique_ptr<Selection> selection_;
 };
 
 } // namespace kfx

@@ -27,8 +27,8 @@ const QString partTag = QStringLiteral("kfx_Part");
 void dropSelection(Object* object) {
     if (object && object->isSelected())
         object->deselect();
-    if (object && Selection::exists())
-        Selection::instance().forget(object);
+    if (Selection* selection = object ? Selection::holding(*object) : nullptr)
+        selection->forget(object);
 }
 
 } // namespace

@@ -11,9 +11,6 @@
 namespace kfx {
 
 namespace {
-Selection* theSelection = nullptr;
-bool pending = false;
-
 template <class T> int eraseAll(std::vector<T*>& list, const T* item) {
     const auto end = std::remove(list.begin(), list.end(), item);
     const auto n = static_cast<int>(list.end() - end);
@@ -25,23 +22,32 @@ template <class T> int eraseAll(std::vector<T*>& list, const T* item) {
 Selection::Selection() = default;
 
 Selection::~Selection() {
-    if (theSelection == this)
-        theSelection = nullptr;
+    for (Object* object : held_)
+        if (object->heldBy_ == this)
+            object->heldBy_ = nullptr;
 }
 
-Selection& Selection::instance() {
-    if (!theSelection)
-        theSelection = new Selection();
-    return *theSelection;
+void Selection::hold(Object* object) {
+    if (!object || object->heldBy_ == this)
+        return;
+    if (Selection* before = object->heldBy_)
+        before->forget(object);
+    object->heldBy_ = this;
+    held_.insert(object);
 }
 
-bool Selection::exists() { return theSelection != nullptr; }
-
-bool Selection::changePending() { return pending; }
-void Selection::setChangePending(bool p) { pending = p; }
+void Selection::takeModeOf(const Selection& other) {
+    if (&other == this)
+        return;
+    level_ = other.level_;
+    allTypes_ = other.allTypes_;
+    typeFilter_ = other.typeFilter_;
+    savedTypeFilter_ = other.savedTypeFilter_;
+    track_ = other.track_;
+}
 
 void Selection::announce() {
-    if (!pending)
+    if (!pending_)
         emit changed();
 }
 
@@ -86,6 +92,8 @@ bool Selection::select(Object* picked) {
 }
 
 bool Selection::addPrivate(Object* object, Object* picked) {
+    hold(object);
+    hold(picked);
     selected_.push_back(object);
     picked_.push_back(picked);
     if (TableEntry* entry = entryOf(*object)) {
@@ -155,6 +163,10 @@ bool Selection::reselect(Object* picked) {
 }
 
 void Selection::forget(const Object* object) {
+    if (object && object->heldBy_ == this) {
+        const_cast<Object*>(object)->heldBy_ = nullptr;
+        held_.erase(const_cast<Object*>(object));
+    }
     bool removed = false;
     for (std::size_t n = selected_.size(); n-- > 0;)
         if (selected_[n] == object || picked_[n] == object) {
@@ -249,20 +261,20 @@ void Selection::reset() {
     level_ = 0;
     track_ = true;
     declinedDuringEvent_ = false;
-    pending = false;
+    pending_ = false;
 }
 
 // ---- slots ----
 
 void Selection::hasChanged() {
     emit changed();
-    pending = false;
+    pending_ = false;
 }
 
 void Selection::update() { announce(); }
 
 void Selection::clear() {
-    if (ViewerSelection* viewer = ViewFactory::viewerSelection())
+    if (ViewerSelection* viewer = shown_ ? ViewFactory::viewerSelection() : nullptr)
         viewer->deselectAll();
     const std::vector<Object*> picked = picked_;
     for (Object* object : picked)
@@ -270,7 +282,7 @@ void Selection::clear() {
             object->deselect();
     table_.clear();
     emit changed();
-    pending = false;
+    pending_ = false;
 }
 
 void Selection::saveSelection() { saved_ = selected_; }

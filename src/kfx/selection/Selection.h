@@ -1,21 +1,25 @@
 #pragma once
 
 #include "kfx/object/Id.h"
+#include "kfx/object/Object.h"
 
 #include <QObject>
 
+#include <unordered_set>
 #include <vector>
 
 namespace kfx {
 
 class Object;
 
-/// The one record, for the whole process, of the model objects the user has selected, oldest
-/// first, counted per class identity. Objects select and deselect themselves through their own
-/// select and deselect operations, which call this class. The selection level selects the
-/// ancestor that many parent steps above the picked object; the type filter decides which
-/// classes may be selected at all. Every change is announced through changed(), except while
-/// changePending is set. GUI thread only.
+/// The record of one project's model objects the user has selected, oldest first, counted per
+/// class identity. Each project owns one (ProjectContext::selection); objects select and deselect
+/// themselves through their own select and deselect operations, which call the selection of
+/// their own project. The selection level selects the ancestor that many parent steps above the
+/// picked object; the type filter decides which classes may be selected at all (the level, the
+/// filter and tracking are the window's way of selecting: takeModeOf carries them to the next
+/// project shown). Every change is announced through changed(), except while changePending is
+/// set. GUI thread only.
 class Selection : public QObject {
     Q_OBJECT
 
@@ -42,11 +46,8 @@ public:
         }
     };
 
+    Selection();
     ~Selection() override;
-    /// The selection, created on first use.
-    static Selection& instance();
-    /// Whether the selection was created yet.
-    static bool exists();
 
     /// Adds the ancestor `level` steps above the picked object when the filter admits it; false
     /// when the parent chain is too short or the filter refuses. Nothing checks whether the
@@ -60,6 +61,9 @@ public:
     bool reselect(Object* picked);
     /// Drops every trace of an object that is being destroyed, the saved selection included.
     void forget(const Object* object);
+    /// The selection that took the object in last, null when none did (or it is gone): the one
+    /// that may hold it.
+    static Selection* holding(const Object& object) { return object.heldBy_; }
 
     std::vector<Object*>::const_iterator begin() const { return selected_.begin(); }
     std::vector<Object*>::const_iterator end() const { return selected_.end(); }
@@ -96,8 +100,11 @@ public:
     /// Puts the kept filter back with allTypes true and answers it.
     const std::vector<TypeFilter>& restoreTypes();
 
-    static bool changePending();
-    static void setChangePending(bool pending);
+    bool changePending() const { return pending_; }
+    void setChangePending(bool pending) { pending_ = pending; }
+    /// Takes the way of selecting of another selection: level, type filter (and the kept one),
+    /// tracking. What is selected stays as it is.
+    void takeModeOf(const Selection& other);
     bool track() const { return track_; }
     void setTrack(bool track) { track_ = track; }
     /// Set when the user declined a lengthy calculation that selecting an object offered during
@@ -105,9 +112,13 @@ public:
     /// before and after every selection event.
     bool declinedDuringEvent() const { return declinedDuringEvent_; }
     void setDeclinedDuringEvent(bool declined) { declinedDuringEvent_ = declined; }
+    /// Whether the window shows this selection: only then does clearing it clear the viewer's
+    /// highlights too. Set by the window's ShownProject.
+    bool isShown() const { return shown_; }
+    void setShown(bool shown) { shown_ = shown; }
 
-    /// Process-wide state back to its start: nothing selected or saved, level 0, every class
-    /// admitted, no change pending, nothing declined. For tests and new projects.
+    /// Back to its start: nothing selected or saved, level 0, every class admitted, no change
+    /// pending, nothing declined.
     void reset();
 
 signals:
@@ -118,8 +129,8 @@ public slots:
     void hasChanged();
     /// Emits changed() unless a change is pending.
     void update();
-    /// Deselects every picked object and empties the table; emits changed() even while a change
-    /// is pending.
+    /// Deselects every picked object and empties the table (and, for the selection the window
+    /// shows, whatever else the viewer highlights); emits changed() even while a change is pending.
     void clear();
     void saveSelection();
     /// Selects the saved objects again, in order, through their own select operation. Saved
@@ -127,7 +138,6 @@ public slots:
     void loadSelection();
 
 private:
-    Selection();
     /// The object `level` parent steps above, or null when the chain is too short.
     Object* ancestor(Object* object) const;
     bool admits(Object& object) const;
@@ -135,6 +145,8 @@ private:
     bool removePrivate(Object* object, Object* picked);
     TableEntry* entryOf(const Object& object);
     void announce();
+    /// Marks the object as taken in by this selection; another that took it before forgets it.
+    void hold(Object* object);
 
     bool allTypes_ = true;
     int level_ = 0;
@@ -146,6 +158,11 @@ private:
     std::vector<TypeFilter> savedTypeFilter_;
     bool track_ = true;
     bool declinedDuringEvent_ = false;
+    bool pending_ = false;
+    bool shown_ = false;
+    /// Every object marked as taken in by this selection and not yet forgotten: their marks are
+    /// cleared when the selection goes first.
+    std::unordered_set<Object*> held_;
 };
 
 } // namespace kfx

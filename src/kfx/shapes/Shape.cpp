@@ -397,8 +397,12 @@ void Shape::passOnStillUsed(Shape* released) {
             break;
         }
     }
-    // No live part can take it: the geometry manager keeps it until nothing uses it.
-    GeometryManager::instance().adoptOrphan(released);
+    // No live part can take it: the geometry manager of the shape's project keeps it until nothing
+    // uses it.
+    if (auto* project = owningProjectAs<ProjectRoot>())
+        project->geometryManager().adoptOrphan(released);
+    else
+        GeometryManager::adoptOrphanOfNoProject(released);
 }
 
 void Shape::releaseReferenced() { releaseReferencedExcept({}); }

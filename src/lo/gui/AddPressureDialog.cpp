@@ -4,6 +4,7 @@
 #include "eng/PressureLoad.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "lo/Project.h"
 #include "lo/Zone.h"
@@ -122,15 +123,9 @@ AddPressureToolTipDialog::AddPressureToolTipDialog()
     connect(all, &QPushButton::clicked, this, &AddPressureToolTipDialog::selectAllSolids);
     connect(ok, &QPushButton::clicked, this, &AddPressureToolTipDialog::enterPressed);
     connect(cancel, &QPushButton::clicked, this, &AddPressureToolTipDialog::escapePressed);
-    connect(&kfx::Selection::instance(), &kfx::Selection::changed, this,
-            &AddPressureToolTipDialog::updateText);
 }
 
-AddPressureToolTipDialog::~AddPressureToolTipDialog() {
-    if (kfx::Selection::exists())
-        disconnect(&kfx::Selection::instance(), &kfx::Selection::changed, this,
-                   &AddPressureToolTipDialog::updateText);
-}
+AddPressureToolTipDialog::~AddPressureToolTipDialog() = default;
 
 void AddPressureToolTipDialog::keyPressEvent(QKeyEvent* event) {
     switch (event->key()) {
@@ -161,6 +156,9 @@ void AddPressureToolTipDialog::toggle(SelectorToolTipOwner* owner, bool returnFl
     owner_ = owner;
     returnFlag_ = returnFlag;
     extra_ = extra;
+    // The list follows the selection of the project shown now; the dialog outlives windows.
+    connect(&kfx::shownProject(), &kfx::ShownProject::selectionChanged, this,
+            &AddPressureToolTipDialog::updateText, Qt::UniqueConnection);
     if (owner_)
         owner_->selectionStarted(extra_);
     ovk::Form* form = ovk::Form::current();
@@ -193,7 +191,7 @@ void AddPressureToolTipDialog::endPicking() {
 QString AddPressureToolTipDialog::selectedSolidsText(std::vector<Zone*>* solids) const {
     QStringList names;
     std::vector<kfx::Object*> others;
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     for (kfx::Object* object : selection.objects()) {
         if (isPickableSolid(object)) {
             auto* zone = dynamic_cast<Zone*>(object);
@@ -215,7 +213,7 @@ void AddPressureToolTipDialog::updateText() {
 }
 
 void AddPressureToolTipDialog::selectAllSolids() {
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     selection.clear();
     if (kfx::Application::exists())
         if (kfx::Project* project = kfx::Application::instance()->project())

@@ -71,10 +71,7 @@ bool carriesElement(const eng::Zone& zone) {
 
 } // namespace
 
-DesignViewer::DesignViewer(QWidget* parent, ovk::ViewerHost* host, bool createGeometryManager)
-    : ovk::BaseDesignViewer(parent, host, false) {
-    if (createGeometryManager)
-        GeometryManager::instance();
+DesignViewer::DesignViewer(QWidget* parent, ovk::ViewerHost* host) : ovk::BaseDesignViewer(parent, host) {
     // The contour plots head the viewer's menu. They colour the model by values of a solved
     // problem, so they are offered only once the problem is solved, and their tips, shown in the
     // menu, say what each colours (as the Exit entry's says that it only closes the menu).

@@ -18,7 +18,7 @@ class DesignViewer : public ovk::BaseDesignViewer {
     Q_OBJECT
 public:
     /// With the flag, the analysis geometry manager is made when none exists yet.
-    DesignViewer(QWidget* parent, ovk::ViewerHost* host, bool createGeometryManager = true);
+    DesignViewer(QWidget* parent, ovk::ViewerHost* host);
     ~DesignViewer() override;
 
     /// Every zone's view sized and styled for the drawing or, while the solution is shown, for

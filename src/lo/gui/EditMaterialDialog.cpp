@@ -4,6 +4,7 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "lo/PhysicalDefinition.h"
 #include "lo/Zone.h"
@@ -160,8 +161,8 @@ void EditMaterialDialog::cancelChanges() { reject(); }
 
 void EditMaterialDialog::showFor(Zone& zone, const kfx::Id& classId, int listKind) {
     std::vector<Zone*> zones;
-    if (kfx::Selection::exists()) {
-        const auto& selected = kfx::Selection::instance().objects();
+    {
+        const auto& selected = kfx::shownSelection().objects();
         if (std::find(selected.begin(), selected.end(), static_cast<kfx::Object*>(&zone)) != selected.end())
             for (kfx::Object* object : selected)
                 if (auto* z = dynamic_cast<Zone*>(object))

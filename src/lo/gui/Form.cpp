@@ -1,3 +1,4 @@
+#include "kfx/app/ShownProject.h"
 #include "lo/gui/Form.h"
 #include "lo/gui/DesignViewer.h"
 
@@ -89,17 +90,16 @@ Form::Form() {
     ovk::BaseForm::defaultFileName() = QStringLiteral("Project1.") + kfx::Application::projectFileExtension();
     // The kinds of zone the selection filter offers, all selectable.
     for (const kfx::Selection::TypeFilter& kind : zoneSelectionTypes())
-        kfx::Selection::instance().addType(kind);
+        kfx::shownSelection().addType(kind);
 }
 
 Form::~Form() {
     delete selectionFilterDialog_.data();
-    if (kfx::Selection::exists())
-        for (kfx::Selection::TypeFilter kind : zoneSelectionTypes())
-            for (bool enabled : {true, false}) {
-                kind.enabled = enabled;
-                kfx::Selection::instance().removeType(kind);
-            }
+    for (kfx::Selection::TypeFilter kind : zoneSelectionTypes())
+        for (bool enabled : {true, false}) {
+            kind.enabled = enabled;
+            kfx::shownSelection().removeType(kind);
+        }
     delete pressureDialog_.data();
 }
 
@@ -280,14 +280,14 @@ void Form::deleteSelected() {
     lo::Project* project = loProject();
     std::vector<eng::Load*> loads;
     if (project && !project->isLocked())
-        for (kfx::Object* object : kfx::Selection::instance().objects())
+        for (kfx::Object* object : kfx::shownSelection().objects())
             if (auto* load = dynamic_cast<eng::Load*>(object); load && load->selectsItself())
                 loads.push_back(load);
     if (!loads.empty()) {
         std::unique_ptr<kfx::DefaultAction> action;
         kfx::DefaultAction::start(action, tr("Delete"));
         disconnectSelection();
-        kfx::Selection::instance().clear();
+        kfx::shownSelection().clear();
         for (eng::Load* load : loads)
             for (ult::LoadCase* scenario : project->loadCases().elements())
                 if (scenario && scenario->loads().remove(load)) {
@@ -296,7 +296,7 @@ void Form::deleteSelected() {
                 }
         connectSelection();
         kfx::DefaultAction::end(action);
-        kfx::Selection::instance().update();
+        kfx::shownSelection().update();
         if (viewer()) {
             viewer()->updateView();
             viewer()->repaintViewer();
@@ -661,8 +661,7 @@ void Form::updateCurrentLoadCase(int number) {
     // A solve makes each scenario current in turn, on its own thread: the window waits for it.
     if (isRunningSolve())
         return;
-    if (kfx::Selection::exists())
-        kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
     if (loadCaseSpin_)
         loadCaseSpin_->setReadOnly(true);
     auto* p = dynamic_cast<ult::Project*>(project());

@@ -5,6 +5,7 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "lo/Zone.h"
@@ -57,8 +58,7 @@ void MainWidget::forgetTarget() { target_ = nullptr; }
 void MainWidget::dragEnterEvent(QDragEnterEvent* event) {
     if (kfx::Project* project = dropProject(); project && project->isLocked())
         return;
-    if (kfx::Selection::exists())
-        kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
     forgetTarget();
     ovk::MainWidget::dragEnterEvent(event);
 }
@@ -155,8 +155,7 @@ bool MainWidget::assignToZoneOf(kfx::Object* target,
         kfx::DefaultAction::end(action);
     }
     zone->updateColor();
-    if (kfx::Selection::exists())
-        kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
     // The Solids and Boundaries tables show what the zone now holds.
     if (ovk::Form* form = ovk::Form::current())
         form->updateMainExplorers();

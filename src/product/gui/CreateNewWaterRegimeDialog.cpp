@@ -1,3 +1,4 @@
+#include "kfx/app/ShownProject.h"
 #include "product/gui/CreateNewWaterRegimeDialog.h"
 
 #include "in2d/WaterObjectAquiclude.h"
@@ -189,8 +190,7 @@ void CreateNewWaterRegimeDialog::typeChanged(int index) {
 void CreateNewWaterRegimeDialog::showColorsDialog() { chooseColour(this, color_, colorLabel); }
 
 void CreateNewWaterRegimeDialog::editGrid() {
-    if (kfx::Selection::exists())
-        kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
     // The grid stays the dialog's until OK: a cancelled dialog leaves the project's grids alone,
     // and undoing the new regime takes its grid away with it.
     const bool fresh = !grid_;

@@ -1,3 +1,4 @@
+#include "kfx/app/ShownProject.h"
 #include "product/gui/DesignViewer.h"
 
 #include "dlo/Solid.h"
@@ -417,8 +418,7 @@ void DesignViewer::selectionCleared() {
     in2d::WaterPressureTable* table = waterTable(false);
     if (!table || !table->isTableSelected())
         return;
-    if (kfx::Selection::exists())
-        kfx::Selection::instance().forget(table);
+    kfx::shownSelection().forget(table);
     table->setTableSelected(false);
     kfx::Polygon* region = table->polygon();
     if (!region)
@@ -524,7 +524,7 @@ bool DesignViewer::prepareSolidMenu(const QPoint& position) {
         return false;
     kfx::Object* clicked = solidDisplayMenu_->contextObject;
     if (clicked && !clicked->isSelected())
-        kfx::Selection::instance().clear();
+        kfx::shownSelection().clear();
     return true;
 }
 

@@ -1,3 +1,4 @@
+#include "kfx/app/ShownProject.h"
 #include "product/gui/SolidDisplayMenu.h"
 
 #include "dlo/Solid.h"
@@ -147,8 +148,8 @@ bool SolidDisplayMenu::prepare(kfx::Object* picked, kfx::Object* owner) {
         action->setChecked(zone->diagram() == diagramCodes[k]);
     }
     exportForcesAction->setText(block ? blockExportText() : elementExportText());
-    if (kfx::Selection::exists() && !contextObject->isSelected())
-        kfx::Selection::instance().clear();
+    if (!contextObject->isSelected())
+        kfx::shownSelection().clear();
     return true;
 }
 
@@ -245,9 +246,8 @@ QString SolidDisplayMenu::forcesText() const {
         return QString();
     const QString caption = exportForcesAction->text();
     if (caption == blockExportText()) {
-        static const std::vector<kfx::Object*> none;
         return blockForcesText(dynamic_cast<const dlo::Solid*>(contextObject),
-                               kfx::Selection::exists() ? kfx::Selection::instance().objects() : none);
+                               kfx::shownSelection().objects());
     }
     if (caption == elementExportText())
         return engineeredElementForcesText(*project);

@@ -21,16 +21,15 @@ namespace geometrytest {
 
 using XY = std::pair<double, double>;
 
-/// An application with an open project holding one part, and a fresh geometry manager. Model
-/// points, lines and solids are made through the manager and put into the part, as the viewer
-/// does; the project deletes them at the end.
+/// An application with an open project holding one part, and the project's geometry manager.
+/// Model points, lines and solids are made through the manager and put into the part, as the
+/// viewer does; the project deletes them at the end.
 class GeometryTest : public ::testing::Test {
 public:
     static void SetUpTestSuite() { kfx::registerShapeClasses(); }
     void SetUp() override {
-        kfx::GeometryManager::install(nullptr);
         app = std::make_unique<kfx::Application>();
-        project = new kfx::Project();
+        project = newProject();
         app->setProject(project);
         part = new kfx::Part();
         part->parent(project);
@@ -39,10 +38,11 @@ public:
     void TearDown() override {
         manager().deleteRemovedObjects();
         app.reset();
-        kfx::GeometryManager::install(nullptr);
     }
+    /// The project the fixture opens; a plain one.
+    virtual kfx::Project* newProject() { return new kfx::Project(); }
 
-    static kfx::GeometryManager& manager() { return kfx::GeometryManager::instance(); }
+    kfx::GeometryManager& manager() { return project->geometryManager(); }
 
     /// The model point at the position, made and put into the part when there is none.
     kfx::Point* point(double x, double y, double z = 0.0) {

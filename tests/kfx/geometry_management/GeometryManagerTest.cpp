@@ -1,6 +1,7 @@
 #include "GeometryFixture.h"
 
 #include "kfx/object/List.h"
+#include "kfx/selection/Selection.h"
 
 namespace geometrytest {
 namespace {
@@ -25,16 +26,18 @@ public:
     std::vector<std::pair<kfx::Point*, kfx::Point*>> merges;
 };
 
+/// A project whose geometry manager records its hooks.
+class RecordingProject : public kfx::Project {
+protected:
+    std::unique_ptr<kfx::GeometryManager> newGeometryManager() override {
+        return std::make_unique<RecordingManager>();
+    }
+};
+
 class ManagerTest : public GeometryTest {
 protected:
-    RecordingManager& recording() {
-        if (!recorder) {
-            kfx::GeometryManager::install(std::make_unique<RecordingManager>());
-            recorder = static_cast<RecordingManager*>(&manager());
-        }
-        return *recorder;
-    }
-    RecordingManager* recorder = nullptr;
+    kfx::Project* newProject() override { return new RecordingProject(); }
+    RecordingManager& recording() { return dynamic_cast<RecordingManager&>(manager()); }
 };
 
 /// A project that keeps quiet about lines it could not split.
@@ -159,6 +162,7 @@ TEST_F(ManagerTest, AFailedSplitIsLoggedUnlessTheProjectKeepsQuiet) {
     SetUp();
     auto* quiet = new QuietProject();
     app->setProject(quiet);
+    project = quiet;
     part = new kfx::Part();
     part->parent(quiet);
     part->activate();
@@ -191,8 +195,10 @@ TEST_F(ManagerTest, DeferredMergesUndoTheRecordedSplitsNewestFirst) {
 }
 
 TEST_F(ManagerTest, APointLetGoOfOutsideAnyPartIsDeletedOnceUnused) {
-    // A polygon in no part holds the points it made; a line in no part shares one of them.
+    // A polygon of the project in no part holds the points it made; a line in no part shares one
+    // of them.
     auto* loose = new kfx::Polygon();
+    loose->parent(project);
     loose->addPoint(geometry::Point(0, 0, 0));
     loose->addPoint(geometry::Point(1, 0, 0));
     loose->addPoint(geometry::Point(0, 1, 0));
@@ -209,6 +215,60 @@ TEST_F(ManagerTest, APointLetGoOfOutsideAnyPartIsDeletedOnceUnused) {
     delete user;
     manager().deleteRemovedObjects();
     EXPECT_FALSE(alive(corner, cornerKey)) << "nothing uses it any more";
+}
+
+} // namespace
+} // namespace geometrytest
+
+namespace geometrytest {
+namespace {
+
+// Each project edits its geometry through a manager of its own: a merge and a split made in a
+// project off the window (a second project object) leave the shown project's manager, its
+// geometry and its selection as they were, and the other way round.
+TEST_F(GeometryTest, AnEditInAnotherProjectLeavesTheShownProjectsManagerAlone) {
+    kfx::StraightLine* shownLine = line(point(0, 0), point(2, 0));
+    ASSERT_EQ(shownLine->select(), 0);
+
+    auto other = std::make_unique<kfx::Project>();
+    ASSERT_FALSE(app->isShown(*other));
+    kfx::GeometryManager& elsewhere = other->geometryManager();
+    ASSERT_NE(&elsewhere, &manager());
+    EXPECT_EQ(elsewhere.project(), other.get());
+    EXPECT_EQ(manager().project(), project);
+    auto* otherPart = new kfx::Part();
+    otherPart->parent(other.get());
+    otherPart->activate();
+    const auto place = [&](double x, double y) {
+        kfx::Point* p = elsewhere.findOrCreatePoint(x, y, 0);
+        if (!p->parent())
+            otherPart->addShape(p);
+        return p;
+    };
+    kfx::Point* a = place(0, 0);
+    EXPECT_NE(a, manager().findPoint(0, 0, 0)) << "the other project's points are its own";
+    kfx::StraightLine* otherLine = elsewhere.createStraightLine(a, place(2, 0));
+    otherPart->addShape(otherLine);
+    kfx::Point* middle = new kfx::Point(1, 0, 0);
+    otherPart->addShape(middle);
+    ASSERT_TRUE(elsewhere.splitLineAt(otherLine, middle));
+    kfx::Point* twin = new kfx::Point(1, 0, 0);
+    otherPart->addShape(twin);
+    ASSERT_TRUE(elsewhere.mergePoints(middle, twin));
+
+    EXPECT_EQ(elsewhere.removedObjects().size(), 1u) << "the merged point is the other's to delete";
+    EXPECT_TRUE(manager().removedObjects().empty());
+    EXPECT_EQ(lines().size(), 1u) << "the shown project's line is not split";
+    EXPECT_EQ(points().size(), 2u);
+    EXPECT_TRUE(project->selection().contains(shownLine)) << "the other's edits clear only its own";
+
+    // And the shown project's edits leave the other's manager alone.
+    ASSERT_TRUE(manager().splitLineAt(shownLine, loosePoint(1, 0)));
+    EXPECT_EQ(elsewhere.removedObjects().size(), 1u);
+    std::vector<kfx::Line*> otherLines;
+    elsewhere.collectLines(otherLines);
+    EXPECT_EQ(otherLines.size(), 2u);
+    elsewhere.deleteRemovedObjects();
 }
 
 } // namespace

@@ -217,13 +217,13 @@ TEST_F(RegionTest, TheZoneStandsForItsRegion) {
     EXPECT_FALSE(region->showKeyAttribute());
 
     // Selecting the region selects its zone; deselecting it takes the zone out again, quietly.
-    kfx::Selection::instance().clear();
+    project->selection().clear();
     const int reported = kfx::diagnosticCount();
     EXPECT_EQ(region->select(), 0);
-    EXPECT_TRUE(kfx::Selection::instance().contains(zone));
+    EXPECT_TRUE(project->selection().contains(zone));
     EXPECT_TRUE(region->deselect());
-    EXPECT_FALSE(kfx::Selection::instance().contains(zone));
-    EXPECT_TRUE(kfx::Selection::instance().isEmpty());
+    EXPECT_FALSE(project->selection().contains(zone));
+    EXPECT_TRUE(project->selection().isEmpty());
     EXPECT_EQ(kfx::diagnosticCount(), reported);
     delete region;
     zone->setRegion(nullptr);

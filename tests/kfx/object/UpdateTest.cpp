@@ -81,7 +81,6 @@ protected:
     }
     void TearDown() override {
         kfx::ViewFactory::clear();
-        kfx::Selection::instance().reset();
         vtest::ObjectTest::TearDown();
     }
     static FakeView* viewOf(Thing& t) { return static_cast<FakeView*>(t.view()); }
@@ -239,8 +238,11 @@ TEST_F(Updates, ShownStateGoesThroughTheFile) {
 }
 
 TEST_F(Updates, SelectionForgetsDeletedObjects) {
-    kfx::Selection& selection = kfx::Selection::instance();
+    // Objects select themselves into their own project's selection.
+    kfx::Project* project = application->project();
+    kfx::Selection& selection = project->selection();
     auto* a = new Thing();
+    a->parent(project);
     EXPECT_EQ(a->select(), 0);
     EXPECT_TRUE(selection.contains(a));
     EXPECT_TRUE(a->isSelected());
@@ -248,6 +250,7 @@ TEST_F(Updates, SelectionForgetsDeletedObjects) {
     EXPECT_TRUE(selection.objects().empty());
 
     Thing b;
+    b.parent(project);
     const int before = kfx::diagnosticCount();
     EXPECT_FALSE(b.deselect());
     EXPECT_EQ(kfx::diagnosticCount(), before + 1);
@@ -263,6 +266,7 @@ TEST_F(Updates, SelectionForgetsDeletedObjects) {
 
     // Level 1 selects the parent.
     Thing owner, child;
+    owner.parent(project);
     child.parent(&owner);
     selection.setLevel(1);
     EXPECT_EQ(child.select(), 0);

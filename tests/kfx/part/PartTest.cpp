@@ -143,8 +143,6 @@ protected:
         project = new kfx::Project();
         app->setProject(project);
         kfx::XmlIO::clearUnrecognizedProperties();
-        if (kfx::Selection::exists())
-            kfx::Selection::instance().reset();
     }
     void TearDown() override {
         for (Part* p : std::vector<Part*>(project->parts.elements()))
@@ -461,7 +459,7 @@ TEST_F(PartTest, DeletedChildrenLeaveTheSelection) {
     part->addPart(sub);
     Dot* point = loosely<Dot>();
     part->addShape(point);
-    auto& selection = kfx::Selection::instance();
+    auto& selection = project->selection();
     ASSERT_TRUE(selection.select(facet));
     ASSERT_TRUE(selection.select(sub));
     ASSERT_TRUE(selection.select(part));

@@ -860,8 +860,7 @@ TEST_F(ProjectFileTest, TheCsvExportOfAModelWithoutZonesIsItsHeader) {
 namespace {
 
 TEST_F(ProjectFileTest, ASaveWritesWithNothingSelectedAndKeepsTheSelectionAsOneChange) {
-    kfx::Selection& selection = kfx::Selection::instance();
-    selection.reset();
+    kfx::Selection& selection = project()->selection();
     kfx::Part* part = new kfx::Part();
     part->parent(project());
     part->activate();
@@ -880,7 +879,7 @@ TEST_F(ProjectFileTest, ASaveWritesWithNothingSelectedAndKeepsTheSelectionAsOneC
     EXPECT_TRUE(emptyWhileWriting) << "the file is written with nothing selected";
     EXPECT_EQ(changesWithSelection, 1) << "the whole selection comes back as one change";
     EXPECT_EQ(selection.objects(), (std::vector<kfx::Object*>{project(), part}));
-    EXPECT_FALSE(kfx::Selection::changePending());
+    EXPECT_FALSE(selection.changePending());
     QObject::disconnect(&selection, nullptr, &receiver, nullptr);
     selection.reset();
     delete part;

@@ -2,6 +2,7 @@
 #include "geometry/BoundingBox.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/SelectionBox.h"
@@ -39,9 +40,14 @@ protected:
         selection().reset();
         app.reset();
     }
-    static Selection& selection() { return Selection::instance(); }
+    Selection& selection() { return app->project()->selection(); }
+    /// Puts loose objects into the open project, whose selection they select into.
+    void own(std::initializer_list<Object*> objects) {
+        for (Object* o : objects)
+            o->parent(app->project());
+    }
     /// The selection's lists and table agree: as many table members as selected objects.
-    static void expectConsistent() {
+    void expectConsistent() {
         int members = 0;
         for (const Selection::TableEntry& entry : selection().selectionTable()) {
             EXPECT_EQ(entry.count, static_cast<int>(entry.objects.size()));
@@ -60,6 +66,7 @@ protected:
 TEST_F(SelectionTest, TheLevelSelectsAncestorsAndDeselectsThroughThePickedObject) {
     kfx::Part grand, parent;
     kfx::Point a, b, orphan;
+    own({&grand});
     parent.parent(&grand);
     a.parent(&parent);
     b.parent(&parent);
@@ -75,7 +82,9 @@ TEST_F(SelectionTest, TheLevelSelectsAncestorsAndDeselectsThroughThePickedObject
     selection().setLevel(2);
     EXPECT_EQ(a.select(), 0);
     EXPECT_EQ(selection().objects(), std::vector<Object*>{&grand});
-    EXPECT_FALSE(selection().select(&parent)) << "a parent but no grandparent";
+    kfx::Part lone, loneChild;
+    loneChild.parent(&lone);
+    EXPECT_FALSE(selection().select(&loneChild)) << "a parent but no grandparent";
     EXPECT_EQ(selection().size(), 1);
 
     // Changing the level clears, also to the same level.
@@ -87,6 +96,7 @@ TEST_F(SelectionTest, TheLevelSelectsAncestorsAndDeselectsThroughThePickedObject
 TEST_F(SelectionTest, TheTableCountsPerIdentityAndItsNames) {
     kfx::Point p, q;
     RolePart solidA("Solid"), solidB("Solid"), boundary("Boundary");
+    own({&p, &q, &solidA, &solidB, &boundary});
     for (Object* o : std::initializer_list<Object*>{&p, &solidA, &q, &boundary, &solidB})
         ASSERT_EQ(o->select(), 0);
     ASSERT_EQ(selection().selectionTable().size(), 3u);
@@ -123,6 +133,7 @@ TEST_F(SelectionTest, TheTableCountsPerIdentityAndItsNames) {
 TEST_F(SelectionTest, TheTypeFilterAdmitsOnlyEnabledMatchingClasses) {
     kfx::Point p;
     kfx::Part part;
+    own({&p, &part});
     const Selection::TypeFilter points{true, kfx::Point::buildId(), nullptr};
     const Selection::TypeFilter parts{true, kfx::Part::buildId(), nullptr};
 
@@ -141,6 +152,7 @@ TEST_F(SelectionTest, TheTypeFilterAdmitsOnlyEnabledMatchingClasses) {
     selection().setAllTypes(false);
     selection().addType({true, kfx::Part::buildId(), &Object::isActive});
     kfx::Part inactive;
+    own({&inactive});
     inactive.deactivate();
     EXPECT_EQ(inactive.select(), 4);
     EXPECT_EQ(part.select(), 0);
@@ -175,28 +187,30 @@ TEST_F(SelectionTest, TheTypeFilterAdmitsOnlyEnabledMatchingClasses) {
 
 TEST_F(SelectionTest, PendingChangesAreAnnouncedOnce) {
     kfx::Point p, q;
+    own({&p, &q});
     ASSERT_EQ(p.select(), 0);
     EXPECT_EQ(changes, 1);
-    Selection::setChangePending(true);
+    selection().setChangePending(true);
     ASSERT_EQ(q.select(), 0);
     EXPECT_TRUE(p.deselect());
     selection().update();
     EXPECT_EQ(changes, 1);
     selection().hasChanged();
     EXPECT_EQ(changes, 2);
-    EXPECT_FALSE(Selection::changePending());
+    EXPECT_FALSE(selection().changePending());
     selection().update();
     EXPECT_EQ(changes, 3);
 
-    Selection::setChangePending(true);
+    selection().setChangePending(true);
     selection().clear();
     EXPECT_EQ(changes, 4) << "clearing announces even while a change is pending";
-    EXPECT_FALSE(Selection::changePending());
+    EXPECT_FALSE(selection().changePending());
 }
 
 TEST_F(SelectionTest, ASavedSelectionLoadsAgainWithoutItsDeletedObjects) {
     kfx::Point a, c;
     auto* b = new kfx::Point();
+    own({&a, b, &c});
     for (Object* o : std::initializer_list<Object*>{&c, b, &a})
         ASSERT_EQ(o->select(), 0);
     selection().saveSelection();
@@ -218,6 +232,7 @@ TEST_F(SelectionTest, ASavedSelectionLoadsAgainWithoutItsDeletedObjects) {
 
     // A selected object that is deleted leaves every list and the table.
     auto* d = new kfx::Point();
+    own({d});
     ASSERT_EQ(d->select(), 0);
     delete d;
     EXPECT_EQ(selection().objects(), (std::vector<Object*>{&c, &a}));
@@ -227,6 +242,7 @@ TEST_F(SelectionTest, ASavedSelectionLoadsAgainWithoutItsDeletedObjects) {
 TEST_F(SelectionTest, ReselectDropsTheWholeEntriesOfTheClass) {
     kfx::Point p, q;
     kfx::Part part;
+    own({&p, &q, &part});
     for (Object* o : std::initializer_list<Object*>{&p, &part, &q})
         ASSERT_EQ(o->select(), 0);
     EXPECT_TRUE(selection().reselect(&q));
@@ -261,9 +277,59 @@ TEST_F(SelectionTest, TheProjectAloneIsTheProjectSelection) {
     ASSERT_EQ(project->select(), 0);
     EXPECT_TRUE(selection().isProjectSelected());
     kfx::Point p;
+    own({&p});
     ASSERT_EQ(p.select(), 0);
     EXPECT_FALSE(selection().isProjectSelected());
     selection().clear();
+}
+
+// Every project has a selection of its own: an object selects into its own project's, an object of
+// no project into none, and the window follows whichever project is shown, with its way of
+// selecting and one signal that stays connected.
+TEST_F(SelectionTest, EachProjectSelectsIntoItsOwnAndTheWindowFollowsTheShownOne) {
+    kfx::Project* shown = app->project();
+    auto other = std::make_unique<kfx::Project>();
+    kfx::Point mine, theirs, nobodys;
+    own({&mine});
+    theirs.parent(other.get());
+    ASSERT_EQ(theirs.select(), 0);
+    EXPECT_TRUE(other->selection().contains(&theirs));
+    EXPECT_TRUE(selection().isEmpty()) << "another project's selecting leaves the shown one's";
+    EXPECT_EQ(changes, 0);
+    ASSERT_EQ(mine.select(), 0);
+    EXPECT_EQ(other->selection().objects(), std::vector<Object*>{&theirs});
+    EXPECT_EQ(nobodys.select(), 4) << "an object of no project has no selection";
+    other->selection().clear();
+    EXPECT_TRUE(selection().contains(&mine));
+
+    kfx::ShownProject& window = app->shown();
+    EXPECT_EQ(&window.selection(), &shown->selection());
+    int followed = 0;
+    QObject::connect(&window, &kfx::ShownProject::selectionChanged, &receiver, [&] { ++followed; });
+    ASSERT_TRUE(mine.deselect());
+    EXPECT_EQ(followed, 1);
+    selection().setLevel(1);
+    selection().setAllTypes(false);
+    selection().addType({true, kfx::Point::buildId(), nullptr});
+
+    // Another project shown: the window reaches its selection, selecting the same way.
+    auto* next = new kfx::Project();
+    app->setProject(next);
+    EXPECT_EQ(&window.selection(), &next->selection());
+    EXPECT_EQ(next->selection().level(), 1);
+    EXPECT_FALSE(next->selection().allTypes());
+    EXPECT_EQ(next->selection().typeFilter().size(), 1u);
+    const int before = followed;
+    kfx::Part part;
+    kfx::Point point;
+    part.parent(next);
+    point.parent(&part);
+    next->selection().setLevel(0);
+    ASSERT_EQ(point.select(), 0);
+    EXPECT_GT(followed, before) << "the window hears the shown project's changes";
+    next->selection().clear();
+    part.clearParent();
+    point.clearParent();
 }
 
 } // namespace

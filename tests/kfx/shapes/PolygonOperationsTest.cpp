@@ -181,13 +181,14 @@ TEST_F(PolygonTest, OverlappingSquaresDecomposeTheSameWayForEitherSense) {
     const std::vector<XY> commonPart{{1, 1}, {2, 1}, {2, 2}, {1, 2}};
     const std::vector<XY> restOfFirst{{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, 2}, {0, 2}};
     const std::vector<XY> restOfSecond{{1, 2}, {2, 2}, {2, 1}, {3, 1}, {3, 3}, {1, 3}};
+    kfx::GeometryManager manager;
     for (int senses = 0; senses < 4; ++senses) {
         const bool aAnti = senses & 1, bAnti = senses & 2;
         kfx::Polygon* a = polygon(aAnti ? first : reversed(first));
         kfx::Polygon* b = polygon(bAnti ? second : reversed(second));
         std::vector<kfx::Polygon*> c, pa, pb;
         std::vector<kfx::Polygon::Crossing> x;
-        ASSERT_TRUE(a->decomposeOverlap(*b, c, pa, pb, x, kfx::GeometryManager::instance())) << senses;
+        ASSERT_TRUE(a->decomposeOverlap(*b, c, pa, pb, x, manager)) << senses;
         for (auto* v : {&c, &pa, &pb})
             for (kfx::Polygon* p : *v)
                 keep(p);
@@ -213,7 +214,8 @@ TEST_F(PolygonTest, ANestedSquareCutsItsHost) {
     EXPECT_EQ(inner->containment(*outer), 1);
     std::vector<kfx::Polygon*> c, pa, pb;
     std::vector<kfx::Polygon::Crossing> x;
-    ASSERT_TRUE(outer->decomposeOverlap(*inner, c, pa, pb, x, kfx::GeometryManager::instance()));
+    kfx::GeometryManager manager;
+    ASSERT_TRUE(outer->decomposeOverlap(*inner, c, pa, pb, x, manager));
     for (auto* v : {&c, &pa, &pb})
         for (kfx::Polygon* p : *v)
             keep(p);

@@ -1,3 +1,4 @@
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/BaseSelection.h"
 
@@ -17,7 +18,7 @@ struct DuringEvent {
 
 void declineDuringEvent(void* data, SoEventCallback*) {
     auto* during = static_cast<DuringEvent*>(data);
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     during->clearAtStart = !selection.declinedDuringEvent();
     ++during->events;
     selection.setDeclinedDuringEvent(true);
@@ -39,7 +40,7 @@ TEST(SelectionEvent, ADeclinedQuestionHoldsForOneEventOnly) {
     callback->addEventCallback(SoKeyboardEvent::getClassTypeId(), &declineDuringEvent, &during);
     root->addChild(callback);
 
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     selection.setDeclinedDuringEvent(true); // declined during an earlier event
     for (int event = 1; event <= 2; ++event) {
         SoKeyboardEvent key;

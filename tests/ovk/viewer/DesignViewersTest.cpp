@@ -16,6 +16,7 @@
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/app/ActionsStack.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/selection/Selection.h"
@@ -282,7 +283,7 @@ TEST_F(DesignViewers, ADragHidesLoadsAndSupportsAndHoveringASolidShowsItsText) {
     open();
     so::Project* root = so::Project::of(project());
     ASSERT_NE(root, nullptr);
-    DragProbe probe(form->mainWidget(), &form->viewerHost(), false);
+    DragProbe probe(form->mainWidget(), &form->viewerHost());
     const auto shown = [](SoSwitch* s) { return s->whichChild.getValue() != SO_SWITCH_NONE; };
     for (const auto& [loads, supports] : {std::pair{true, true}, {false, true}, {true, false}}) {
         SCOPED_TRACE(testing::Message() << "Show Loads " << loads << ", Show Supports " << supports);
@@ -786,11 +787,11 @@ TEST_F(DesignViewers, ALineLoadDrawnWithSnappingLandsOnTheGroundItWasDrawnOn) {
     for (int k = 4; k < 8; ++k)
         farEdge += corners[k] / 4.0f;
     ASSERT_EQ(viewer->mode(), ovk::Select);
-    kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(farEdge[0], farEdge[1]));
     QTest::qWait(100);
-    ASSERT_EQ(kfx::Selection::instance().size(), 1);
-    ASSERT_EQ(kfx::Selection::instance().objects().front(), line);
+    ASSERT_EQ(kfx::shownSelection().size(), 1);
+    ASSERT_EQ(kfx::shownSelection().objects().front(), line);
 
     // Its second end typed in the property editor moves that end alone.
     auto* editor = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
@@ -1151,7 +1152,7 @@ TEST_F(DesignViewers, ABoundaryOrVertexPickedInTheExplorerShowsInTheSelectColour
         tree->scrollTo(rows.first());
         QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier,
                           tree->visualRect(rows.first()).center());
-        ASSERT_TRUE(kfx::Selection::instance().contains(object));
+        ASSERT_TRUE(kfx::shownSelection().contains(object));
     };
     // The pixels within three of a model point that changed from a picture before and are nearer
     // the view's select colour than its default colour (the markers are shaded).

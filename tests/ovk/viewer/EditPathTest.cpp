@@ -15,6 +15,7 @@
 #include "in2d/Zone.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
@@ -275,8 +276,8 @@ TEST_F(EditPath, ASolidsNamesAndValuesReadWholeAtThePropertyEditorsFirstWidth) {
     const geometry::Point inside = area->centroid();
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(inside.x(), inside.y()));
     QTest::qWait(100);
-    ASSERT_EQ(kfx::Selection::instance().size(), 1);
-    ASSERT_EQ(kfx::Selection::instance().objects().front(), solid);
+    ASSERT_EQ(kfx::shownSelection().size(), 1);
+    ASSERT_EQ(kfx::shownSelection().objects().front(), solid);
 
     QTreeView* view = editor->listView();
     ovk::ListModel* rows = editor->model();
@@ -310,7 +311,7 @@ TEST_F(EditPath, ADraggedBoundaryIsMarkedShownWithItsSupportsAndLoadsAndSaved) {
 
     // The right-hand boundary x = 22 picked and dragged 1.5 m to the left.
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(22, 8));
-    ASSERT_EQ(kfx::Selection::instance().size(), 1);
+    ASSERT_EQ(kfx::shownSelection().size(), 1);
     ASSERT_EQ(coordinates()->tableModel()->rowCount(), 2);
     drag(22, 8, 20.5, 8);
     ASSERT_EQ(vertexAt(22, 10), nullptr) << "the boundary moved";
@@ -360,8 +361,8 @@ TEST_F(EditPath, ACornerClickedSelectsItsVertexWhoseDragMovesItAloneAndIsShownAt
     kfx::Point* corner = vertexAt(22, 10);
     ASSERT_NE(corner, nullptr);
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(22, 10));
-    ASSERT_EQ(kfx::Selection::instance().size(), 1);
-    auto* picked = dynamic_cast<eng::Zone*>(kfx::Selection::instance().objects().front());
+    ASSERT_EQ(kfx::shownSelection().size(), 1);
+    auto* picked = dynamic_cast<eng::Zone*>(kfx::shownSelection().objects().front());
     ASSERT_NE(picked, nullptr);
     EXPECT_EQ(picked->firstShape(), corner) << "the vertex, not " << picked->name().toStdString();
     auto* properties = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
@@ -430,7 +431,7 @@ TEST_F(EditPath, ADragIsLoggedAsEndedWhenKeptAndAsCancelledWhenNothingMoves) {
 
     // Selected first, then dragged: kept, one "Move" step, logged as ended.
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(22, 8));
-    ASSERT_EQ(kfx::Selection::instance().size(), 1);
+    ASSERT_EQ(kfx::shownSelection().size(), 1);
     trace = bracketTrace([&] { drag(22, 8, 20.5, 8); });
     EXPECT_EQ(vertexAt(22, 10), nullptr) << "the boundary moved";
     EXPECT_EQ(undo.undoCount(), steps + 1);
@@ -490,7 +491,7 @@ TEST_F(EditPath, ADragOnWhatIsNotSelectedSaysToSelectItFirstAndOncePickedMovesIt
     for (const Case& c : {Case{"the corner", 22, 10, 21, 10.5}, Case{"the boundary", 22, 8, 20.5, 8}}) {
         SCOPED_TRACE(c.what);
         form->viewer()->deselectAll();
-        kfx::Selection::instance().clear();
+        kfx::shownSelection().clear();
         status->clearMessage();
         const int steps = undo.undoCount();
 
@@ -501,10 +502,10 @@ TEST_F(EditPath, ADragOnWhatIsNotSelectedSaysToSelectItFirstAndOncePickedMovesIt
                   "Only what is selected can be dragged: click it to select it, then drag.");
 
         form->viewer()->deselectAll();
-        kfx::Selection::instance().clear();
+        kfx::shownSelection().clear();
         status->clearMessage();
         QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(c.x0, c.y0));
-        ASSERT_EQ(kfx::Selection::instance().size(), 1);
+        ASSERT_EQ(kfx::shownSelection().size(), 1);
         drag(c.x0, c.y0, c.x1, c.y1);
         EXPECT_EQ(vertexAt(22, 10), nullptr) << "picked, it moves";
         EXPECT_EQ(undo.undoCount(), steps + 1);
@@ -562,7 +563,7 @@ TEST_F(EditPath, ACoordinateTypedIntoTheGeometryEditorMovesTheModelAndARefusedOn
 
     // Nothing selected: no rows to apply to an object no longer selected.
     form->viewer()->deselectAll();
-    kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
     QTest::qWait(50);
     EXPECT_EQ(coordinates()->tableModel()->rowCount(), 0);
     EXPECT_FALSE(coordinates()->applyButton()->isEnabled());
@@ -588,7 +589,7 @@ TEST_F(EditPath, AWaterTablePointTypedInTheGeometryEditorMovesAndTheBottomStaysP
     EXPECT_EQ(table->bottomLevel(), bottom) << "the bottom stays where it was";
 
     // The water line between the first two points picked; its second row typed.
-    kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0.7, table->userPoints()[0]->y()));
     QTest::qWait(100);
     ASSERT_EQ(coordinates()->tableModel()->rowCount(), 2) << "the water line's two points";
@@ -628,7 +629,7 @@ TEST_F(EditPath, AClickInsideAWaterTableReachesTheSolidBeneath) {
     EditAnswerer answers;
     auto* p = dynamic_cast<vireo::Project*>(form->project());
     ASSERT_NE(p, nullptr);
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     // The solid under (1.7, 0.3) before there is any water.
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(1.7, 0.3));
     ASSERT_EQ(selection.size(), 1);
@@ -800,8 +801,8 @@ TEST_F(DrawnPath, AFixedSupportChosenInThePropertyEditorIsHatchedOnADrawnRectang
     eng::Zone* base = boundary(0, 0, 4, 0);
     ASSERT_NE(base, nullptr);
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 0));
-    ASSERT_EQ(kfx::Selection::instance().size(), 1);
-    ASSERT_EQ(kfx::Selection::instance().objects().front(), base);
+    ASSERT_EQ(kfx::shownSelection().size(), 1);
+    ASSERT_EQ(kfx::shownSelection().objects().front(), base);
     QTest::qWait(100);
 
     // Support Type: a double click on its value, Fixed picked from the list.
@@ -866,7 +867,7 @@ TEST_F(DrawnPath, AClickWithinAFewPixelsOfACornerOfADrawnRectangleSelectsItsVert
         QTest::qWait(30);
         QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, exact + offset);
         QTest::qWait(30);
-        const auto& selected = kfx::Selection::instance().objects();
+        const auto& selected = kfx::shownSelection().objects();
         ASSERT_EQ(selected.size(), 1u) << "offset " << offset.x() << "," << offset.y();
         auto* zone = dynamic_cast<eng::Zone*>(selected.front());
         ASSERT_NE(zone, nullptr);
@@ -897,7 +898,7 @@ TEST_F(DrawnPath, TheRectangleButtonComesUpAfterEachShapeAndDrawsTheNextOne) {
     ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u);
     EXPECT_FALSE(rectangle->isChecked()) << "the button comes up when the shape is drawn";
     EXPECT_TRUE(select->isChecked());
-    EXPECT_EQ(kfx::Selection::instance().size(), 0) << "the click that ended it selects no corner";
+    EXPECT_EQ(kfx::shownSelection().size(), 0) << "the click that ended it selects no corner";
 
     draw({3, 2}, {4, 0});
     EXPECT_EQ(zones(&eng::Zone::is2D).size(), 2u) << "a second press draws a second rectangle";
@@ -1375,8 +1376,8 @@ TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopen
 
     // 10 kPa on the loaded width, through the boundary's own Variable load, scaled by the factor.
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 2));
-    ASSERT_EQ(kfx::Selection::instance().size(), 1);
-    ASSERT_EQ(kfx::Selection::instance().objects().front(), loaded);
+    ASSERT_EQ(kfx::shownSelection().size(), 1);
+    ASSERT_EQ(kfx::shownSelection().objects().front(), loaded);
     QTest::qWait(100);
     // The boundary's Variable load opened under Loading in the property editor, its pressure
     // typed there.
@@ -1431,7 +1432,7 @@ TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopen
     form->modified(false);
     project()->setModified(false);
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4, 2));
-    ASSERT_EQ(kfx::Selection::instance().size(), 1);
+    ASSERT_EQ(kfx::shownSelection().size(), 1);
     drag(4, 2, 4, 2.5);
     ASSERT_NE(vertexAt(4, 2.5), nullptr);
     EXPECT_TRUE(window()->isWindowModified());
@@ -1479,7 +1480,7 @@ TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopen
     form->viewer()->zoomAll();
     viewer()->render();
     // The corner picked (a click there takes the boundary drawn over it).
-    ASSERT_TRUE(kfx::Selection::instance().select(vertexAt(4, 2.5)));
+    ASSERT_TRUE(kfx::shownSelection().select(vertexAt(4, 2.5)));
     QTest::qWait(100);
     ASSERT_EQ(coordinates()->tableModel()->rowCount(), 1);
     typeCell(0, 1, QStringLiteral("2"));

@@ -507,7 +507,9 @@ TEST_F(SolveWindow, RegressionAContourAskedForFromTheViewersMenuIsDrawn) {
     emit menu->aboutToShow();
     EXPECT_TRUE(contour->isEnabled());
     contour->trigger();
-    auto* drawn = dynamic_cast<dlo::SceneGroups*>(dlo::ContourDisplay::instance());
+    auto* viewer = dynamic_cast<in2d::DesignViewer*>(form->designViewer());
+    ASSERT_NE(viewer, nullptr);
+    const dlo::SceneGroups* drawn = viewer->contourGroups();
     ASSERT_NE(drawn, nullptr);
     ASSERT_EQ(drawn->grids().size(), 1u);
 }

@@ -4,6 +4,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/ReportData.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/report/ReportPictures.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
@@ -279,7 +280,7 @@ TEST_F(ViewerTest, AnExampleIsShownPickedAndZoomed) {
 
     // A click on a solid selects its zone, as the solids' list does, so the property editor shows
     // the zone; the polygon is marked picked for dragging and deleting. Control-click takes it off.
-    const kfx::Selection& selection = kfx::Selection::instance();
+    const kfx::Selection& selection = kfx::shownSelection();
     const geometry::Point centre = polygons[0]->centroid();
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(centre.x(), centre.y()));
     EXPECT_EQ(selection.objects(), std::vector<kfx::Object*>{zones[0]});
@@ -543,12 +544,12 @@ TEST_F(ViewerTest, AClickIsNeverTakenByTheMarksDrawnOverTheView) {
     }
 
     // As a user meets it: the first click on the solid selects its zone, and so does the next.
-    const kfx::Selection& selection = kfx::Selection::instance();
+    const kfx::Selection& selection = kfx::shownSelection();
     for (int click = 0; click < 2; ++click) {
         QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(1, 1));
         EXPECT_EQ(selection.size(), 1) << "click " << click;
         facade->deselectAll();
-        kfx::Selection::instance().clear();
+        kfx::shownSelection().clear();
     }
 }
 
@@ -824,7 +825,7 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
         QApplication::sendEvent(gl, &move);
     }
     QTest::mouseRelease(gl, Qt::LeftButton, Qt::NoModifier, to);
-    EXPECT_GE(kfx::Selection::instance().size(), 2);
+    EXPECT_GE(kfx::shownSelection().size(), 2);
     action("Click")->trigger();
 
     // One solid picked by a click, deleted by the form's command, and brought back by its Undo.
@@ -838,10 +839,10 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
             }
     ASSERT_FALSE(solids.empty());
     form->viewer()->deselectAll();
-    EXPECT_TRUE(kfx::Selection::instance().isEmpty());
+    EXPECT_TRUE(kfx::shownSelection().isEmpty());
     const geometry::Point centre = solids.back()->centroid();
     QTest::mouseClick(gl, Qt::LeftButton, Qt::NoModifier, at(centre.x(), centre.y()));
-    ASSERT_TRUE(kfx::Selection::instance().contains(lastZone)) << "the click selects the solid's zone";
+    ASSERT_TRUE(kfx::shownSelection().contains(lastZone)) << "the click selects the solid's zone";
     // The property editor shows the zone picked, and lets it go when Control-click takes it off.
     auto* properties = qobject_cast<ovk::PropertyEditor*>(form->propertyEditor());
     ASSERT_NE(properties, nullptr);
@@ -858,11 +859,11 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
     QTest::mouseClick(gl, Qt::LeftButton, Qt::ControlModifier, at(centre.x(), centre.y()));
     QTest::keyRelease(gl, Qt::Key_Control);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(kfx::Selection::instance().isEmpty());
+    EXPECT_TRUE(kfx::shownSelection().isEmpty());
     EXPECT_NE(properties->chooser()->currentText(), lastZone->className().toQString())
         << "the property editor lets the zone taken off go";
     QTest::mouseClick(gl, Qt::LeftButton, Qt::NoModifier, at(centre.x(), centre.y()));
-    ASSERT_TRUE(kfx::Selection::instance().contains(lastZone));
+    ASSERT_TRUE(kfx::shownSelection().contains(lastZone));
     ASSERT_TRUE(form->deleteAction->isEnabled());
     // Undo reads the project back from its snapshot: count in the application's current one.
     const auto count = [&] {

@@ -5,6 +5,7 @@
 
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Messenger.h"
+#include "kfx/app/ShownProject.h"
 #include "ovk/ConstructLinesWizard.h"
 #include "ovk/ConstructionLinesSnapGridTab.h"
 #include "ovk/NewPointCoordinats.h"
@@ -244,7 +245,7 @@ TEST_F(DrawSettings, ATypedPointLandsWhereItWasTypedAndTextThatIsNoNumberIsRefus
 // A filter that leaves no kind selectable is refused before any of it is written. It was written
 // and then refused, so that a Cancel after the message left nothing selectable in the view.
 TEST_F(DrawSettings, ASelectionFilterWithNoKindIsRefusedAndChangesNothing) {
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     selection.clearTypes();
     selection.addType({true, kfx::Point::buildId(), nullptr});
     selection.addType({true, kfx::StraightLine::buildId(), nullptr});

@@ -5,6 +5,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/FullForm.h"
 #include "ovk/StandInViewer.h"
@@ -80,8 +81,7 @@ protected:
     void TearDown() override {
         delete form;
         form = nullptr;
-        if (kfx::Selection::exists())
-            kfx::Selection::instance().reset();
+        kfx::shownSelection().reset();
         app.reset();
         kfx::Settings::qSettings().clear();
     }

@@ -10,6 +10,7 @@
 #include "ovk/ReportViewWindow.h"
 
 #include "kfx/app/RecentFiles.h"
+#include "kfx/app/ShownProject.h"
 #include "kfxcore/Diagnostic.h"
 #include "ovk/Calculator.h"
 #include "ovk/FileDialog.h"
@@ -551,9 +552,9 @@ TEST_F(FormTest, DeleteFollowsTheSelectionOfAnUnlockedProject) {
     auto* part = new kfx::Part();
     project->parts.add(part);
     part->select();
-    kfx::Selection::instance().hasChanged();
+    kfx::shownSelection().hasChanged();
     EXPECT_TRUE(form->deleteAction->isEnabled());
-    kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
     EXPECT_FALSE(form->deleteAction->isEnabled());
 }
 
@@ -596,12 +597,12 @@ TEST_F(FormTest, AnExplorerTreeSetToZoomFitsTheViewerOnALeftReleaseWhileTracking
         tree.resize(200, 100);
         tree.show();
         tree.setZoomOnRelease(c.zoom);
-        kfx::Selection::instance().setTrack(c.track);
+        kfx::shownSelection().setTrack(c.track);
         form->standIn()->fits = 0;
         QTest::mouseClick(tree.viewport(), c.button, Qt::NoModifier, QPoint(20, 10));
         EXPECT_EQ(form->standIn()->fits, c.fits);
     }
-    kfx::Selection::instance().setTrack(true);
+    kfx::shownSelection().setTrack(true);
 }
 
 TEST_F(FormTest, ThePreferencesCommandShowsOneKeptDialogWithTheStoredSettings) {

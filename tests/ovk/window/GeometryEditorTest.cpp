@@ -8,6 +8,7 @@
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/RecoveryFile.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/model/Region.h"
 #include "kfx/object/List.h"
@@ -84,8 +85,8 @@ protected:
         session.reset();
     }
     void selectLine() {
-        kfx::Selection::instance().clear();
-        kfx::Selection::instance().select(line);
+        kfx::shownSelection().clear();
+        kfx::shownSelection().select(line);
         editor->updateSelection();
     }
     double cell(int row, int column) const {
@@ -157,7 +158,7 @@ TEST_F(GeometryEditorTest, ApplyingALinesSecondRowMovesItsEndAsOneUndoStep) {
 
 TEST_F(GeometryEditorTest, ACornerMovedIntoAnotherSolidIsRefusedAndEveryPointStays) {
     // Two unit squares apart, made as the viewer makes solids; overlaps are not allowed.
-    kfx::GeometryManager& manager = kfx::GeometryManager::instance();
+    kfx::GeometryManager& manager = kfx::Application::instance()->project()->geometryManager();
     manager.setOverlapsAllowed(false);
     auto* part = dynamic_cast<kfx::Part*>(line->parent());
     ASSERT_NE(part, nullptr);
@@ -176,8 +177,8 @@ TEST_F(GeometryEditorTest, ACornerMovedIntoAnotherSolidIsRefusedAndEveryPointSta
     };
     kfx::Polygon* moved = square(10);
     square(12);
-    kfx::Selection::instance().clear();
-    kfx::Selection::instance().select(moved);
+    kfx::shownSelection().clear();
+    kfx::shownSelection().select(moved);
     editor->updateSelection();
     ASSERT_EQ(editor->tableModel()->rowCount(), 4);
     EXPECT_DOUBLE_EQ(cell(2, 0), 11.0);
@@ -208,8 +209,8 @@ private:
 // without shapes shows no rows.
 TEST_F(GeometryEditorTest, AZoneIsEditedThroughItsFirstShape) {
     auto zone = std::make_unique<ZonePart>();
-    kfx::Selection::instance().clear();
-    kfx::Selection::instance().select(zone.get());
+    kfx::shownSelection().clear();
+    kfx::shownSelection().select(zone.get());
     editor->updateSelection();
     EXPECT_EQ(editor->editedObject(), zone.get());
     EXPECT_EQ(editor->tableModel()->rowCount(), 0) << "no shape, no rows";
@@ -222,11 +223,11 @@ TEST_F(GeometryEditorTest, AZoneIsEditedThroughItsFirstShape) {
     EXPECT_TRUE(editor->tableModel()->setData(editor->tableModel()->index(1, 1), QStringLiteral("3.5")));
     editor->applyData();
     EXPECT_DOUBLE_EQ(end->y(), 3.5);
-    kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
 }
 
 TEST_F(GeometryEditorTest, NothingToApplyWritesNothingAndADrawnShapeStaysTheEditedObject) {
-    kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
     editor->updateSelection();
     editor->enableApply();
     editor->applyData();

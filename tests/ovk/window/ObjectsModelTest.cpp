@@ -7,6 +7,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/object/List.h"
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
@@ -42,8 +43,7 @@ protected:
         }
     }
     void TearDown() override {
-        if (kfx::Selection::exists())
-            kfx::Selection::instance().reset();
+        kfx::shownSelection().reset();
         app.reset();
         kfx::Application::setMessenger(nullptr);
     }
@@ -154,7 +154,7 @@ TEST_F(ObjectsModelTest, APickTheGridNoLongerHoldsEndsTheWalkAndSaysSo) {
         model.rows = 2;
         messages.boxes.clear();
         view.selectObjects();
-        kfx::Selection& selection = kfx::Selection::instance();
+        kfx::Selection& selection = kfx::shownSelection();
         EXPECT_TRUE(selection.contains(parts[0]));
         EXPECT_EQ(selection.contains(parts[3]), v.says == nullptr);
         EXPECT_EQ(selection.contains(parts[1]), v.says == nullptr);

@@ -9,6 +9,7 @@
 #include "eng/Zone.h"
 #include "kfx/app/RecentFiles.h"
 #include "kfx/app/ReportData.h"
+#include "kfx/app/ShownProject.h"
 #include "kfxcore/Color.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/object/List.h"
@@ -107,17 +108,17 @@ TEST_F(FormTest, OutputLinksShowNamesLiterallyAndSelectByKey) {
     const QString link = anchor.mid(href, anchor.indexOf('"', href) - href);
     EXPECT_EQ(link, QStringLiteral("zone:%1").arg(kfx::List::instance().key(zone)));
     output->browser()->setSource(QUrl(link));
-    EXPECT_TRUE(kfx::Selection::instance().contains(zone));
+    EXPECT_TRUE(kfx::shownSelection().contains(zone));
     EXPECT_TRUE(output->plainText().contains("is weak.")) << "the pane never navigates";
 
     // A name link still finds a zone of that name; an unknown one selects nothing.
-    kfx::Selection::instance().clear();
+    kfx::shownSelection().clear();
     zone->setName("Sand");
     ovk::Output::dispatchLink(QUrl("Sand"));
-    EXPECT_TRUE(kfx::Selection::instance().contains(zone));
-    kfx::Selection::instance().clear();
+    EXPECT_TRUE(kfx::shownSelection().contains(zone));
+    kfx::shownSelection().clear();
     ovk::Output::dispatchLink(QUrl("Gravel"));
-    EXPECT_TRUE(kfx::Selection::instance().isEmpty());
+    EXPECT_TRUE(kfx::shownSelection().isEmpty());
 }
 
 TEST_F(FormTest, OutputFullMessagesAreShownByIndexAndClearedWithThePane) {
@@ -555,8 +556,8 @@ TEST_F(FormTest, SupportDialogLeavesPartialDirectionsAndUndoesInOneStep) {
     project->parts.add(freeX);
     fixedX->support()->fixX();
     fixedX->support()->fixY();
-    kfx::Selection::instance().select(fixedX);
-    kfx::Selection::instance().select(freeX);
+    kfx::shownSelection().select(fixedX);
+    kfx::shownSelection().select(freeX);
 
     ovk::SupportDialog dialog;
     EXPECT_EQ(dialog.xCheckBox()->checkState(), Qt::PartiallyChecked);

@@ -8,6 +8,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/ShownProject.h"
 #include "kfxcore/Exception.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
@@ -193,8 +194,7 @@ protected:
         editor->setProject(project);
     }
     void TearDown() override {
-        if (kfx::Selection::exists())
-            kfx::Selection::instance().reset();
+        kfx::shownSelection().reset();
         window.reset();
         objects.clear();
         app.reset();
@@ -317,7 +317,7 @@ TEST_F(PropertyEditorTest, TheChooserNamesTheSelectedClassesAndTheListFollows) {
     petest::Body* a = make<petest::Body>(1);
     petest::Body* b = make<petest::Body>(2);
     petest::Box* c = make<petest::Box>(2);
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     selection.select(a);
     selection.select(b);
     selection.select(c);
@@ -344,7 +344,7 @@ TEST_F(PropertyEditorTest, OneOfSeveralObjectsOfAClassIsShownAloneAndNamedInTheC
     petest::Body* a = make<petest::Body>(1);
     petest::Body* b = make<petest::Body>(2);
     petest::Box* c = make<petest::Box>(2);
-    kfx::Selection& selection = kfx::Selection::instance();
+    kfx::Selection& selection = kfx::shownSelection();
     // With one object of the class chosen there is nothing to step through.
     selection.select(c);
     editor->update();
@@ -382,7 +382,7 @@ TEST_F(PropertyEditorTest, RegressionAnEditKeepsTheOpenGroupsAndTheListWhereItWa
     window->addDockWidget(Qt::RightDockWidgetArea, editor);
     window->show();
     petest::Rig* rig = make<petest::Rig>(1);
-    kfx::Selection::instance().select(rig);
+    kfx::shownSelection().select(rig);
     editor->update();
     auto* view = editor->listView();
     const QModelIndex frame = rowNamed("Frame", 0);
@@ -438,7 +438,7 @@ TEST_F(PropertyEditorTest, RegressionLongPropertyNamesAreNotCutAtTheDocksWidth) 
     editor->resize(260, 500);
     petest::Wall* wall = make<petest::Wall>(0.5);
     wall->setTag("1 material assigned to the wall");
-    kfx::Selection::instance().select(wall);
+    kfx::shownSelection().select(wall);
     editor->update();
     QCoreApplication::processEvents();
     auto* view = editor->findChild<QTreeView*>();
@@ -455,9 +455,9 @@ TEST_F(PropertyEditorTest, RegressionLongPropertyNamesAreNotCutAtTheDocksWidth) 
     EXPECT_EQ(editor->model()->data(rowNamed("Number of contained objects", 1), Qt::ToolTipRole).toString(),
               "1 material assigned to the wall");
     // A short list keeps the column's first width.
-    kfx::Selection::instance().reset();
+    kfx::shownSelection().reset();
     petest::Body* body = make<petest::Body>(1);
-    kfx::Selection::instance().select(body);
+    kfx::shownSelection().select(body);
     editor->update();
     EXPECT_EQ(view->header()->sectionSize(0), 135);
 }
@@ -467,7 +467,7 @@ TEST_F(PropertyEditorTest, FindingAPropertyOpensTheGroupsOnTheWayAndAGroupRowSho
     window->show();
     editor->show();
     petest::Pile* pile = make<petest::Pile>(3);
-    kfx::Selection::instance().select(pile);
+    kfx::shownSelection().select(pile);
     editor->update();
     ASSERT_TRUE(rowNamed("Shape", 0).isValid());
     EXPECT_FALSE(editor->listView()->isExpanded(rowNamed("Shape", 0)));
@@ -512,7 +512,7 @@ TEST_F(PropertyEditorTest, APropertyFilteredOutIsNeitherListedNorRead) {
 
     window->show();
     editor->show();
-    kfx::Selection::instance().select(plain);
+    kfx::shownSelection().select(plain);
     editor->update();
     for (int r = 0; r < editor->model()->rowCount(); ++r)
         editor->model()->data(editor->model()->index(r, 1), Qt::DisplayRole);
@@ -525,8 +525,8 @@ TEST_F(PropertyEditorTest, CellEditorsStoreTheTypedNumberAndAChoiceOnlyOnCommit)
     petest::Body* a = make<petest::Body>(1);
     petest::Body* b = make<petest::Body>(1);
     editor->show();
-    kfx::Selection::instance().select(a);
-    kfx::Selection::instance().select(b);
+    kfx::shownSelection().select(a);
+    kfx::shownSelection().select(b);
     editor->update();
     ovk::ListModel* model = editor->model();
     ovk::ListDelegate* delegate = editor->delegate();
@@ -580,7 +580,7 @@ TEST_F(PropertyEditorTest, RegressionAChoiceIsStoredWhenMadeNotWhenTheCellIsLeft
     petest::Body* a = make<petest::Body>(1);
     window->setCentralWidget(new QWidget());
     window->show();
-    kfx::Selection::instance().select(a);
+    kfx::shownSelection().select(a);
     editor->update();
     const QModelIndex kind = rowNamed("Kind", 1);
     ASSERT_TRUE(kind.isValid());
@@ -607,7 +607,7 @@ TEST_F(PropertyEditorTest, RegressionAChoiceIsStoredWhenMadeNotWhenTheCellIsLeft
 TEST_F(PropertyEditorTest, ATypedWordOrARefusedNumberIsExplained) {
     petest::Body* a = make<petest::Body>(3);
     editor->show();
-    kfx::Selection::instance().select(a);
+    kfx::shownSelection().select(a);
     editor->update();
     ovk::ListDelegate* delegate = editor->delegate();
     const QModelIndex weight = rowNamed("Weight", 1);

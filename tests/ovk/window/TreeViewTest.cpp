@@ -7,6 +7,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/app/ShownProject.h"
 #include "kfxcore/Exception.h"
 #include "kfx/object/ExplorerAttribute.h"
 #include "kfx/object/List.h"
@@ -161,8 +162,7 @@ protected:
     }
     void TearDown() override {
         view.reset();
-        if (kfx::Selection::exists())
-            kfx::Selection::instance().reset();
+        kfx::shownSelection().reset();
         app.reset();
         kfx::ActionsStack::resetProcessState();
         kfx::Application::setMessenger(nullptr);
@@ -659,7 +659,7 @@ TEST_F(ProjectExplorerTest, PickingAPartFillsTheObjectsViewInEveryMode) {
     ASSERT_EQ(model->rowCount(first), 1);
     tree->selectionModel()->select(first, QItemSelectionModel::Select);
     tree->selectObjects();
-    EXPECT_EQ(kfx::Selection::instance().objects(), std::vector<kfx::Object*>{layers[0]});
+    EXPECT_EQ(kfx::shownSelection().objects(), std::vector<kfx::Object*>{layers[0]});
     EXPECT_TRUE(layers[0]->viewSelected) << "a part picked in the tree is shown selected in the design view";
     ASSERT_EQ(objects->objectsModel()->rowCount(), 1);
     EXPECT_EQ(objects->objectsModel()->objectAt(0), inner);
@@ -673,9 +673,9 @@ TEST_F(ProjectExplorerTest, PickingAPartFillsTheObjectsViewInEveryMode) {
         EXPECT_EQ(objects->objectsModel()->objectAt(0), inner) << mode;
     }
     // The objects view shows the application's selection of its class.
-    kfx::Selection::instance().clear();
-    kfx::Selection::instance().select(inner);
-    kfx::Selection::instance().update();
+    kfx::shownSelection().clear();
+    kfx::shownSelection().select(inner);
+    kfx::shownSelection().update();
     EXPECT_EQ(objects->selectionModel()->selectedIndexes().size(), 1);
     EXPECT_EQ(tree->selectionModel()->selectedIndexes().size(), 1);
 
@@ -691,8 +691,8 @@ TEST_F(ProjectExplorerTest, ATreeOnlyExplorerHasNoObjectsViewAndAHiddenOneFollow
     explorer->setObjectsDragEnabled(true);
 
     explorer->hide();
-    kfx::Selection::instance().select(layers[1]);
-    kfx::Selection::instance().update();
+    kfx::shownSelection().select(layers[1]);
+    kfx::shownSelection().update();
     EXPECT_TRUE(explorer->treeView()->selectionModel()->selectedIndexes().isEmpty());
     explorer->show();
     model = explorer->treeView()->treeModel();

@@ -5,6 +5,7 @@
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/RecoveryFile.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 
 #include <QApplication>
@@ -82,8 +83,7 @@ public:
         app_->setProject(new kfx::Project());
     }
     ~UndoSession() {
-        if (kfx::Selection::exists())
-            kfx::Selection::instance().reset();
+        kfx::shownSelection().reset();
         app_.reset();
         kfx::RecoveryFile::destroy();
         kfx::ActionsStack::resetProcessState();

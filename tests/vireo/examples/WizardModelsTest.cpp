@@ -63,7 +63,7 @@ TEST_F(WizardModels, EveryKindBuildsSoundGeometryAndReopensUnchanged) {
         input.build(*project);
         EXPECT_TRUE(quiet.boxes.isEmpty()) << quiet.boxes.join('\n').toStdString();
 
-        lo::GeometryManager* manager = lo::GeometryManager::instance();
+        lo::GeometryManager* manager = project->geometryManager();
         ASSERT_TRUE(manager);
         lo::GeometryValidator validator;
         EXPECT_EQ(validator.validateAll(*manager), -1);
@@ -85,7 +85,7 @@ TEST_F(WizardModels, EveryKindBuildsSoundGeometryAndReopensUnchanged) {
         // ("NULL color"), come back as they were written.
         EXPECT_TRUE(written == savedBytes(second)) << "the file keeps the whole model";
         // As a solve does: the adjacency of the zones made again, then the geometry judged.
-        EXPECT_NO_THROW(lo::GeometryManager::instance()->validate());
+        EXPECT_NO_THROW(reopened->geometryManager()->validate());
     }
 }
 
