@@ -59,8 +59,11 @@ template <class T> void emptyContainer(BaseContainer<T>* container) {
             }
 }
 
-/// Whether the object is still registered (alive); never dereferences it.
-bool alive(const Object* object) { return object && List::instance().key(object) != 0; }
+/// Whether the object is still registered (alive): in the project's key list, or among the objects
+/// in no project (where one that was never asked for its key may still be); never dereferences it.
+bool alive(const Project& project, const Object* object) {
+    return object && (project.keys()->key(object) != 0 || List::unplaced()->key(object) != 0);
+}
 } // namespace
 
 KFX_DEFINE_OBJECT(Project, Object)
@@ -131,13 +134,12 @@ Project::~Project() {
     // Objects the project does not own may still name it as parent: those made while it was open
     // and then kept by another project, or by nothing. They lose the link rather than keep one to
     // a deleted project, which saving them would follow.
-    const List& objects = List::instance();
-    for (int key = 1; key <= objects.lastKey(); ++key)
-        if (Object* object = objects.object(key);
-            object && object != this && object->parent() == static_cast<Parent*>(this)) {
-            forgetProvisionalParent(*object);
-            object->clearParent();
-        }
+    for (const List* objects : {keys().get(), List::unplaced().get()})
+        for (Object* object : objects->objects())
+            if (object != this && object->parent() == static_cast<Parent*>(this)) {
+                forgetProvisionalParent(*object);
+                object->clearParent();
+            }
     if (Application* application = Application::instance())
         application->letGo(*this);
 }
@@ -231,7 +233,12 @@ void Project::realiseViews() {
         int depth;
     };
     std::vector<Placed> mine;
-    for (Object* object : List::instance().objects()) {
+    std::vector<Object*> held = keys()->objects();
+    // Objects never asked for their key may not have left the list of objects in no project.
+    for (Object* object : List::unplaced()->objects())
+        if (object->owningProject() == this)
+            held.push_back(object);
+    for (Object* object : held) {
         if (object == this || object->owningProject() != this)
             continue;
         int depth = 0;
@@ -321,7 +328,7 @@ void Project::objectLinkActivated(const QString& link) {
         bool number = false;
         const int key = link.mid(objectLinkScheme().size()).toInt(&number);
         if (number && key > 0)
-            target = List::instance().object(key);
+            target = objectOfKey(key);
     } else {
         target = findZone(link);
     }
@@ -391,7 +398,7 @@ void Project::deletePartsWithShapes(const std::vector<Part*>& top) {
     std::unordered_set<const Part*> distinct;
     std::vector<Part*> doomed;
     for (Part* p : top)
-        if (p && distinct.insert(p).second && alive(p)) {
+        if (p && distinct.insert(p).second && alive(*this, p)) {
             collectShapes(*p, lines, points, seen);
             doomed.push_back(p);
         }
@@ -402,13 +409,13 @@ void Project::deletePartsWithShapes(const std::vector<Part*>& top) {
     // Parts first: they let go of their points and lines. Lines then delete the points only
     // they hold; the points still registered are deleted last.
     for (Part* p : doomed)
-        if (alive(p))
+        if (alive(*this, p))
             delete p;
     for (Shape* s : lines)
-        if (alive(s))
+        if (alive(*this, s))
             delete s;
     for (Shape* s : points)
-        if (alive(s))
+        if (alive(*this, s))
             delete s;
 }
 
@@ -433,12 +440,12 @@ void Project::deleteConstructionLines() {
     for (Container<Shape>* c : {part->linesContainer(), part->shapesContainer(), part->pointsContainer()})
         emptyContainer(c);
     for (Shape* s : lines)
-        if (alive(s)) {
+        if (alive(*this, s)) {
             s->clearParent();
             delete s;
         }
     for (Shape* s : points)
-        if (alive(s)) {
+        if (alive(*this, s)) {
             s->clearParent();
             delete s;
         }
@@ -635,6 +642,9 @@ bool Project::readTree(Object& root, const QDomElement& element, const PropertyO
 }
 
 bool Project::readTree(Object& root, const QDomElement& element, ReadContext& read) {
+    // The objects read register in the list of the root's project (of objects in no project when
+    // the root is in none), and get their file keys back there.
+    read.setKeys(root.sharedKeyList());
     const ReadContext::Running running(read);
     ReadingScope scope(read);
     ApplicationServices* services = root.services();
@@ -652,7 +662,7 @@ bool Project::readTree(Object& root, const QDomElement& element, ReadContext& re
         root.updateAll();
         root.postReadAll();
         ReadingState::postReadRunning = false;
-        List::instance().renumber(read.searchKey(), read.messages());
+        read.keys()->renumber(read.searchKey(), read.messages());
         return checkOwnership(root);
     } catch (const std::exception& e) {
         if (Application::exists())
@@ -662,7 +672,7 @@ bool Project::readTree(Object& root, const QDomElement& element, ReadContext& re
         if (Application::exists())
             Application::instance()->log("The file could not be read.");
     }
-    List::instance().renumber(read.searchKey(), read.messages());
+    read.keys()->renumber(read.searchKey(), read.messages());
     return false;
 }
 

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <memory>
+
 namespace kfx {
 
 class ApplicationServices;
+class List;
 
 /// The project as the objects it holds see it: the root of their chain of parents, through which
 /// they reach the application's services (messages, the log) and mark their own project modified.
@@ -18,15 +21,21 @@ public:
     virtual void markModified() = 0;
     /// Whether the project redraws the views of its objects.
     virtual bool updatesViews() const = 0;
+    /// The project's key list: the keys of the objects it holds, apart from those of every other
+    /// project (a project made while a tree is read shares the read's). It lives while the project
+    /// or any object registered in it does.
+    const std::shared_ptr<List>& keys() const { return keys_; }
 
 protected:
-    ProjectContext() = default;
-    ProjectContext(const ProjectContext&) = default;
-    ProjectContext& operator=(const ProjectContext&) = default;
+    ProjectContext();
+    /// A copy has a key list of its own.
+    ProjectContext(const ProjectContext& other);
+    ProjectContext& operator=(const ProjectContext& other);
     ~ProjectContext() = default;
 
 private:
     ApplicationServices* services_ = nullptr;
+    std::shared_ptr<List> keys_;
 };
 
 } // namespace kfx
