@@ -140,6 +140,11 @@ Project::~Project() {
                 forgetProvisionalParent(*object);
                 object->clearParent();
             }
+    // What outlives the project is in no project from now on: its key list goes with the project.
+    if (keys() != List::unplaced())
+        for (Object* object : keys()->objects())
+            if (object != this)
+                object->leaveProjectKeys();
     if (Application* application = Application::instance())
         application->letGo(*this);
 }

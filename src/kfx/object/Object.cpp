@@ -230,6 +230,8 @@ Object* Object::objectOfKey(int key) const {
     return list && key != 0 ? list->object(key) : nullptr;
 }
 
+void Object::leaveProjectKeys() { moveToKeyList(List::unplaced()); }
+
 void Object::moveToKeyList(const std::shared_ptr<List>& to) const {
     if (!keys_ || !to || keys_ == to)
         return;

@@ -192,6 +192,8 @@ public:
     /// The object registered under the key in this object's key list (its project's); null when
     /// none.
     Object* objectOfKey(int key) const;
+    /// The object's project is going and the object stays: it becomes an object in no project.
+    void leaveProjectKeys();
     /// The stored key field (-1 before registration, -2 in prototypes); the key list is
     /// authoritative.
     int keyField() const { return key_; }
