@@ -54,11 +54,6 @@ void addAdjacent(eng::Zone* to, eng::Zone* zone) {
         to->addAdjacentBody(zone);
 }
 
-/// The zone of the key, when it still exists.
-eng::Zone* liveZone(int key) {
-    return key != 0 ? dynamic_cast<eng::Zone*>(static_cast<kfx::Base*>(kfx::List::instance().object(key)))
-                    : nullptr;
-}
 /// The pressure and self-weight loads of every load case that act on the zone: each pressure
 /// load by the name of its load definition, each self-weight load as "Self-weight Load".
 QStringList loadingOf(const kfx::GeometryManager& manager, const eng::Zone& zone) {
@@ -162,18 +157,19 @@ void GeometryManager::copySettings(eng::Zone* zone, const eng::Zone* source) {
         zone->registerKey();
     const Settings from = settingsOf(*source);
     // A zone that already took settings from another source, whose settings differ, is listed.
-    for (const auto& [key, earlier] : copiedFrom_)
-        if (key == zone->key() && !(earlier == from) &&
-            std::find(multipleSource_.begin(), multipleSource_.end(), key) == multipleSource_.end())
-            multipleSource_.push_back(key);
+    const auto isZone = [zone](const kfx::ObjectRef& named) { return named.get() == zone; };
+    for (const auto& [named, earlier] : copiedFrom_)
+        if (isZone(named) && !(earlier == from) &&
+            std::none_of(multipleSource_.begin(), multipleSource_.end(), isZone))
+            multipleSource_.emplace_back(zone);
     zone->copyFrom(source);
-    copiedFrom_.emplace_back(zone->key(), from);
+    copiedFrom_.emplace_back(kfx::ObjectRef(zone), from);
 }
 
 std::vector<eng::Zone*> GeometryManager::multipleSourceZones() const {
     std::vector<eng::Zone*> zones;
-    for (int key : multipleSource_)
-        if (eng::Zone* zone = liveZone(key))
+    for (const kfx::ObjectRef& named : multipleSource_)
+        if (auto* zone = dynamic_cast<eng::Zone*>(static_cast<kfx::Base*>(named.get())))
             zones.push_back(zone);
     return zones;
 }

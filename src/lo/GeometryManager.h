@@ -90,9 +90,10 @@ private:
     };
     static Settings settingsOf(const eng::Zone& zone);
 
-    /// Zones by key: a zone deleted meanwhile is recognised by its key.
-    std::vector<int> multipleSource_;
-    std::vector<std::pair<int, Settings>> copiedFrom_;
+    /// Zones by reference: a zone deleted meanwhile is recognised, whatever now lives at its
+    /// address.
+    std::vector<kfx::ObjectRef> multipleSource_;
+    std::vector<std::pair<kfx::ObjectRef, Settings>> copiedFrom_;
 };
 
 } // namespace lo

@@ -51,7 +51,8 @@ void setActive(kfx::Object& object, bool active) {
 ModelState::Held ModelState::hold(kfx::Object* object) {
     Held held;
     held.object = object;
-    held.key = kfx::List::instance().key(object);
+    held.ref = kfx::ObjectRef(object);
+    held.key = held.ref.key();
     held.active = object->isActive();
     return held;
 }
@@ -61,11 +62,12 @@ bool ModelState::alive(const Held& held) {
     // what it retires.
     if (!held.object)
         return false;
-    return held.key == 0 || kfx::List::instance().object(held.key) == held.object;
+    return held.key == 0 || held.ref.get() == held.object;
 }
 
 ModelState::ModelState(Project& project) : project_(project) {
-    lastKey_ = kfx::List::instance().lastKey();
+    lastKey_ = project_.keys()->lastKey();
+    lastUnplacedKey_ = kfx::List::unplaced()->lastKey();
     counters_ = {project_.vertexCounter(), project_.boundaryCounter(), project_.solidCounter()};
     for (kfx::Part* part : project_.parts.elements()) {
         parts_.push_back(hold(part));
@@ -158,11 +160,16 @@ void ModelState::restore() {
     for (kfx::Part* part : project_.parts.elements())
         if (!known(part) && dynamic_cast<Zone*>(part))
             made.push_back(hold(part));
-    const kfx::List& registry = kfx::List::instance();
-    for (int key = lastKey_ + 1; key <= registry.lastKey(); ++key)
-        if (auto* zone = dynamic_cast<Zone*>(registry.object(key)))
-            if (!known(zone) && !isMade(zone))
-                made.push_back(hold(zone));
+    // A zone made since sits in the project's list once it joined the project, else among the
+    // objects in no project; one of another project is never taken.
+    const std::pair<const kfx::List*, int> lists[] = {{project_.keys().get(), lastKey_},
+                                                      {kfx::List::unplaced().get(), lastUnplacedKey_}};
+    for (const auto& [registry, last] : lists)
+        for (int key = last + 1; key <= registry->lastKey(); ++key)
+            if (auto* zone = dynamic_cast<Zone*>(registry->object(key)))
+                if (const kfx::ProjectContext* in = zone->owningProject();
+                    (!in || in == &project_) && !known(zone) && !isMade(zone))
+                    made.push_back(hold(zone));
     removeNewShapes(made);
     for (const Held& zone : made)
         if (alive(zone))

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/Point.h"
+#include "kfx/object/List.h"
 
 #include <array>
 #include <vector>
@@ -39,6 +40,7 @@ public:
 private:
     struct Held {
         kfx::Object* object = nullptr;
+        kfx::ObjectRef ref;
         int key = 0;
         bool active = true;
     };
@@ -77,7 +79,10 @@ private:
     std::vector<LineState> lines_;
     std::vector<FacetState> facets_;
     std::vector<const kfx::Object*> objects_; ///< sorted, for known()
-    int lastKey_ = 0;                         ///< objects registered later were made since
+    /// Objects registered later, in the project's key list or among the objects in no project,
+    /// were made since.
+    int lastKey_ = 0;
+    int lastUnplacedKey_ = 0;
     /// The numbers the next vertex, boundary and solid would have taken.
     std::array<unsigned int, 3> counters_{};
 };

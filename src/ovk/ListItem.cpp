@@ -145,8 +145,7 @@ bool ListItem::hasChildren() const {
     if (attribute_->groupType() == kfx::PEAttrib::ObjectPointer)
         return !targets(attribute_, objects_).empty();
     kfx::PEAttributes subs;
-    attribute_->updateSubAttributes(subs,
-                                    objects_.empty() || !objects_.front() ? 0 : objects_.front()->key());
+    attribute_->updateSubAttributes(subs, objects_.empty() ? nullptr : objects_.front());
     return !subs.empty();
 }
 
@@ -183,8 +182,7 @@ void ListItem::populate() {
         return;
     }
     kfx::PEAttributes subs;
-    attribute_->updateSubAttributes(subs,
-                                    objects_.empty() || !objects_.front() ? 0 : objects_.front()->key());
+    attribute_->updateSubAttributes(subs, objects_.empty() ? nullptr : objects_.front());
     std::vector<kfx::PEAttrib*> sorted = toVector(subs);
     ListModel::sortByGroupKey(sorted);
     const int kind = attribute_->groupType();
@@ -300,7 +298,7 @@ QString ListItem::displayText() {
     const kfx::Variant shown = displayValue();
     if (!mixed_ && attribute_ && attribute_->groupType() == kfx::PEAttrib::Enumeration)
         return choiceText(attribute_, shown);
-    return shown.toDisplayString().toQString();
+    return shown.toDisplayString(objects_.empty() ? nullptr : objects_.front()).toQString();
 }
 
 bool ListItem::setValue(const kfx::Variant& value) {

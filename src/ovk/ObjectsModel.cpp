@@ -227,7 +227,7 @@ QMimeData* ObjectsModel::mimeData(const QModelIndexList& indexes) const {
                 continue;
             const kfx::Object* object = objectAt(index);
             stream << data(index, Qt::UserRole).value<QPixmap>() << data(index, Qt::UserRole + 1).toPoint()
-                   << qint32(object ? kfx::List::instance().key(object) : 0) << process;
+                   << qint32(object ? object->key() : 0) << process;
         }
     }
     mime->setData(mimeType(), bytes);
@@ -275,6 +275,9 @@ std::vector<ObjectsModel::DraggedRecord> ObjectsModel::draggedRecords(const QMim
     QByteArray bytes = data.data(mimeType());
     QDataStream stream(&bytes, QIODevice::ReadOnly);
     const qint64 process = QCoreApplication::applicationPid();
+    // The objects dragged are those of the project the window shows, named by their keys there.
+    const kfx::Project* shown = objectsModelProject();
+    const kfx::List& keys = shown ? *shown->keys() : *kfx::List::unplaced();
     while (!stream.atEnd()) {
         DraggedRecord record;
         qint32 key = 0;
@@ -283,7 +286,7 @@ std::vector<ObjectsModel::DraggedRecord> ObjectsModel::draggedRecords(const QMim
         if (stream.status() != QDataStream::Ok)
             break;
         // Only objects of this program, found by their key, are ever named.
-        record.object = from == process && key > 0 ? kfx::List::instance().object(key) : nullptr;
+        record.object = from == process && key > 0 ? keys.object(key) : nullptr;
         if (record.object)
             records.push_back(record);
     }

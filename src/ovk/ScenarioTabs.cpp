@@ -29,7 +29,7 @@ public:
         setTexts(kfx::String(text), kfx::String(text));
     }
     void toggle() override {
-        if (kfx::Object* scenario = kfx::List::instance().object(objectKey_))
+        if (kfx::Object* scenario = object_.get())
             scenario->setName(done_ ? oldName_ : newName_);
         done_ = !done_;
     }

@@ -49,7 +49,7 @@ void setSupportFixed(kfx::BaseSupport& support, int direction, bool fixed) {
 class SupportChangeAction : public kfx::Action {
 public:
     struct Change {
-        int key;
+        kfx::ActionTarget zone;
         int direction;
         bool fixed;
     };
@@ -59,8 +59,7 @@ public:
     }
     void toggle() override {
         for (const Change& c : changes_)
-            if (auto* zone = dynamic_cast<eng::Zone*>(kfx::List::instance().object(c.key));
-                zone && zone->support())
+            if (auto* zone = dynamic_cast<eng::Zone*>(c.zone.get()); zone && zone->support())
                 setSupportFixed(*zone->support(), c.direction, done_ ? !c.fixed : c.fixed);
         done_ = !done_;
     }
@@ -209,7 +208,7 @@ void SupportDialog::ok() {
             if (supportFixed(*zone->support(), d) == fixed)
                 continue;
             setSupportFixed(*zone->support(), d, fixed);
-            changes.push_back({kfx::List::instance().key(zone), d, fixed});
+            changes.push_back({kfx::ActionTarget(zone), d, fixed});
         }
     }
     if (!changes.empty() && kfx::ActionsStack::exists())

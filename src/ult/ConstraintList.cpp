@@ -54,16 +54,16 @@ std::vector<mpl::Constraint*> ConstraintList::rows() const {
 kfx::Object* ConstraintList::creator() const {
     if (!creator_)
         return nullptr;
-    // The key list forgets an object when it is destroyed (the look-up never follows the pointer):
-    // a creator that is gone is not reached.
-    if (creatorRegistered_ && kfx::List::instance().key(creator_) == 0)
-        return nullptr;
+    // The key list forgets an object when it is destroyed (the reference never follows the
+    // pointer): a creator that is gone is not reached.
+    if (registeredCreator_.key() != 0)
+        return registeredCreator_.get();
     return creator_;
 }
 
 void ConstraintList::setCreator(kfx::Object* creator) {
     creator_ = creator;
-    creatorRegistered_ = creator && kfx::List::instance().key(creator) != 0;
+    registeredCreator_ = kfx::ObjectRef(creator);
 }
 
 } // namespace ult

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kfx/model/ClassLevel.h"
+#include "kfx/object/List.h"
 #include "kfx/object/Object.h"
 #include "mpl/Constraint.h"
 #include "ult/Matrix.h"
@@ -45,7 +46,8 @@ private:
     std::map<QString, QString> levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     kfx::Object* creator_ = nullptr;
-    bool creatorRegistered_ = false;
+    /// The creator while it lives, when a key list held it: one that went is not reached.
+    kfx::ObjectRef registeredCreator_;
     Matrix::Link program_;
 };
 

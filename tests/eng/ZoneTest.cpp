@@ -145,7 +145,7 @@ TEST_F(ZoneTest, ANewSquareNumbersItsZonesAndTakesTheDefaults) {
     EXPECT_EQ(a->idString().toQString(), "V1");
     EXPECT_EQ(ab->idString().toQString(), "B1");
     EXPECT_EQ(closing->objectIdText().toQString(), "Boundary B4");
-    const QString link = QStringLiteral("<a href=\"zone:%1\">B1</a>").arg(kfx::List::instance().key(ab));
+    const QString link = QStringLiteral("<a href=\"zone:%1\">B1</a>").arg(ab->key());
     EXPECT_EQ(ab->link(), link);
     EXPECT_EQ(ab->linkWithName(), "Boundary " + link);
     EXPECT_EQ(ab->selectionRank(), 3);

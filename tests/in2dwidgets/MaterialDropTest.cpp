@@ -86,8 +86,7 @@ TEST_F(MaterialDropTest, DragDataNamesOnlyObjectsOfThisProgram) {
 
     QByteArray bytes;
     QDataStream stream(&bytes, QIODevice::WriteOnly);
-    stream << QPixmap() << QPoint() << qint32(kfx::List::instance().key(clay))
-           << qint64(QCoreApplication::applicationPid() + 1);
+    stream << QPixmap() << QPoint() << qint32(clay->key()) << qint64(QCoreApplication::applicationPid() + 1);
     QMimeData foreign;
     foreign.setData(ovk::MainWidget::explorerDragFormat(), bytes);
     EXPECT_TRUE(lo::MainWidget::draggedDefinitions(foreign).empty());

@@ -42,11 +42,26 @@ struct SnapshotScope {
 };
 } // namespace
 
+// ---- ActionTarget ----
+
+ActionTarget::ActionTarget(Object* object) : ref_(object) {
+    const Project* shown = currentProject();
+    inShownProject_ = shown && object && object->owningProject() == shown;
+}
+
+Object* ActionTarget::get() const {
+    if (inShownProject_) {
+        const Project* shown = currentProject();
+        return shown ? shown->objectOfKey(ref_.key()) : nullptr;
+    }
+    return ref_.get();
+}
+
 // ---- Action ----
 
 Action::Action(Object* object) {
     if (object) {
-        objectKey_ = List::instance().key(object);
+        object_ = ActionTarget(object);
         ActionsStack::instance().push(this);
     }
 }
@@ -95,7 +110,7 @@ AttribAction::AttribAction(Object* object, InterfaceAttrib* attribute, const Var
 }
 
 void AttribAction::toggle() {
-    if (Object* object = List::instance().object(objectKey_); object && attribute_)
+    if (Object* object = object_.get(); object && attribute_)
         attribute_->setValue(object, done_ ? oldValue_ : newValue_, true);
     done_ = !done_;
 }
@@ -105,16 +120,16 @@ void AttribAction::toggle() {
 MoveAction::MoveAction(const std::vector<Shape*>& shapes, const Transformation& translation)
     : translation_(translation) {
     for (Shape* shape : shapes)
-        objectKeys_.push_back(List::instance().key(shape));
+        shapes_.emplace_back(shape);
     setTexts(String("Move"), String("Move"));
     ActionsStack::instance().push(this);
 }
 
 void MoveAction::toggle() {
-    if (!objectKeys_.empty()) {
+    if (!shapes_.empty()) {
         const double sign = done_ ? -1.0 : 1.0;
-        for (int key : objectKeys_)
-            if (auto* shape = dynamic_cast<Shape*>(List::instance().object(key)))
+        for (const ActionTarget& named : shapes_)
+            if (auto* shape = dynamic_cast<Shape*>(named.get()))
                 shape->translate(sign * translation_.x(), sign * translation_.y(), sign * translation_.z());
         if (MainForm* form = currentForm())
             form->updateViewerView();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "geometry/Transformation.h"
+#include "kfx/object/List.h"
 #include "kfxcore/String.h"
 #include "kfx/object/Variant.h"
 
@@ -13,12 +14,27 @@ class InterfaceAttrib;
 class Object;
 class Shape;
 
+/// An object an action changes. One that sat in the project the window shows is found by its key
+/// in the project shown when the action is toggled: an undo snapshot reopened in the project's
+/// place holds it under the same key. Any other is followed by a reference, null once it went.
+class ActionTarget {
+public:
+    ActionTarget() = default;
+    explicit ActionTarget(Object* object);
+    Object* get() const;
+    int key() const { return ref_.key(); }
+
+private:
+    ObjectRef ref_;
+    bool inShownProject_ = false;
+};
+
 /// One undoable step of the undo history. An action is made after its change, so it starts done;
 /// toggling undoes a done action and redoes an undone one.
 class Action {
 public:
-    /// With an object, its key is recorded and the action pushes itself on the history at once
-    /// (the history owns it then); without one nothing is pushed.
+    /// With an object, its key (in its project's key list) is recorded and the action pushes itself on the
+    /// history at once (the history owns it then); without one nothing is pushed.
     explicit Action(Object* object = nullptr);
     virtual ~Action();
     Action(const Action&) = delete;
@@ -33,10 +49,10 @@ public:
     virtual void toggle() = 0;
 
     bool isDone() const { return done_; }
-    int objectKey() const { return objectKey_; }
+    int objectKey() const { return object_.key(); }
 
 protected:
-    int objectKey_ = 0;
+    ActionTarget object_;
     bool done_ = true;
     String undoText_;
     String redoText_;
@@ -84,7 +100,7 @@ public:
     void toggle() override;
 
 private:
-    std::vector<int> objectKeys_;
+    std::vector<ActionTarget> shapes_;
     Transformation translation_;
 };
 

@@ -57,8 +57,11 @@ template <class T> void emptyContainer(BaseContainer<T>* container) {
             }
 }
 
-/// Whether the object is still registered (alive); never dereferences it.
-bool alive(const Object* object) { return object && List::instance().key(object) != 0; }
+/// Whether the object is still registered (alive): in the project's key list, or among the objects
+/// in no project (where one that was never asked for its key may still be); never dereferences it.
+bool alive(const Project& project, const Object* object) {
+    return object && (project.keys()->key(object) != 0 || List::unplaced()->key(object) != 0);
+}
 } // namespace
 
 KFX_DEFINE_OBJECT(Project, Object)
@@ -124,13 +127,17 @@ Project::~Project() {
     // Objects the project does not own may still name it as parent: those made while it was open
     // and then kept by another project, or by nothing. They lose the link rather than keep one to
     // a deleted project, which saving them would follow.
-    const List& objects = List::instance();
-    for (int key = 1; key <= objects.lastKey(); ++key)
-        if (Object* object = objects.object(key);
-            object && object != this && object->parent() == static_cast<Parent*>(this)) {
-            forgetProvisionalParent(*object);
-            object->clearParent();
-        }
+    for (const List* objects : {keys().get(), List::unplaced().get()})
+        for (Object* object : objects->objects())
+            if (object != this && object->parent() == static_cast<Parent*>(this)) {
+                forgetProvisionalParent(*object);
+                object->clearParent();
+            }
+    // What outlives the project is in no project from now on: its key list goes with the project.
+    if (keys() != List::unplaced())
+        for (Object* object : keys()->objects())
+            if (object != this)
+                object->leaveProjectKeys();
     if (Application* application = Application::instance())
         application->letGo(*this);
 }
@@ -223,7 +230,12 @@ void Project::realiseViews() {
         int depth;
     };
     std::vector<Placed> mine;
-    for (Object* object : List::instance().objects()) {
+    std::vector<Object*> held = keys()->objects();
+    // Objects never asked for their key may not have left the list of objects in no project.
+    for (Object* object : List::unplaced()->objects())
+        if (object->owningProject() == this)
+            held.push_back(object);
+    for (Object* object : held) {
         if (object == this || object->owningProject() != this)
             continue;
         int depth = 0;
@@ -313,7 +325,7 @@ void Project::objectLinkActivated(const QString& link) {
         bool number = false;
         const int key = link.mid(objectLinkScheme().size()).toInt(&number);
         if (number && key > 0)
-            target = List::instance().object(key);
+            target = objectOfKey(key);
     } else {
         target = findZone(link);
     }
@@ -384,7 +396,7 @@ void Project::deletePartsWithShapes(const std::vector<Part*>& top) {
     std::unordered_set<const Part*> distinct;
     std::vector<Part*> doomed;
     for (Part* p : top)
-        if (p && distinct.insert(p).second && alive(p)) {
+        if (p && distinct.insert(p).second && alive(*this, p)) {
             collectShapes(*p, lines, points, seen);
             doomed.push_back(p);
         }
@@ -399,13 +411,13 @@ void Project::deletePartsWithShapes(const std::vector<Part*>& top) {
     // Parts first: they let go of their points and lines. Lines then delete the points only
     // they hold; the points still registered are deleted last.
     for (Part* p : doomed)
-        if (alive(p))
+        if (alive(*this, p))
             delete p;
     for (Shape* s : lines)
-        if (alive(s))
+        if (alive(*this, s))
             delete s;
     for (Shape* s : points)
-        if (alive(s))
+        if (alive(*this, s))
             delete s;
 }
 
@@ -429,12 +441,12 @@ void Project::deleteConstructionLines() {
     for (Container<Shape>* c : {part->linesContainer(), part->shapesContainer(), part->pointsContainer()})
         emptyContainer(c);
     for (Shape* s : lines)
-        if (alive(s)) {
+        if (alive(*this, s)) {
             s->clearParent();
             delete s;
         }
     for (Shape* s : points)
-        if (alive(s)) {
+        if (alive(*this, s)) {
             s->clearParent();
             delete s;
         }
@@ -632,6 +644,9 @@ bool Project::readTree(Object& root, const QDomElement& element, const PropertyO
 }
 
 bool Project::readTree(Object& root, const QDomElement& element, ReadContext& read) {
+    // The objects read register in the list of the root's project (of objects in no project when
+    // the root is in none), and get their file keys back there.
+    read.setKeys(root.sharedKeyList());
     const ReadContext::Running running(read);
     ReadingScope scope(read);
     // A tree read into an object no project holds yet reports to the application.
@@ -651,7 +666,7 @@ bool Project::readTree(Object& root, const QDomElement& element, ReadContext& re
         root.runTreePass(TreePass::Update, read);
         root.runTreePass(TreePass::PostRead, read);
         read.setPostReadRunning(false);
-        List::instance().renumber(read.searchKey(), read.messages());
+        read.keys()->renumber(read.searchKey(), read.messages());
         return checkOwnership(root, services);
     } catch (const std::exception& e) {
         if (services)
@@ -660,7 +675,7 @@ bool Project::readTree(Object& root, const QDomElement& element, ReadContext& re
         if (services)
             services->log("The file could not be read.");
     }
-    List::instance().renumber(read.searchKey(), read.messages());
+    read.keys()->renumber(read.searchKey(), read.messages());
     return false;
 }
 

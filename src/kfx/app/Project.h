@@ -454,7 +454,7 @@ private:
 
     template <class F> void forEachHeld(F f);
     /// Deletes the parts (each once) and then the lines and points they and their sub-parts held.
-    static void deletePartsWithShapes(const std::vector<Part*>& parts);
+    void deletePartsWithShapes(const std::vector<Part*>& parts);
     bool readProjectTree(const QDomElement& root, QDomElement& projectElement);
     bool refuse(const QString& fileName, const QString& reason);
 

@@ -533,7 +533,7 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
     for (Facet* facet : facets)
         facet->alignPointsWithLines();
     ensureConstructionLinesPart();
-    List::instance().renumber(read.searchKey(), read.messages());
+    read.keys()->renumber(read.searchKey(), read.messages());
     read.searchKey().clear();
     read.setUpdatingViewerAfterOpen(true);
     showProgressText(projectFileTr("Updating viewer"));
@@ -567,6 +567,7 @@ bool Project::openDocument(const QString& fileName) {
     // context: the overrides the command line gave for this file, the file's keys and flags.
     const PropertyOverrides* given = services() ? services()->propertyOverridesFor(fileName) : nullptr;
     ReadContext read(given ? *given : PropertyOverrides());
+    read.setKeys(keys());
     const ReadContext::Running running(read);
     const ReadMessages messages(read, services());
     propertyOverrideFaults_.clear();

@@ -28,11 +28,9 @@ GeometryManager::View*& installedView() {
     return view;
 }
 
-int keyOf(const Object* object) { return object ? List::instance().key(object) : 0; }
-
-/// The object registered under the key is still the one seen then.
-bool stillThere(const Object* object, int key) {
-    return object && key != 0 && List::instance().object(key) == object;
+/// The object registered under the key it was named by is still the one seen then.
+bool stillThere(const Object* object, const ObjectRef& named) {
+    return object && named.key() != 0 && named.get() == object;
 }
 
 template <class T> bool contains(const std::vector<T*>& list, const T* item) {
@@ -99,12 +97,12 @@ void GeometryManager::retire(Object* object) {
     object->deactivate();
     if (!contains(removed_, object)) {
         removed_.push_back(object);
-        removedKeys_.push_back(keyOf(object));
+        removedKeys_.emplace_back(object);
     }
 }
 
 Part* GeometryManager::partOf(Object* object) {
-    std::size_t steps = 2 * static_cast<std::size_t>(List::instance().size()) + 16;
+    std::size_t steps = parentChainBound(object);
     for (Parent* up = object ? object->parent() : nullptr; up && steps > 0; up = up->parent(), --steps)
         if (auto* part = dynamic_cast<Part*>(up))
             return part->isDestroying() ? nullptr : part;
@@ -437,7 +435,7 @@ void GeometryManager::facetSplit(Facet* facet, Shape* splitter, std::vector<Face
 
 void GeometryManager::deleteRemovedObjects() {
     const std::vector<Object*> removed = std::move(removed_);
-    const std::vector<int> keys = std::move(removedKeys_);
+    const std::vector<ObjectRef> keys = std::move(removedKeys_);
     removed_.clear();
     removedKeys_.clear();
     // A retired shape that something still uses stays, inactive, with its owner; one that an
@@ -470,14 +468,14 @@ void GeometryManager::applyDeferredMerges() {
 // ---- orphans ----
 
 void GeometryManager::adoptOrphan(Shape* shape) {
-    const int key = keyOf(shape);
-    if (!shape || key == 0 || shape->parent())
+    const ObjectRef named(shape);
+    if (!shape || named.key() == 0 || shape->parent())
         return;
     const std::lock_guard<std::recursive_mutex> lock(orphansMutex_);
     for (const auto& o : orphans_)
-        if (o.first == shape && o.second == key)
+        if (o.first == shape && o.second.key() == named.key() && stillThere(shape, o.second))
             return;
-    orphans_.emplace_back(shape, key);
+    orphans_.emplace_back(shape, named);
 }
 
 void GeometryManager::releaseOrphans(bool all) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kfx/object/List.h"
+
 #include <QString>
 
 #include <map>
@@ -219,15 +221,15 @@ private:
     bool recordSplits_ = false;
     std::vector<DeferredMerge> deferredMerges_;
     std::vector<Object*> removed_;
-    /// The key each removed object had when it was retired: an object deleted meanwhile is
+    /// Each removed object by the key it had when it was retired: an object deleted meanwhile is
     /// recognised by its key, whatever now lives at its address.
-    std::vector<int> removedKeys_;
+    std::vector<ObjectRef> removedKeys_;
     std::multimap<Line*, Line*> splitHistory_;
     bool reporting_ = true;
     ProjectRoot* project_ = nullptr;
     /// Shapes may be handed to a manager from the threads of two solves at once.
     std::recursive_mutex orphansMutex_;
-    std::vector<std::pair<Shape*, int>> orphans_;
+    std::vector<std::pair<Shape*, ObjectRef>> orphans_;
 };
 
 } // namespace kfx

@@ -28,11 +28,11 @@ void InterfaceAttrib::setObjectFunction(BaseObjectFunction* function) {
 }
 
 int InterfaceAttrib::setPointerKey(const Object* object) {
-    pointerKey_ = List::instance().key(object);
-    return pointerKey_;
+    pointer_ = ObjectRef(object);
+    return pointer_.key();
 }
 
-Object* InterfaceAttrib::pointer() const { return List::instance().object(pointerKey_); }
+Object* InterfaceAttrib::pointer() const { return pointer_.get(); }
 
 PEAttrib::PEAttrib(const String& displayName, const String& group, const String& description, int quantityId)
     : InterfaceAttrib(displayName, group, quantityId), description_(description),
@@ -66,8 +66,7 @@ String PEAttrib::description() const {
     return String(Units::replaceTags(QCoreApplication::translate("QObject", text.constData())));
 }
 
-void PEAttrib::updateSubAttributes(PEAttributes& out, int key) {
-    Object* object = List::instance().object(key);
+void PEAttrib::updateSubAttributes(PEAttributes& out, Object* object) {
     if (!object)
         return;
     for (PEAttrib* sub : *subAttributes_)

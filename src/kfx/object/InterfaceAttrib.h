@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kfx/object/List.h"
 #include "kfxcore/String.h"
 #include "kfx/object/Variant.h"
 
@@ -78,9 +79,9 @@ public:
     virtual BaseObjectFunction* objectFunction() const { return function_; }
     virtual QString valueTypeName() const = 0;
     virtual QString ownerTypeName() const = 0;
-    /// Records the object's key; answers it.
+    /// Records the object by its key in its key list; answers the key.
     virtual int setPointerKey(const Object* object);
-    /// The object registered under the recorded key, null when none.
+    /// The object registered under the recorded key in that list, null when none.
     Object* pointer() const;
 
     bool isHidden() const { return hidden_; }
@@ -88,7 +89,7 @@ public:
     int quantityId() const { return quantityId_; }
     double factor() const { return factor_; }
     void setFactor(double factor) { factor_ = factor; }
-    int pointerKey() const { return pointerKey_; }
+    int pointerKey() const { return pointer_.key(); }
 
 protected:
     void setType(int type) { type_ = type; }
@@ -102,7 +103,7 @@ private:
     String group_;
     int quantityId_ = -1;
     double factor_ = 1.0;
-    int pointerKey_ = 0;
+    ObjectRef pointer_;
     BaseObjectFunction* function_ = nullptr;
 };
 
@@ -132,8 +133,8 @@ public:
     /// The translated description with unit tags replaced.
     String description() const override;
 
-    /// Appends the sub-attributes available for the object with that key.
-    virtual void updateSubAttributes(PEAttributes& out, int key);
+    /// Appends the sub-attributes available for the object; nothing for null.
+    virtual void updateSubAttributes(PEAttributes& out, Object* object);
     virtual int groupType() const;
     virtual bool isLink() const { return true; }
     /// Appends a sub-attribute and makes this row expandable.

@@ -2,9 +2,11 @@
 
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/Object.h"
+#include "kfx/object/ProjectContext.h"
 #include "kfx/object/ReadContext.h"
 
 #include <QCoreApplication>
+#include <algorithm>
 
 namespace kfx {
 
@@ -12,17 +14,113 @@ namespace {
 QString listTr(const char* text) { return QCoreApplication::translate("QObject", text); }
 } // namespace
 
-List& List::instance() {
-    static List* list = new List();
+const std::shared_ptr<List>& List::unplaced() {
+    // Never destroyed: objects in no project may outlive every other static.
+    static auto* list = new std::shared_ptr<List>(std::make_shared<List>());
     return *list;
 }
+
+std::shared_ptr<List> List::forNewObject() {
+    if (const ReadContext* read = ReadContext::current())
+        return read->keys();
+    return unplaced();
+}
+
+int List::moveTo(const Object* object, List& to) {
+    if (&to == this)
+        return key(object);
+    int before = 0;
+    std::shared_ptr<std::atomic<Object*>> handle;
+    {
+        const std::lock_guard<std::mutex> lock(mutex_);
+        const auto it = objectToKey_.find(object);
+        if (it == objectToKey_.end())
+            return 0;
+        before = it->second;
+        keyToObject_.erase(it->second);
+        objectToKey_.erase(it);
+        baseToObject_.erase(static_cast<const Base*>(object));
+        // An object registered twice leaves no second key naming it here.
+        if (keyToObject_.size() != objectToKey_.size())
+            for (auto k = keyToObject_.begin(); k != keyToObject_.end();)
+                k = (k->second == object) ? keyToObject_.erase(k) : std::next(k);
+        if (const auto h = handles_.find(object); h != handles_.end()) {
+            handle = std::move(h->second);
+            handles_.erase(h);
+        }
+    }
+    auto* moved = const_cast<Object*>(object);
+    const std::lock_guard<std::mutex> lock(to.mutex_);
+    const int given = before > 0 && to.keyToObject_.count(before) == 0 ? before : to.nextKeyLocked();
+    to.lastKey_ = std::max(to.lastKey_, given);
+    to.keyToObject_.emplace(given, moved);
+    to.objectToKey_.emplace(object, given);
+    to.baseToObject_.emplace(static_cast<const Base*>(object), object);
+    if (handle)
+        to.handles_.emplace(object, std::move(handle));
+    return given;
+}
+
+int List::nextKeyLocked() {
+    // A key is handed out above every key handed out before in any list: an object made outside a
+    // project keeps its key when it joins one, and records of it still name it.
+    List& loose = *unplaced();
+    if (this == &loose)
+        return ++lastKey_;
+    const std::lock_guard<std::mutex> lock(loose.mutex_);
+    loose.lastKey_ = std::max(loose.lastKey_, lastKey_) + 1;
+    lastKey_ = loose.lastKey_;
+    return lastKey_;
+}
+
+void List::keepKeysAbove(int key) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    lastKey_ = std::max(lastKey_, key);
+}
+
+std::shared_ptr<const std::atomic<Object*>> List::handleOf(const Object* object) {
+    const std::lock_guard<std::mutex> lock(mutex_);
+    const auto it = objectToKey_.find(object);
+    if (it == objectToKey_.end())
+        return nullptr;
+    std::shared_ptr<std::atomic<Object*>>& handle = handles_[object];
+    if (!handle)
+        handle = std::make_shared<std::atomic<Object*>>(const_cast<Object*>(object));
+    return handle;
+}
+
+Object* objectOfKeyBeside(const Base* beside, int key) {
+    if (key == 0)
+        return nullptr;
+    if (const auto* object = dynamic_cast<const Object*>(beside))
+        return object->objectOfKey(key);
+    if (const ReadContext* read = ReadContext::current())
+        return read->keys()->object(key);
+    return List::unplaced()->object(key);
+}
+
+std::size_t parentChainBound(const Object* object) {
+    std::size_t held = static_cast<std::size_t>(List::unplaced()->size());
+    if (const List* list = object ? object->keyList() : nullptr; list && list != List::unplaced().get())
+        held += static_cast<std::size_t>(list->size());
+    return 2 * held + 16;
+}
+
+ObjectRef::ObjectRef(const Object* object) {
+    if (List* list = object ? object->keyList() : nullptr) {
+        handle_ = list->handleOf(object);
+        key_ = handle_ ? list->key(object) : 0;
+    }
+}
+
+Object* ObjectRef::get() const { return handle_ ? handle_->load() : nullptr; }
 
 int List::add(Object* object) {
     int given = 0;
     bool corrupted = false;
     {
         const std::lock_guard<std::mutex> lock(mutex_);
-        given = ++lastKey_;
+        given = nextKeyLocked();
         keyToObject_.emplace(given, object);
         objectToKey_.emplace(object, given);
         if (object)
@@ -86,6 +184,10 @@ void List::remove(const Object* object) {
     keyToObject_.erase(it->second);
     objectToKey_.erase(it);
     baseToObject_.erase(static_cast<const Base*>(object));
+    if (const auto h = handles_.find(object); h != handles_.end()) {
+        h->second->store(nullptr);
+        handles_.erase(h);
+    }
     // An object registered twice would leave a second key naming it after its destruction.
     if (keyToObject_.size() != objectToKey_.size()) {
         for (auto k = keyToObject_.begin(); k != keyToObject_.end();)
@@ -98,12 +200,16 @@ void List::clear() {
     keyToObject_.clear();
     objectToKey_.clear();
     baseToObject_.clear();
+    for (auto& [object, handle] : handles_)
+        handle->store(nullptr);
+    handles_.clear();
     lastKey_ = 0;
     reported_ = false;
 }
 
 void List::renumber(SearchKey& search, ApplicationServices* services) {
     std::unique_lock<std::mutex> lock(mutex_);
+    const int handedOut = lastKey_;
     lastKey_ = search.maxOldKey();
     duplicates_.clear();
     std::map<int, Object*> newKeyToObject;
@@ -139,7 +245,15 @@ void List::renumber(SearchKey& search, ApplicationServices* services) {
     for (const auto& [object, key] : objectToKey_)
         baseToObject_.emplace(static_cast<const Base*>(object), object);
     const QStringList moved = duplicates_;
+    const int last = lastKey_;
+    // The keys of the objects in no project are handed out to every list: those handed out from
+    // now on stay above every key handed out before.
+    if (this == unplaced().get())
+        lastKey_ = std::max(lastKey_, handedOut);
     lock.unlock();
+    // The file's keys are this list's alone; keys handed out from now on stay above them.
+    if (this != unplaced().get())
+        unplaced()->keepKeysAbove(last);
     if (!moved.isEmpty() && services)
         services->log(
             listTr(
@@ -182,14 +296,25 @@ int SearchKey::record(int oldKey, Named named) {
     return oldKey;
 }
 
-int SearchKey::add(int oldKey, int newKey) { return record(oldKey, Named{newKey, nullptr}); }
+int SearchKey::add(int oldKey, int newKey) { return record(oldKey, Named{newKey, nullptr, ObjectRef()}); }
 
 int SearchKey::add(int oldKey, const Object* object) {
-    return object ? record(oldKey, Named{0, object}) : record(oldKey, Named{});
+    if (!object)
+        return record(oldKey, Named{});
+    Named named{0, object, ObjectRef()};
+    if (list().key(object) == 0)
+        named.elsewhere = ObjectRef(object);
+    return record(oldKey, named);
 }
 
 int SearchKey::currentKey(const Named& named) const {
-    return named.object ? List::instance().key(named.object) : named.key;
+    if (!named.object)
+        return named.key;
+    if (named.elsewhere.key() != 0) {
+        const Object* object = named.elsewhere.get();
+        return object ? object->key() : 0;
+    }
+    return list().key(named.object);
 }
 
 int SearchKey::newKey(int oldKey) {
@@ -205,7 +330,7 @@ int SearchKey::newKey(int oldKey) {
 
 int SearchKey::oldKey(int newKey) const {
     if (!objectToOld_.empty())
-        if (const Object* object = List::instance().object(newKey))
+        if (const Object* object = list().object(newKey))
             if (const auto it = objectToOld_.find(object); it != objectToOld_.end())
                 return it->second;
     const auto it = newToOld_.find(newKey);
@@ -218,10 +343,12 @@ Object* SearchKey::object(int oldKey) const {
         return nullptr;
     if (it->second.object) {
         // Still registered: an object that went is no longer named.
-        const int key = List::instance().key(it->second.object);
+        if (it->second.elsewhere.key() != 0)
+            return it->second.elsewhere.get();
+        const int key = list().key(it->second.object);
         return key > 0 ? const_cast<Object*>(it->second.object) : nullptr;
     }
-    return it->second.key > 0 ? List::instance().object(it->second.key) : nullptr;
+    return it->second.key > 0 ? list().object(it->second.key) : nullptr;
 }
 
 int SearchKey::fileKeyOf(const Object* object) const {
@@ -231,7 +358,7 @@ int SearchKey::fileKeyOf(const Object* object) const {
         return it->second;
     if (newToOld_.empty())
         return -1;
-    return oldKey(List::instance().key(object));
+    return oldKey(list().key(object));
 }
 
 int SearchKey::fileKeyOfLocked(const Object* object, int key) const {

@@ -2,7 +2,9 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 #include <utility>
@@ -15,13 +17,27 @@ class Base;
 class Object;
 class SearchKey;
 
-/// The key list: hands out object keys and maps keys to objects and back. One per process; the
-/// objects of projects built and solved on different threads register in it at once, so every
-/// operation holds its lock.
+/// A key list: hands out object keys and maps keys to objects and back. Each project has its own
+/// (ProjectContext::keys()), so the keys a project's file gives back to its objects never take or
+/// move the keys of another project's; an object is held by the list of its project once its
+/// container takes it in (Object::keyList()). A key handed out (not given back from a file) is
+/// above every key handed out before in any list, so an object keeps its key when it joins its
+/// project. Objects of the same list may be built on different threads: every operation holds
+/// its lock.
 class List {
 public:
+    List() = default;
+    List(const List&) = delete;
+    List& operator=(const List&) = delete;
     virtual ~List() = default;
-    static List& instance();
+
+    /// The list of the objects that are in no project: those built before a container takes them
+    /// in, and trees that no project holds. An object leaves it for its project's list when it
+    /// joins a project.
+    static const std::shared_ptr<List>& unplaced();
+    /// The list a new object registers in: that of the read running on the calling thread (its
+    /// project's), else the list of objects in no project.
+    static std::shared_ptr<List> forNewObject();
 
     /// Registers the object under the next key and answers that key. An object registered twice
     /// corrupts the list: the first time, the user is told through the read in progress or the
@@ -35,6 +51,13 @@ public:
     std::vector<Object*> objects() const;
     /// Unregisters the object; nothing when it is not registered.
     void remove(const Object* object);
+    /// Moves a registered object to the list given: under its key here when no object there has
+    /// it (always, for an object made outside any read), else under the next key there.
+    /// References to it follow it. Answers its key there; 0 when this list does not hold it.
+    int moveTo(const Object* object, List& to);
+    /// The handle that references to the object share (ObjectRef), made on first use; null when
+    /// the object is not registered here.
+    std::shared_ptr<const std::atomic<Object*>> handleOf(const Object* object);
     /// Forgets every object and restarts the keys at 1.
     void clear();
     /// After a file was read: every object read from the file (keys, the read's file key to
@@ -67,6 +90,10 @@ public:
 
 private:
     void reportCorruption(const Object* object);
+    /// The next key of this list, above every key handed out in any list; the list's lock held.
+    int nextKeyLocked();
+    /// Keys handed out from now on are above the key.
+    void keepKeysAbove(int key);
 
     mutable std::mutex mutex_;
     bool reported_ = false;
@@ -74,7 +101,37 @@ private:
     std::map<int, Object*> keyToObject_;
     std::map<const Object*, int> objectToKey_;
     std::unordered_map<const void*, const Object*> baseToObject_;
+    /// The handles of the objects that references were taken to; cleared when the object goes.
+    std::unordered_map<const Object*, std::shared_ptr<std::atomic<Object*>>> handles_;
     QStringList duplicates_;
+};
+
+/// The object registered under the key in the key list of the object given (its project's); in
+/// the list of the read running on the calling thread, else of the objects in no project, when
+/// what is given is no object. Null for key 0 and for a key that names nothing.
+Object* objectOfKeyBeside(const Base* beside, int key);
+
+/// A bound on the length of a chain of parents that starts at the object: twice the objects of its
+/// key list and of the list of objects in no project, and some. A longer chain is a loop.
+std::size_t parentChainBound(const Object* object);
+
+/// A reference to a registered object that knows when the object went, for records that may
+/// outlive it (undo records, retired shapes, rows of an editor). It follows the object from one key
+/// list to another (an object that joins its project's list) and through a renumbering; it never
+/// dereferences an object that went, whatever now lives at its address.
+class ObjectRef {
+public:
+    ObjectRef() = default;
+    /// Refers to the object; to nothing for null or an object no key list holds.
+    explicit ObjectRef(const Object* object);
+    /// The object, null once it went (or when none was referred to).
+    Object* get() const;
+    /// The object's key when it was referred to, 0 when none.
+    int key() const { return key_; }
+
+private:
+    std::shared_ptr<const std::atomic<Object*>> handle_;
+    int key_ = 0;
 };
 
 /// File key to current key and back while a project file is read. Each read has its own, in its
@@ -105,6 +162,9 @@ public:
     /// Number of current keys recorded for each file key seen more than once.
     int duplicateCount() const { return duplicateCount_; }
     void clear();
+    /// The key list whose keys the current keys are: the list of the project being read.
+    const List& list() const { return list_ ? *list_ : *List::unplaced(); }
+    void setList(std::shared_ptr<List> list) { list_ = std::move(list); }
 
 private:
     friend class List;
@@ -117,6 +177,9 @@ private:
     struct Named {
         int key = 0;
         const Object* object = nullptr;
+        /// An object read that another key list holds (one of a project read into by hand):
+        /// followed by a reference, since the read's list cannot tell whether it went.
+        ObjectRef elsewhere;
     };
     int record(int oldKey, Named named);
     int currentKey(const Named& named) const;
@@ -124,6 +187,7 @@ private:
     std::map<int, Named> oldToNew_;
     std::map<int, int> newToOld_;
     std::map<const Object*, int> objectToOld_;
+    std::shared_ptr<List> list_;
     int maxOldKey_ = 0;
     bool ignoreMissing_ = false;
     int duplicateCount_ = 0;

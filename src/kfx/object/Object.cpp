@@ -158,15 +158,19 @@ PEAttributes* Object::visiblePEAttributes() {
 // ---- life cycle ----
 
 Object::Object() {
-    if (!keyRegistrationSuspended)
-        key_ = List::instance().add(this);
+    if (!keyRegistrationSuspended) {
+        keys_ = List::forNewObject();
+        key_ = keys_->add(this);
+    }
 }
 
 Object::Object(int) : key_(-2), active_(false) {}
 
 Object::Object(const Object& other) : Parent(other), Base(other), XmlIO(other) {
-    if (!keyRegistrationSuspended)
-        key_ = List::instance().add(this);
+    if (!keyRegistrationSuspended) {
+        keys_ = List::forNewObject();
+        key_ = keys_->add(this);
+    }
 }
 
 Object::~Object() {
@@ -185,18 +189,73 @@ Object::~Object() {
     // A later object of the read at the same address must not be taken for this one.
     if (ReadContext* read = ReadContext::current())
         read->searchKey().forget(this);
-    List::instance().remove(this);
+    if (keys_)
+        keys_->remove(this);
 }
 
 void Object::registerKey() {
-    if (!keyRegistrationSuspended)
-        key_ = List::instance().add(this);
+    if (keyRegistrationSuspended)
+        return;
+    if (!keys_) {
+        const ProjectContext* project = owningProject();
+        keys_ = project ? project->keys() : List::forNewObject();
+    }
+    key_ = keys_->add(this);
 }
 
 bool Object::isKeyRegistrationSuspended() { return keyRegistrationSuspended; }
 void Object::setKeyRegistrationSuspended(bool suspended) { keyRegistrationSuspended = suspended; }
 
-int Object::key() const { return List::instance().key(this); }
+int Object::key() const {
+    const List* list = keyList();
+    return list ? list->key(this) : 0;
+}
+
+List* Object::keyList() const {
+    // An object in no project when it was registered joins its project's list once it is in one,
+    // however it got there (a container took it or an owner above it, or the object that holds it
+    // without being its parent did).
+    if (keys_ && keys_ == List::unplaced())
+        joinProjectKeys();
+    return keys_.get();
+}
+
+std::shared_ptr<List> Object::sharedKeyList() const {
+    keyList();
+    return keys_;
+}
+
+Object* Object::objectOfKey(int key) const {
+    const List* list = keyList();
+    return list && key != 0 ? list->object(key) : nullptr;
+}
+
+void Object::leaveProjectKeys() { moveToKeyList(List::unplaced()); }
+
+void Object::moveToKeyList(const std::shared_ptr<List>& to) const {
+    if (!keys_ || !to || keys_ == to)
+        return;
+    const std::shared_ptr<List> from = keys_;
+    keys_ = to;
+    key_ = from->moveTo(this, *to);
+}
+
+void Object::joinProjectKeys() const {
+    if (!keys_)
+        return;
+    const ProjectContext* project = owningProject();
+    if (!project || project->keys() == keys_)
+        return;
+    const std::shared_ptr<List> from = keys_;
+    moveToKeyList(project->keys());
+    if (from == List::unplaced())
+        return;
+    // Taken from another project: those it holds follow it, as they are found in the list they
+    // leave.
+    for (Object* object : from->objects())
+        if (object->owningProject() == project)
+            object->moveToKeyList(project->keys());
+}
 
 void Object::remove() {
     if (ObjectView* live = liveView()) {
@@ -213,7 +272,10 @@ void Object::print(QTextStream& stream) const {
     stream << className().toQString() << '\n';
 }
 
-void Object::parentChanged(Parent* newParent) { placeView(newParent); }
+void Object::parentChanged(Parent* newParent) {
+    joinProjectKeys();
+    placeView(newParent);
+}
 
 void Object::realiseView() {
     if (!isViewThread())
@@ -377,7 +439,10 @@ VariantsList Object::variants() const {
     return list;
 }
 
-int Object::ownerKey() { return List::instance().key(keyOwner()); }
+int Object::ownerKey() {
+    const Object* owner = keyOwner();
+    return owner ? owner->key() : 0;
+}
 
 bool Object::showKeyAttribute() const {
     const ProjectContext* project = owningProject();

@@ -16,6 +16,7 @@ namespace kfx {
 
 class ApplicationServices;
 class ObjectView;
+class List;
 class ProjectContext;
 class Selection;
 class Shape;
@@ -183,8 +184,17 @@ public:
     /// not hidden (no filter applied). The caller owns it.
     static PEAttributes* visiblePEAttributes();
 
-    /// The key from the key list; 0 when unregistered.
+    /// The key from the object's key list; 0 when unregistered.
     int key() const override;
+    /// The key list that holds the object: its project's once it sits in one, else the list of
+    /// objects in no project; null when the object is not registered.
+    List* keyList() const;
+    std::shared_ptr<List> sharedKeyList() const;
+    /// The object registered under the key in this object's key list (its project's); null when
+    /// none.
+    Object* objectOfKey(int key) const;
+    /// The object's project is going and the object stays: it becomes an object in no project.
+    void leaveProjectKeys();
     /// The stored key field (-1 before registration, -2 in prototypes); the key list is
     /// authoritative.
     int keyField() const { return key_; }
@@ -372,7 +382,14 @@ protected:
     std::map<QString, QString> values_;
 
 private:
-    int key_ = -1;
+    /// Registers the object in the list given, leaving the one it was in (List::moveTo).
+    void moveToKeyList(const std::shared_ptr<List>& to) const;
+    /// Moves the object to its project's key list when it sits in a project whose list does not
+    /// hold it.
+    void joinProjectKeys() const;
+
+    mutable std::shared_ptr<List> keys_;
+    mutable int key_ = -1;
     bool mayQueueUpdate_ = true;
     bool mayQueueViewUpdate_ = true;
     bool writeEnabled_ = true;

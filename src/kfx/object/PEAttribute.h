@@ -192,9 +192,9 @@ public:
             return Variant(0);
         }
     }
-    /// The editor descriptors of the object registered under key.
-    void updateSubAttributes(PEAttributes& out, int key) override {
-        if (Object* object = List::instance().object(key))
+    /// The editor descriptors of the object.
+    void updateSubAttributes(PEAttributes& out, Object* object) override {
+        if (object)
             object->peAttributesFor(out);
     }
 
@@ -256,8 +256,8 @@ public:
         return Variant(c && summary_ ? summary_(*c) : QString(""));
     }
     T* elementAt(const C& owner, int index) const { return element_(owner, index); }
-    void updateSubAttributes(PEAttributes& out, int key) override {
-        const C* owner = dynamic_cast<const C*>(static_cast<Base*>(List::instance().object(key)));
+    void updateSubAttributes(PEAttributes& out, Object* object) override {
+        const C* owner = dynamic_cast<const C*>(static_cast<Base*>(object));
         if (!owner)
             return;
         std::vector<T*> elements;
@@ -290,8 +290,8 @@ public:
             return PEAttrib::ShapeContainer;
         return PEAttrib::OtherContainer;
     }
-    void updateSubAttributes(PEAttributes& out, int key) override {
-        const C* owner = dynamic_cast<const C*>(static_cast<Base*>(List::instance().object(key)));
+    void updateSubAttributes(PEAttributes& out, Object* object) override {
+        const C* owner = dynamic_cast<const C*>(static_cast<Base*>(object));
         if (owner && elements_)
             this->addRows(out, elements_(*owner), false);
     }

@@ -120,7 +120,7 @@ bool Parent::applyXml() {
     }
     // A file that makes the object its own ancestor would make every walk up the tree endless.
     bool cycle = false;
-    std::size_t steps = 2 * static_cast<std::size_t>(List::instance().size()) + 16;
+    std::size_t steps = parentChainBound(named);
     for (const Parent* p = resolved; p && !cycle && steps > 0; p = p->parent(), --steps)
         cycle = p == this;
     QString refusal;

@@ -7,6 +7,7 @@ namespace kfx {
 class ApplicationServices;
 class Settings;
 class Selection;
+class List;
 
 /// The project as the objects it holds see it: the root of their chain of parents, through which
 /// they reach the application's services (messages, the log), their project's selection, and mark
@@ -27,10 +28,14 @@ public:
     virtual void markModified() = 0;
     /// Whether the project redraws the views of its objects.
     virtual bool updatesViews() const = 0;
+    /// The project's key list: the keys of the objects it holds, apart from those of every other
+    /// project (a project made while a tree is read shares the read's). It lives while the project
+    /// or any object registered in it does.
+    const std::shared_ptr<List>& keys() const { return keys_; }
 
 protected:
     ProjectContext();
-    /// A copy has the services of the original and an empty selection of its own.
+    /// A copy has the services of the original, an empty selection and a key list of its own.
     ProjectContext(const ProjectContext& other);
     ProjectContext& operator=(const ProjectContext& other);
     ~ProjectContext();
@@ -38,6 +43,7 @@ protected:
 private:
     ApplicationServices* services_ = nullptr;
     std::unique_ptr<Selection> selection_;
+    std::shared_ptr<List> keys_;
 };
 
 } // namespace kfx

@@ -120,7 +120,7 @@ void PropertyOverrides::judgePropertyOverrides(SearchKey& keys) {
         } else {
             const int fileKey =
                 entry.key != -2 ? entry.key : (globalKeys_.empty() ? -1 : *globalKeys_.begin());
-            const Object* target = fileKey >= 0 ? List::instance().object(keys.newKey(fileKey)) : nullptr;
+            const Object* target = fileKey >= 0 ? keys.list().object(keys.newKey(fileKey)) : nullptr;
             const QString who =
                 target ? QStringLiteral("%1 (key %2)").arg(target->className().toQString()).arg(fileKey)
                        : overridesTr("the project");

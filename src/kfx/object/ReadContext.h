@@ -17,11 +17,11 @@ namespace kfx {
 class ApplicationServices;
 class RefusedValues;
 
-/// What belongs to one read of a project file (or of an object tree written as one): the file key
-/// to current key map, the attribute cache of the class levels met, the command line's overrides
-/// that apply to this file, the file's version and its flags, and where the read's messages go.
-/// The reader makes one for each read and lets it go when the read ends; nothing in it outlives
-/// the read or is seen by another read, on this thread or on another.
+/// What belongs to one read of a project file (or of an object tree written as one): the key list
+/// of the project read into, the file key to current key map, the attribute cache of the class levels met,
+/// the command line's overrides that apply to this file, the file's version and its flags, and where the
+/// read's messages go. The reader makes one for each read and lets it go when the read ends; nothing in it
+/// outlives the read or is seen by another read, on this thread or on another.
 ///
 /// The reader runs its passes with the context bound (Running): the objects of the tree, their
 /// attribute descriptors and the hooks they call reach the read they take part in through
@@ -33,6 +33,15 @@ public:
     explicit ReadContext(const PropertyOverrides& overrides) : overrides_(overrides) {}
     ReadContext(const ReadContext&) = delete;
     ReadContext& operator=(const ReadContext&) = delete;
+
+    /// The key list of the project read into: the objects the read builds register in it, and
+    /// its renumbering gives them their file keys back. The list of objects in no project unless
+    /// set (a tree that no project holds).
+    const std::shared_ptr<List>& keys() const { return keys_; }
+    void setKeys(std::shared_ptr<List> keys) {
+        keys_ = keys ? std::move(keys) : List::unplaced();
+        searchKey_.setList(keys_);
+    }
 
     /// File key to current key and back, while the file is read.
     SearchKey& searchKey() { return searchKey_; }
@@ -104,6 +113,7 @@ private:
     friend class ReadMessages;
     friend class RefusedValues;
 
+    std::shared_ptr<List> keys_ = List::unplaced();
     SearchKey searchKey_;
     SearchAttributeList attributes_;
     PropertyOverrides overrides_;

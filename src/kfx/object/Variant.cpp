@@ -5,6 +5,8 @@
 #include "kfx/object/Base.h"
 #include "kfx/object/BaseBase.h"
 #include "kfx/object/List.h"
+#include "kfx/object/Object.h"
+#include "kfx/object/ReadContext.h"
 
 #include <QLocale>
 #include <algorithm>
@@ -203,9 +205,16 @@ QVariant Variant::toQVariant() const {
     return *value_;
 }
 
-String Variant::toDisplayString() const {
+String Variant::toDisplayString(const Object* beside) const {
     if (flags_ & IsPointer) {
-        const Base* object = List::instance().objectAtBase(toPointer());
+        const void* address = toPointer();
+        const Base* object = nullptr;
+        if (const List* list = beside ? beside->keyList() : nullptr)
+            object = list->objectAtBase(address);
+        if (const ReadContext* read = ReadContext::current(); !object && read)
+            object = read->keys()->objectAtBase(address);
+        if (!object)
+            object = List::unplaced()->objectAtBase(address);
         if (!object)
             return String("Base...");
         String text = object->className();

@@ -10,6 +10,7 @@
 namespace kfx {
 
 class BaseBase;
+class Object;
 class String;
 
 /// The typed value exchanged between model objects and whatever reads or writes them generically
@@ -88,8 +89,10 @@ public:
     QVariant toQVariant() const;
     QVariant qVariant() const { return toQVariant(); }
     /// The text shown to the user. A pointer shows the class name and key of the object only when
-    /// the key list holds an object at that address; any other address shows "Base...".
-    String toDisplayString() const;
+    /// a key list holds an object at that address (the list of the object given, whose value this
+    /// is, that of the read running, or that of the objects in no project); any other address
+    /// shows "Base...".
+    String toDisplayString(const Object* beside = nullptr) const;
 
     bool operator==(const Variant& other) const;
     bool operator!=(const Variant& other) const { return !(*this == other); }

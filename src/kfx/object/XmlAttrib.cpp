@@ -103,7 +103,7 @@ RefusedValues* RefusedValues::current() {
 
 QString RefusedValues::Entry::message() const {
     QString who = className.isEmpty() ? QStringLiteral("An object") : className;
-    if (const Object* object = key != 0 ? List::instance().object(key) : nullptr)
+    if (const Object* object = objectOfKeyBeside(nullptr, key))
         if (const QString name = object->name(); !name.isEmpty())
             who += QStringLiteral(" \"%1\"").arg(name);
     if (!className.isEmpty())

@@ -501,7 +501,7 @@ public:
         if (value.type() == Variant::Pointer)
             referenced = dynamic_cast<T*>(static_cast<Base*>(value.toPointer()));
         else
-            referenced = dynamic_cast<T*>(static_cast<Base*>(List::instance().object(value.toInt())));
+            referenced = dynamic_cast<T*>(static_cast<Base*>(objectOfKeyBeside(object, value.toInt())));
         if (!set(target, referenced, object))
             return false;
         if (notify)
@@ -548,9 +548,10 @@ public:
             *ok = true;
         return default_ ? Variant(static_cast<const void*>(static_cast<const Base*>(default_))) : Variant(0);
     }
-    /// The default is the object registered under the key.
+    /// The default is the object registered under the key (in the list of the read running, else
+    /// of the objects in no project).
     void setDefault(const Variant& key) override {
-        default_ = dynamic_cast<T*>(static_cast<Base*>(List::instance().object(key.toInt())));
+        default_ = dynamic_cast<T*>(static_cast<Base*>(objectOfKeyBeside(nullptr, key.toInt())));
         this->setHasDefault(true);
     }
     bool setToDefault(Base* object, bool notify) override {

@@ -85,11 +85,17 @@ template <class T> void Part::deleteElements(BaseContainer<T>* container) {
 
 Part::~Part() {
     destroying_ = true;
-    // Only objects the key list still holds are alive to be told; the others are gone or were
-    // never registered.
+    // Only objects a key list still holds are alive to be told; the others are gone or were never
+    // registered. One released here is held by the list of the part's project, or by the list of
+    // objects in no project when it never joined the project's.
+    const List* lists[] = {keyList(), List::unplaced().get()};
+    const auto registered = [&lists](const Object* o) {
+        const auto* base = static_cast<const Base*>(o);
+        return std::any_of(std::begin(lists), std::end(lists),
+                           [base](const List* list) { return list && list->objectAtBase(base) == base; });
+    };
     for (Object* o : released_)
-        if (List::instance().objectAtBase(static_cast<const Base*>(o)) == static_cast<const Base*>(o) &&
-            o->parent() == static_cast<Parent*>(this))
+        if (registered(o) && o->parent() == static_cast<Parent*>(this))
             o->clearParent();
     released_.clear();
     // Nothing may keep reaching a destroyed part: the project's list of parts and the parent's

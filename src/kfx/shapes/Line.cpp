@@ -128,11 +128,11 @@ void Line::removeEach(const std::vector<kfx::Shape*>& shapes) {
     for (kfx::Shape* s : shapes)
         if (s && std::find(distinct.begin(), distinct.end(), s) == distinct.end())
             distinct.push_back(s);
-    std::vector<int> keys;
+    std::vector<ObjectRef> named;
     for (kfx::Shape* s : distinct)
-        keys.push_back(s->key());
+        named.emplace_back(s);
     for (std::size_t i = 0; i < distinct.size(); ++i)
-        if (keys[i] > 0 && List::instance().object(keys[i]) == distinct[i])
+        if (named[i].key() > 0 && named[i].get() == distinct[i])
             distinct[i]->remove(); // stays while another shape uses it
 }
 

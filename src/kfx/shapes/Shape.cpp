@@ -60,14 +60,17 @@ void setCurrentLoadCaseIndex(int index) { loadCaseIndex = index < 0 ? 0 : index;
 // ---- geometry editor rows and node lists ----
 
 GeometryDataRow::GeometryDataRow(const Point& point)
-    : oldX(point.x()), oldY(point.y()), newX(point.x()), newY(point.y()), key(point.key()) {}
+    : oldX(point.x()), oldY(point.y()), newX(point.x()), newY(point.y()), key(point.key()), named_(&point) {}
 
-Point* GeometryDataRow::point() const { return dynamic_cast<Point*>(List::instance().object(key)); }
+Point* GeometryDataRow::point() const {
+    return key != 0 && named_.key() == key ? dynamic_cast<Point*>(named_.get()) : nullptr;
+}
 
 int GeometryDataRow::apply() {
     Point* p = point();
     if (!p) {
         auto* made = new Point(newX, newY, 0.0);
+        named_ = ObjectRef(made);
         key = made->key();
         return 2;
     }
@@ -387,7 +390,7 @@ void Shape::removeChild(Object* child) {
 void Shape::passOnStillUsed(Shape* released) {
     if (!released || released->parent())
         return;
-    std::size_t steps = 2 * static_cast<std::size_t>(List::instance().size()) + 16;
+    std::size_t steps = parentChainBound(this);
     for (Parent* up = parent(); up && steps > 0; up = up->parent(), --steps) {
         if (auto* part = dynamic_cast<Part*>(up)) {
             if (!part->isDestroying() && part->pointsContainer()) {

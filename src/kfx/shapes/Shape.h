@@ -3,6 +3,7 @@
 #include "geometry/BoundingBox.h"
 #include "geometry/Point.h"
 #include "geometry/Vector.h"
+#include "kfx/object/List.h"
 #include "kfxcore/Color.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/ObjectView.h"
@@ -46,13 +47,13 @@ void setCurrentLoadCaseIndex(int index);
 class GeometryDataRow {
 public:
     GeometryDataRow() = default;
-    /// Old and new coordinates from the point, key from the key list.
+    /// Old and new coordinates from the point, key from its key list.
     explicit GeometryDataRow(const Point& point);
     GeometryDataRow(double newX, double newY) : newX(newX), newY(newY) {}
 
     /// Applies the new coordinates: 0 nothing changed, 1 the point moved, 2 a point was made.
     int apply();
-    /// The point of the key, or null.
+    /// The point of the key in the key list that held it, or null once it went.
     Point* point() const;
     /// Puts the old coordinates back.
     void revert();
@@ -62,6 +63,9 @@ public:
     double newX = 0.0;
     double newY = 0.0;
     int key = -1;
+
+private:
+    ObjectRef named_;
 };
 
 /// Nodes made inside shapes. An owning list deletes its nodes when cleared or destroyed.

@@ -229,7 +229,7 @@ TEST_F(ZoneWaterTest, TheMaterialListCountsMaterialsAndNotTheWaterRegime) {
                                                                        ? "1 material assigned..."
                                                                        : "1 water regime assigned...");
         kfx::PEAttributes items;
-        row->updateSubAttributes(items, solid->key());
+        row->updateSubAttributes(items, solid);
         for (kfx::PEAttrib* item : items)
             listed[name] << item->displayName().toQString();
     }

@@ -96,7 +96,7 @@ TEST(Application, StartUpRegistersTheCoreAndReportsMissingClasses) {
     EXPECT_FALSE(kfx::Application::exists());
     kfx::Application::setMessenger(nullptr);
     kfx::Application::setDisplayName(QString());
-    kfx::List::instance().clear();
+    kfx::List::unplaced()->clear();
 }
 
 // The application keeps every project it holds; a project's objects reach the application's log
@@ -128,7 +128,7 @@ TEST(Application, ProjectsReachTheApplicationThatHoldsThem) {
     }
     beside.reset();
     kfx::Application::setMessenger(nullptr);
-    kfx::List::instance().clear();
+    kfx::List::unplaced()->clear();
 }
 
 TEST(Application, ModifiedNames) {
@@ -207,7 +207,7 @@ TEST(Application, InstallingTheFormCountsTheStartAndMarksTheRunOpen) {
     }
     EXPECT_TRUE(kfx::Settings::instance()->isNormalClose()) << "an orderly shutdown";
     kfx::Settings::qSettings().clear();
-    kfx::List::instance().clear();
+    kfx::List::unplaced()->clear();
 }
 
 TEST(Application, TheRunHistoryKeepsTheLatestRuns) {
@@ -227,7 +227,7 @@ TEST(Application, TheRunHistoryKeepsTheLatestRuns) {
     EXPECT_EQ(history.value(QString::number(last) + "/Run number").toInt(), last);
     EXPECT_TRUE(history.value(QString::number(last) + "/Log file").toString().contains("run 24\n"));
     EXPECT_FALSE(history.value(QString::number(last) + "/Finish time").toString().isEmpty());
-    kfx::List::instance().clear();
+    kfx::List::unplaced()->clear();
 }
 
 TEST(Application, PartialUpdatesAreRemovedAndTheUpdateAddressNamesItsPage) {
@@ -261,7 +261,7 @@ TEST(Application, PartialUpdatesAreRemovedAndTheUpdateAddressNamesItsPage) {
     EXPECT_EQ(user.boxes.size(), 1);
     kfx::Application::setMessenger(nullptr);
     EXPECT_FALSE(application.loadTranslation("no-such-translation", "/nowhere"));
-    kfx::List::instance().clear();
+    kfx::List::unplaced()->clear();
 }
 
 } // namespace

@@ -137,7 +137,7 @@ protected:
         kfx::Console::setEchoFile(QString());
         kfx::Settings::qSettings().clear();
         kfx::Settings::resetInstance();
-        kfx::List::instance().clear();
+        kfx::List::unplaced()->clear();
         QDir::setCurrent(previous);
     }
     void start(QStringList arguments = {}) {

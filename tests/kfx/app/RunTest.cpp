@@ -127,7 +127,7 @@ protected:
         kfx::Application::setMessenger(nullptr);
         kfx::Application::setSilentMode(false);
         kfx::Application::resetCrashCount();
-        kfx::List::instance().clear();
+        kfx::List::unplaced()->clear();
         QDir::setCurrent(previous);
     }
     FakeApplication& start(QStringList arguments) {

@@ -111,7 +111,11 @@ public:
         std::sort(out.begin(), out.end());
         return out;
     }
-    static bool alive(const kfx::Object* o, int key) { return kfx::List::instance().object(key) == o; }
+    /// Whether the object is still registered under the key, in the project's key list or among
+    /// the objects in no project.
+    bool alive(const kfx::Object* o, int key) const {
+        return project->keys()->object(key) == o || kfx::List::unplaced()->object(key) == o;
+    }
     QString log() const { return app->outputText(); }
 
     std::unique_ptr<kfx::Application> app;

@@ -178,7 +178,7 @@ TEST_F(ValidatorTest, MessagesAndLinks) {
     p->setName("Corner");
     EXPECT_EQ(kfx::GeometryValidator::objectLink(*p, "Solid"), "Corner");
     p->setName("Solid 7 ");
-    const int key = kfx::List::instance().key(p);
+    const int key = p->key();
     EXPECT_EQ(kfx::GeometryValidator::objectLink(*p, "Solid"),
               QStringLiteral("Solid <a href=\"zone:%1\">7</a>").arg(key));
     // A name cannot change the markup; the link selects the object by its key.

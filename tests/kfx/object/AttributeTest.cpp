@@ -201,13 +201,13 @@ TEST_F(Attributes, SubAttributesAndFilters) {
     gauge.setMember(nullptr, 1);
     gauge.setMember(&b, 2);
     kfx::PEAttributes rows;
-    editor("Members")->updateSubAttributes(rows, gauge.key());
+    editor("Members")->updateSubAttributes(rows, &gauge);
     EXPECT_EQ(names(rows), (QStringList{"first", "second"}));
     EXPECT_EQ(rows.front()->group(), "group a");
     EXPECT_EQ(rows.front()->pointer(), &a);
     EXPECT_EQ(rows.front()->groupType(), kfx::PEAttrib::ObjectPointer);
     kfx::PEAttributes none;
-    editor("Members")->updateSubAttributes(none, 9999);
+    editor("Members")->updateSubAttributes(none, nullptr);
     EXPECT_TRUE(none.empty());
 }
 

@@ -100,9 +100,10 @@ TEST_F(Registry, CreatesByNameAndByDisplayNameOnly) {
 
     // A class switched off is registered but cannot be made by name.
     Thing::classFlag() = false;
-    const int keysBefore = kfx::List::instance().size();
+    const int keysBefore = kfx::List::unplaced()->size();
     EXPECT_EQ(registry.create("vtest::Thing"), nullptr);
-    EXPECT_EQ(kfx::List::instance().size(), keysBefore) << "the refused object must not stay in the key list";
+    EXPECT_EQ(kfx::List::unplaced()->size(), keysBefore)
+        << "the refused object must not stay in the key list";
     EXPECT_NE(registry.prototype("vtest::Thing"), nullptr);
     Thing::classFlag() = true;
 
@@ -139,7 +140,7 @@ TEST_F(Registry, EveryRegisteredClassRoundTripsItsKeyAndParent) {
         root.appendChild(element);
         delete made;
         owner.reset();
-        kfx::List::instance().clear();
+        kfx::List::unplaced()->clear();
 
         // Read as an open does: objects are made and applied with the reading flag set.
         std::vector<std::unique_ptr<kfx::Object>> read;
@@ -156,7 +157,7 @@ TEST_F(Registry, EveryRegisteredClassRoundTripsItsKeyAndParent) {
         for (auto& object : read)
             object->applyXml();
         context.setReading(false);
-        kfx::List::instance().renumber(context.searchKey());
+        kfx::List::unplaced()->renumber(context.searchKey());
         EXPECT_EQ(read[0]->key(), ownerKey);
         EXPECT_EQ(read[1]->key(), madeKey);
         EXPECT_EQ(read[1]->parent(), accepted ? static_cast<kfx::Parent*>(read[0].get()) : nullptr);

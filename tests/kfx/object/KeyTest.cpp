@@ -29,13 +29,13 @@ protected:
         }
         for (auto& thing : things)
             thing->applyXml();
-        kfx::List::instance().renumber(context.searchKey(), context.messages());
+        context.keys()->renumber(context.searchKey(), context.messages());
         return things;
     }
 };
 
 TEST_F(Keys, ListBasics) {
-    kfx::List& list = kfx::List::instance();
+    kfx::List& list = *kfx::List::unplaced();
     Thing a;
     EXPECT_EQ(a.key(), 1);
     EXPECT_EQ(list.object(1), &a);
@@ -50,8 +50,8 @@ TEST_F(Keys, ListBasics) {
 }
 
 TEST_F(Keys, DoubleRegistrationWarnsOnceAndLeavesNoStaleKey) {
-    kfx::List& list = kfx::List::instance();
     kfx::Project project; // the warning goes through the project that holds the object
+    kfx::List& list = *project.keys();
     auto* a = new Thing();
     a->parent(&project);
     const int first = a->key();
@@ -66,6 +66,58 @@ TEST_F(Keys, DoubleRegistrationWarnsOnceAndLeavesNoStaleKey) {
     EXPECT_TRUE(list.isConsistent());
 }
 
+// Each project numbers its own objects. An object made outside a read is in no project and held
+// by the list of such objects until it joins one: when its container takes it in, or, for what it
+// holds, when its key is first asked. A reference taken before it joined still finds it.
+TEST_F(Keys, AnObjectJoinsTheKeyListOfTheProjectItIsTakenInto) {
+    kfx::Project first;
+    kfx::Project second;
+    ASSERT_NE(first.keys(), second.keys());
+    kfx::List& unplaced = *kfx::List::unplaced();
+
+    auto* made = new Thing();
+    EXPECT_EQ(made->keyList(), &unplaced);
+    const int looseKey = made->key();
+    EXPECT_EQ(unplaced.object(looseKey), made);
+    const kfx::ObjectRef before(made);
+    made->parent(&first);
+    EXPECT_EQ(made->keyList(), first.keys().get());
+    EXPECT_EQ(first.objectOfKey(made->key()), made);
+    EXPECT_EQ(made->objectOfKey(made->key()), made);
+    EXPECT_EQ(unplaced.object(looseKey), nullptr) << "it left the list of objects in no project";
+    EXPECT_EQ(before.get(), made) << "a reference taken before it joined follows it";
+
+    // A tree built outside any project: its root is taken in, what it holds follows.
+    auto* root = new Thing();
+    auto* leaf = new Thing();
+    leaf->parent(root);
+    root->parent(&second);
+    EXPECT_EQ(root->keyList(), second.keys().get());
+    EXPECT_EQ(leaf->keyList(), second.keys().get());
+    EXPECT_EQ(second.objectOfKey(leaf->key()), leaf);
+    EXPECT_EQ(first.objectOfKey(leaf->key()), first.keys()->object(leaf->key()));
+    EXPECT_NE(first.objectOfKey(leaf->key()), leaf);
+    EXPECT_TRUE(first.keys()->isConsistent());
+    EXPECT_TRUE(second.keys()->isConsistent());
+    EXPECT_TRUE(unplaced.isConsistent());
+
+    // Later keys of a list stay above every key given before, whatever list they came from.
+    const int highest = second.keys()->lastKey();
+    auto* late = new Thing();
+    late->parent(&second);
+    EXPECT_GT(late->key(), highest);
+
+    const kfx::ObjectRef gone(leaf);
+    const int leafKey = leaf->key();
+    delete leaf;
+    EXPECT_EQ(gone.get(), nullptr);
+    EXPECT_EQ(second.objectOfKey(leafKey), nullptr);
+    delete late;
+    delete root;
+    delete made;
+    EXPECT_EQ(before.get(), nullptr);
+}
+
 TEST_F(Keys, RenumberingAfterAReadWithGapsAndDuplicates) {
     Thing existing; // made before the read: key 1
     const auto things = read("<r>"
@@ -75,7 +127,7 @@ TEST_F(Keys, RenumberingAfterAReadWithGapsAndDuplicates) {
                              "<vtest_Thing C='d'/>"
                              "<vtest_Thing k='7' P='40' C='e'/>"
                              "</r>");
-    kfx::List& list = kfx::List::instance();
+    kfx::List& list = *kfx::List::unplaced();
     EXPECT_TRUE(list.isConsistent());
     EXPECT_EQ(things[0]->key(), 10);
     EXPECT_EQ(things[1]->key(), 40);
@@ -105,7 +157,7 @@ TEST_F(Keys, RenumberingWithoutFileKeysCompacts) {
     things.erase(things.begin() + 1);
     things.erase(things.begin() + 2);
     kfx::SearchKey none;
-    kfx::List::instance().renumber(none);
+    kfx::List::unplaced()->renumber(none);
     for (int i = 0; i < 3; ++i)
         EXPECT_EQ(things[static_cast<std::size_t>(i)]->key(), i + 1);
 }
@@ -129,7 +181,7 @@ TEST_F(Keys, MalformedAndZeroKeysAreReportedNotTaken) {
         keys.insert(thing->key());
     }
     EXPECT_EQ(keys.size(), things.size());
-    EXPECT_TRUE(kfx::List::instance().isConsistent());
+    EXPECT_TRUE(kfx::List::unplaced()->isConsistent());
 }
 
 TEST_F(Keys, ParentKeys) {

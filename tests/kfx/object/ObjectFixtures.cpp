@@ -114,7 +114,7 @@ void ObjectTest::SetUp() {
     kfx::Application::setMessenger(&messenger);
     application = std::make_unique<kfx::Application>();
     registerTestClasses();
-    kfx::List::instance().clear();
+    kfx::List::unplaced()->clear();
     kfx::XmlAttrib::clearFailures();
     kfx::XmlIO::clearUnrecognizedProperties();
 }

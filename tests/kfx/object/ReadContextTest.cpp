@@ -217,7 +217,7 @@ TEST_F(ReadContexts, ReadsOnTwoThreadsAtOnceEachGetTheirOwnFile) {
     two.join();
     EXPECT_TRUE(problems[0].isEmpty()) << problems[0].join('\n').toStdString();
     EXPECT_TRUE(problems[1].isEmpty()) << problems[1].join('\n').toStdString();
-    EXPECT_TRUE(kfx::List::instance().isConsistent());
+    EXPECT_TRUE(kfx::List::unplaced()->isConsistent());
 }
 
 } // namespace

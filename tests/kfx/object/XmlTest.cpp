@@ -62,7 +62,7 @@ TEST_F(Xml, TreeWithEveryAttributeKindRoundTripsUnchanged) {
     const QString first = write(*root);
     EXPECT_TRUE(kfx::XmlAttrib::failures().isEmpty()) << kfx::XmlAttrib::failures().join("\n").toStdString();
     root.reset();
-    kfx::List::instance().clear();
+    kfx::List::unplaced()->clear();
 
     auto copy = read(first);
     ASSERT_EQ(copy->children().size(), 2u);
@@ -287,14 +287,14 @@ TEST_F(Xml, MalformedInputIsReportedAndLeavesTheModelConsistent) {
         SCOPED_TRACE(c.xml);
         kfx::XmlAttrib::clearFailures();
         kfx::XmlIO::clearUnrecognizedProperties();
-        kfx::List::instance().clear();
+        kfx::List::unplaced()->clear();
         messenger.boxes.clear();
         bool ok = false;
         auto root = read(c.xml, &ok);
         EXPECT_TRUE(ok);
         const int reports = kfx::XmlAttrib::failures().size() + kfx::XmlIO::unrecognizedProperties().size();
         EXPECT_EQ(reports > 0, c.reported) << kfx::XmlAttrib::failures().join("\n").toStdString();
-        EXPECT_TRUE(kfx::List::instance().isConsistent());
+        EXPECT_TRUE(kfx::List::unplaced()->isConsistent());
         EXPECT_FALSE(Project::isReading());
         EXPECT_EQ(root->parent(), nullptr);
         EXPECT_TRUE(std::isfinite(root->length()));

@@ -121,7 +121,8 @@ protected:
         EXPECT_FALSE(kfx::Project::isReading());
         EXPECT_FALSE(kfx::Project::isPostReadRunning());
         EXPECT_TRUE(kfx::Project::geometryUpdatesEnabled());
-        EXPECT_TRUE(kfx::List::instance().isConsistent());
+        EXPECT_TRUE(project()->keys()->isConsistent());
+        EXPECT_TRUE(kfx::List::unplaced()->isConsistent());
     }
 };
 
@@ -943,6 +944,48 @@ TEST_F(ProjectFileTest, RegressionExplorerNamesNumberPerProjectAndLeaveTheFileAl
     EXPECT_EQ(project()->parts.at(0)->shownName(), "Part 1");
     EXPECT_EQ(project()->parts.at(1)->shownName(), "Part 2");
     EXPECT_EQ(project()->parts.at(2)->shownName(), "Base layer");
+}
+
+/// The keys of the objects a saved plain file holds ("k"), in the order written.
+QStringList savedKeys(const QByteArray& bytes) {
+    static const QRegularExpression key(R"re(\bk="(\d+)")re");
+    QStringList keys;
+    for (auto it = key.globalMatch(QString::fromUtf8(bytes)); it.hasNext();)
+        keys << it.next().captured(1);
+    return keys;
+}
+
+// A project read while another stayed open took its file's keys from the one open: the objects of
+// the open project were given new keys, so that saving it wrote other keys than its file had and a
+// key it had handed out (a link in the log) named an object of the other project.
+TEST_F(ProjectFileTest, RegressionAProjectReadBesideTheOpenOneLeavesItsKeysAsItsFileHasThem) {
+    buildModel();
+    const QString file = path("beside.xml.vireo");
+    ASSERT_TRUE(project()->save(file, false));
+    ASSERT_TRUE(kfx::Project::openAsCurrent(file)) << messenger.boxes.join("\n").toStdString();
+    kfx::Project& shown = *project();
+    const QStringList keys = savedKeys(savedAgain("reopened.xml.vireo", false));
+    ASSERT_GT(keys.size(), 10);
+    kfx::Part* part = shown.parts.at(0);
+    const int partKey = part->key();
+
+    // The same file read beside it: every key it holds is a key of the open project.
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        auto beside = std::make_unique<kfx::Project>();
+        ASSERT_TRUE(beside->open(file));
+        EXPECT_TRUE(beside->keys()->duplicateReport().isEmpty())
+            << beside->keys()->duplicateReport().join("; ").toStdString();
+        ASSERT_TRUE(beside->save(path("beside-saved.xml.vireo"), false));
+        EXPECT_EQ(savedKeys(readAll(path("beside-saved.xml.vireo"))), keys);
+        EXPECT_EQ(savedKeys(savedAgain("shown-saved.xml.vireo", false)), keys)
+            << "the open project keeps its keys";
+        EXPECT_EQ(shown.objectOfKey(partKey), part);
+        EXPECT_EQ(beside->objectOfKey(partKey), beside->parts.at(0));
+        EXPECT_TRUE(shown.keys()->isConsistent());
+        EXPECT_TRUE(beside->keys()->isConsistent());
+    }
+    EXPECT_EQ(savedKeys(savedAgain("after.xml.vireo", false)), keys);
 }
 
 } // namespace

@@ -90,11 +90,13 @@ TEST_F(ProjectObjectTest, DeletePartsDeletesThePartsAndTheirShapes) {
     auto* sub = new kfx::Part();
     part->addPart(sub);
     sub->addShape(new kfx::Point(5, 5, 0));
-    const int before = kfx::List::instance().size();
+    const auto registered = [&p] { return p.keys()->size() + kfx::List::unplaced()->size(); };
+    const int before = registered();
     p.deleteParts();
     EXPECT_EQ(p.parts.count(), 0u);
-    EXPECT_EQ(kfx::List::instance().size(), before - 6);
-    EXPECT_TRUE(kfx::List::instance().isConsistent());
+    EXPECT_EQ(registered(), before - 6);
+    EXPECT_TRUE(p.keys()->isConsistent());
+    EXPECT_TRUE(kfx::List::unplaced()->isConsistent());
 }
 
 } // namespace

@@ -190,7 +190,7 @@ TEST_F(ShapeTest, PolyLineRoundTripKeepsItsChain) {
         std::unique_ptr<kfx::PolyLine> back(read<kfx::PolyLine>(doc));
         ASSERT_TRUE(back);
         ASSERT_EQ(back->numLines(), 2);
-        EXPECT_TRUE(kfx::List::instance().duplicateReport().isEmpty());
+        EXPECT_TRUE(back->keyList()->duplicateReport().isEmpty());
         EXPECT_EQ(back->line(1)->numIntervals(), 2);
         EXPECT_NEAR(back->line(1)->point(1)->x(), p->line(1)->point(1)->x(), 1e-12);
         EXPECT_NEAR(back->lastPoint()->x(), p->lastPoint()->x(), 1e-12);

@@ -210,11 +210,11 @@ TEST_F(ShapeTest, MultiArcChainsFromTheHighestPoint) {
 TEST_F(ShapeTest, RebuildingAMultiArcKeepsItsPoints) {
     std::unique_ptr<kfx::MultiArc> arch(profile({{0, 0, 0}, {1, 1, 0}, {2, 0, 0}}));
     const std::vector<kfx::Point*> before = arch->points()->elements();
-    const int objects = kfx::List::instance().size();
+    const int objects = registered();
     for (int i = 0; i < 3; ++i)
         arch->rebuild();
     EXPECT_EQ(arch->points()->elements(), before);
-    EXPECT_EQ(kfx::List::instance().size(), objects);
+    EXPECT_EQ(registered(), objects);
     EXPECT_EQ(arch->startPoint(), before.front());
     EXPECT_EQ(arch->endPoint(), before.back());
 }

@@ -62,10 +62,11 @@ TEST_F(PolygonTest, RemovingAFacetKeepsWhatItsNeighbourShares) {
                                 [&](kfx::Point* p) { return p == a || p == b || p == c || p == d; }),
                  points.end());
     const int dKey = d->key();
+    const auto dKeys = d->sharedKeyList();
     polygons.erase(std::find(polygons.begin(), polygons.end(), left));
     left->remove();
-    EXPECT_EQ(kfx::List::instance().object(dKey), nullptr); // unshared: gone
-    EXPECT_EQ(right->lineIndex(shared), 3);                 // shared: stays, still listed
+    EXPECT_EQ(dKeys->object(dKey), nullptr); // unshared: gone
+    EXPECT_EQ(right->lineIndex(shared), 3);  // shared: stays, still listed
     EXPECT_EQ(right->point(0), b);
     EXPECT_EQ(right->point(3), c);
     EXPECT_TRUE(part.pointsContainer()->contains(b));

@@ -111,8 +111,9 @@ TEST_F(ShapeTest, DestroyingAStraightLineKeepsPointsOthersUse) {
     EXPECT_EQ(user->firstPoint(), shared);
     EXPECT_EQ(shared->x(), 6.0);
     const int key = shared->key();
+    const auto keys = shared->sharedKeyList();
     user->remove(); // nothing but this line used the point: it goes too; c stays
-    EXPECT_EQ(kfx::List::instance().object(key), nullptr);
+    EXPECT_EQ(keys->object(key), nullptr);
     EXPECT_EQ(c.observers()->elements(), (std::vector<kfx::Shape*>{&second}));
 }
 

@@ -79,8 +79,9 @@ TEST_F(MergeTest, PointSharedByTwoLinesAndAPolyLineIsMovedOnceAndMerged) {
     for (kfx::Shape* s : std::initializer_list<kfx::Shape*>{l1, l2, l3, c1, c2, poly})
         EXPECT_TRUE(r->observers()->contains(s));
     const int key = p->key();
+    const auto keys = p->sharedKeyList();
     p->remove(); // no longer used: it goes, and leaves its part
-    EXPECT_EQ(kfx::List::instance().object(key), nullptr);
+    EXPECT_EQ(keys->object(key), nullptr);
     EXPECT_EQ(part.pointsContainer()->count(), 4u);
 }
 
@@ -203,13 +204,14 @@ TEST_F(MergeTest, ArcsAndCurveLinesFollowAMergedPointAndAreNeverDoubles) {
 
     // The caller then takes the absorbed points and the doubles out of the model.
     const int keyP = P->key(), keyM = M->key();
+    const auto keysP = P->sharedKeyList(), keysM = M->sharedKeyList();
     shapes.erase(std::remove(shapes.begin(), shapes.end(), PC), shapes.end());
     PC->remove();
-    for (int key : {keyP, keyM})
-        if (auto* gone = dynamic_cast<kfx::Point*>(kfx::List::instance().object(key)))
+    for (const auto& [keys, key] : {std::pair{keysP, keyP}, std::pair{keysM, keyM}})
+        if (auto* gone = dynamic_cast<kfx::Point*>(keys->object(key)))
             gone->remove();
-    EXPECT_EQ(kfx::List::instance().object(keyP), nullptr);
-    EXPECT_EQ(kfx::List::instance().object(keyM), nullptr);
+    EXPECT_EQ(keysP->object(keyP), nullptr);
+    EXPECT_EQ(keysM->object(keyM), nullptr);
     EXPECT_NEAR(arc->radius(), 4.0, 1e-12);
     EXPECT_EQ(RC->lastPoint(), C);
     EXPECT_EQ(part.pointsContainer()->count(), 5u); // R, Q, C, S, K

@@ -147,11 +147,12 @@ TEST_F(ShapeTest, AnObservedShapeIsNotRemoved) {
     auto* line = new kfx::StraightLine(a, b);
     const int keyA = a->key();
     const int keyB = b->key();
+    const auto keysA = a->sharedKeyList(), keysB = b->sharedKeyList();
     a->remove();
     EXPECT_TRUE(a->observers()->contains(line));
     line->remove(); // the line was the points' only user: they go with it
-    EXPECT_EQ(kfx::List::instance().object(keyA), nullptr);
-    EXPECT_EQ(kfx::List::instance().object(keyB), nullptr);
+    EXPECT_EQ(keysA->object(keyA), nullptr);
+    EXPECT_EQ(keysB->object(keyB), nullptr);
 }
 
 TEST_F(ShapeTest, ColourListsAndFacetDefaultColour) {

@@ -167,11 +167,11 @@ TEST_F(PolygonTest, OverlapIsAQueryThatChangesNothing) {
     for (const Case& c : cases) {
         kfx::Polygon* b = polygon(c.other);
         const Snapshot before = snapshot(polygons);
-        const int objects = static_cast<int>(kfx::List::instance().size());
+        const int objects = registered();
         EXPECT_EQ(a->overlaps(*b), c.overlaps) << c.name;
         EXPECT_EQ(b->overlaps(*a), c.overlaps) << c.name;
         EXPECT_EQ(snapshot(polygons), before) << c.name;
-        EXPECT_EQ(static_cast<int>(kfx::List::instance().size()), objects) << c.name;
+        EXPECT_EQ(registered(), objects) << c.name;
     }
 }
 
@@ -286,7 +286,7 @@ TEST_F(PolygonTest, RejectedOutlinesLeaveNothingBehind) {
     kfx::Point* further = point(4, 0);
     kfx::Point* twin = point(0, 0);
     const Snapshot before = snapshot(polygons);
-    const auto objects = kfx::List::instance().size();
+    const int objects = registered();
     // Collinear, repeated and too short outlines.
     std::vector<kfx::Polygon::Vertex> records{{a->point(0)}, {a->point(1)}, {further}};
     kfx::Polygon::VertexList line{&records[0], &records[1], &records[2]};
@@ -297,7 +297,7 @@ TEST_F(PolygonTest, RejectedOutlinesLeaveNothingBehind) {
     kfx::Polygon::VertexList two{&records[0], &records[1]};
     EXPECT_EQ(kfx::Polygon::polygonFromVertices(two), nullptr);
     EXPECT_EQ(snapshot(polygons), before);
-    EXPECT_EQ(kfx::List::instance().size(), objects);
+    EXPECT_EQ(registered(), objects);
 }
 
 TEST_F(PolygonTest, EditorRowsReplacePointsWithoutRemovingSharedOnes) {
@@ -328,6 +328,7 @@ TEST_F(PolygonTest, EditorRowsReplacePointsWithoutRemovingSharedOnes) {
 
     // More rows: new points at z = 0; the neighbour keeps its shared edge and points.
     const int aKey = a->key();
+    const auto aKeys = a->sharedKeyList();
     rows.clear();
     for (XY xy : std::vector<XY>{{0, 0}, {1, 0}, {1, 1}, {0.5, 2}, {0, 1}})
         rows.push_back(new kfx::GeometryDataRow(xy.first, xy.second));
@@ -337,7 +338,7 @@ TEST_F(PolygonTest, EditorRowsReplacePointsWithoutRemovingSharedOnes) {
     EXPECT_EQ(edited->numPoints(), 5);
     EXPECT_EQ(edited->numLines(), 5);
     EXPECT_EQ(edited->pointIndex(b), -1);
-    EXPECT_EQ(kfx::List::instance().object(aKey), nullptr); // unshared: gone
+    EXPECT_EQ(aKeys->object(aKey), nullptr); // unshared: gone
     EXPECT_EQ(neighbour->lineIndex(shared), 3);
     EXPECT_EQ(shared->firstPoint(), b);
     EXPECT_TRUE(part.pointsContainer()->contains(b));

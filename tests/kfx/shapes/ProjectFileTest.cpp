@@ -229,7 +229,7 @@ TEST_F(EditTest, DeletingAPointAnArcUsesLeavesNoDanglingReference) {
         arc.setPoints(&last, &first, middle);
         const int key = middle->key();
         middle->remove(); // refused: the arc is built on it
-        EXPECT_EQ(kfx::List::instance().object(key), middle);
+        EXPECT_EQ(middle->keyList()->object(key), middle);
         EXPECT_EQ(arc.middlePoint(), middle);
         arc.setPoints(&last, &first, new kfx::Point(0, -4, 0));
         EXPECT_EQ(middle->observers()->count(), 0u);

@@ -32,6 +32,10 @@ protected:
     }
     void TearDown() override { app.reset(); }
 
+    /// The objects registered where the shapes of a test can be: in the project's key list and
+    /// among the objects in no project.
+    int registered() const { return project->keys()->size() + kfx::List::unplaced()->size(); }
+
     /// Deletes the project's parts with the lines and points they hold.
     void deleteParts() {
         for (kfx::Part* p : std::vector<kfx::Part*>(project->parts.elements())) {

@@ -97,11 +97,12 @@ TEST_F(PolygonTest, QuadrilateralCornersRoundTripAndOverridesRelink) {
     // A corner set later (as a command-line override does) is linked; the old one, which the
     // quadrilateral made and nothing else uses, goes.
     const int oldKey = back->corner(1)->key();
+    const auto oldKeys = back->corner(1)->sharedKeyList();
     kfx::Point* replacement = point(3, 0);
     back->setCorner(1, replacement);
     EXPECT_TRUE(replacement->observers()->contains(back));
     EXPECT_EQ(back->corner(1), replacement);
-    EXPECT_EQ(kfx::List::instance().object(oldKey), nullptr);
+    EXPECT_EQ(oldKeys->object(oldKey), nullptr);
     delete back; // the replacement is the test's
     EXPECT_FALSE(replacement->isObserved());
 }

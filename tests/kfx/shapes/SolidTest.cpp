@@ -309,13 +309,13 @@ TEST_F(SolidTest, AHexahedronReadFromAFileTakesTheFilesCornersAndLetsItsOwnGo) {
         part->addShape(corners.back());
     }
     auto* h = new kfx::Hexahedron();
-    std::vector<int> ownKeys;
+    std::vector<std::pair<std::shared_ptr<kfx::List>, int>> ownKeys;
     for (int i = 0; i < 8; ++i) {
-        ownKeys.push_back(h->corner(i)->key());
+        ownKeys.emplace_back(h->corner(i)->sharedKeyList(), h->corner(i)->key());
         h->setCorner(i, corners[static_cast<std::size_t>(i)]);
     }
-    for (int key : ownKeys)
-        EXPECT_EQ(kfx::List::instance().object(key), nullptr) << "a corner the hexahedron made lingers";
+    for (const auto& [keys, key] : ownKeys)
+        EXPECT_EQ(keys->object(key), nullptr) << "a corner the hexahedron made lingers";
     part->addShape(h);
 
     const QDomDocument document = write(*part);

@@ -176,13 +176,43 @@ TEST_F(UndoStack, AttributeChangesUndoAndRedoThroughTheirDescriptor) {
 
     // An object that is gone is passed over.
     const int key = point->key();
+    const auto keys = point->sharedKeyList();
     while (part->pointsContainer()->remove(point)) {
     }
     point->clearParent();
     delete point;
-    ASSERT_EQ(kfx::List::instance().object(key), nullptr);
+    ASSERT_EQ(keys->object(key), nullptr);
     stack().undo(2);
     EXPECT_EQ(stack().undoCount(), 0);
+}
+
+// Reading a project beside the shown one gave the project read its file's keys by taking them
+// from the shown project: the shown project's objects were given new keys, so that an undo record
+// made before the read named an object of the other project, and undo changed that one.
+TEST_F(UndoStack, RegressionAnUndoAfterAnotherProjectWasReadChangesTheShownProject) {
+    undotest::PointX x;
+    kfx::Part* part = addPart({1});
+    auto* point = dynamic_cast<kfx::Point*>(part->pointsContainer()->elements().front());
+    ASSERT_NE(point, nullptr);
+    const QString file = QDir(temporary.path()).filePath(QStringLiteral("beside.vireo"));
+    ASSERT_TRUE(project()->save(file, false));
+    point->setX(2);
+    new kfx::AttribAction(point, &x, kfx::Variant(1.0), kfx::Variant(2.0));
+
+    // The shown project's own file, every key of it taken by the shown project.
+    auto beside = std::make_unique<kfx::Project>();
+    ASSERT_TRUE(beside->open(file));
+    ASSERT_EQ(beside->parts.count(), 1u);
+    auto* twin = dynamic_cast<kfx::Point*>(beside->parts.at(0)->pointsContainer()->elements().front());
+    ASSERT_NE(twin, nullptr);
+    EXPECT_EQ(twin->key(), point->key()) << "each project has its file's keys";
+
+    stack().undo();
+    EXPECT_EQ(point->x(), 1);
+    EXPECT_EQ(twin->x(), 1) << "the project read beside is not the history's";
+    stack().redo();
+    EXPECT_EQ(point->x(), 2);
+    EXPECT_EQ(twin->x(), 1);
 }
 
 TEST_F(UndoStack, AMoveUndoesAndRedoesEveryMovedShape) {

@@ -92,7 +92,9 @@ protected:
     double cell(int row, int column) const {
         return editor->tableModel()->data(editor->tableModel()->index(row, column)).toDouble();
     }
-    kfx::Point* endPoint() const { return dynamic_cast<kfx::Point*>(kfx::List::instance().object(endKey)); }
+    kfx::Point* endPoint() const {
+        return dynamic_cast<kfx::Point*>(session->app()->project()->objectOfKey(endKey));
+    }
 
     ovktest::RecordingMessenger messages;
     std::unique_ptr<ovktest::UndoSession> session;

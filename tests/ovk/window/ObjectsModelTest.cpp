@@ -95,7 +95,7 @@ TEST_F(ObjectsModelTest, ADropAddsEachObjectOfThisProgramOnce) {
         const char* what;
         qint32 key;
         qint64 process;
-    } foreign[] = {{"another process", kfx::List::instance().key(parts[3]), here + 1},
+    } foreign[] = {{"another process", parts[3]->key(), here + 1},
                    {"a made-up key", 999999, here},
                    {"no object", 0, here}};
     for (const auto& f : foreign) {

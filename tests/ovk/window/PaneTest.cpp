@@ -106,7 +106,7 @@ TEST_F(FormTest, OutputLinksShowNamesLiterallyAndSelectByKey) {
     const int href = static_cast<int>(anchor.indexOf("zone:"));
     ASSERT_GE(href, 0);
     const QString link = anchor.mid(href, anchor.indexOf('"', href) - href);
-    EXPECT_EQ(link, QStringLiteral("zone:%1").arg(kfx::List::instance().key(zone)));
+    EXPECT_EQ(link, QStringLiteral("zone:%1").arg(zone->key()));
     output->browser()->setSource(QUrl(link));
     EXPECT_TRUE(kfx::shownSelection().contains(zone));
     EXPECT_TRUE(output->plainText().contains("is weak.")) << "the pane never navigates";
