@@ -1,7 +1,6 @@
 #include "kfx/object/Object.h"
 
 #include "kfx/app/Settings.h"
-#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/AttributeAccess.h"
 #include "kfx/object/List.h"
@@ -13,17 +12,26 @@
 #include "kfx/object/VariantsList.h"
 #include "kfx/object/ViewThread.h"
 #include "kfx/selection/Selection.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QCoreApplication>
 #include <QTextStream>
 #include <algorithm>
 #include <cstdint>
 #include <deque>
+#include <mutex>
 #include <typeinfo>
 
 namespace kfx {
 
 namespace {
+// Held while an object moves to its project's key list, so that two threads never move one
+// object at once.
+std::recursive_mutex& keyListJoins() {
+    static std::recursive_mutex joins;
+    return joins;
+}
+
 bool keyRegistrationSuspended = true;
 bool immediateUpdate = true;
 bool updateEnabled = true;
@@ -159,7 +167,7 @@ PEAttributes* Object::visiblePEAttributes() {
 
 Object::Object() {
     if (!keyRegistrationSuspended) {
-        keys_ = List::forNewObject();
+        setKeyList(List::forNewObject());
         key_ = keys_->add(this);
     }
 }
@@ -168,7 +176,7 @@ Object::Object(int) : key_(-2), active_(false) {}
 
 Object::Object(const Object& other) : Parent(other), Base(other), XmlIO(other) {
     if (!keyRegistrationSuspended) {
-        keys_ = List::forNewObject();
+        setKeyList(List::forNewObject());
         key_ = keys_->add(this);
     }
 }
@@ -198,7 +206,7 @@ void Object::registerKey() {
         return;
     if (!keys_) {
         const ProjectContext* project = owningProject();
-        keys_ = project ? project->keys() : List::forNewObject();
+        setKeyList(project ? project->keys() : List::forNewObject());
     }
     key_ = keys_->add(this);
 }
@@ -214,10 +222,11 @@ int Object::key() const {
 List* Object::keyList() const {
     // An object in no project when it was registered joins its project's list once it is in one,
     // however it got there (a container took it or an owner above it, or the object that holds it
-    // without being its parent did).
-    if (keys_ && keys_ == List::unplaced())
+    // without being its parent did). Threads that ask at once for the key of such an object (the
+    // window and a solve reading the same model) join it once.
+    if (List* list = keysAt_.load(std::memory_order_acquire); list && list == List::unplaced().get())
         joinProjectKeys();
-    return keys_.get();
+    return keysAt_.load(std::memory_order_acquire);
 }
 
 std::shared_ptr<List> Object::sharedKeyList() const {
@@ -230,21 +239,34 @@ Object* Object::objectOfKey(int key) const {
     return list && key != 0 ? list->object(key) : nullptr;
 }
 
-void Object::leaveProjectKeys() { moveToKeyList(List::unplaced()); }
+void Object::leaveProjectKeys() {
+    const std::lock_guard<std::recursive_mutex> lock(keyListJoins());
+    moveToKeyList(List::unplaced());
+}
 
 void Object::moveToKeyList(const std::shared_ptr<List>& to) const {
     if (!keys_ || !to || keys_ == to)
         return;
+    // Registered in the new list before it is published: a thread that finds the new list there
+    // finds the object in it.
     const std::shared_ptr<List> from = keys_;
-    keys_ = to;
     key_ = from->moveTo(this, *to);
+    setKeyList(to);
+}
+
+void Object::setKeyList(std::shared_ptr<List> list) const {
+    keys_ = std::move(list);
+    keysAt_.store(keys_.get(), std::memory_order_release);
 }
 
 void Object::joinProjectKeys() const {
-    if (!keys_)
+    if (!keysAt_.load(std::memory_order_acquire))
         return;
     const ProjectContext* project = owningProject();
-    if (!project || project->keys() == keys_)
+    if (!project)
+        return;
+    const std::lock_guard<std::recursive_mutex> lock(keyListJoins());
+    if (!keys_ || project->keys() == keys_)
         return;
     const std::shared_ptr<List> from = keys_;
     moveToKeyList(project->keys());

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "kfxcore/String.h"
 #include "kfx/object/AttributeLists.h"
 #include "kfx/object/Base.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/object/Parent.h"
 #include "kfx/object/XmlIO.h"
+#include "kfxcore/String.h"
 
 #include <QString>
+#include <atomic>
 #include <map>
 #include <memory>
 #include <vector>
@@ -387,8 +388,13 @@ private:
     /// Moves the object to its project's key list when it sits in a project whose list does not
     /// hold it.
     void joinProjectKeys() const;
+    /// Makes the list the object's own; the only writer of keys_ and keysAt_.
+    void setKeyList(std::shared_ptr<List> list) const;
 
     mutable std::shared_ptr<List> keys_;
+    /// keys_ as a pointer that any thread may read without a lock: whether the object still waits
+    /// to join its project's list is decided on it, and the join itself is done under a lock.
+    mutable std::atomic<List*> keysAt_{nullptr};
     mutable int key_ = -1;
     bool mayQueueUpdate_ = true;
     bool mayQueueViewUpdate_ = true;
