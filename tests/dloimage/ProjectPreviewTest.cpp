@@ -1,5 +1,6 @@
 // The preview a saved file carries, drawn with the painter alone.
 
+#include "common/ProjectParts.h"
 #include "dlo/image/ProjectPreview.h"
 #include "kfx/app/Application.h"
 #include "kfx/part/Part.h"
@@ -27,16 +28,7 @@ void addLine(kfx::Project& project, double x1, double y1, double x2, double y2) 
     part->addShape(new kfx::StraightLine(a, b));
 }
 
-void deleteParts(kfx::Project& project) {
-    for (kfx::Part* p : std::vector<kfx::Part*>(project.parts.elements())) {
-        std::vector<kfx::Shape*> held = p->linesContainer()->elements();
-        for (kfx::Shape* s : p->pointsContainer()->elements())
-            held.push_back(s);
-        delete p;
-        for (kfx::Shape* s : held)
-            delete s;
-    }
-}
+using vireo_test::deleteParts;
 
 // A project saved while the application shows another gets the picture of itself: it once got the
 // picture of the shown project, whatever was saved.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProjectParts.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/object/ObjectView.h"
@@ -58,14 +59,7 @@ protected:
     }
     /// Deletes the project's parts with the lines and points they hold.
     void deleteParts() {
-        for (kfx::Part* p : std::vector<kfx::Part*>(project->parts.elements())) {
-            std::vector<kfx::Shape*> held = p->linesContainer()->elements();
-            for (kfx::Shape* s : p->pointsContainer()->elements())
-                held.push_back(s);
-            delete p;
-            for (kfx::Shape* s : held)
-                delete s;
-        }
+        vireo_test::deleteParts(*project);
     }
     /// The settings of the project's scene.
     so::ViewSettings& sceneSettings() { return dynamic_cast<so::Base&>(*project->view()).settings(); }

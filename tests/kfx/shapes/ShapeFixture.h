@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/ProjectParts.h"
 #include "common/XmlTrees.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
@@ -38,14 +39,7 @@ protected:
 
     /// Deletes the project's parts with the lines and points they hold.
     void deleteParts() {
-        for (kfx::Part* p : std::vector<kfx::Part*>(project->parts.elements())) {
-            std::vector<kfx::Shape*> held = p->linesContainer()->elements();
-            for (kfx::Shape* s : p->pointsContainer()->elements())
-                held.push_back(s);
-            delete p;
-            for (kfx::Shape* s : held)
-                delete s;
-        }
+        vireo_test::deleteParts(*project);
     }
 
     /// Writes the object into a new document as its root element.
