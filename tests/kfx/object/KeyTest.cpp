@@ -5,6 +5,8 @@
 
 #include <QDomDocument>
 #include <set>
+#include <thread>
+#include <vector>
 
 namespace {
 
@@ -116,6 +118,43 @@ TEST_F(Keys, AnObjectJoinsTheKeyListOfTheProjectItIsTakenInto) {
     delete root;
     delete made;
     EXPECT_EQ(before.get(), nullptr);
+}
+
+// What a tree holds joins its project's list when its key is first asked. The window and a solve
+// may ask at once for the keys of one model: each object joins once, and both see its key there.
+TEST_F(Keys, TwoThreadsAskingForTheKeysOfATreeJustTakenInSeeOneKeyEach) {
+    kfx::Project project;
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        auto* root = new Thing();
+        std::vector<Thing*> leaves;
+        for (int i = 0; i < 200; ++i) {
+            leaves.push_back(new Thing());
+            leaves.back()->parent(root);
+        }
+        root->parent(&project);
+        std::vector<int> seen[2] = {std::vector<int>(leaves.size()), std::vector<int>(leaves.size())};
+        const auto ask = [&leaves, &seen](int side) {
+            for (std::size_t i = 0; i < leaves.size(); ++i) {
+                const std::size_t at = side == 0 ? i : leaves.size() - 1 - i;
+                seen[side][at] = leaves[at]->key();
+            }
+        };
+        std::thread other(ask, 1);
+        ask(0);
+        other.join();
+        for (std::size_t i = 0; i < leaves.size(); ++i) {
+            EXPECT_GT(seen[0][i], 0) << i;
+            EXPECT_EQ(seen[0][i], seen[1][i]) << i;
+            EXPECT_EQ(leaves[i]->keyList(), project.keys().get()) << i;
+            EXPECT_EQ(project.objectOfKey(seen[0][i]), leaves[i]) << i;
+        }
+        EXPECT_TRUE(project.keys()->isConsistent());
+        EXPECT_TRUE(kfx::List::unplaced()->isConsistent());
+        for (Thing* leaf : leaves)
+            delete leaf;
+        delete root;
+    }
 }
 
 TEST_F(Keys, RenumberingAfterAReadWithGapsAndDuplicates) {
