@@ -57,7 +57,6 @@ void freshStart() {
     kfx::Settings::qSettings().clear();
     ult::Settings::resetLayerSettings();
     ult::Project::resetProcessState();
-    kfx::ActionsStack::resetProcessState();
     vireo::Application::prepare();
 }
 

@@ -624,7 +624,7 @@ void Project::setWaterTable(WaterPressureTable* table) {
 // ---- seismic adequacy ----
 
 bool Project::seismicAdequacy(bool stored) const {
-    if (kfx::Project::isSavingFile())
+    if (isSavingFile())
         return stored;
     // While this project is solved for a factor on strength, its seismic loads count as
     // adequacy loads of their own accord.

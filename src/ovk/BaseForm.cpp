@@ -1,9 +1,9 @@
 #include "ovk/BaseForm.h"
 
-#include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/RecentFiles.h"
 #include "kfx/app/Settings.h"
+#include "kfx/app/UndoFolder.h"
 #include "kfx/units/Units.h"
 
 #include <QAction>
@@ -214,13 +214,14 @@ void BaseForm::setTitle(const QString& title) {
 
 void BaseForm::addRecentFile(const QString& name) {
     // Undo snapshots, the recovery file and copies of rescued work are no files the user opened.
-    if (kfx::ActionsStack::exists()) {
-        const kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+    if (kfx::Application* application = kfx::Application::instance();
+        application && application->hasUndoFolder()) {
+        const kfx::UndoFolder& undo = application->undoFolder();
         const QString file = kfx::RecentFiles::canonicalPath(name);
-        const QString folder = kfx::RecentFiles::canonicalPath(stack.undoFolder());
+        const QString folder = kfx::RecentFiles::canonicalPath(undo.path());
         if (!folder.isEmpty() && QFileInfo(file).absolutePath() == folder)
             return;
-        for (const QString& copy : stack.recoveryCopies())
+        for (const QString& copy : undo.recoveryCopies())
             if (kfx::RecentFiles::canonicalPath(copy) == file)
                 return;
     }

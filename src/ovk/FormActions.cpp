@@ -1,4 +1,3 @@
-#include "kfx/app/ActionsStack.h"
 #include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "lic/AutoUpdate.h"
@@ -131,19 +130,17 @@ void Form::createActions() {
     drawSettingsAction->setMenuRole(QAction::NoRole);
     analysisOptionsAction->setMenuRole(QAction::NoRole);
 
-    if (kfx::ActionsStack::exists() || kfx::Application::exists()) {
-        kfx::ActionsStack& stack = kfx::ActionsStack::instance();
-        connect(&stack, &kfx::ActionsStack::changed, this, &Form::updateUndoActions);
-        connect(&stack, &kfx::ActionsStack::undoFinished, this, &Form::updateUndoActions);
-        connect(&stack, &kfx::ActionsStack::redoFinished, this, &Form::updateUndoActions);
-        connect(&stack, &kfx::ActionsStack::undoFinished, this, &Form::refresh);
-        connect(&stack, &kfx::ActionsStack::redoFinished, this, &Form::refresh);
-        connect(&stack, &kfx::ActionsStack::pushed, this, &Form::markEdited);
-        connect(&stack, &kfx::ActionsStack::undoFinished, this, &Form::markEdited);
-        connect(&stack, &kfx::ActionsStack::redoFinished, this, &Form::markEdited);
-    }
-    connect(&kfx::shownProject(), &kfx::ShownProject::selectionChanged, this,
-            &Form::updateAfterSelectionChanged);
+    // Undo and Redo follow the history of whichever project is shown.
+    kfx::ShownProject& shown = kfx::shownProject();
+    connect(&shown, &kfx::ShownProject::historyChanged, this, &Form::updateUndoActions);
+    connect(&shown, &kfx::ShownProject::undoFinished, this, &Form::updateUndoActions);
+    connect(&shown, &kfx::ShownProject::redoFinished, this, &Form::updateUndoActions);
+    connect(&shown, &kfx::ShownProject::undoFinished, this, &Form::refresh);
+    connect(&shown, &kfx::ShownProject::redoFinished, this, &Form::refresh);
+    connect(&shown, &kfx::ShownProject::actionPushed, this, &Form::markEdited);
+    connect(&shown, &kfx::ShownProject::undoFinished, this, &Form::markEdited);
+    connect(&shown, &kfx::ShownProject::redoFinished, this, &Form::markEdited);
+    connect(&shown, &kfx::ShownProject::selectionChanged, this, &Form::updateAfterSelectionChanged);
     if (ScenarioTabs* tabs = viewer() ? scenarioTabs() : nullptr) {
         connect(tabs, &ScenarioTabs::createNewTab, newScenarioAction, &QAction::trigger);
         connect(tabs, &ScenarioTabs::currentTabChanged, this, &Form::currentTabChanged);

@@ -28,28 +28,26 @@ bool formHideReinforcement = true;
 
 void Form::undo() {
     cancelDrawing();
-    if (kfx::ActionsStack::exists())
-        kfx::ActionsStack::instance().undo(1);
+    kfx::shownHistory().undo(1);
 }
 
 void Form::redo() {
     cancelDrawing();
-    if (kfx::ActionsStack::exists())
-        kfx::ActionsStack::instance().redo(1);
+    kfx::shownHistory().redo(1);
 }
 
 void Form::updateUndoActions() {
     if (!undoAction)
         return;
-    const bool stack = kfx::ActionsStack::exists();
-    undoAction->setEnabled(stack && kfx::ActionsStack::instance().undoCount() > 0);
-    redoAction->setEnabled(stack && kfx::ActionsStack::instance().redoCount() > 0);
+    const kfx::ActionsStack& stack = kfx::shownHistory();
+    undoAction->setEnabled(stack.undoCount() > 0);
+    redoAction->setEnabled(stack.redoCount() > 0);
     updateUndoTips();
 }
 
 void Form::markEdited() {
     // An undo snapshot written or read back is no edit of the user's.
-    if (kfx::ActionsStack::isSnapshotting())
+    if (kfx::shownHistory().isSnapshotting())
         return;
     if (kfx::Project* p = project())
         p->setModified(true);
@@ -74,13 +72,8 @@ void Form::markEdited() {
 void Form::updateUndoTips() {
     if (!undoAction)
         return;
-    if (!kfx::ActionsStack::exists()) {
-        undoAction->setToolTip(tr("Undo"));
-        redoAction->setToolTip(tr("Redo"));
-        return;
-    }
+    kfx::ActionsStack& stack = kfx::shownHistory();
     try {
-        kfx::ActionsStack& stack = kfx::ActionsStack::instance();
         const int u = stack.undoCount();
         const int r = stack.redoCount();
         auto tip = [this](const QString& text, int count) {
@@ -94,7 +87,7 @@ void Form::updateUndoTips() {
     } catch (...) {
         undoAction->setEnabled(false);
         redoAction->setEnabled(false);
-        kfx::ActionsStack::instance().clear();
+        stack.clear();
     }
 }
 

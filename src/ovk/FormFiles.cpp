@@ -1,3 +1,4 @@
+#include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/RecentFiles.h"
 #include "kfx/app/RecoveryFile.h"
@@ -89,13 +90,17 @@ void Form::openRecentFileByName(const QString& fileName) {
 bool Form::openRecoveryFile() {
     std::fputs("Opening the recovery file\n", stdout);
     std::fflush(stdout);
-    const QString recovered = kfx::RecoveryFile::latestRecoveredFile();
-    const QString own = kfx::RecoveryFile::latestRecoveredProjectFile();
+    kfx::Application* application = kfx::Application::instance();
+    if (!application)
+        return false;
+    kfx::RecoveryFile& recovery = application->recoveryFile();
+    const QString recovered = recovery.latestRecoveredFile();
+    const QString own = recovery.latestRecoveredProjectFile();
     // The rescued copy stays where it is until the user saves the work or the run ends normally:
     // if opening fails, or this run ends abnormally too, the next start offers it again.
     if (recovered.isEmpty() || !openProject(recovered))
         return false;
-    kfx::RecoveryFile::remove();
+    recovery.remove();
     // The rescued work is never saved over the rescued copy: it comes back under the file it was
     // worked on as, or a fresh default name when it had none; it is unsaved work, so closing it
     // asks first.

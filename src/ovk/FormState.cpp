@@ -129,8 +129,8 @@ void Form::setUnlockedState() {
         unlockAction->setChecked(false);
         unlockAction->setEnabled(false);
     }
-    if (kfx::ActionsStack::exists() && undoAction) {
-        const kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+    if (undoAction) {
+        const kfx::ActionsStack& stack = kfx::shownHistory();
         if (stack.undoCount() > 0)
             undoAction->setEnabled(true);
         if (stack.redoCount() > 0)

@@ -4,12 +4,13 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Diagnostic.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/object/AttributeLists.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/VariantsList.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/Diagnostic.h"
 #include "ovk/Form.h"
 #include "ovk/ListModel.h"
 #include "ovk/PropertyEditor.h"
@@ -317,7 +318,7 @@ bool ListItem::setValue(const kfx::Variant& value) {
     Form* form = listItemForm();
     bool unlockedNow = false;
     bool wrote = false;
-    kfx::ActionsStack::instance().openGroup(kfx::String(listItemTr("Group of actions")));
+    kfx::shownHistory().openGroup(kfx::String(listItemTr("Group of actions")));
     for (kfx::Object* object : objects_) {
         if (!differs(object))
             continue;
@@ -339,7 +340,7 @@ bool ListItem::setValue(const kfx::Variant& value) {
         setValue(object, attribute_->modelValue(object), value);
         wrote = true;
     }
-    kfx::ActionsStack::instance().closeGroup();
+    kfx::shownHistory().closeGroup();
     if (unlockedNow)
         if (PropertyEditor* editor = rowEditor(model_))
             editor->update();

@@ -4,13 +4,14 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Exception.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Shape.h"
+#include "kfxcore/Exception.h"
 #include "ovk/Form.h"
 
 #include <QCoreApplication>
@@ -192,9 +193,9 @@ bool ObjectsModel::setData(const QModelIndex& index, const QVariant& value, int 
         }
         const kfx::Variant after = attribute->value(object);
         if (after != before) {
-            kfx::ActionsStack::instance().openGroup(kfx::String(objectsModelTr("Group of actions")));
+            kfx::shownHistory().openGroup(kfx::String(objectsModelTr("Group of actions")));
             new kfx::AttribAction(object, attribute, before, after);
-            kfx::ActionsStack::instance().closeGroup();
+            kfx::shownHistory().closeGroup();
         }
     }
     emit dataChanged(index, index);

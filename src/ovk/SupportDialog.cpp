@@ -197,6 +197,7 @@ void SupportDialog::showBoundries(bool on) { limits_->setVisible(on); }
 
 void SupportDialog::ok() {
     std::vector<SupportChangeAction::Change> changes;
+    const eng::Zone* changed = nullptr;
     const std::array<QCheckBox*, 3> boxes{x_, y_, z_};
     for (eng::Zone* zone : supportZones()) {
         for (int d = 0; d < 3; ++d) {
@@ -209,10 +210,12 @@ void SupportDialog::ok() {
                 continue;
             setSupportFixed(*zone->support(), d, fixed);
             changes.push_back({kfx::ActionTarget(zone), d, fixed});
+            changed = zone;
         }
     }
-    if (!changes.empty() && kfx::ActionsStack::exists())
-        kfx::ActionsStack::instance().push(new SupportChangeAction(std::move(changes)));
+    // One step in the history of the zones' project.
+    if (!changes.empty())
+        kfx::Action::historyOf(changed).push(new SupportChangeAction(std::move(changes)));
     accept();
 }
 

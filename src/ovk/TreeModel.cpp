@@ -4,12 +4,13 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Exception.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Shape.h"
+#include "kfxcore/Exception.h"
 #include "ovk/Form.h"
 
 #include <QCoreApplication>
@@ -415,9 +416,9 @@ bool TreeModel::setData(const QModelIndex& index, const QVariant& value, int rol
             return false;
     }
     if (why.isEmpty()) {
-        kfx::ActionsStack::instance().openGroup(kfx::String(treeModelTr("Group of actions")));
+        kfx::shownHistory().openGroup(kfx::String(treeModelTr("Group of actions")));
         const bool written = write(index, value, &why);
-        kfx::ActionsStack::instance().closeGroup();
+        kfx::shownHistory().closeGroup();
         if (written)
             why.clear();
     }

@@ -474,7 +474,7 @@ bool TreeView::writeCells(const std::vector<std::pair<QModelIndex, QString>>& bl
         if (!unlocked)
             return false;
     }
-    kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+    kfx::ActionsStack& stack = kfx::shownHistory();
     const int stepsBefore = stack.undoCount();
     stack.openGroup(kfx::String(treeViewTr("Paste")));
     QString why;

@@ -129,7 +129,7 @@ bool Project::checkFileTag(const QDomElement& root, const QString&, kfx::ReadCon
         setConversionPending(true);
     }
     read.setOlderFileFormat(check.olderThanVersion3);
-    if (!kfx::Project::isSnapshotting()) {
+    if (!isSnapshotting()) {
         setCreatedByVersion1(check.version1);
         setCreatedBeforeVersion3(check.version1or2);
     }

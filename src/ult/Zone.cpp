@@ -211,7 +211,7 @@ double Zone::selfWeightPartialFactor(LoadCase&) { return 1.0; }
 
 bool Zone::adequacy() const {
     const Project* project = solvedProject();
-    if (project && !kfx::Project::isSavingFile() && project->isLocked() &&
+    if (project && !project->isSavingFile() && project->isLocked() &&
         project->solveType() == Project::FactorStrengths && project->useSystemAdequacyForFOS())
         return true;
     return eng::Zone::adequacy();

@@ -12,6 +12,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/RecoveryFile.h"
 #include "kfx/app/Settings.h"
+#include "kfx/app/ShownProject.h"
 
 #include <QSettings>
 #include <QTemporaryDir>
@@ -28,8 +29,6 @@ protected:
         in2d::registerMaterialClasses();
         in2d::registerWaterClasses();
         kfx::Settings::qSettings().clear();
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
         kfx::Application::setMessenger(&messages);
         app = std::make_unique<SnapshotFolderApplication>(folder.path());
         auto* project = new in2d::Project();
@@ -40,8 +39,6 @@ protected:
     void TearDown() override {
         builder.reset();
         app.reset();
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
         lo::Zone::resetProcessState();
         kfx::Application::setMessenger(nullptr);
         kfx::Settings::qSettings().clear();
@@ -64,7 +61,7 @@ protected:
         project()->addDefaultPhysicalDefinition(entry);
         return entry;
     }
-    static kfx::ActionsStack& undo() { return kfx::ActionsStack::instance(); }
+    static kfx::ActionsStack& undo() { return kfx::shownHistory(); }
 
     QTemporaryDir folder;
     RecordedBoxes messages;

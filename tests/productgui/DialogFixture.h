@@ -27,8 +27,6 @@ protected:
         ASSERT_TRUE(folder.isValid());
         vireo::registerProductClasses();
         kfx::Settings::qSettings().clear();
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
         kfx::Application::setMessenger(&messages);
         app = std::make_unique<SnapshotFolderApplication>(folder.path());
         project = new vireo::Project();
@@ -37,8 +35,6 @@ protected:
     void TearDown() override {
         kfx::shownSelection().reset();
         app.reset();
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
         kfx::Application::setMessenger(nullptr);
         kfx::Settings::qSettings().clear();
     }
@@ -46,10 +42,8 @@ protected:
     static vireo::Project* current() {
         return dynamic_cast<vireo::Project*>(kfx::Application::instance()->project());
     }
-    static int undoSteps() { return kfx::ActionsStack::instance().undoCount(); }
-    static QString lastUndoText() {
-        return kfx::ActionsStack::instance().undoText(undoSteps() - 1).toQString();
-    }
+    static int undoSteps() { return kfx::shownHistory().undoCount(); }
+    static QString lastUndoText() { return kfx::shownHistory().undoText(undoSteps() - 1).toQString(); }
 
     QTemporaryDir folder;
     RecordedBoxes messages;

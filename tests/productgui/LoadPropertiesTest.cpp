@@ -216,14 +216,14 @@ TEST_F(LoadProperties, ABoundaryLoadShowsTheShearAndNormalStressOnItsBoundary) {
     }
 
     // The normal stress typed there is what the boundary's load holds.
-    const int steps = kfx::ActionsStack::instance().undoCount();
+    const int steps = kfx::shownHistory().undoCount();
     type(row({"Loading", "Loads", "Variable", normal}), QStringLiteral("10"));
     double fy = 0.0;
     for (int i = 0; i < loaded->numberOfLoads(); ++i)
         if (loaded->loadAt(static_cast<unsigned>(i))->name() == QLatin1String("Variable"))
             fy = loaded->loadAt(static_cast<unsigned>(i))->FY();
     EXPECT_EQ(fy, 10.0);
-    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), steps + 1);
+    EXPECT_EQ(kfx::shownHistory().undoCount(), steps + 1);
 }
 
 // In imperial units the rows read psf while their values were those held in kPa: a surcharge of
@@ -322,12 +322,12 @@ TEST_F(LoadProperties, SolidsBoundariesAndVerticesShowTheRowsOfAPlaneModel) {
     const QString y = QStringLiteral("<i>y</i> spacing (%1)").arg(metre);
     EXPECT_EQ(names(row({spacing})), (QStringList{x, y}));
     const double ySpacing = solid->baselineSpacingY();
-    const int steps = kfx::ActionsStack::instance().undoCount();
+    const int steps = kfx::shownHistory().undoCount();
     type(row({spacing, x}), QStringLiteral("0.75"));
     EXPECT_EQ(solid->baselineSpacingX(), 0.75);
     EXPECT_EQ(solid->baselineSpacingY(), ySpacing);
     EXPECT_EQ(item(row({spacing, x}))->displayText(), "0.75");
-    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), steps + 1);
+    EXPECT_EQ(kfx::shownHistory().undoCount(), steps + 1);
 }
 
 // A line load could not be selected where the filter admitted only zones, showed only its value,
@@ -407,7 +407,7 @@ TEST_F(LoadProperties, ALineLoadIsSelectedEditedInTheUsersLocaleAndDeleted) {
 
     // Delete: the load leaves its scenario, in one undo step.
     pick(line);
-    const int steps = kfx::ActionsStack::instance().undoCount();
+    const int steps = kfx::shownHistory().undoCount();
     ASSERT_TRUE(form->deleteAction->isEnabled());
     form->deleteAction->trigger();
     QApplication::processEvents();
@@ -415,7 +415,7 @@ TEST_F(LoadProperties, ALineLoadIsSelectedEditedInTheUsersLocaleAndDeleted) {
     for (eng::Load* load : scenario->loads().elements())
         EXPECT_EQ(dynamic_cast<eng::LineLoad*>(load), nullptr);
     EXPECT_TRUE(selection.isEmpty());
-    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), steps + 1);
+    EXPECT_EQ(kfx::shownHistory().undoCount(), steps + 1);
 
     form->undoAction->trigger();
     QApplication::processEvents();

@@ -225,7 +225,7 @@ TEST_F(NewMaterialDialogTest, OkBuildsTheTypesMaterialFromItsPageAsOneUndoStep) 
         EXPECT_EQ(made->color()->toQColor(), QColor(85, 130, 70, 255));
         EXPECT_EQ(undoSteps(), 1) << c.type;
         EXPECT_EQ(lastUndoText(), "Create New Material");
-        kfx::ActionsStack::instance().undo();
+        kfx::shownHistory().undo();
         EXPECT_EQ(current()->defaultPhysicalDefinitions().count(), before) << c.type;
         EXPECT_EQ(entry("Clay A"), nullptr);
     }

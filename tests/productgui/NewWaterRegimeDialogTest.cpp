@@ -123,7 +123,7 @@ TEST_F(NewWaterRegimeDialogTest, OkBuildsTheKindsRegimeFromItsOwnPageAsOneUndoSt
         EXPECT_EQ(made->color()->toQColor(), QColor(215, 253, 253, 255));
         EXPECT_EQ(undoSteps(), 1);
         EXPECT_EQ(lastUndoText(), "Create New Water Regime");
-        kfx::ActionsStack::instance().undo();
+        kfx::shownHistory().undo();
         EXPECT_EQ(regime("Perched"), nullptr) << c.kind;
         EXPECT_EQ(current()->defaultPhysicalDefinitions().count(), before);
     }
@@ -165,7 +165,7 @@ TEST_F(NewWaterRegimeDialogTest, AGridKindNeedsSetGridAndItsGridJoinsTheProjectO
     EXPECT_EQ(gridRegime->spatialValues(), grid);
     EXPECT_EQ(gridCount(), gridsBefore + 1);
     EXPECT_EQ(undoSteps(), 1);
-    kfx::ActionsStack::instance().undo();
+    kfx::shownHistory().undo();
     EXPECT_EQ(gridCount(), gridsBefore);
 }
 

@@ -12,6 +12,7 @@
 #include "kfx/app/Project.h"
 #include "kfx/app/RecoveryFile.h"
 #include "kfx/app/Settings.h"
+#include "kfx/app/ShownProject.h"
 #include "product/Project.h"
 #include "product/Registration.h"
 #include "ult/LoadCase.h"
@@ -214,7 +215,7 @@ TEST_F(ProductScenarioTest, OkOfTheDialogIsOneUndoStepRestoringSetsAndScenarios)
     first.setupPage();
     first.applyToProject();
     const QStringList before = scenarios();
-    ASSERT_EQ(kfx::ActionsStack::instance().undoCount(), 0);
+    ASSERT_EQ(kfx::shownHistory().undoCount(), 0);
 
     vireo::ScenarioManager page;
     page.loadFromProject();
@@ -224,10 +225,10 @@ TEST_F(ProductScenarioTest, OkOfTheDialogIsOneUndoStepRestoringSetsAndScenarios)
     page.applyToProject();
     EXPECT_FALSE(vireo::ScenarioManager::recordUndo());
     EXPECT_EQ(scenarios(), (QStringList{"Scenario 1:EC7 DA1/1:0", "Scenario 2:EC7 DA1/2:0"}));
-    ASSERT_EQ(kfx::ActionsStack::instance().undoCount(), 1);
-    EXPECT_EQ(kfx::ActionsStack::instance().undoText(0).toQString(), "Edits in Scenario Manager");
+    ASSERT_EQ(kfx::shownHistory().undoCount(), 1);
+    EXPECT_EQ(kfx::shownHistory().undoText(0).toQString(), "Edits in Scenario Manager");
 
-    kfx::ActionsStack::instance().undo();
+    kfx::shownHistory().undo();
     EXPECT_EQ(scenarios(), before);
 }
 

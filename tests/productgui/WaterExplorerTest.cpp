@@ -85,7 +85,7 @@ TEST_F(WaterExplorerTest, AnExportReadsBackInTheCLocaleAsOneUndoStepAndASecondIm
 
     EXPECT_EQ(fresh.importFile(file), 0);
     EXPECT_EQ(undoSteps(), 1);
-    kfx::ActionsStack::instance().undo();
+    kfx::shownHistory().undo();
     EXPECT_LT(pressureOf("Artesian"), 0.0);
 }
 

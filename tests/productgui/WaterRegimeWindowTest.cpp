@@ -129,7 +129,7 @@ TEST_F(WaterRegimeWindow, AGridRegimesGridOpensFromItsPropertiesAndFromADoubleCl
     ASSERT_NE(functionEditor, nullptr);
     EXPECT_EQ(functionEditor->button()->text(), " Change...");
     EXPECT_TRUE(functionEditor->button()->isEnabled());
-    const int steps = kfx::ActionsStack::instance().undoCount();
+    const int steps = kfx::shownHistory().undoCount();
     auto accepted = answerNextModal([](QWidget* modal) {
         auto* dialog = qobject_cast<ovk::GridInterpolationDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
@@ -141,7 +141,7 @@ TEST_F(WaterRegimeWindow, AGridRegimesGridOpensFromItsPropertiesAndFromADoubleCl
     EXPECT_TRUE(*accepted);
     EXPECT_EQ(north.spatialValues(), grid);
     EXPECT_DOUBLE_EQ(grid->xOrigin(), 2.0);
-    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), steps + 1);
+    EXPECT_EQ(kfx::shownHistory().undoCount(), steps + 1);
 }
 
 // A constant pressure was shown and read as kPa whatever the user's units: in imperial units

@@ -149,12 +149,12 @@ TEST_F(Window, APressureLoadGoesOnTheSolidsPickedInTheWindow) {
     ASSERT_TRUE(dialog->isVisible());
     EXPECT_EQ(dialog->positionText()->text(), solid->idString().toQString());
 
-    const int before = kfx::ActionsStack::instance().undoCount();
+    const int before = kfx::shownHistory().undoCount();
     dialog->newButton()->setChecked(true);
     dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
     EXPECT_FALSE(dialog->isVisible());
-    ASSERT_EQ(kfx::ActionsStack::instance().undoCount(), before + 1);
-    EXPECT_EQ(kfx::ActionsStack::instance().undoText(before).toQString(), "Add Pressure Load");
+    ASSERT_EQ(kfx::shownHistory().undoCount(), before + 1);
+    EXPECT_EQ(kfx::shownHistory().undoText(before).toQString(), "Add Pressure Load");
     project = dynamic_cast<lo::Project*>(form->project());
     ASSERT_NE(project->currentLoadCase(), nullptr)
         << "a project that was never solved gets its first scenario";
@@ -277,9 +277,9 @@ TEST_F(Window, ASurchargeGoesIntoTheScenariosChosenAndEachScenarioSolvesWithItsO
     EXPECT_GT(std::abs(second[1] / bare[1] - 1.0), 0.01) << "the surcharge acts in Scenario 2";
 
     // One undo takes the surcharge away; put into all scenarios it acts in both.
-    const int steps = kfx::ActionsStack::instance().undoCount();
+    const int steps = kfx::shownHistory().undoCount();
     ASSERT_GT(steps, 0);
-    EXPECT_EQ(kfx::ActionsStack::instance().undoText(steps - 1).toQString(), "Add Pressure Load");
+    EXPECT_EQ(kfx::shownHistory().undoText(steps - 1).toQString(), "Add Pressure Load");
     form->undoAction->trigger();
     EXPECT_EQ(pressuresByScenario(form->project()), (std::vector<int>{0, 0}));
     surcharge("All scenarios", "Every scenario gets this load: Scenario 1, Scenario 2.");

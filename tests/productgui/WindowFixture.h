@@ -64,7 +64,6 @@ protected:
         so::ViewSettings::resetRun();
         ult::Settings::resetLayerSettings();
         ult::Project::resetProcessState();
-        kfx::ActionsStack::resetProcessState();
         vireo::Application::prepare();
         app = std::make_unique<vireo::Application>(QStringList{"vireo"} + arguments);
         if (beforeWindow)

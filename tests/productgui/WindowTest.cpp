@@ -149,7 +149,7 @@ TEST_F(Window, ADrawingOfASolvedProjectImportsAsItsModelAndWaterTableInOneUndoSt
         return read.readAll();
     };
     const QByteArray before = saved("before.vireo");
-    const int steps = kfx::ActionsStack::instance().undoCount();
+    const int steps = kfx::shownHistory().undoCount();
     EXPECT_FALSE(form->undoAction->isEnabled());
 
     QStringList checked, unchecked;
@@ -200,14 +200,14 @@ TEST_F(Window, ADrawingOfASolvedProjectImportsAsItsModelAndWaterTableInOneUndoSt
     ASSERT_NE(project->waterTable(), nullptr);
     EXPECT_EQ(project->waterTable()->userPointCount(), 3);
 
-    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), steps + 1) << "one step";
+    EXPECT_EQ(kfx::shownHistory().undoCount(), steps + 1) << "one step";
     EXPECT_TRUE(form->undoAction->isEnabled());
     EXPECT_TRUE(window()->isWindowModified());
     EXPECT_TRUE(form->isModified());
 
     form->undoAction->trigger();
     QApplication::processEvents();
-    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), steps);
+    EXPECT_EQ(kfx::shownHistory().undoCount(), steps);
     EXPECT_TRUE(saved("undone.vireo") == before) << "Undo gives the project back as it was";
     form->redoAction->trigger();
     QApplication::processEvents();
@@ -354,7 +354,7 @@ TEST_F(Window, ANumberTypedIntoABoundarysLoadingCellIsRefusedWithWhereLoadsAreGi
         return f;
     };
     const std::vector<double> before = forces();
-    const int steps = kfx::ActionsStack::instance().undoCount();
+    const int steps = kfx::shownHistory().undoCount();
 
     const struct {
         const char* column;
@@ -397,7 +397,7 @@ TEST_F(Window, ANumberTypedIntoABoundarysLoadingCellIsRefusedWithWhereLoadsAreGi
         EXPECT_EQ(model->data(typedInto).toString(), shown);
     }
     EXPECT_EQ(forces(), before);
-    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), steps);
+    EXPECT_EQ(kfx::shownHistory().undoCount(), steps);
     EXPECT_FALSE(window()->isWindowModified());
 }
 
@@ -623,11 +623,11 @@ TEST_F(Window, TheSolveTypeBoxChangesTheProjectInOneUndoStep) {
     ASSERT_NE(p, nullptr);
     ASSERT_EQ(p->solveType(), ult::Project::FactorLoads);
     EXPECT_EQ(form->solveTypeBox->currentText(), "Factor Load(s)");
-    const int before = kfx::ActionsStack::instance().undoCount();
+    const int before = kfx::shownHistory().undoCount();
 
     form->solveTypeBox->setCurrentIndex(form->solveTypeBox->findText("Factor Strength(s)"));
     EXPECT_EQ(dynamic_cast<ult::Project*>(form->project())->solveType(), ult::Project::FactorStrengths);
-    const kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+    const kfx::ActionsStack& stack = kfx::shownHistory();
     ASSERT_EQ(stack.undoCount(), before + 1);
     EXPECT_EQ(stack.undoText(stack.undoCount() - 1).toQString(),
               "Change solve type from Factor Load(s) to Factor Strength(s)");
@@ -637,7 +637,7 @@ TEST_F(Window, TheSolveTypeBoxChangesTheProjectInOneUndoStep) {
     ASSERT_NE(restored, nullptr);
     EXPECT_EQ(restored->solveType(), ult::Project::FactorLoads);
     EXPECT_EQ(form->solveTypeBox->currentText(), "Factor Load(s)") << "the box follows the project";
-    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), before) << "putting the box back is no new step";
+    EXPECT_EQ(kfx::shownHistory().undoCount(), before) << "putting the box back is no new step";
 }
 
 // The selector's wizard rows: each kind's wizard opens on the window's project; shown again with
@@ -702,7 +702,7 @@ TEST_F(Window, TheScenarioManagerOfAWizardsProjectIsItsScenariosPageAlone) {
     ASSERT_FALSE(wizard->isVisible());
     const QStringList built = scenarioNames(form->project());
     ASSERT_EQ(built, QStringList{"Scenario 1:Unity"});
-    const int steps = kfx::ActionsStack::instance().undoCount();
+    const int steps = kfx::shownHistory().undoCount();
 
     form->viewScenarioManager();
     EXPECT_TRUE(wizard->isVisible());
@@ -725,9 +725,9 @@ TEST_F(Window, TheScenarioManagerOfAWizardsProjectIsItsScenariosPageAlone) {
     EXPECT_FALSE(wizard->isVisible());
     EXPECT_EQ(scenarioNames(form->project()), (QStringList{"Scenario 1:EC7 DA1/1", "Scenario 2:EC7 DA1/2"}));
     EXPECT_EQ(form->loadCaseSpin()->maximum(), 2) << "the window follows the new scenarios";
-    ASSERT_EQ(kfx::ActionsStack::instance().undoCount(), steps + 1);
-    EXPECT_EQ(kfx::ActionsStack::instance().undoText(0).toQString(), "Edits in Scenario Manager");
-    kfx::ActionsStack::instance().undo();
+    ASSERT_EQ(kfx::shownHistory().undoCount(), steps + 1);
+    EXPECT_EQ(kfx::shownHistory().undoText(0).toQString(), "Edits in Scenario Manager");
+    kfx::shownHistory().undo();
     EXPECT_EQ(scenarioNames(form->project()), built);
 
     // Cancelled alone: nothing written, no undo bracket left open, no selector.
@@ -853,8 +853,8 @@ TEST_F(Window, RescuedWorkComesBackUnderItsOwnFileAndEnterRecoversIt) {
         // The run that ends abnormally: it works on its own file and auto-saves.
         start({own});
         ownZones = zonesOf(form->project());
-        ASSERT_TRUE(kfx::RecoveryFile::instance().autoSave());
-        const QString undo = kfx::ActionsStack::instance().undoFolder();
+        ASSERT_TRUE(kfx::Application::instance()->recoveryFile().autoSave());
+        const QString undo = kfx::shownHistory().undoFolder();
         ASSERT_TRUE(QFile::copy(undo + "/recovery.name", record)) << "the auto-save names its file";
         TearDown();
     }

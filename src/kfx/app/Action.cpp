@@ -4,11 +4,12 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/RecoveryFile.h"
-#include "kfxcore/Exception.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
 #include "kfx/shapes/Shape.h"
+#include "kfxcore/Exception.h"
 
 #include <QCoreApplication>
 #include <cstdio>
@@ -16,53 +17,76 @@
 namespace kfx {
 
 namespace {
-int snapshotCounter = 1;
-
 void trace(const char* text) {
     std::fputs(text, stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }
 
-Project* currentProject() { return Application::exists() ? Application::instance()->project() : nullptr; }
+/// The application that holds the history's project; null for none.
+Application* applicationOf(const ActionsStack& history) {
+    return history.project() ? dynamic_cast<Application*>(history.project()->services()) : nullptr;
+}
 
-bool currentProjectLocked() {
-    Project* project = currentProject();
+/// The window of the application that holds the history's project, while it shows that project.
+MainForm* formShowing(const ActionsStack& history) {
+    Application* application = applicationOf(history);
+    return application && application->project() == history.project() ? application->currentForm() : nullptr;
+}
+
+/// The project the window shows, whose edits the snapshot actions bracket.
+Project* shownProjectOfWindow() { return shownProject().history().project(); }
+
+bool shownProjectLocked() {
+    const Project* project = shownProjectOfWindow();
     return project && project->isLocked();
 }
 
-MainForm* currentForm() { return Application::exists() ? Application::instance()->currentForm() : nullptr; }
-
-/// Raises the snapshot flag for a scope.
-struct SnapshotScope {
-    SnapshotScope() { ActionsStack::setSnapshotting(true); }
-    ~SnapshotScope() { ActionsStack::setSnapshotting(false); }
+/// Raises the history's snapshot flag for a scope.
+class SnapshotScope {
+public:
+    explicit SnapshotScope(ActionsStack& history) : history_(history), before_(history.isSnapshotting()) {
+        history_.setSnapshotting(true);
+    }
+    ~SnapshotScope() { history_.setSnapshotting(before_); }
     SnapshotScope(const SnapshotScope&) = delete;
     SnapshotScope& operator=(const SnapshotScope&) = delete;
+
+private:
+    ActionsStack& history_;
+    bool before_;
 };
 } // namespace
 
 // ---- ActionTarget ----
 
 ActionTarget::ActionTarget(Object* object) : ref_(object) {
-    const Project* shown = currentProject();
-    inShownProject_ = shown && object && object->owningProject() == shown;
+    if (auto* project = object ? object->owningProjectAs<Project>() : nullptr) {
+        history_ = &project->history();
+        inProject_ = true;
+    }
 }
 
 Object* ActionTarget::get() const {
-    if (inShownProject_) {
-        const Project* shown = currentProject();
-        return shown ? shown->objectOfKey(ref_.key()) : nullptr;
+    if (inProject_) {
+        const Project* project = history_ ? history_->project() : nullptr;
+        return project ? project->objectOfKey(ref_.key()) : nullptr;
     }
     return ref_.get();
 }
 
 // ---- Action ----
 
+ActionsStack& Action::historyOf(const Object* object) {
+    if (auto* project = object ? object->owningProjectAs<Project>() : nullptr)
+        return project->history();
+    return shownProject().history();
+}
+
 Action::Action(Object* object) {
     if (object) {
         object_ = ActionTarget(object);
-        ActionsStack::instance().push(this);
+        historyOf(object).push(this);
     }
 }
 
@@ -75,8 +99,8 @@ void Action::setTexts(const String& undoText, const String& redoText) {
         return;
     undoText_ = undoText;
     redoText_ = redoText;
-    if (ActionsStack::exists())
-        emit ActionsStack::instance().changed();
+    if (history_)
+        emit history_->changed();
 }
 
 // ---- GroupAction ----
@@ -119,10 +143,16 @@ void AttribAction::toggle() {
 
 MoveAction::MoveAction(const std::vector<Shape*>& shapes, const Transformation& translation)
     : translation_(translation) {
-    for (Shape* shape : shapes)
+    const Object* inProject = nullptr;
+    for (Shape* shape : shapes) {
         shapes_.emplace_back(shape);
+        if (!inProject && shape && shape->owningProject())
+            inProject = shape;
+    }
+    ActionsStack& history = historyOf(inProject);
+    history_ = &history;
     setTexts(String("Move"), String("Move"));
-    ActionsStack::instance().push(this);
+    history.push(this);
 }
 
 void MoveAction::toggle() {
@@ -131,7 +161,7 @@ void MoveAction::toggle() {
         for (const ActionTarget& named : shapes_)
             if (auto* shape = dynamic_cast<Shape*>(named.get()))
                 shape->translate(sign * translation_.x(), sign * translation_.y(), sign * translation_.z());
-        if (MainForm* form = currentForm())
+        if (MainForm* form = history_ ? formShowing(*history_) : nullptr)
             form->updateViewerView();
     }
     done_ = !done_;
@@ -139,85 +169,89 @@ void MoveAction::toggle() {
 
 // ---- DefaultAction ----
 
-int DefaultAction::nextSnapshotNumber() { return snapshotCounter++; }
-void DefaultAction::resetSnapshotCounter() { snapshotCounter = 1; }
-
 DefaultAction::DefaultAction(const String& text) {
-    RecoveryFile::instance().updateTimer();
+    ActionsStack& history = shownProject().history();
+    history_ = &history;
+    if (Application* application = applicationOf(history))
+        application->recoveryFile().updateTimer();
     if (!text.toQString().isEmpty())
         setTexts(text, text);
-    beforeSnapshot_ = nextSnapshotNumber();
-    (void)saveSnapshot(beforeSnapshot_);
-    ActionsStack& stack = ActionsStack::instance();
-    undoCountAtStart_ = stack.undoCount();
-    redoCountAtStart_ = stack.redoCount();
+    beforeSnapshot_ = history.nextSnapshotNumber();
+    (void)saveSnapshot(history, beforeSnapshot_);
+    undoCountAtStart_ = history.undoCount();
+    redoCountAtStart_ = history.redoCount();
 }
 
 void DefaultAction::finish(std::unique_ptr<DefaultAction> action) {
-    if (!action)
+    if (!action || !action->history_)
         return;
-    ActionsStack& stack = ActionsStack::instance();
-    if (stack.undoCount() != action->undoCountAtStart_ || stack.redoCount() != action->redoCountAtStart_ ||
-        !ActionsStack::undoFilesEnabled())
+    ActionsStack& history = *action->history_;
+    if (history.undoCount() != action->undoCountAtStart_ ||
+        history.redoCount() != action->redoCountAtStart_ || !history.undoFilesEnabled())
         return;
-    action->afterSnapshot_ = nextSnapshotNumber();
-    if (saveSnapshot(action->afterSnapshot_))
-        stack.push(action.release());
+    action->afterSnapshot_ = history.nextSnapshotNumber();
+    if (saveSnapshot(history, action->afterSnapshot_))
+        history.push(action.release());
 }
 
-bool DefaultAction::saveSnapshot(int n) {
-    Project* project = currentProject();
-    if ((project && project->isLocked()) || !ActionsStack::undoFilesEnabled())
+bool DefaultAction::saveSnapshot(ActionsStack& history, int n) {
+    Project* project = history.project();
+    if ((project && project->isLocked()) || !history.undoFilesEnabled())
         return false;
-    const QString file = ActionsStack::instance().snapshotFileName(n);
+    const QString file = history.snapshotFileName(n);
     if (file.isEmpty() || !project)
         return false;
-    ActionsStack::instance().recordProjectFile(Application::instance()->currentFileName());
+    Application* application = applicationOf(history);
+    // The undo folder names the file of the work the window shows.
+    if (application && application->project() == project)
+        history.recordProjectFile(application->currentFileName());
     bool ok = false;
     {
-        SnapshotScope scope;
+        SnapshotScope scope(history);
         ok = project->save(file, true);
     }
     if (!ok) {
-        Application::instance()->messageBox(
-            QStringLiteral("Unable to save an undo file. ") +
-                QStringLiteral(
-                    "Because of this, you won't be able to undo object creation or splitting actions. "),
-            WarningMessage, OkButton, NoButton, OkButton);
-        ActionsStack::disableUndoFiles();
+        if (application)
+            application->messageBox(
+                QStringLiteral("Unable to save an undo file. ") +
+                    QStringLiteral(
+                        "Because of this, you won't be able to undo object creation or splitting actions. "),
+                WarningMessage, OkButton, NoButton, OkButton);
+        history.disableUndoFiles();
     }
     return ok;
 }
 
-bool DefaultAction::loadSnapshot(int n) {
-    if (!ActionsStack::undoFilesEnabled() || !Application::exists())
+bool DefaultAction::loadSnapshot(ActionsStack& history, int n) {
+    if (!history.undoFilesEnabled() || !applicationOf(history))
         return false;
-    const QString file = ActionsStack::instance().snapshotFileName(n);
+    const QString file = history.snapshotFileName(n);
     if (file.isEmpty())
         return false;
-    SnapshotScope scope;
-    // The snapshot is read into a fresh project that replaces the current one only once read:
-    // a snapshot that cannot be read leaves the model as it is.
-    if (!Project::openAsCurrent(file))
+    SnapshotScope scope(history);
+    // The snapshot is read into a fresh project that replaces the history's only once read: a
+    // snapshot that cannot be read leaves the model as it is.
+    if (!Project::openAsCurrent(file, &history))
         return false;
-    if (MainForm* form = currentForm()) {
-        form->showProject(Application::instance()->project());
+    if (MainForm* form = formShowing(history)) {
+        form->showProject(history.project());
         form->update();
     }
     return true;
 }
 
-bool DefaultAction::restoreBefore() { return loadSnapshot(beforeSnapshot_); }
+bool DefaultAction::restoreBefore() { return history_ && loadSnapshot(*history_, beforeSnapshot_); }
 
 void DefaultAction::toggle() {
-    if (!ActionsStack::undoFilesEnabled())
+    if (!history_ || !history_->undoFilesEnabled())
         return;
     const int snapshot = done_ ? beforeSnapshot_ : afterSnapshot_;
     if (snapshot == -1)
         throw Exception("Redo action failed due to invalid file.", 120001);
-    if (!loadSnapshot(snapshot))
+    ActionsStack& history = *history_;
+    if (!loadSnapshot(history, snapshot))
         throw Exception("Undo action failed: its undo file could not be opened.", 120002);
-    if (MainForm* form = currentForm())
+    if (MainForm* form = formShowing(history))
         form->updateViewerView();
     done_ = !done_;
 }
@@ -225,7 +259,7 @@ void DefaultAction::toggle() {
 void DefaultAction::start(std::unique_ptr<DefaultAction>& slot, const String& text) {
     const QByteArray line = "Starting DefaultAction " + text.toQString().toUtf8();
     trace(line.constData());
-    if (currentProjectLocked())
+    if (shownProjectLocked())
         return;
     if (slot) {
         trace("Cancelling a DefaultAction");
@@ -236,7 +270,7 @@ void DefaultAction::start(std::unique_ptr<DefaultAction>& slot, const String& te
 
 void DefaultAction::end(std::unique_ptr<DefaultAction>& slot) {
     trace("Ending a DefaultAction");
-    if (currentProjectLocked())
+    if (shownProjectLocked())
         return;
     finish(std::move(slot));
     slot.reset();

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "geometry/Transformation.h"
+#include "kfx/app/ActionsStack.h"
 #include "kfx/object/List.h"
-#include "kfxcore/String.h"
 #include "kfx/object/Variant.h"
+#include "kfxcore/String.h"
 
+#include <QPointer>
 #include <memory>
 #include <vector>
 
@@ -14,9 +16,10 @@ class InterfaceAttrib;
 class Object;
 class Shape;
 
-/// An object an action changes. One that sat in the project the window shows is found by its key
-/// in the project shown when the action is toggled: an undo snapshot reopened in the project's
-/// place holds it under the same key. Any other is followed by a reference, null once it went.
+/// An object an action changes. One that sat in a project is found by its key in the project of
+/// that project's history when the action is toggled: an undo snapshot reopened in the project's
+/// place takes the history over and holds the object under the same key. Any other is followed
+/// by a reference, null once it went.
 class ActionTarget {
 public:
     ActionTarget() = default;
@@ -26,15 +29,17 @@ public:
 
 private:
     ObjectRef ref_;
-    bool inShownProject_ = false;
+    QPointer<ActionsStack> history_;
+    bool inProject_ = false;
 };
 
 /// One undoable step of the undo history. An action is made after its change, so it starts done;
 /// toggling undoes a done action and redoes an undone one.
 class Action {
 public:
-    /// With an object, its key (in its project's key list) is recorded and the action pushes itself on the
-    /// history at once (the history owns it then); without one nothing is pushed.
+    /// With an object, its key (in its project's key list) is recorded and the action pushes itself
+    /// on the history of the object's project at once (the history owns it then; an object in no
+    /// project records in the shown project's); without one nothing is pushed.
     explicit Action(Object* object = nullptr);
     virtual ~Action();
     Action(const Action&) = delete;
@@ -50,8 +55,16 @@ public:
 
     bool isDone() const { return done_; }
     int objectKey() const { return object_.key(); }
+    /// The history the action records in (set when it is pushed); null once that went.
+    ActionsStack* history() const { return history_; }
+    void setHistory(ActionsStack* history) { history_ = history; }
+
+    /// The history an action on the object records in: its project's, or the shown project's for
+    /// an object in no project.
+    static ActionsStack& historyOf(const Object* object);
 
 protected:
+    QPointer<ActionsStack> history_;
     ActionTarget object_;
     bool done_ = true;
     String undoText_;
@@ -109,7 +122,8 @@ private:
 /// edit and pushed by end once the edit is complete.
 class DefaultAction : public Action {
 public:
-    /// Takes the before-snapshot and restarts the auto-save timer.
+    /// Takes the before-snapshot of the shown project, whose history it will record in, and restarts
+    /// the auto-save timer.
     explicit DefaultAction(const String& text);
     /// Reopens the before-snapshot when done, the after-snapshot when undone. Throws
     /// kfx::Exception when that snapshot is missing or cannot be opened (the model is unchanged).
@@ -118,12 +132,13 @@ public:
     /// Takes the after-snapshot and pushes the action, or discards it when the history changed
     /// meanwhile, snapshots are off or the snapshot could not be written.
     static void finish(std::unique_ptr<DefaultAction> action);
-    /// Writes the current project to snapshot n; false for a locked project, with snapshots off
+    /// Writes the history's project to snapshot n; false for a locked project, with snapshots off
     /// or when writing failed (which switches snapshots off with a warning).
-    static bool saveSnapshot(int n);
-    /// Reopens snapshot n as the current project; the current project is replaced only once the
-    /// snapshot was read. False when snapshots are off or the file could not be read.
-    static bool loadSnapshot(int n);
+    static bool saveSnapshot(ActionsStack& history, int n);
+    /// Reopens snapshot n in place of the history's project, which must be the current one; the
+    /// project is replaced only once the snapshot was read, and the project read takes the
+    /// history over. False when snapshots are off or the file could not be read.
+    static bool loadSnapshot(ActionsStack& history, int n);
     /// Reopens the before-snapshot.
     bool restoreBefore();
 
@@ -143,10 +158,6 @@ public:
     static void cancel(std::unique_ptr<DefaultAction>& slot);
     /// The edit was abandoned: the model goes back to the before-snapshot.
     static void revert(std::unique_ptr<DefaultAction>& slot);
-
-    /// The next snapshot number (process-wide, from 1, never reused in a run).
-    static int nextSnapshotNumber();
-    static void resetSnapshotCounter();
 
 private:
     int undoCountAtStart_ = 0;

@@ -7,32 +7,35 @@
 #include <QStringList>
 #include <deque>
 #include <memory>
-
-class QLockFile;
+#include <set>
 
 namespace kfx {
 
 class Action;
 class GroupAction;
+class Project;
+class UndoFolder;
 
-/// The one undo history of the application: undoable actions, oldest first, with a position that
+/// The undo history of one project: undoable actions, oldest first, with a position that
 /// separates what can be undone from what can be redone, and grouping of several actions into one
-/// step. It also owns this run's folder of undo snapshots (where the auto-save writes
-/// "recovery.bak"), removes it at the end of a normal run and rescues the newest work of a run
-/// that ended abnormally. Interface thread only.
+/// step. The project owns it; when an undo snapshot is reopened in the project's place, the
+/// history moves on to the project read. Its snapshot files live in the undo folder of the
+/// application that holds the project (UndoFolder); it names and deletes only its own. Interface
+/// thread only.
 class ActionsStack : public QObject {
     Q_OBJECT
 
 public:
-    /// The history, made on first use (making the undo folder of the run).
-    static ActionsStack& instance();
-    static bool exists();
-    /// Deletes the history at the end of a run: the snapshot files, "recovery.bak", the undo
-    /// folder and the rescued copies of earlier runs are removed.
-    static void destroy();
-    /// Destroys the history and sets every process-wide value of the undo history back to its
-    /// start (tests).
-    static void resetProcessState();
+    /// An empty history of the project (none: a history that belongs to no project, whose
+    /// snapshots are off).
+    explicit ActionsStack(Project* project = nullptr);
+    /// Forgets the actions; the snapshot files were deleted by clear, or go with the undo folder.
+    ~ActionsStack() override;
+
+    /// The project whose history this is; null for none.
+    Project* project() const { return project_; }
+    /// The history moved on to another project (an undo snapshot reopened in its project's place).
+    void setProject(Project* project) { project_ = project; }
 
     /// Takes an action that is already done. Actions push themselves from their constructors.
     void push(Action* action);
@@ -49,56 +52,43 @@ public:
     /// gives "Redo".
     String redoText(int i) const;
 
-    /// Raised while an undo snapshot is written or reopened: opening, saving and the project's
-    /// construction and destruction then skip their logs and the history is not cleared.
-    static bool isSnapshotting();
-    static void setSnapshotting(bool snapshotting);
+    /// Raised while this history writes or reopens an undo snapshot: its project's opening,
+    /// saving and destruction then skip their logs, and the window takes no edit from it.
+    bool isSnapshotting() const { return snapshotting_; }
+    void setSnapshotting(bool snapshotting) { snapshotting_ = snapshotting; }
 
-    /// This run's folder of snapshot files; empty when none could be found.
-    QString undoFolder() const { return undoFolder_; }
-    /// The file of snapshot n ("undo<n>.<application name>" in the undo folder); empty (and
-    /// snapshots switched off) when there is no undo folder.
+    /// The run's undo folder this history keeps its snapshots in; null when its project is held
+    /// by no application.
+    UndoFolder* folder() const;
+    /// The run's folder of snapshot files; empty when there is none.
+    QString undoFolder() const;
+    /// The file of snapshot n ("undo<n>.<application name>" in the undo folder), from then on one
+    /// of this history's files; empty (and snapshots switched off) when there is no undo folder.
     QString snapshotFileName(int n);
-
-    /// Rescues the newest work left by runs that ended abnormally, once per run: every stale
-    /// undo folder (one whose run holds no lock on it: another instance still running keeps its
-    /// own) whose newest file (snapshot or "recovery.bak") is newer than the last save is
-    /// copied to the user data folder as "recover_" + the folder's name. Answers whether any copy
-    /// exists. A stale folder is removed only when nothing in it needed rescuing or its copy was
-    /// made.
-    bool recoverUndoFiles();
-    /// The paths of the copies the rescue made (each exists), in the order made.
-    QStringList recoveryCopies() const { return recoveryCopies_; }
-
-    /// Records in the undo folder the file the work in it belongs to (the project's own file,
-    /// which the snapshots and "recovery.bak" do not name), so that rescued work comes back under
-    /// it. Only a file that exists is recorded; anything else (a project never saved) records
-    /// none. Written only when the name changed.
+    /// The next snapshot number of the run.
+    int nextSnapshotNumber();
+    /// Whether snapshot files are written and read (off without an undo folder, and for the rest
+    /// of the run once switched off).
+    bool undoFilesEnabled() const;
+    void disableUndoFiles();
+    /// Records the file of this history's project as the one the work in the undo folder belongs
+    /// to (UndoFolder::recordProjectFile).
     void recordProjectFile(const QString& path);
+
+    /// Deletes "recovery.bak" and every file whose name holds "undo" in a folder whose path holds
+    /// "undo"; with removeFolder the folder too, when nothing else is left in it.
+    static void removeUndoFiles(const QString& path, bool removeFolder);
     /// The file recorded for the work of a rescued copy ("" when none was recorded, or when the
     /// file no longer exists).
     static QString projectFileOfCopy(const QString& copy);
     /// "recovery.name": the file in an undo folder that names the project's file.
     static QString projectFileRecordName() { return QStringLiteral("recovery.name"); }
-
-    /// Whether snapshot files are written and read; off for the rest of the run once switched off.
-    static bool undoFilesEnabled();
-    static void disableUndoFiles();
-
-    /// Deletes "recovery.bak" and every file whose name holds "undo" in a folder whose path holds
-    /// "undo"; with removeFolder the folder too, when nothing else is left in it.
-    static void removeUndoFiles(const QString& path, bool removeFolder);
-
-    /// The folder where undo folders and rescued copies live: the application's user data
-    /// folder, empty without an application.
-    static QString userDataFolder();
     /// The lock a run holds on its undo folder while it runs (a hidden file in the folder).
     static QString folderLockPath(const QString& folder);
-    /// Whether a running program other than this history holds the lock on the undo folder.
-    bool folderInUse(const QString& folder) const;
 
 public slots:
-    /// Forgets the whole history and deletes the snapshot files (the folder stays).
+    /// Forgets the whole history and deletes its snapshot files, and the recovery file when that
+    /// holds this history's work (the folder stays).
     void clear();
     /// Undoes (redoes) up to steps actions; a locked project is asked to unlock first.
     void undo(int steps);
@@ -115,25 +105,18 @@ signals:
     void redoFinished();
 
 private:
-    ActionsStack();
-    ~ActionsStack() override;
+    UndoFolder* folderIfMade() const;
     void dropRedoTail();
-    bool rescueFolder(const QString& path, bool& needed);
-    void removeRescuedCopies();
+    /// Whether the history's project may change: a locked one is asked to unlock.
+    bool unlocked() const;
 
+    Project* project_ = nullptr;
     std::deque<std::unique_ptr<Action>> actions_;
     int currentIndex_ = -1;
     GroupAction* openGroup_ = nullptr;
-    /// The user data folder, read once when the history is made.
-    QString dataFolder_;
-    QString undoFolder_;
-    /// Held for as long as the history owns the undo folder: other instances leave it alone.
-    std::unique_ptr<QLockFile> folderLock_;
-    bool copyMade_ = false;
-    QStringList recoveryCopies_;
-    /// What recordProjectFile last wrote (or removed, as "").
-    QString recordedProjectFile_;
-    bool projectFileRecorded_ = false;
+    bool snapshotting_ = false;
+    /// The snapshot numbers this history named: clear deletes these files alone.
+    std::set<int> snapshots_;
 };
 
 /// Replaces every "/" by the platform's separator (this platform keeps "/").

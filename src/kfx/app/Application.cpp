@@ -1,6 +1,5 @@
 #include "kfx/app/Application.h"
 
-#include "kfx/app/ActionsStack.h"
 #include "kfx/app/Console.h"
 #include "kfx/app/ConsoleFeedback.h"
 #include "kfx/app/FileNameCodec.h"
@@ -10,9 +9,7 @@
 #include "kfx/app/RecoveryFile.h"
 #include "kfx/app/Settings.h"
 #include "kfx/app/ShownProject.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
-#include "kfxcore/String.h"
+#include "kfx/app/UndoFolder.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/model/ModelClasses.h"
 #include "kfx/object/Object.h"
@@ -24,6 +21,9 @@
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Shape.h"
 #include "kfx/shapes/ShapeClasses.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
+#include "kfxcore/String.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -92,11 +92,15 @@ void Messenger::informationWithDetails(const QString& title, const QString& text
 }
 
 bool MainForm::openRecoveryFile() {
-    const QString file = RecoveryFile::latestRecoveredFile();
+    Application* application = Application::instance();
+    if (!application)
+        return false;
+    RecoveryFile& recovery = application->recoveryFile();
+    const QString file = recovery.latestRecoveredFile();
     // The new run's recovery file is removed only once the rescued work is open again.
     if (file.isEmpty() || !openProject(file))
         return false;
-    RecoveryFile::remove();
+    recovery.remove();
     return true;
 }
 
@@ -235,10 +239,10 @@ Application::~Application() {
     logStream_.reset();
     logFile_.reset();
     // A normal end: the recovery file and the undo folder of this run are not needed any more.
-    if (RecoveryFile::exists()) {
-        if (ActionsStack::exists())
-            RecoveryFile::remove();
-        RecoveryFile::destroy();
+    if (recoveryFile_) {
+        if (undoFolder_)
+            recoveryFile_->remove();
+        recoveryFile_.reset();
     }
     delete project_;
     project_ = nullptr;
@@ -247,7 +251,8 @@ Application::~Application() {
         if (open->services() == this)
             open->setServices(nullptr);
     openProjects_.clear();
-    ActionsStack::destroy();
+    // The projects' histories are gone or reach it no more: the folder goes with its files.
+    undoFolder_.reset();
     if (form_)
         if (Settings* settings = Settings::instance())
             settings->setIsNormalClose(true);
@@ -312,8 +317,8 @@ bool Application::form(MainForm* form) {
     otherInstance_ = instanceLock_->otherInstanceRunning();
     bool recover = false;
     if (!silentMode() && !hasExpectedAnswer_ && !otherInstance_) {
-        (void)RecoveryFile::instance();
-        if (settings && !settings->isNormalClose() && RecoveryFile::recoveredWorkExists() && !silentMode() &&
+        RecoveryFile& recovery = recoveryFile();
+        if (settings && !settings->isNormalClose() && recovery.recoveredWorkExists() && !silentMode() &&
             !isExecuteMode())
             recover = offerRecovery();
         if (recover)
@@ -1113,9 +1118,7 @@ void Application::setProject(Project* project) {
         takeIn(*project);
     shown_->follow(project);
     showCurrentLoadCaseOf(project);
-    // A project that replaces another starts a new history; reopening an undo snapshot does not.
-    if (old && !Project::isSnapshotting() && ActionsStack::exists())
-        ActionsStack::instance().clear();
+    // The project replaced ends with its own history (an undo snapshot reopened took it over).
     delete old;
 }
 
@@ -1146,6 +1149,18 @@ bool Application::exists() { return instance() != nullptr; }
 void Application::releaseProject() {
     project_ = nullptr;
     shown_->follow(nullptr);
+}
+
+UndoFolder& Application::undoFolder() {
+    if (!undoFolder_)
+        undoFolder_ = std::make_unique<UndoFolder>(userDataPath(), this);
+    return *undoFolder_;
+}
+
+RecoveryFile& Application::recoveryFile() {
+    if (!recoveryFile_)
+        recoveryFile_ = std::make_unique<RecoveryFile>(*this);
+    return *recoveryFile_;
 }
 
 void Application::takeIn(Project& project) {

@@ -30,8 +30,10 @@ class Feedback;
 class InstanceLock;
 class Messenger;
 class Project;
+class RecoveryFile;
 class ShownProject;
 class TestInformation;
+class UndoFolder;
 
 /// The toolkit's standard button values used by the message boxes.
 enum StandardButton : int {
@@ -446,6 +448,14 @@ public:
     Project* project() const { return project_; }
     /// What the window follows of the project shown: its selection, whichever project it is.
     ShownProject& shown() const { return *shown_; }
+    /// This run's undo folder, where every project's history keeps its snapshots and the auto-save
+    /// its file; made on first use (by the first project taken in), removed at the application's
+    /// end.
+    UndoFolder& undoFolder();
+    bool hasUndoFolder() const { return undoFolder_ != nullptr; }
+    /// This run's auto-save of the shown project; made (and its timer started) on first use.
+    RecoveryFile& recoveryFile();
+    bool hasRecoveryFile() const { return recoveryFile_ != nullptr; }
     bool isShown(const ProjectContext& project) const override;
     /// The command line's overrides for its own file (compared as paths, links resolved).
     const PropertyOverrides* propertyOverridesFor(const QString& fileName) const override;
@@ -540,6 +550,8 @@ private:
     QString currentFile_;
     Project* project_ = nullptr;
     std::unique_ptr<ShownProject> shown_;
+    std::unique_ptr<UndoFolder> undoFolder_;
+    std::unique_ptr<RecoveryFile> recoveryFile_;
     std::vector<Project*> openProjects_;
 };
 

@@ -33,7 +33,6 @@
 namespace kfx {
 
 namespace {
-bool snapshotting = false;
 
 const QString projectClass = QStringLiteral("kfx::Project");
 const QString projectTag = QStringLiteral("kfx_Project");
@@ -86,17 +85,22 @@ void Project::describeAttributes(AttributeSet& lists) {
                                                                      "constructionLinesPart", projectTag));
 }
 
-Project::Project() : testInformation_(std::make_unique<TestInformation>(this)) {
+Project::Project()
+    : testInformation_(std::make_unique<TestInformation>(this)),
+      history_(std::make_unique<ActionsStack>(this)) {
     parent(nullptr);
     XmlIO::initIgnoredProperties();
     XmlIO::initPolygonAliases();
     containers_.push_back(&spatialValues);
-    // A new project starts a new output; an undo snapshot reopened is the same project. The pane
-    // is not cleared when a project ends: that would take the messages of the open that replaced
-    // it, or of a failed open.
-    if (!isSnapshotting())
+    // A new project starts a new output; an undo snapshot reopened in the shown project's place
+    // (made while the shown project's history reads it) is the same project. The pane is not
+    // cleared when a project ends: that would take the messages of the open that replaced it, or
+    // of a failed open.
+    Application* application = Application::instance();
+    const Project* shown = application ? application->project() : nullptr;
+    if (!shown || !shown->isSnapshotting())
         Application::messenger().clearOutput();
-    if (Application* application = Application::instance())
+    if (application)
         application->takeIn(*this);
 }
 
@@ -113,12 +117,10 @@ Project::~Project() {
             looseParts.push_back(static_cast<Part*>(owned.release()));
     deletePartsWithShapes(looseParts);
     ownedLoose_.clear();
-    if (Application::exists() && Application::instance()->project() == this) {
+    if (Application::exists() && Application::instance()->project() == this)
         Application::instance()->releaseProject();
-        // The history of a project ends with it, unless an undo snapshot replaces it.
-        if (!isSnapshotting() && ActionsStack::exists())
-            ActionsStack::instance().clear();
-    }
+    // The history of a project ends with it (one an undo snapshot took over went with that).
+    history_->clear();
     spatialValues.deleteAll();
     containers_.clear();
     // Points and lines that shapes let go of outside any part go once nothing uses them.
@@ -688,7 +690,12 @@ QDomElement Project::writeTree(Object& root, QDomDocument& document) {
 bool Project::isReading() { return ReadingState::isReading(); }
 bool Project::isPostReadRunning() { return ReadingState::isPostReadRunning(); }
 bool Project::geometryUpdatesEnabled() { return !ReadingState::isReading(); }
-bool Project::isSnapshotting() { return snapshotting; }
-void Project::setSnapshotting(bool on) { snapshotting = on; }
+bool Project::isSnapshotting() const { return history_->isSnapshotting(); }
+
+void Project::exchangeHistory(Project& other) {
+    std::swap(history_, other.history_);
+    history_->setProject(this);
+    other.history_->setProject(&other);
+}
 
 } // namespace kfx

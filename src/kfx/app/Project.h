@@ -22,6 +22,7 @@ struct ImportedShapes;
 
 namespace kfx {
 
+class ActionsStack;
 class Node;
 class Selection;
 class Project;
@@ -176,8 +177,9 @@ public:
     virtual bool openDocument(const QString& fileName);
     /// Opens the file into a new project of the current project's class (or a kfx::Project) and
     /// makes it current only when the open succeeded; otherwise the project open before stays
-    /// current and unchanged. Needs an application.
-    static bool openAsCurrent(const QString& fileName);
+    /// current and unchanged. With a history (that of the current project, whose undo snapshot the
+    /// file is), the project read takes it over. Needs an application.
+    static bool openAsCurrent(const QString& fileName, ActionsStack* history = nullptr);
     /// Reads a file of at most maxFileSize bytes into bytes, allocating no more than it holds;
     /// false with the reason in error (when given) for a file that cannot be read or is larger.
     static bool readFileBytes(const QString& fileName, QByteArray& bytes, QString* error = nullptr);
@@ -365,6 +367,11 @@ public:
 
     /// The project's regression-test record, read by opening and written by saving.
     TestInformation& testInformation() const { return *testInformation_; }
+    /// The project's undo history: every action on its objects records there.
+    ActionsStack& history() const { return *history_; }
+    /// Gives this project's history to another project (an undo snapshot read in this one's place)
+    /// and takes the other's in exchange.
+    void exchangeHistory(Project& other);
     /// The temperature the model gives at a point and time; 0 in every project of this system.
     virtual double temperatureAt(double x, double y, double time) const {
         (void)x, (void)y, (void)time;
@@ -429,13 +436,13 @@ public:
     /// False while a file's elements are read (the reading pass): geometric objects do not
     /// propagate links.
     static bool geometryUpdatesEnabled();
-    /// True while an undo snapshot is written or reopened: opening and saving do not log.
-    static bool isSnapshotting();
-    static void setSnapshotting(bool snapshotting);
+    /// True while the project's history writes it to an undo snapshot or reads one into it: opening
+    /// and saving do not log.
+    bool isSnapshotting() const;
     /// True from the viewer refresh to the end of an open.
     static bool isUpdatingViewerAfterOpen();
-    /// True while a project is written.
-    static bool isSavingFile();
+    /// True while the project is written.
+    bool isSavingFile() const { return savingFile_; }
 
 private:
     /// The construction lines of the project before an import, to take away the ones the import
@@ -469,6 +476,8 @@ private:
     bool conversionPending_ = false;
     std::unique_ptr<ReportData> reportData_;
     std::unique_ptr<TestInformation> testInformation_;
+    std::unique_ptr<ActionsStack> history_;
+    bool savingFile_ = false;
     std::unique_ptr<XmlIOConverter> converter_;
     std::unique_ptr<QDomDocument> document_;
     bool saved_ = false;

@@ -1,5 +1,6 @@
 // The project file: its container format, opening and saving.
 
+#include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/TestInformation.h"
@@ -42,8 +43,6 @@ void returnFreedMemory() {
     malloc_trim(0);
 #endif
 }
-
-bool savingFile = false;
 
 /// The version digits of a tag: the text after its first "V_"; empty without one.
 QString versionDigits(const QString& tag) {
@@ -617,20 +616,29 @@ bool Project::openDocument(const QString& fileName) {
     return true;
 }
 
-bool Project::openAsCurrent(const QString& fileName) {
+bool Project::openAsCurrent(const QString& fileName, ActionsStack* history) {
     if (!Application::exists())
         return false;
     Application& app = *Application::instance();
     Project* old = app.project();
+    // A snapshot is read in place of the project whose history it belongs to.
+    if (history && (!old || history->project() != old))
+        return false;
     // A project of the class open now; the application's kind when none is open.
     std::unique_ptr<Project> fresh(old ? old->create() : app.createProject());
     if (!fresh)
         return false;
+    // The snapshot is read by its history's project: the read knows it is a snapshot, and the
+    // history's records resolve in the project read from then on.
+    if (history)
+        old->exchangeHistory(*fresh);
     // Objects made while reading reach the current project: the fresh one is current meanwhile.
     app.exchangeProject(fresh.get());
     const bool ok = fresh->open(fileName);
     if (!ok) {
         app.exchangeProject(old);
+        if (history)
+            old->exchangeHistory(*fresh);
         fresh.reset();
         return false;
     }
@@ -667,9 +675,10 @@ bool Project::saveDocument(const QString& fileName, bool compress) {
         reset();
     }
     struct SavingScope {
-        SavingScope() { savingFile = true; }
-        ~SavingScope() { savingFile = false; }
-    } scope;
+        explicit SavingScope(bool& saving) : saving_(saving) { saving_ = true; }
+        ~SavingScope() { saving_ = false; }
+        bool& saving_;
+    } scope(savingFile_);
     // The file is written with nothing selected; the selection comes back afterwards as one change.
     struct SelectionScope {
         explicit SelectionScope(Selection& selection) : selection_(selection) {
@@ -743,6 +752,5 @@ bool Project::isUpdatingViewerAfterOpen() {
     const ReadContext* read = ReadContext::current();
     return read && read->updatingViewerAfterOpen();
 }
-bool Project::isSavingFile() { return savingFile; }
 
 } // namespace kfx

@@ -5,6 +5,7 @@
 #include "kfx/app/InteractionModeGuard.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
+#include "kfx/app/UndoFolder.h"
 #include "kfxcore/Diagnostic.h"
 
 #include <QCoreApplication>
@@ -18,8 +19,6 @@
 namespace kfx {
 
 namespace {
-RecoveryFile* theRecoveryFile = nullptr;
-
 void line(const char* text) {
     std::fputs(text, stdout);
     std::fputc('\n', stdout);
@@ -27,17 +26,7 @@ void line(const char* text) {
 }
 } // namespace
 
-RecoveryFile& RecoveryFile::instance() {
-    if (!theRecoveryFile)
-        theRecoveryFile = new RecoveryFile();
-    return *theRecoveryFile;
-}
-
-bool RecoveryFile::exists() { return theRecoveryFile != nullptr; }
-
-void RecoveryFile::destroy() { delete theRecoveryFile; }
-
-RecoveryFile::RecoveryFile() {
+RecoveryFile::RecoveryFile(Application& application) : application_(application) {
     timer_.setSingleShot(false);
     // Kept to the minute the settings give: a coarse timer drifts by seconds either way.
     timer_.setTimerType(Qt::PreciseTimer);
@@ -45,10 +34,7 @@ RecoveryFile::RecoveryFile() {
     updateTimer();
 }
 
-RecoveryFile::~RecoveryFile() {
-    if (theRecoveryFile == this)
-        theRecoveryFile = nullptr;
-}
+RecoveryFile::~RecoveryFile() = default;
 
 void RecoveryFile::updateTimer() {
     Settings* settings = Settings::instance();
@@ -79,14 +65,16 @@ void RecoveryFile::updateTimer() {
 
 QString RecoveryFile::fileName() { return Project::recoveryFileName(); }
 
-QString RecoveryFile::filePath() {
-    const QString folder = ActionsStack::instance().undoFolder();
+QString RecoveryFile::filePath() const {
+    const QString folder = application_.undoFolder().path();
     if (folder.isEmpty())
         return QString();
     return folder + QDir::separator() + fileName();
 }
 
 void RecoveryFile::remove() {
+    if (!application_.hasUndoFolder())
+        return;
     const QString path = filePath();
     if (path.isEmpty())
         return;
@@ -103,20 +91,21 @@ void RecoveryFile::projectSaved() {
     remove();
 }
 
-bool RecoveryFile::recoveredWorkExists() { return ActionsStack::instance().recoverUndoFiles(); }
+bool RecoveryFile::recoveredWorkExists() { return application_.undoFolder().recoverUndoFiles(); }
 
-QString RecoveryFile::latestRecoveredFile() {
-    const QStringList copies = ActionsStack::instance().recoveryCopies();
+QString RecoveryFile::latestRecoveredFile() const {
+    const QStringList copies =
+        application_.hasUndoFolder() ? application_.undoFolder().recoveryCopies() : QStringList();
     return copies.isEmpty() ? QString() : copies.last();
 }
 
-QString RecoveryFile::latestRecoveredProjectFile() {
+QString RecoveryFile::latestRecoveredProjectFile() const {
     return ActionsStack::projectFileOfCopy(latestRecoveredFile());
 }
 
 bool RecoveryFile::autoSave() {
-    Application* application = Application::instance();
-    Project* project = application ? application->project() : nullptr;
+    Application* application = &application_;
+    Project* project = application->project();
     if (!project || project->isLocked())
         return false;
     if (MainForm* form = application->currentForm(); form && !form->canSave())
@@ -128,7 +117,9 @@ bool RecoveryFile::autoSave() {
     InteractionModeGuard guard(
         InteractionModeGuard::autoSave,
         QCoreApplication::translate("kfx::RecoveryFile", "Creating autosave file, please wait..."));
-    ActionsStack::instance().recordProjectFile(application->currentFileName());
+    // The file holds the shown project's work from now on: closing that project forgets it.
+    project->history().recordProjectFile(application->currentFileName());
+    application->undoFolder().setWorkOf(&project->history());
     bool ok = false;
     try {
         // Written to a temporary file and renamed: an interrupted save keeps the previous one.

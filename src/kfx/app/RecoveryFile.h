@@ -6,19 +6,20 @@
 
 namespace kfx {
 
-/// Writes the current project every few minutes to "recovery.bak" in this run's undo folder, so
-/// that work survives a crash or a power cut, and offers what an abnormally ended run left. The
-/// file is written atomically (an interrupted auto-save keeps the previous one) and is removed
-/// only after the project was saved or at a normal end. Interface thread only.
+class Application;
+
+/// Writes the project the window shows every few minutes to "recovery.bak" in this run's undo
+/// folder, so that work survives a crash or a power cut, and offers what an abnormally ended run
+/// left. The file is written atomically (an interrupted auto-save keeps the previous one) and is
+/// removed only after the project was saved, when its project's history is cleared, or at a
+/// normal end. One per run, owned by the application. Interface thread only.
 class RecoveryFile : public QObject {
     Q_OBJECT
 
 public:
-    /// The single object, made (and its timer started) on the first call.
-    static RecoveryFile& instance();
-    static bool exists();
-    /// Deletes the object (the application's end, tests).
-    static void destroy();
+    /// Starts the timer from the settings.
+    explicit RecoveryFile(Application& application);
+    ~RecoveryFile() override;
 
     /// Starts the timer from the settings enableAutoSave and minutesToAutoSave, or stops it; a
     /// running timer of that interval keeps its time. Intervals are kept between one minute and
@@ -32,20 +33,20 @@ public:
 
     /// "recovery.bak".
     static QString fileName();
-    /// The undo folder of this run, a separator and the file name.
-    static QString filePath();
+    /// The undo folder of this run, a separator and the file name; empty without an undo folder.
+    QString filePath() const;
     /// Deletes the recovery file of this run, read-only or not; a missing file is no error.
-    static void remove();
+    void remove();
     /// After the project was saved from the interface: records the time of the save and removes
     /// the recovery file, which the saved file now supersedes.
-    static void projectSaved();
-    /// Whether the rescue of the undo history found work of an earlier run (rescued once a run).
-    static bool recoveredWorkExists();
+    void projectSaved();
+    /// Whether the rescue of the undo folders found work of an earlier run (rescued once a run).
+    bool recoveredWorkExists();
     /// The newest rescued copy; empty when none was made.
-    static QString latestRecoveredFile();
+    QString latestRecoveredFile() const;
     /// The project's own file that the newest rescued copy was worked on as; empty when it had
     /// none (never saved) or the file is gone.
-    static QString latestRecoveredProjectFile();
+    QString latestRecoveredProjectFile() const;
 
     /// The auto-save: writes the current project unless there is none, it is locked (solved) or
     /// the main window cannot save now, and says so in the log. True when the file was written.
@@ -56,9 +57,7 @@ public slots:
     void doAutoSave();
 
 private:
-    RecoveryFile();
-    ~RecoveryFile() override;
-
+    Application& application_;
     QTimer timer_;
 };
 

@@ -919,7 +919,7 @@ void Form::show(int flags) {
 
 void Form::refreshForProject(bool newFileName) {
     cancelDrawing();
-    if (!kfx::ActionsStack::isSnapshotting()) {
+    if (!kfx::shownHistory().isSnapshotting()) {
         setFileName(QString());
         makeUniqueDefaultFileName();
         updateWindowTitle();
@@ -983,7 +983,7 @@ void Form::startUpAction() {
 }
 
 void Form::startUp() {
-    if (!kfx::ActionsStack::isSnapshotting())
+    if (!kfx::shownHistory().isSnapshotting())
         viewProjectSelectorDialog();
     resetViewToggles();
 }
@@ -1087,7 +1087,8 @@ bool Form::saveProjectFile(const QString& name, bool compress) {
     if (written) {
         modified(false);
         p->setModified(false);
-        kfx::RecoveryFile::remove();
+        if (kfx::Application* application = kfx::Application::instance())
+            application->recoveryFile().remove();
         addRecentFile(name);
         if (kfx::Settings* settings = kfx::Settings::instance())
             settings->setMostRecentSaveTime(QDateTime::currentDateTime());
@@ -1106,7 +1107,8 @@ bool Form::openRecoveryFile() {
         return false;
     // Work that had a file of its own is saved back to it; work that had none asks where it goes
     // (the rescued copy lies in the program's own folder under a made-up name).
-    saveAsNext_ = kfx::RecoveryFile::latestRecoveredProjectFile().isEmpty();
+    kfx::Application* application = kfx::Application::instance();
+    saveAsNext_ = !application || application->recoveryFile().latestRecoveredProjectFile().isEmpty();
     return true;
 }
 

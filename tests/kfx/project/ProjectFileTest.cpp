@@ -360,7 +360,7 @@ TEST_F(ProjectFileTest, ASaveIntoAReadOnlyFolderKeepsTheOldFile) {
     bool saved = true;
     asUnprivileged([&] { saved = project()->save(file, true); });
     EXPECT_FALSE(saved);
-    EXPECT_FALSE(kfx::Project::isSavingFile());
+    EXPECT_FALSE(project()->isSavingFile());
     EXPECT_EQ(readAll(file), "the old file");
     // With the system's reason: the save gave none.
     EXPECT_TRUE(app->outputText().contains(QString("File %1 could not be saved. Reason: ").arg(file)))

@@ -84,11 +84,11 @@ TEST_F(Recovery, TheTimerFollowsTheSettings) {
         settings->minutesToAutoSaveValue = kfx::Variant(c.minutes);
         const int diagnostics = kfx::diagnosticCount();
         testing::internal::CaptureStdout();
-        kfx::RecoveryFile::instance().updateTimer();
+        app->recoveryFile().updateTimer();
         const std::string out = testing::internal::GetCapturedStdout();
-        EXPECT_EQ(kfx::RecoveryFile::instance().isTimerActive(), c.active) << c.minutes;
+        EXPECT_EQ(app->recoveryFile().isTimerActive(), c.active) << c.minutes;
         if (c.active) {
-            EXPECT_EQ(kfx::RecoveryFile::instance().timerInterval(), c.interval) << c.minutes;
+            EXPECT_EQ(app->recoveryFile().timerInterval(), c.interval) << c.minutes;
         }
         EXPECT_EQ(kfx::diagnosticCount() - diagnostics, c.warned ? 1 : 0) << c.minutes;
         EXPECT_EQ(out.find("interval is too long") != std::string::npos, c.warned) << c.minutes;
@@ -104,7 +104,7 @@ TEST_F(Recovery, AnEditLeavesTheAutoSaveItsTimeAndEachAutoSaveIsLogged) {
     ASSERT_NE(settings, nullptr);
     settings->enableAutoSaveValue = kfx::Variant(true);
     settings->minutesToAutoSaveValue = kfx::Variant(1);
-    kfx::RecoveryFile& recovery = kfx::RecoveryFile::instance();
+    kfx::RecoveryFile& recovery = app->recoveryFile();
     recovery.updateTimer();
     ASSERT_TRUE(recovery.isTimerActive());
     QThread::msleep(150);
@@ -128,7 +128,7 @@ TEST_F(Recovery, AnEditLeavesTheAutoSaveItsTimeAndEachAutoSaveIsLogged) {
     (void)testing::internal::GetCapturedStdout();
     EXPECT_EQ(
         messenger.logs
-            .filter("Auto-saved the project to " + QDir::toNativeSeparators(kfx::RecoveryFile::filePath()))
+            .filter("Auto-saved the project to " + QDir::toNativeSeparators(app->recoveryFile().filePath()))
             .size(),
         1)
         << messenger.logs.join('|').toStdString();
@@ -136,21 +136,21 @@ TEST_F(Recovery, AnEditLeavesTheAutoSaveItsTimeAndEachAutoSaveIsLogged) {
 
 TEST_F(Recovery, OnlyAnUnlockedProjectThatTheWindowCanSaveIsWritten) {
     addPart({1, 2});
-    const QString path = kfx::RecoveryFile::filePath();
+    const QString path = app->recoveryFile().filePath();
     EXPECT_EQ(path, stack().undoFolder() + "/recovery.bak");
     Form form;
     ASSERT_TRUE(app->form(&form));
 
     form.saving = false;
-    EXPECT_FALSE(kfx::RecoveryFile::instance().autoSave());
+    EXPECT_FALSE(app->recoveryFile().autoSave());
     form.saving = true;
     project()->setLocked(true);
-    EXPECT_FALSE(kfx::RecoveryFile::instance().autoSave());
+    EXPECT_FALSE(app->recoveryFile().autoSave());
     EXPECT_FALSE(QFileInfo::exists(path));
     project()->setLocked(false);
 
     testing::internal::CaptureStdout();
-    EXPECT_TRUE(kfx::RecoveryFile::instance().autoSave());
+    EXPECT_TRUE(app->recoveryFile().autoSave());
     const QString said = QString::fromStdString(testing::internal::GetCapturedStdout());
     EXPECT_TRUE(said.startsWith("Save the current project to auto recovery file\nAuto-saved the project to "))
         << said.toStdString();
@@ -160,12 +160,12 @@ TEST_F(Recovery, OnlyAnUnlockedProjectThatTheWindowCanSaveIsWritten) {
     EXPECT_EQ(savedBytes(), expected);
 
     // A save of the project supersedes the recovery file; the next auto-save writes it again.
-    kfx::RecoveryFile::projectSaved();
+    app->recoveryFile().projectSaved();
     EXPECT_FALSE(QFileInfo::exists(path));
     EXPECT_LE(QDateTime::currentSecsSinceEpoch() -
                   kfx::Settings::instance()->mostRecentSaveTime().toSecsSinceEpoch(),
               5);
-    EXPECT_TRUE(kfx::RecoveryFile::instance().autoSave());
+    EXPECT_TRUE(app->recoveryFile().autoSave());
     EXPECT_TRUE(QFileInfo::exists(path));
 
     // An orderly end leaves nothing behind.
@@ -178,17 +178,17 @@ TEST_F(Recovery, OnlyAnUnlockedProjectThatTheWindowCanSaveIsWritten) {
 
 TEST_F(Recovery, AfterASimulatedCrashTheLastAutoSaveIsOfferedAndReopens) {
     addPart({3, 4});
-    ASSERT_TRUE(kfx::RecoveryFile::instance().autoSave());
+    ASSERT_TRUE(app->recoveryFile().autoSave());
     const QByteArray expected = savedBytes();
     // What an abnormal end leaves: the run's undo folder with its recovery file in it.
     const QString left = stale(QStringLiteral("undo1000"));
-    ASSERT_TRUE(QFile::copy(kfx::RecoveryFile::filePath(), left + "/recovery.bak"));
+    ASSERT_TRUE(QFile::copy(app->recoveryFile().filePath(), left + "/recovery.bak"));
     lastSaveAt(1);
     endRun();
 
     startRun(dataFolder);
-    EXPECT_TRUE(kfx::RecoveryFile::recoveredWorkExists());
-    const QString copy = kfx::RecoveryFile::latestRecoveredFile();
+    EXPECT_TRUE(app->recoveryFile().recoveredWorkExists());
+    const QString copy = app->recoveryFile().latestRecoveredFile();
     EXPECT_EQ(copy, dataFolder + "/recover_undo1000");
     EXPECT_FALSE(QDir(left).exists()) << "the rescued folder is swept";
     EXPECT_TRUE(QDir(stack().undoFolder()).exists()) << "this run's folder is spared";
@@ -198,8 +198,8 @@ TEST_F(Recovery, AfterASimulatedCrashTheLastAutoSaveIsOfferedAndReopens) {
     // The rescue runs once a run.
     const QString later = stale(QStringLiteral("undo2000"));
     ASSERT_TRUE(writeFile(later + "/recovery.bak", "x", QDateTime::currentSecsSinceEpoch()));
-    EXPECT_TRUE(kfx::RecoveryFile::recoveredWorkExists());
-    EXPECT_EQ(stack().recoveryCopies(), QStringList{copy});
+    EXPECT_TRUE(app->recoveryFile().recoveredWorkExists());
+    EXPECT_EQ(app->undoFolder().recoveryCopies(), QStringList{copy});
     EXPECT_TRUE(QDir(later).exists());
 
     // The copies stay until a run ends normally: a run that crashed again must still find them.
@@ -220,14 +220,14 @@ TEST_F(Recovery, TheRescuedWorkKeepsTheFileItWasWorkedOn) {
     addPart({5});
 
     app->setCurrentFileName(files.filePath("Project1.vireo"));
-    ASSERT_TRUE(kfx::RecoveryFile::instance().autoSave());
+    ASSERT_TRUE(app->recoveryFile().autoSave());
     EXPECT_FALSE(QFileInfo::exists(record)) << "a name no file has is not recorded";
     app->setCurrentFileName(own);
-    ASSERT_TRUE(kfx::RecoveryFile::instance().autoSave());
+    ASSERT_TRUE(app->recoveryFile().autoSave());
     EXPECT_EQ(readFile(record), own.toUtf8());
 
     const QString left = stale(QStringLiteral("undo1000"));
-    ASSERT_TRUE(QFile::copy(kfx::RecoveryFile::filePath(), left + "/recovery.bak"));
+    ASSERT_TRUE(QFile::copy(app->recoveryFile().filePath(), left + "/recovery.bak"));
     ASSERT_TRUE(QFile::copy(record, left + "/recovery.name"));
     const QString folder = stack().undoFolder();
     lastSaveAt(1);
@@ -235,12 +235,12 @@ TEST_F(Recovery, TheRescuedWorkKeepsTheFileItWasWorkedOn) {
     EXPECT_FALSE(QDir(folder).exists()) << "an orderly end removes the record with the folder";
 
     startRun(dataFolder);
-    ASSERT_TRUE(kfx::RecoveryFile::recoveredWorkExists());
+    ASSERT_TRUE(app->recoveryFile().recoveredWorkExists());
     EXPECT_FALSE(QDir(left).exists()) << "the rescued folder is swept, its record too";
-    EXPECT_EQ(kfx::RecoveryFile::latestRecoveredProjectFile(), own);
+    EXPECT_EQ(app->recoveryFile().latestRecoveredProjectFile(), own);
     ASSERT_TRUE(QFile::remove(own));
-    EXPECT_EQ(kfx::RecoveryFile::latestRecoveredProjectFile(), QString()) << "a file gone is no name";
-    const QString copy = kfx::RecoveryFile::latestRecoveredFile();
+    EXPECT_EQ(app->recoveryFile().latestRecoveredProjectFile(), QString()) << "a file gone is no name";
+    const QString copy = app->recoveryFile().latestRecoveredFile();
     endRun();
     EXPECT_FALSE(QFileInfo::exists(copy + ".name"));
     startRun(dataFolder);
@@ -264,8 +264,8 @@ TEST_F(Recovery, TheRescueTakesTheNewestWorkOfEveryFolderAndKeepsWhatItCouldNotC
     ASSERT_TRUE(writeFile(blocked + "/recovery.bak", "blocked", now));
     ASSERT_TRUE(QDir().mkpath(dataFolder + "/recover_undo400/inside"));
 
-    EXPECT_TRUE(kfx::RecoveryFile::recoveredWorkExists());
-    QStringList copies = stack().recoveryCopies();
+    EXPECT_TRUE(app->recoveryFile().recoveredWorkExists());
+    QStringList copies = app->undoFolder().recoveryCopies();
     copies.sort();
     EXPECT_EQ(copies, (QStringList{dataFolder + "/recover_undo100", dataFolder + "/recover_undo200"}));
     EXPECT_EQ(readFile(dataFolder + "/recover_undo100"), "ten");
@@ -274,16 +274,16 @@ TEST_F(Recovery, TheRescueTakesTheNewestWorkOfEveryFolderAndKeepsWhatItCouldNotC
     for (const QString& swept : {numbered, newer, saved})
         EXPECT_FALSE(QDir(swept).exists()) << swept.toStdString();
     EXPECT_EQ(readFile(blocked + "/recovery.bak"), "blocked") << "nothing unrescued is swept";
-    for (const QString& copy : stack().recoveryCopies())
+    for (const QString& copy : app->undoFolder().recoveryCopies())
         EXPECT_TRUE(QFileInfo::exists(copy)) << "only copies that exist are offered";
 }
 
 TEST_F(Recovery, AStartAfterAnAbnormalEndOffersTheRescuedWorkAndOpensIt) {
     addPart({8});
-    ASSERT_TRUE(kfx::RecoveryFile::instance().autoSave());
+    ASSERT_TRUE(app->recoveryFile().autoSave());
     const QByteArray expected = savedBytes();
     const QString left = stale(QStringLiteral("undo1000"));
-    ASSERT_TRUE(QFile::copy(kfx::RecoveryFile::filePath(), left + "/recovery.bak"));
+    ASSERT_TRUE(QFile::copy(app->recoveryFile().filePath(), left + "/recovery.bak"));
     lastSaveAt(1);
     kfx::Settings::instance()->setIsNormalClose(false);
     endRun();
@@ -335,8 +335,8 @@ TEST_F(Recovery, AnotherRunningInstancesFolderIsLeftAloneAndACrashedOnesIsRescue
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     ASSERT_TRUE(QFileInfo::exists(kfx::ActionsStack::folderLockPath(crashed)));
 
-    EXPECT_TRUE(kfx::RecoveryFile::recoveredWorkExists());
-    EXPECT_EQ(stack().recoveryCopies(), QStringList{dataFolder + "/recover_undo600"});
+    EXPECT_TRUE(app->recoveryFile().recoveredWorkExists());
+    EXPECT_EQ(app->undoFolder().recoveryCopies(), QStringList{dataFolder + "/recover_undo600"});
     EXPECT_EQ(readFile(dataFolder + "/recover_undo600"), "lost");
     EXPECT_FALSE(QDir(crashed).exists());
     EXPECT_EQ(readFile(running + "/recovery.bak"), "live") << "the running instance keeps its work";

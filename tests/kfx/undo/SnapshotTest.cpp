@@ -93,7 +93,7 @@ TEST_F(Snapshots, PendingEditsArePushedDiscardedOrReverted) {
     project()->setLocked(true);
     kfx::DefaultAction::start(pending, kfx::String("Locked"));
     EXPECT_EQ(pending, nullptr);
-    EXPECT_FALSE(kfx::DefaultAction::saveSnapshot(99));
+    EXPECT_FALSE(kfx::DefaultAction::saveSnapshot(stack(), 99));
     EXPECT_FALSE(QFileInfo::exists(stack().snapshotFileName(99)));
 }
 
@@ -112,23 +112,23 @@ TEST_F(Snapshots, ASnapshotThatCannotBeReadLeavesTheModelAsItIs) {
 TEST_F(Snapshots, WithoutAUserDataFolderSnapshotsAreOffAndTheHistoryDoesNotGrow) {
     endRun();
     startRun(QString());
-    (void)stack();
+    (void)stack().undoFolder();
     EXPECT_EQ(messenger.boxes, QStringList{"Unable to find a folder for saving undo files. "});
     EXPECT_TRUE(stack().undoFolder().isEmpty());
-    EXPECT_FALSE(kfx::ActionsStack::undoFilesEnabled());
+    EXPECT_FALSE(stack().undoFilesEnabled());
     EXPECT_TRUE(stack().snapshotFileName(1).isEmpty());
-    EXPECT_TRUE(kfx::RecoveryFile::filePath().isEmpty());
+    EXPECT_TRUE(app->recoveryFile().filePath().isEmpty());
     kfx::DefaultAction::start(pending, kfx::String("Add"));
     kfx::DefaultAction::end(pending);
     EXPECT_EQ(stack().undoCount(), 0);
-    EXPECT_FALSE(kfx::RecoveryFile::instance().autoSave());
+    EXPECT_FALSE(app->recoveryFile().autoSave());
 }
 
 TEST_F(Snapshots, ClearEmptiesTheUndoFolderAndANormalEndRemovesIt) {
     addPart({1});
     kfx::DefaultAction::start(pending, kfx::String("Nothing"));
     kfx::DefaultAction::end(pending);
-    ASSERT_TRUE(kfx::RecoveryFile::instance().autoSave());
+    ASSERT_TRUE(app->recoveryFile().autoSave());
     const QString folder = stack().undoFolder();
     EXPECT_TRUE(folder.startsWith(dataFolder + "/undo"));
     EXPECT_EQ(QDir(folder).entryList(QDir::Files).size(), 3);

@@ -6,6 +6,8 @@
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/RecoveryFile.h"
+#include "kfx/app/ShownProject.h"
+#include "kfx/app/UndoFolder.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/ShapeClasses.h"
@@ -87,10 +89,8 @@ protected:
         kfx::Application::versionText() = QStringLiteral("0");
     }
 
-    /// A new run: the process-wide undo state as at program start, a new application.
+    /// A new run: a new application, with an undo folder and an auto-save of its own.
     void startRun(const QString& folder) {
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
         app = std::make_unique<DataFolderApplication>(folder);
         kfx::Application::setMessenger(&messenger);
         app->setProject(new kfx::Project());
@@ -98,13 +98,11 @@ protected:
     /// An orderly end of the run.
     void endRun() {
         app.reset();
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
         kfx::Application::setMessenger(nullptr);
     }
 
     kfx::Project* project() const { return app->project(); }
-    kfx::ActionsStack& stack() const { return kfx::ActionsStack::instance(); }
+    kfx::ActionsStack& stack() const { return project()->history(); }
 
     /// A part of the current project holding points at the given x (y = 0).
     kfx::Part* addPart(std::initializer_list<double> xs) {

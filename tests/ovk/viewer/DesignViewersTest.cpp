@@ -155,9 +155,9 @@ protected:
                 changed += a.pixel(x, y) != b.pixel(x, y);
         return changed;
     }
-    int undoCount() const { return kfx::ActionsStack::instance().undoCount(); }
+    int undoCount() const { return kfx::shownHistory().undoCount(); }
     QString lastUndoText() const {
-        const kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+        const kfx::ActionsStack& stack = kfx::shownHistory();
         return stack.undoText(stack.undoCount() - 1).toQString();
     }
 
@@ -1085,7 +1085,7 @@ TEST_F(DesignViewers, AConstructionLineSetByItsAngleIsOneUndoStep) {
                root->infiniteLinesGroup()->getNumChildren();
     };
     const int linesBefore = drawn();
-    kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+    kfx::ActionsStack& stack = kfx::shownHistory();
     const int stepsBefore = stack.undoCount();
 
     custom->trigger();

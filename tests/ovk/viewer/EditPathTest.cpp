@@ -241,7 +241,7 @@ protected:
         return coordinates()->tableModel()->data(coordinates()->tableModel()->index(row, column)).toString();
     }
     QString lastUndoText() const {
-        const kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+        const kfx::ActionsStack& stack = kfx::shownHistory();
         return stack.undoText(stack.undoCount() - 1).toQString();
     }
 
@@ -330,9 +330,9 @@ TEST_F(EditPath, ADraggedBoundaryIsMarkedShownWithItsSupportsAndLoadsAndSaved) {
         << "the Geometry Editor shows where the boundary is now";
 
     // Undo and redo the drag; closing asks.
-    kfx::ActionsStack::instance().undo();
+    kfx::shownHistory().undo();
     EXPECT_NE(vertexAt(22, 10), nullptr);
-    kfx::ActionsStack::instance().redo();
+    kfx::shownHistory().redo();
     EXPECT_NE(vertexAt(movedX, 10), nullptr);
     answers.handler = [](QMessageBox* box) {
         box->button(QMessageBox::Cancel)->click();
@@ -417,7 +417,7 @@ static QString bracketTrace(const std::function<void()>& step) {
 TEST_F(EditPath, ADragIsLoggedAsEndedWhenKeptAndAsCancelledWhenNothingMoves) {
     open("constructedSlope.vireo");
     EditAnswerer answers;
-    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
+    kfx::ActionsStack& undo = kfx::shownHistory();
     const int steps = undo.undoCount();
 
     // Not selected: nothing moves, nothing is recorded, and the step started is closed.
@@ -482,7 +482,7 @@ TEST_F(EditPath, ADragIsLoggedAsEndedWhenKeptAndAsCancelledWhenNothingMoves) {
 TEST_F(EditPath, ADragOnWhatIsNotSelectedSaysToSelectItFirstAndOncePickedMovesIt) {
     open("constructedSlope.vireo");
     EditAnswerer answers;
-    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
+    kfx::ActionsStack& undo = kfx::shownHistory();
     QStatusBar* status = static_cast<QMainWindow*>(window())->statusBar();
     struct Case {
         const char* what;
@@ -539,12 +539,12 @@ TEST_F(EditPath, ACoordinateTypedIntoTheGeometryEditorMovesTheModelAndARefusedOn
     EXPECT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join('|').toStdString();
 
     // Through the wall: the solids would overlap, the point stays and the user is told.
-    const int steps = kfx::ActionsStack::instance().undoCount();
+    const int steps = kfx::shownHistory().undoCount();
     typeCell(0, 0, QStringLiteral("5"));
     QTest::mouseClick(coordinates()->applyButton(), Qt::LeftButton);
     QTest::qWait(200);
     EXPECT_NE(vertexAt(21.5, 10), nullptr);
-    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), steps);
+    EXPECT_EQ(kfx::shownHistory().undoCount(), steps);
     EXPECT_EQ(answers.boxes,
               QStringList{"The coordinates were not applied: the shape would become invalid (edges crossing, "
                           "solids overlapping or a water line doubling back)."});
@@ -557,7 +557,7 @@ TEST_F(EditPath, ACoordinateTypedIntoTheGeometryEditorMovesTheModelAndARefusedOn
     EXPECT_EQ(cellText(0, 1), "10");
 
     // Undo brings the boundary back, and the editor shows it.
-    kfx::ActionsStack::instance().undo();
+    kfx::shownHistory().undo();
     QTest::qWait(100);
     EXPECT_NE(vertexAt(22, 10), nullptr);
 
@@ -940,7 +940,7 @@ TEST_F(DrawnPath, ALineToolClickOffTheEdgesSaysWhyAndAnUnfinishedLineLeavesNoVer
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 2));
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4, 0));
     ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u);
-    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
+    kfx::ActionsStack& undo = kfx::shownHistory();
     QStatusBar* status = static_cast<QMainWindow*>(window())->statusBar();
     QAction* line = viewer()->action("Line");
     const QString offTheEdges = "A line's ends lie on the model's edges: click on an edge or a vertex.";
@@ -1295,7 +1295,7 @@ TEST_F(DrawnPath, ADrawingImportedIntoANewProjectGetsAGridOverIt) {
 TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopened) {
     EditAnswerer answers;
     startEmpty();
-    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
+    kfx::ActionsStack& undo = kfx::shownHistory();
     ASSERT_TRUE(zones(&eng::Zone::is2D).empty());
 
     // A rectangle 4 m wide and 2 m deep, drawn from its top left corner to its bottom right one

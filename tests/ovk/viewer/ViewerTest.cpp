@@ -122,7 +122,6 @@ class ViewerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kfx::Application::setMessenger(&quiet);
-        kfx::ActionsStack::resetProcessState();
         vireo::Application::prepare();
         app = std::make_unique<vireo::Application>(QStringList{"vireo"});
         registerSceneViews();
@@ -141,7 +140,6 @@ protected:
         facade.reset();
         window.reset();
         app.reset();
-        kfx::ActionsStack::resetProcessState();
         kfx::ViewFactory::clear();
         so::resetViews();
         kfx::Application::setMessenger(nullptr);
@@ -384,7 +382,7 @@ TEST_F(ViewerTest, DrawSplitDragDeleteAndUndo) {
     grid.setYSpacing(1.0);
     grid.update();
     designViewer->setSnapTypes(2 | 4 | 16);
-    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
+    kfx::ActionsStack& undo = kfx::shownHistory();
     const int steps = undo.undoCount();
 
     designViewer->action("Rectangle")->setChecked(true);
@@ -561,7 +559,7 @@ TEST_F(ViewerTest, ARefusedDeletionLeavesTheViewAsItWas) {
     app->setProject(new vireo::Project());
     show(app->project());
     designViewer->setSnapEnabled(false);
-    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
+    kfx::ActionsStack& undo = kfx::shownHistory();
     designViewer->action("Rectangle")->setChecked(true);
     kfx::BoundingBox large(-1, -1, 0, 22, 22, 0);
     facade->zoomSize(&large);
@@ -756,7 +754,6 @@ TEST(PopupViewer, DrawsACopyOfTheSceneOnceAndClosesItself) {
 // zoomed camera opens with that camera.
 TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
     Quiet quiet;
-    kfx::ActionsStack::resetProcessState();
     vireo::Application::prepare();
     auto app = std::make_unique<vireo::Application>(QStringList{"vireo"});
     registerSceneViews();
@@ -910,7 +907,6 @@ TEST(FormWithViewer, WorksOnAnExampleThroughTheFormsCommands) {
     delete form;
     EXPECT_TRUE(viewerWidget.isNull()) << "the viewer's widget goes with the form";
     app.reset();
-    kfx::ActionsStack::resetProcessState();
     kfx::ViewFactory::clear();
     so::resetViews();
     kfx::Application::setMessenger(nullptr);

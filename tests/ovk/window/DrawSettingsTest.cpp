@@ -41,7 +41,6 @@ public:
 class DrawSettings : public ovktest::FormTest {
 protected:
     void SetUp() override {
-        kfx::ActionsStack::resetProcessState();
         FormTest::SetUp();
         so::ViewSettings::resetRun();
         kfx::Application::setMessenger(&messages);
@@ -145,7 +144,7 @@ TEST_F(DrawSettings, TheWizardsStartValuesAreSavedAndTheGridIsShownForThisRunOnl
 // The form's "Settings..." opens the page as the Draw Settings dialog; OK on an invalid page keeps
 // it open, OK on a valid one saves it as one undo step.
 TEST_F(DrawSettings, TheDialogSavesOnlyValidInputAsOneUndoStep) {
-    kfx::ActionsStack& undo = kfx::ActionsStack::instance();
+    kfx::ActionsStack& undo = kfx::shownHistory();
     const int steps = undo.undoCount();
     bool stayedOpen = false;
     auto answered = ovktest::answerNextModal([&](QWidget* modal) {

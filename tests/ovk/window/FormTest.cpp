@@ -431,8 +431,7 @@ TEST_F(FormTest, ScenarioRenameChangesTheEditedTabOnceAndUndoes) {
     EXPECT_EQ(tabs->tabText(1), "Long term");
     EXPECT_EQ(tabs->tabText(0), "A");
 
-    ASSERT_TRUE(kfx::ActionsStack::exists());
-    kfx::ActionsStack::instance().undo(1);
+    kfx::shownHistory().undo(1);
     EXPECT_EQ(project->loadCase(2)->name(), "B");
     EXPECT_EQ(tabs->tabText(1), "B");
 
@@ -559,7 +558,7 @@ TEST_F(FormTest, DeleteFollowsTheSelectionOfAnUnlockedProject) {
 }
 
 TEST_F(FormTest, UndoTipsCountTheSteps) {
-    kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+    kfx::ActionsStack& stack = kfx::shownHistory();
     form->updateUndoActions();
     EXPECT_EQ(form->undoAction->toolTip(), "Undo");
     ovk::ScenarioTabs* tabs = form->scenarioTabs();

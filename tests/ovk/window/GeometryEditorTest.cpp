@@ -150,7 +150,7 @@ TEST_F(GeometryEditorTest, ApplyingALinesSecondRowMovesItsEndAsOneUndoStep) {
     EXPECT_FALSE(editor->applyButton()->isEnabled());
     EXPECT_DOUBLE_EQ(end->y(), 3.5);
     EXPECT_DOUBLE_EQ(start->y(), 0.0);
-    kfx::ActionsStack& stack = kfx::ActionsStack::instance();
+    kfx::ActionsStack& stack = kfx::shownHistory();
     ASSERT_EQ(stack.undoCount(), 1);
     EXPECT_EQ(stack.undoText(0).toQString(), "Edit Coordinates");
     stack.undo();
@@ -192,7 +192,7 @@ TEST_F(GeometryEditorTest, ACornerMovedIntoAnotherSolidIsRefusedAndEveryPointSta
     EXPECT_DOUBLE_EQ(moved->point(2)->y(), 1.0);
     for (int i = 0; i < 4; ++i)
         EXPECT_DOUBLE_EQ(moved->point(i)->y(), i < 2 ? 0.0 : 1.0) << i;
-    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), 0);
+    EXPECT_EQ(kfx::shownHistory().undoCount(), 0);
     manager.setOverlapsAllowed(true);
 }
 
@@ -234,7 +234,7 @@ TEST_F(GeometryEditorTest, NothingToApplyWritesNothingAndADrawnShapeStaysTheEdit
     editor->enableApply();
     editor->applyData();
     EXPECT_FALSE(editor->applyButton()->isEnabled());
-    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), 0);
+    EXPECT_EQ(kfx::shownHistory().undoCount(), 0);
 
     editor->setShape(line);
     editor->updateSelection(); // nothing is selected while drawing

@@ -8,6 +8,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/RecoveryFile.h"
+#include "kfx/app/ShownProject.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/GridInterpolationDialog.h"
@@ -46,7 +47,7 @@ protected:
     }
     void TearDown() override { session.reset(); }
     kfx::Project* project() const { return session->app()->project(); }
-    int steps() const { return kfx::ActionsStack::instance().undoCount(); }
+    int steps() const { return kfx::shownHistory().undoCount(); }
     static void setCell(ovk::GridInterpolationDialog& dialog, int row, int column, const QString& text) {
         dialog.tableWidgetGrid->item(row, column)->setText(text);
     }
@@ -92,7 +93,7 @@ TEST_F(GridDialogTest, AChangeIsOneUndoStepThatStoresTheTypedNumbersExactly) {
     EXPECT_EQ(nodes[0][0], 1234567.8) << "values left alone keep every digit";
     EXPECT_EQ(nodes[3][0], 0.0);
     ASSERT_EQ(steps(), 1);
-    EXPECT_EQ(kfx::ActionsStack::instance().undoText(0).toQString(), "Change Grid");
+    EXPECT_EQ(kfx::shownHistory().undoText(0).toQString(), "Change Grid");
 }
 
 TEST_F(GridDialogTest, CancelAfterAPreviewLeavesTheGridAsItWas) {

@@ -568,14 +568,14 @@ TEST_F(FormTest, SupportDialogLeavesPartialDirectionsAndUndoesInOneStep) {
     // Z box is not applied even when checked.
     dialog.yCheckBox()->setCheckState(Qt::Checked);
     dialog.zCheckBox()->setCheckState(Qt::Checked);
-    const int undoBefore = kfx::ActionsStack::instance().undoCount();
+    const int undoBefore = kfx::shownHistory().undoCount();
     dialog.okButton()->click();
     EXPECT_TRUE(fixedX->support()->isXFixed());
     EXPECT_FALSE(freeX->support()->isXFixed());
     EXPECT_TRUE(freeX->support()->isYFixed());
     EXPECT_FALSE(freeX->support()->isZFixed());
-    EXPECT_EQ(kfx::ActionsStack::instance().undoCount(), undoBefore + 1);
-    kfx::ActionsStack::instance().undo(1);
+    EXPECT_EQ(kfx::shownHistory().undoCount(), undoBefore + 1);
+    kfx::shownHistory().undo(1);
     EXPECT_FALSE(freeX->support()->isYFixed());
     EXPECT_TRUE(fixedX->support()->isYFixed());
 

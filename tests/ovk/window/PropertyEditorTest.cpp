@@ -186,7 +186,6 @@ protected:
         if (!registered)
             kfx::registerClasses(rows);
         registered = true;
-        kfx::ActionsStack::resetProcessState();
         project = new kfx::Project();
         app->setProject(project);
         window = std::make_unique<QMainWindow>();
@@ -198,7 +197,6 @@ protected:
         window.reset();
         objects.clear();
         app.reset();
-        kfx::ActionsStack::resetProcessState();
         kfx::Application::setMessenger(nullptr);
     }
     template <class T> T* make(double weight) {
@@ -226,7 +224,7 @@ protected:
             out << a->displayName().toQString();
         return out;
     }
-    kfx::ActionsStack& stack() const { return kfx::ActionsStack::instance(); }
+    kfx::ActionsStack& stack() const { return kfx::shownHistory(); }
     /// The editor's top-level row of that property, in a column.
     QModelIndex rowNamed(const char* label, int column, const QModelIndex& parent = {}) const {
         ovk::ListModel* model = editor->model();

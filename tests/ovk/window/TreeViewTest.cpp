@@ -142,7 +142,6 @@ protected:
         registered = true;
         kfx::Application::setMessenger(&messages);
         app = std::make_unique<kfx::Application>();
-        kfx::ActionsStack::resetProcessState();
         project = new kfx::Project();
         app->setProject(project);
         for (int i = 0; i < 3; ++i) {
@@ -164,7 +163,6 @@ protected:
         view.reset();
         kfx::shownSelection().reset();
         app.reset();
-        kfx::ActionsStack::resetProcessState();
         kfx::Application::setMessenger(nullptr);
     }
     int column(const char* label) const {
@@ -182,7 +180,7 @@ protected:
         for (const QModelIndex& c : cells)
             view->selectionModel()->select(c, QItemSelectionModel::Select);
     }
-    int steps() const { return kfx::ActionsStack::instance().undoCount(); }
+    int steps() const { return kfx::shownHistory().undoCount(); }
 
     ovktest::RecordingMessenger messages;
     std::unique_ptr<kfx::Application> app;
@@ -240,7 +238,7 @@ TEST_F(TreeViewTest, AnEditIsOneUndoStepAndARefusalSaysWhy) {
     EXPECT_EQ(steps(), 1);
     EXPECT_EQ(changed.count(), 1);
 
-    kfx::ActionsStack::instance().undo();
+    kfx::shownHistory().undo();
     EXPECT_EQ(layers[0]->weight(), 10.0);
 }
 
@@ -407,7 +405,7 @@ TEST_F(TreeViewTest, APasteWritesEveryRowAsOneUndoStep) {
         const char* text;
     } pastes[] = {{"a final newline", "1.5\t2\n3\t4.25\n"}, {"no final newline", "1.5\t2\n3\t4.25"}};
     for (const auto& p : pastes) {
-        kfx::ActionsStack::resetProcessState();
+        kfx::shownHistory().clear();
         for (auto* layer : layers) {
             layer->setWeight(0);
             layer->setDepth(0);
@@ -421,7 +419,7 @@ TEST_F(TreeViewTest, APasteWritesEveryRowAsOneUndoStep) {
         EXPECT_EQ(layers[1]->depth(), 4.25) << p.what;
         EXPECT_EQ(layers[2]->weight(), 0.0) << p.what;
         EXPECT_EQ(steps(), 1) << p.what;
-        kfx::ActionsStack::instance().undo();
+        kfx::shownHistory().undo();
         EXPECT_EQ(layers[1]->depth(), 0.0) << p.what;
     }
     EXPECT_EQ(ovk::TreeView::clipboardRows(QStringLiteral("123456.78\t5432101.25\n")),

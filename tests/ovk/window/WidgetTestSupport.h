@@ -75,8 +75,6 @@ private:
 class UndoSession {
 public:
     explicit UndoSession(kfx::Messenger* messages) {
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
         kfx::Application::setMessenger(messages);
         kfx::Application::versionText() = QStringLiteral("3.6.1.26217");
         app_ = std::make_unique<SnapshotApplication>(folder_.path());
@@ -85,8 +83,6 @@ public:
     ~UndoSession() {
         kfx::shownSelection().reset();
         app_.reset();
-        kfx::RecoveryFile::destroy();
-        kfx::ActionsStack::resetProcessState();
         kfx::Application::setMessenger(nullptr);
         kfx::Application::versionText() = QStringLiteral("0");
     }
