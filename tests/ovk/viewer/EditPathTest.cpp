@@ -1489,9 +1489,12 @@ TEST_F(DrawnPath, AModelDrawnByHandIsSolvedAboveTheHandValueEditedSavedAndReopen
     EXPECT_NE(vertexAt(4, 2), nullptr) << answers.boxes.join('|').toStdString();
     EXPECT_EQ(lastUndoText(), "Edit Coordinates");
     EXPECT_TRUE(window()->isWindowModified());
-    undo.undo();
+    // The project reopened has a history of its own.
+    kfx::ActionsStack& reopened = kfx::shownHistory();
+    EXPECT_NE(&reopened, &undo);
+    reopened.undo();
     EXPECT_NE(vertexAt(4, 2.5), nullptr);
-    undo.redo();
+    reopened.redo();
     EXPECT_NE(vertexAt(4, 2), nullptr);
 }
 
