@@ -28,6 +28,7 @@ void applyPresent(kfx::Object& object, const kfx::XmlAttributes& own,
 
 void applyWellFormed(kfx::Object& object, const kfx::XmlAttributes& own,
                      const std::map<QString, QString>& values) {
+    kfx::level::noteLevel(object, own);
     for (kfx::XmlAttrib* attribute : own) {
         const auto it = values.find(attribute->name().toQString());
         if (it == values.end() || it->second.isEmpty())
@@ -46,6 +47,7 @@ void applyFactorSet(kfx::Object& object, const kfx::XmlAttributes& own,
         applyWellFormed(object, own, values);
         return;
     }
+    kfx::level::noteLevel(object, own);
     for (kfx::XmlAttrib* attribute : own) {
         const auto it = values.find(attribute->name().toQString());
         if (it != values.end() && !it->second.isEmpty())

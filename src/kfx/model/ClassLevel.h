@@ -31,6 +31,10 @@ bool read(Object& object, const QDomElement& given, bool reportUnknown, const QS
 QDomElement readOwn(Object& object, const QDomElement& given, bool reportUnknown, const QString& tag,
                     const QString& className, const XmlAttributes& own, std::map<QString, QString>& values);
 
+/// Tells the running read that the level of these attributes takes its values now
+/// (ReadContext::levelApplied).
+void noteLevel(Object& object, const XmlAttributes& own);
+
 /// What becomes of an attribute the element did not carry.
 enum class Missing { Default, Keep };
 

@@ -1,10 +1,10 @@
-#include "kfxcore/String.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfxcore/String.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -177,6 +177,8 @@ void Object::readAttributes(const QDomElement& element, Object& object, const QS
 
 void Object::applyAttributes(Object& object, const QString& className,
                              const std::map<QString, QString>& values) {
+    if (const ReadContext* read = ReadContext::current())
+        read->levelApplied(object, className, false);
     forEachReadAttribute(className, [&](XmlAttrib& attribute, const QString& name) {
         const auto it = values.find(name);
         if (it != values.end())
@@ -187,6 +189,8 @@ void Object::applyAttributes(Object& object, const QString& className,
 }
 
 void Object::overrideAttributes(Object& object, const QString& className) {
+    if (const ReadContext* read = ReadContext::current())
+        read->levelApplied(object, className, true);
     forEachReadAttribute(className, [&](XmlAttrib& attribute, const QString& name) {
         ReadContext* read = ReadContext::current();
         if (!read)

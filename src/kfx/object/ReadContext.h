@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -15,6 +16,7 @@
 namespace kfx {
 
 class ApplicationServices;
+class Object;
 class RefusedValues;
 
 /// What belongs to one read of a project file (or of an object tree written as one): the key list
@@ -86,6 +88,16 @@ public:
     const QList<QStringList>& unrecognizedProperties() const { return unrecognized_; }
     void addUnrecognizedProperty(const QStringList& row) { unrecognized_.append(row); }
 
+    /// Told of each class level of an object as the read applies the file's values to it
+    /// (overrides false) or the command line's overrides (true), in the order of the walk: a
+    /// record of the walk, for checking it. Nothing is told unless a watcher is set.
+    using LevelWatch = std::function<void(const Object& object, const QString& level, bool overrides)>;
+    void watchLevels(LevelWatch watch) { levelWatch_ = std::move(watch); }
+    void levelApplied(const Object& object, const QString& level, bool overrides) const {
+        if (levelWatch_)
+            levelWatch_(object, level, overrides);
+    }
+
     /// The document whose elements the read lets go once read (XmlIO::ReleasingRead); null when
     /// none.
     const QDomDocument* releasedDocument() const { return releasedDocument_.get(); }
@@ -128,6 +140,7 @@ private:
     bool zeroKeyWarningArmed_ = false;
     QList<QStringList> unrecognized_;
     std::unique_ptr<QDomDocument> releasedDocument_;
+    LevelWatch levelWatch_;
 };
 
 /// While it lives, the messages of a read (values that could not be read, a missing object, keys
