@@ -54,16 +54,15 @@ QDomElement readOwn(Object& object, const QDomElement& given, bool reportUnknown
     return element;
 }
 
-void noteLevel(Object& object, const XmlAttributes& own) {
-    const ReadContext* read = ReadContext::current();
-    if (!read || own.empty() || !own.front())
-        return;
-    read->levelApplied(object, own.front()->ownerTag().toQString().replace('_', QStringLiteral("::")), false);
+void noteLevel(const ReadContext& read, Object& object, const XmlAttributes& own) {
+    if (!own.empty() && own.front())
+        read.levelApplied(object, own.front()->ownerTag().toQString().replace('_', QStringLiteral("::")),
+                          false);
 }
 
-void apply(Object& object, const XmlAttributes& own, const std::map<QString, QString>& values,
-           Missing missing) {
-    noteLevel(object, own);
+void apply(ReadContext& read, Object& object, const XmlAttributes& own,
+           const std::map<QString, QString>& values, Missing missing) {
+    noteLevel(read, object, own);
     for (XmlAttrib* attribute : own) {
         if (!attribute)
             continue;
