@@ -200,9 +200,11 @@ public:
     /// authoritative.
     int keyField() const { return key_; }
     virtual void setKey(int key) { key_ = key; }
-    /// Takes a key from the key list unless registration is suspended.
+    /// Takes a key from the key list unless the list suspends registration
+    /// (List::registrationSuspended).
     void registerKey();
-    /// Key registration is suspended from program start until the application exists.
+    /// Objects in no project take no key from program start until the application exists: the
+    /// start-up pause of their list (List::unplaced); a project's list registers from the start.
     static bool isKeyRegistrationSuspended();
     static void setKeyRegistrationSuspended(bool suspended);
 
