@@ -25,9 +25,11 @@ class RefusedValues;
 /// read's messages go. The reader makes one for each read and lets it go when the read ends; nothing in it
 /// outlives the read or is seen by another read, on this thread or on another.
 ///
-/// The reader runs its passes with the context bound (Running): the objects of the tree, their
-/// attribute descriptors and the hooks they call reach the read they take part in through
-/// current(), which answers the read running on the calling thread.
+/// The tree passes after the elements are read (applying the values and the overrides, the update
+/// and the pass after it) carry the context to each step (XmlIO::runTreePass). The reader binds it
+/// to the thread as well (Running), for what runs beneath the steps without it: the reading of the
+/// elements, the attribute setters and the objects built or let go of meanwhile reach the read
+/// through current(), which answers the read running on the calling thread.
 class ReadContext {
 public:
     ReadContext() = default;

@@ -229,8 +229,9 @@ public:
         static bool claim(const void* object);
     };
 
-    /// One read of a document that nothing reads again (a project file being opened), made while
-    /// its read runs (ReadContext::Running). While it lives, a container lets go of each child element of
+    /// One read of a document that nothing reads again (a project file being opened), in the read
+    /// given, bound to the thread meanwhile (ReadContext::Running), which the containers reading
+    /// the document find. While it lives, a container lets go of each child element of
     /// that document as soon as the child's object has read it, so the document's tree shrinks while the
     /// objects grow instead of being held whole beside them. Elements of any other document are left as they
     /// are. Sessions do not nest: an inner one leaves the outer one's document in place.
