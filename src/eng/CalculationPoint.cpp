@@ -26,14 +26,13 @@ bool CalculationPoint::readXml(const QDomElement& element, bool reportUnknown) {
     return kfx::Point::readXml(element, reportUnknown);
 }
 
-bool CalculationPoint::applyXml() {
-    applyAttributes(*this, qualifiedName, levelValues_);
-    return kfx::Point::applyXml();
-}
-
-void CalculationPoint::applyOverrides() {
-    overrideAttributes(*this, qualifiedName);
-    kfx::Point::applyOverrides();
+void CalculationPoint::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass == kfx::TreePass::Apply) {
+        applyAttributes(read, *this, qualifiedName, levelValues_);
+    } else if (pass == kfx::TreePass::Override) {
+        overrideAttributes(read, *this, qualifiedName);
+    }
+    kfx::Point::enterTreePass(pass, read);
 }
 
 } // namespace eng

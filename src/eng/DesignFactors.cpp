@@ -1,7 +1,7 @@
 #include "eng/DesignFactors.h"
 
-#include "kfxcore/Exception.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfxcore/Exception.h"
 
 namespace eng {
 
@@ -60,18 +60,17 @@ bool DesignFactors::readXml(const QDomElement& given, bool reportUnknown) {
     return kfx::Object::readXml(element.firstChildElement(), reportUnknown);
 }
 
-bool DesignFactors::applyXml() {
-    // A factor the element lacks keeps its value; one that is no number, or out of its range, is
-    // refused. The set's name is its object's.
-    const auto name = values().find(QStringLiteral("C"));
-    xml::applyFactorSet(*this, staticXmlAttributes(), levelValues_,
-                        name == values().end() ? QString() : name->second);
-    return kfx::Object::applyXml();
-}
-
-void DesignFactors::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, factorsClass);
-    kfx::Object::applyOverrides();
+void DesignFactors::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass == kfx::TreePass::Apply) {
+        // A factor the element lacks keeps its value; one that is no number, or out of its range, is
+        // refused. The set's name is its object's.
+        const auto name = values().find(QStringLiteral("C"));
+        xml::applyFactorSet(read, *this, staticXmlAttributes(), levelValues_,
+                            name == values().end() ? QString() : name->second);
+    } else if (pass == kfx::TreePass::Override) {
+        kfx::Object::overrideAttributes(read, *this, factorsClass);
+    }
+    kfx::Object::enterTreePass(pass, read);
 }
 
 double DesignFactors::loadFactor(const DesignFactors* set, int direction, int category) {

@@ -119,16 +119,14 @@ void FreeLoad::describeAttributes(kfx::AttributeSet& lists) {
                             ->ranged(kfx::ranges::magnitude()));
 }
 
-bool FreeLoad::applyXml() {
+void FreeLoad::applyOwnLevel(kfx::ReadContext& read) {
     // "value" has no default: a missing one keeps the value.
+    kfx::level::noteLevel(read, *this, staticXmlAttributes());
     for (kfx::XmlAttrib* attribute : staticXmlAttributes()) {
         const auto it = levelValues_.find(attribute->name().toQString());
         if (it != levelValues_.end() && !it->second.isEmpty())
             attribute->setXmlValue(this, kfx::Variant(it->second), false);
     }
-    const bool result = Load::applyXml();
-    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyXml(); });
-    return result;
 }
 
 FreeLoad::FreeLoad() = default;
@@ -164,9 +162,9 @@ kfx::String FreeLoad::downwardText(int quantity) const {
 KFX_DEFINE_OBJECT(PointLoad, FreeLoad)
 
 void PointLoad::describeAttributes(kfx::AttributeSet& lists) {
-    lists.pe.push_back(new kfx::PEAttribute<FreeLoad, double>(&FreeLoad::downwardValue,
-                                                              &FreeLoad::setDownwardValue, "Value (#F)", "A0",
-                                                              "Point load (positive downward)", forceQuantity));
+    lists.pe.push_back(new kfx::PEAttribute<FreeLoad, double>(
+        &FreeLoad::downwardValue, &FreeLoad::setDownwardValue, "Value (#F)", "A0",
+        "Point load (positive downward)", forceQuantity));
     auto* position = new kfx::PEAttribGroup<PointLoad>("Position", "Position", "Position...");
     position->setDynamic(true);
     position->setExpanded(true);
@@ -231,20 +229,13 @@ bool PointLoad::readXml(const QDomElement& given, bool reportUnknown) {
     return result;
 }
 
-bool PointLoad::applyXml() {
-    kfx::level::apply(*this, staticXmlAttributes(), levelValues_);
-    const bool result = FreeLoad::applyXml();
-    for (kfx::XmlIO* child : owned_)
-        child->applyXml();
-    return result;
+void PointLoad::applyOwnLevel(kfx::ReadContext& read) {
+    kfx::level::apply(read, *this, staticXmlAttributes(), levelValues_);
 }
 
-void PointLoad::applyOverrides() {
-    overrideAttributes(*this, pointClass);
-    FreeLoad::applyOverrides();
-    for (kfx::XmlIO* child : owned_)
-        child->applyOverrides();
-}
+void PointLoad::overrideOwnLevel(kfx::ReadContext& read) { overrideAttributes(read, *this, pointClass); }
+
+KFX_DEFINE_LEVEL_ENTER(PointLoad)
 
 void PointLoad::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
     FreeLoad::forEachInTreePass(pass, visit);
@@ -363,20 +354,13 @@ bool LineLoad::readXml(const QDomElement& given, bool reportUnknown) {
     return result;
 }
 
-bool LineLoad::applyXml() {
-    kfx::level::apply(*this, staticXmlAttributes(), levelValues_);
-    const bool result = FreeLoad::applyXml();
-    for (kfx::XmlIO* child : owned_)
-        child->applyXml();
-    return result;
+void LineLoad::applyOwnLevel(kfx::ReadContext& read) {
+    kfx::level::apply(read, *this, staticXmlAttributes(), levelValues_);
 }
 
-void LineLoad::applyOverrides() {
-    overrideAttributes(*this, lineClass);
-    FreeLoad::applyOverrides();
-    for (kfx::XmlIO* child : owned_)
-        child->applyOverrides();
-}
+void LineLoad::overrideOwnLevel(kfx::ReadContext& read) { overrideAttributes(read, *this, lineClass); }
+
+KFX_DEFINE_LEVEL_ENTER(LineLoad)
 
 void LineLoad::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
     FreeLoad::forEachInTreePass(pass, visit);

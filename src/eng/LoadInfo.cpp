@@ -2,9 +2,9 @@
 
 #include "eng/Load.h"
 #include "kfx/app/Settings.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/Exception.h"
 
 #include <QCoreApplication>
 #include <QSettings>
@@ -37,15 +37,14 @@ bool LoadInfo::readXml(const QDomElement& given, bool reportUnknown) {
     return kfx::Object::readXml(element.firstChildElement(), reportUnknown);
 }
 
-bool LoadInfo::applyXml() {
-    // Attributes the element lacks keep what the constructor gave.
-    xml::applyPresent(*this, staticXmlAttributes(), levelValues_);
-    return kfx::Object::applyXml();
-}
-
-void LoadInfo::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, infoClass);
-    kfx::Object::applyOverrides();
+void LoadInfo::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass == kfx::TreePass::Apply) {
+        // Attributes the element lacks keep what the constructor gave.
+        xml::applyPresent(read, *this, staticXmlAttributes(), levelValues_);
+    } else if (pass == kfx::TreePass::Override) {
+        kfx::Object::overrideAttributes(read, *this, infoClass);
+    }
+    kfx::Object::enterTreePass(pass, read);
 }
 
 void LoadInfo::describeAttributes(kfx::AttributeSet& lists) {

@@ -82,18 +82,17 @@ bool PartialSafetyFactors::readXml(const QDomElement& given, bool reportUnknown)
     return kfx::Object::readXml(element.firstChildElement(), reportUnknown);
 }
 
-bool PartialSafetyFactors::applyXml() {
-    // What the element lacks keeps its value; a factor that is no number, or out of its range, is
-    // refused.
-    const auto name = levelValues_.find(QStringLiteral("name"));
-    xml::applyFactorSet(*this, staticXmlAttributes(), levelValues_,
-                        name == levelValues_.end() ? QString() : name->second);
-    return kfx::Object::applyXml();
-}
-
-void PartialSafetyFactors::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, setsClass);
-    kfx::Object::applyOverrides();
+void PartialSafetyFactors::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass == kfx::TreePass::Apply) {
+        // What the element lacks keeps its value; a factor that is no number, or out of its range, is
+        // refused.
+        const auto name = levelValues_.find(QStringLiteral("name"));
+        xml::applyFactorSet(read, *this, staticXmlAttributes(), levelValues_,
+                            name == levelValues_.end() ? QString() : name->second);
+    } else if (pass == kfx::TreePass::Override) {
+        kfx::Object::overrideAttributes(read, *this, setsClass);
+    }
+    kfx::Object::enterTreePass(pass, read);
 }
 
 void PartialSafetyFactors::addBuiltInSets(BaseContainer<PartialSafetyFactors>& sets) {

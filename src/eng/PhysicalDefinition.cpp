@@ -2,13 +2,13 @@
 
 #include "eng/Project.h"
 #include "kfx/app/Messenger.h"
-#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/ProjectContext.h"
 #include "kfx/object/ProvisionalParent.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfxcore/Diagnostic.h"
 
 namespace eng {
 
@@ -88,14 +88,13 @@ bool PhysicalDefinition::readXml(const QDomElement& given, bool reportUnknown) {
     return kfx::Object::readXml(element.firstChildElement(), reportUnknown);
 }
 
-bool PhysicalDefinition::applyXml() {
-    xml::applyPresent(*this, staticXmlAttributes(), levelValues_);
-    return kfx::Object::applyXml();
-}
-
-void PhysicalDefinition::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, physicalDefinitionQualifiedName);
-    kfx::Object::applyOverrides();
+void PhysicalDefinition::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass == kfx::TreePass::Apply) {
+        xml::applyPresent(read, *this, staticXmlAttributes(), levelValues_);
+    } else if (pass == kfx::TreePass::Override) {
+        kfx::Object::overrideAttributes(read, *this, physicalDefinitionQualifiedName);
+    }
+    kfx::Object::enterTreePass(pass, read);
 }
 
 PhysicalDefinition* PhysicalDefinition::clone() const {

@@ -6,13 +6,13 @@
 #include "eng/Zone.h"
 #include "geometry/Calculations.h"
 #include "kfx/app/Application.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -108,23 +108,32 @@ bool Project::readXml(const QDomElement& given, bool reportUnknown) {
     return result;
 }
 
-bool Project::applyXml() {
-    kfx::Object::applyAttributes(*this, projectQualifiedName, levelValues_);
-    const bool result = kfx::Project::applyXml();
-    for (kfx::XmlIO* container : containers_)
-        container->applyXml();
-    for (kfx::XmlIO* child : childObjects_)
-        child->applyXml();
-    return result;
+void Project::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    // Applying the values read and the overrides, this level comes first, then the project levels
+    // below with what they hold, then this level's containers and children (forEachInTreePass).
+    if (pass == kfx::TreePass::Apply)
+        kfx::Object::applyAttributes(read, *this, projectQualifiedName, levelValues_);
+    else if (pass == kfx::TreePass::Override)
+        kfx::Object::overrideAttributes(read, *this, projectQualifiedName);
+    else
+        kfx::Project::enterTreePass(pass, read);
 }
 
-void Project::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, projectQualifiedName);
-    kfx::Project::applyOverrides();
-    for (kfx::XmlIO* container : containers_)
-        container->applyOverrides();
-    for (kfx::XmlIO* child : childObjects_)
-        child->applyOverrides();
+void Project::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
+    if (pass != kfx::TreePass::Apply && pass != kfx::TreePass::Override) {
+        kfx::Project::forEachInTreePass(pass, visit);
+        return;
+    }
+    visit.level<kfx::Project>(*this);
+    for (std::size_t i = 0; i < containers_.size(); ++i)
+        visit(*containers_[i]);
+    for (std::size_t i = 0; i < childObjects_.size(); ++i)
+        visit(*childObjects_[i]);
+}
+
+void Project::leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass != kfx::TreePass::Apply && pass != kfx::TreePass::Override)
+        kfx::Project::leaveTreePass(pass, read);
 }
 
 // ---- zone walks ----

@@ -38,6 +38,8 @@ public:
     /// "defaultPhysicalDefinitions_container", "psfs_container" and "LoadInfos_container" when not
     /// empty, then the objects read by class name.
     ENG_XML_LEVEL
+    void forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) override;
+    void leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;
     std::vector<kfx::XmlIO*>* containers() override { return &containers_; }
     std::vector<kfx::XmlIO*>* childObjects() override { return &childObjects_; }
 

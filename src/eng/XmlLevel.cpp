@@ -21,13 +21,14 @@ QDomElement read(const QDomElement& given, kfx::Object& object, const QString& c
     return kfx::level::readOwn(object, given, reportUnknown, tagOf(className), className, own, values);
 }
 
-void applyPresent(kfx::Object& object, const kfx::XmlAttributes& own,
+void applyPresent(kfx::ReadContext& read, kfx::Object& object, const kfx::XmlAttributes& own,
                   const std::map<QString, QString>& values) {
-    kfx::level::apply(object, own, values, kfx::level::Missing::Keep);
+    kfx::level::apply(read, object, own, values, kfx::level::Missing::Keep);
 }
 
-void applyWellFormed(kfx::Object& object, const kfx::XmlAttributes& own,
+void applyWellFormed(kfx::ReadContext& read, kfx::Object& object, const kfx::XmlAttributes& own,
                      const std::map<QString, QString>& values) {
+    kfx::level::noteLevel(read, object, own);
     for (kfx::XmlAttrib* attribute : own) {
         const auto it = values.find(attribute->name().toQString());
         if (it == values.end() || it->second.isEmpty())
@@ -40,12 +41,13 @@ void applyWellFormed(kfx::Object& object, const kfx::XmlAttributes& own,
     }
 }
 
-void applyFactorSet(kfx::Object& object, const kfx::XmlAttributes& own,
+void applyFactorSet(kfx::ReadContext& read, kfx::Object& object, const kfx::XmlAttributes& own,
                     const std::map<QString, QString>& values, const QString& name) {
     if (!PartialSafetyFactors::isCommandText(name) && name != QLatin1String(PartialSafetyFactors::noneText)) {
-        applyWellFormed(object, own, values);
+        applyWellFormed(read, object, own, values);
         return;
     }
+    kfx::level::noteLevel(read, object, own);
     for (kfx::XmlAttrib* attribute : own) {
         const auto it = values.find(attribute->name().toQString());
         if (it != values.end() && !it->second.isEmpty())

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "kfx/object/AttributeLists.h"
+#include "kfx/object/XmlIO.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -32,22 +33,34 @@ QDomElement read(const QDomElement& given, kfx::Object& object, const QString& c
 
 } // namespace eng::xml
 
-/// Declares the four XML operations of a class level.
+/// Declares the XML operations of a class level: writing, reading, and its own step in the apply
+/// and override passes.
 #define ENG_XML_LEVEL                                                                                        \
     QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;                 \
     bool readXml(const QDomElement& element, bool reportUnknown) override;                                   \
-    bool applyXml() override;                                                                                \
-    void applyOverrides() override;
+    void enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;
 
 /// Defines them for a level without containers of its own: the level's element wraps the base
 /// level's, its attribute texts are kept in the member `values` until they are applied, and the
 /// level is handled before the base level.
 #define ENG_DEFINE_XML_LEVEL(Class, BaseClass, qualifiedName, values)                                        \
     ENG_DEFINE_XML_LEVEL_APPLYING(Class, BaseClass, qualifiedName, values,                                   \
-                                  kfx::Object::applyAttributes(*this, qualifiedName, values))
+                                  kfx::Object::applyAttributes(read, *this, qualifiedName, values))
 
-/// The same with the statement that applies the texts kept in `values` given.
+/// The same with the statement that applies the texts kept in `values` given (it may use the
+/// read, `read`).
 #define ENG_DEFINE_XML_LEVEL_APPLYING(Class, BaseClass, qualifiedName, values, apply)                        \
+    ENG_DEFINE_XML_LEVEL_IO(Class, BaseClass, qualifiedName, values)                                         \
+    void Class::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {                                  \
+        if (pass == kfx::TreePass::Apply)                                                                    \
+            apply;                                                                                           \
+        else if (pass == kfx::TreePass::Override)                                                            \
+            kfx::Object::overrideAttributes(read, *this, qualifiedName);                                     \
+        BaseClass::enterTreePass(pass, read);                                                                \
+    }
+
+/// Writing and reading such a level; its tree pass step is the class's own.
+#define ENG_DEFINE_XML_LEVEL_IO(Class, BaseClass, qualifiedName, values)                                     \
     QDomElement Class::xmlElement(QDomDocument& document, QDomNode& given, bool) {                           \
         if (!isRegistered())                                                                                 \
             return QDomElement();                                                                            \
@@ -60,28 +73,20 @@ QDomElement read(const QDomElement& given, kfx::Object& object, const QString& c
         if (element.isNull())                                                                                \
             return false;                                                                                    \
         return BaseClass::readXml(element.firstChildElement(), reportUnknown);                               \
-    }                                                                                                        \
-    bool Class::applyXml() {                                                                                 \
-        apply;                                                                                               \
-        return BaseClass::applyXml();                                                                        \
-    }                                                                                                        \
-    void Class::applyOverrides() {                                                                           \
-        kfx::Object::overrideAttributes(*this, qualifiedName);                                               \
-        BaseClass::applyOverrides();                                                                         \
     }
 
 namespace eng::xml {
 /// Sets each attribute of the level's own list whose text was read; attributes the element did
 /// not carry leave their fields as they are.
-void applyPresent(kfx::Object& object, const kfx::XmlAttributes& own,
+void applyPresent(kfx::ReadContext& read, kfx::Object& object, const kfx::XmlAttributes& own,
                   const std::map<QString, QString>& values);
 /// The same, but a text that is not a value of the attribute (of its type, in its range) is
 /// refused (XmlAttrib::refuseValue) and leaves the field as it is.
-void applyWellFormed(kfx::Object& object, const kfx::XmlAttributes& own,
+void applyWellFormed(kfx::ReadContext& read, kfx::Object& object, const kfx::XmlAttributes& own,
                      const std::map<QString, QString>& values);
 /// applyWellFormed for a level of a factor set named name. Files of earlier versions hold the
 /// scenario manager's menu entries ("<None>" and its commands) among the sets, with factors of -1
 /// that stand for no factor; the read drops them, so their values are not judged.
-void applyFactorSet(kfx::Object& object, const kfx::XmlAttributes& own,
+void applyFactorSet(kfx::ReadContext& read, kfx::Object& object, const kfx::XmlAttributes& own,
                     const std::map<QString, QString>& values, const QString& name);
 } // namespace eng::xml

@@ -12,15 +12,12 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
-#include "kfx/object/ProjectContext.h"
-#include "kfxcore/Compare.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"
 #include "kfx/object/ExplorerAttribute.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ProjectContext.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/ViewThread.h"
 #include "kfx/object/XmlAttrib.h"
@@ -30,6 +27,9 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -2039,37 +2039,6 @@ bool Zone::readXml(const QDomElement& given, bool reportUnknown) {
     return result;
 }
 
-bool Zone::applyXml() {
-    // A zone without definitions is written without the list, so a missing list is an empty one:
-    // the zone holds none, as the file says, and the list attribute is not asked for a default,
-    // which a list does not have (it would report so for every such zone of a file).
-    if (xmlValues_.find(QStringLiteral("physicalDefinitions")) == xmlValues_.end()) {
-        xmlValues_[QStringLiteral("physicalDefinitions")] = QString();
-        if (physicalDefinitions())
-            physicalDefinitions()->clear();
-    }
-    kfx::Object::applyAttributes(*this, zoneClass, xmlValues_);
-    const bool result = kfx::Part::applyXml();
-    for (kfx::XmlIO* child : xmlChildren_)
-        if (child)
-            child->applyXml();
-    for (kfx::XmlIO* child : readObjects_)
-        if (child)
-            child->applyXml();
-    return result;
-}
-
-void Zone::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, zoneClass);
-    kfx::Part::applyOverrides();
-    for (kfx::XmlIO* child : xmlChildren_)
-        if (child)
-            child->applyOverrides();
-    for (kfx::XmlIO* child : readObjects_)
-        if (child)
-            child->applyOverrides();
-}
-
 void Zone::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
     kfx::Part::forEachInTreePass(pass, visit);
     for (std::size_t i = 0; i < xmlChildren_.size(); ++i)
@@ -2081,6 +2050,19 @@ void Zone::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
 }
 
 void Zone::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass == kfx::TreePass::Apply) {
+        // A zone without definitions is written without the list, so a missing list is an empty
+        // one: the zone holds none, as the file says, and the list attribute is not asked for a
+        // default, which a list does not have (it would report so for every such zone of a file).
+        if (xmlValues_.find(QStringLiteral("physicalDefinitions")) == xmlValues_.end()) {
+            xmlValues_[QStringLiteral("physicalDefinitions")] = QString();
+            if (physicalDefinitions())
+                physicalDefinitions()->clear();
+        }
+        kfx::Object::applyAttributes(read, *this, zoneClass, xmlValues_);
+    } else if (pass == kfx::TreePass::Override) {
+        kfx::Object::overrideAttributes(read, *this, zoneClass);
+    }
     if (pass == kfx::TreePass::BeforeRead && loads_)
         prepareRead();
     kfx::Part::enterTreePass(pass, read);

@@ -420,8 +420,6 @@ public:
     // ---- framework ----
     QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
     bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
     /// The tree passes go on to what the part holds, then to the zone's own children (loads and
     /// region) and the objects read beside them.
     void forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) override;

@@ -1,7 +1,7 @@
 #include "in2d/DesignFactors.h"
 
-#include "kfxcore/Exception.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfxcore/Exception.h"
 
 #include <cmath>
 
@@ -86,18 +86,17 @@ bool DesignFactors::readXml(const QDomElement& given, bool reportUnknown) {
     return eng::DesignFactors::readXml(element.firstChildElement(), reportUnknown);
 }
 
-bool DesignFactors::applyXml() {
-    // A factor the element lacks keeps its value; text that is no number, a factor out of its
-    // range or one the setter refuses is refused. The set's name is its object's.
-    const auto name = values().find(QStringLiteral("C"));
-    eng::xml::applyFactorSet(*this, staticXmlAttributes(), levelValues_,
-                             name == values().end() ? QString() : name->second);
-    return eng::DesignFactors::applyXml();
-}
-
-void DesignFactors::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, factorsClass);
-    eng::DesignFactors::applyOverrides();
+void DesignFactors::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass == kfx::TreePass::Apply) {
+        // A factor the element lacks keeps its value; text that is no number, a factor out of its
+        // range or one the setter refuses is refused. The set's name is its object's.
+        const auto name = values().find(QStringLiteral("C"));
+        eng::xml::applyFactorSet(read, *this, staticXmlAttributes(), levelValues_,
+                                 name == values().end() ? QString() : name->second);
+    } else if (pass == kfx::TreePass::Override) {
+        kfx::Object::overrideAttributes(read, *this, factorsClass);
+    }
+    eng::DesignFactors::enterTreePass(pass, read);
 }
 
 } // namespace in2d

@@ -6,12 +6,12 @@
 #include "in2d/PlaneDialogs.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
-#include "kfxcore/Color.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/Color.h"
+#include "kfxcore/Exception.h"
 
 namespace in2d {
 
@@ -68,7 +68,7 @@ Material::Material(int prototype) : lo::Material(prototype) {}
 
 Material::~Material() = default;
 
-ENG_DEFINE_XML_LEVEL(Material, lo::Material, qualifiedName, levelValues_)
+ENG_DEFINE_XML_LEVEL_IO(Material, lo::Material, qualifiedName, levelValues_)
 
 int Material::ownerKey() const { return physicalDefinition() ? physicalDefinition()->key() : 0; }
 
@@ -127,6 +127,10 @@ int& Material::classDiagramAfterClick() {
 }
 
 void Material::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass == kfx::TreePass::Apply)
+        kfx::Object::applyAttributes(read, *this, qualifiedName, levelValues_);
+    else if (pass == kfx::TreePass::Override)
+        kfx::Object::overrideAttributes(read, *this, qualifiedName);
     if (pass == kfx::TreePass::Update && read.olderFileFormat()) {
         setDiagramAfterClick(1);
         setDiagramAfterSolve(0);

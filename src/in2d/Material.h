@@ -66,9 +66,9 @@ public:
     int defaultDiagramAfterClick() const override { return classDiagramAfterClick(); }
     static int& classDiagramAfterSolve();
     static int& classDiagramAfterClick();
-    /// In the update after the read of a project file older than format version 3 (the read
-    /// context's olderFileFormat), resets the display settings (on click 1, after solve 0).
-    void enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;
+    // In the update after the read of a project file older than format version 3 (the read
+    // context's olderFileFormat), enterTreePass resets the display settings (on click 1, after
+    // solve 0).
 
     /// The base's copy, then the saturated unit weight: the effective one of other's source when
     /// other is derived, else other's stored one.

@@ -144,14 +144,13 @@ bool PhysicalDefinition::readXml(const QDomElement& given, bool reportUnknown) {
     return result;
 }
 
-bool PhysicalDefinition::applyXml() {
-    eng::xml::applyPresent(*this, staticXmlAttributes(), levelValues_);
-    return lo::PhysicalDefinition::applyXml();
-}
-
-void PhysicalDefinition::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, physicalDefinitionQualifiedName);
-    lo::PhysicalDefinition::applyOverrides();
+void PhysicalDefinition::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass == kfx::TreePass::Apply) {
+        eng::xml::applyPresent(read, *this, staticXmlAttributes(), levelValues_);
+    } else if (pass == kfx::TreePass::Override) {
+        kfx::Object::overrideAttributes(read, *this, physicalDefinitionQualifiedName);
+    }
+    lo::PhysicalDefinition::enterTreePass(pass, read);
 }
 
 Material* PhysicalDefinition::material() const { return dynamic_cast<Material*>(loMaterial()); }

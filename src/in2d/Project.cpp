@@ -19,11 +19,11 @@
 #include "in2d/WaterRegistration.h"
 #include "in2d/Zone.h"
 #include "kfx/app/Application.h"
-#include "kfxcore/Exception.h"
 #include "kfx/model/ClassLevel.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
+#include "kfxcore/Exception.h"
 #include "mpl/Problem.h"
 #include "mpl/Variable.h"
 #include "ult/CalculationPoint.h"
@@ -496,10 +496,9 @@ QDomElement Project::xmlElement(QDomDocument& document, QDomNode& given, bool) {
                              levelContainers_);
 }
 
-void Project::applyOverrides() {
-    overrideAttributes(*this, projectClass);
-    Super::applyOverrides();
-}
+void Project::overrideOwnLevel(kfx::ReadContext& read) { overrideAttributes(read, *this, projectClass); }
+
+KFX_DEFINE_LEVEL_ENTER(Project)
 
 bool Project::readXml(const QDomElement& element, bool reportUnknown) {
     // The file's "waterTable" brings back its own table; the one held now is let go of.
@@ -514,8 +513,11 @@ bool Project::readXml(const QDomElement& element, bool reportUnknown) {
 }
 
 void Project::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
-    // This level's containers are applied with it but take no part in the tree passes.
+    // This level's containers take their values with it, after the levels below, but no other
+    // pass goes on to them.
     Super::forEachInTreePass(pass, visit);
+    if (pass == kfx::TreePass::Apply)
+        kfx::level::forEach(levelContainers_, [&visit](kfx::XmlIO& c) { visit(c); });
 }
 
 void Project::leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) {

@@ -17,7 +17,7 @@ class Color;
 /// element, or one whose text is not a value of its type, keeps the constructor's value.
 #define IN2D_DEFINE_WATER_XML_LEVEL(Class, BaseClass, qualifiedName, values)                                 \
     ENG_DEFINE_XML_LEVEL_APPLYING(Class, BaseClass, qualifiedName, values,                                   \
-                                  eng::xml::applyWellFormed(*this, staticXmlAttributes(), values))
+                                  eng::xml::applyWellFormed(read, *this, staticXmlAttributes(), values))
 
 namespace in2d {
 

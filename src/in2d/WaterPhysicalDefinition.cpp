@@ -5,10 +5,10 @@
 #include "in2d/WaterObjectConstantPressure.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Color.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfxcore/Color.h"
 
 #include <QCoreApplication>
 
@@ -159,10 +159,32 @@ void WaterPhysicalDefinition::convertToImperial() {
         regime_->convertToImperial();
 }
 
+void WaterPhysicalDefinition::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    // Applying the values read and the overrides, the regime comes between this level and the
+    // levels below (forEachInTreePass).
+    if (pass == kfx::TreePass::Apply)
+        eng::xml::applyPresent(read, *this, staticXmlAttributes(), levelValues_);
+    else if (pass == kfx::TreePass::Override)
+        kfx::Object::overrideAttributes(read, *this, waterPhysicalDefinitionQualifiedName);
+    else
+        lo::PhysicalDefinition::enterTreePass(pass, read);
+}
+
 void WaterPhysicalDefinition::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
+    if (pass == kfx::TreePass::Apply || pass == kfx::TreePass::Override) {
+        if (regime_)
+            visit(*regime_);
+        visit.level<lo::PhysicalDefinition>(*this);
+        return;
+    }
     lo::PhysicalDefinition::forEachInTreePass(pass, visit);
     if (pass == kfx::TreePass::Update && regime_)
         visit(*regime_);
+}
+
+void WaterPhysicalDefinition::leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass != kfx::TreePass::Apply && pass != kfx::TreePass::Override)
+        lo::PhysicalDefinition::leaveTreePass(pass, read);
 }
 
 void WaterPhysicalDefinition::createDefaultWaterRegimes(eng::Project& project) {
@@ -222,20 +244,6 @@ bool WaterPhysicalDefinition::readXml(const QDomElement& given, bool reportUnkno
         regime->readXml(child, reportUnknown);
     }
     return result;
-}
-
-bool WaterPhysicalDefinition::applyXml() {
-    eng::xml::applyPresent(*this, staticXmlAttributes(), levelValues_);
-    if (regime_)
-        regime_->applyXml();
-    return lo::PhysicalDefinition::applyXml();
-}
-
-void WaterPhysicalDefinition::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, waterPhysicalDefinitionQualifiedName);
-    if (regime_)
-        regime_->applyOverrides();
-    lo::PhysicalDefinition::applyOverrides();
 }
 
 } // namespace in2d

@@ -70,6 +70,7 @@ public:
     std::vector<kfx::XmlIO*>* childObjects() override { return &children_; }
     /// The update after a read reaches the regime after the material.
     void forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) override;
+    void leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;
 
     /// Appends "Zero Pore Pressure" (constant pressure 0, colour 215_253_253) and "Aquiclude"
     /// (colour 164_253_253), both read-only, to the project's list.

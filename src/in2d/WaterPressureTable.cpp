@@ -3,12 +3,12 @@
 #include "in2d/Project.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Compare.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/PolygonWaterTable.h"
+#include "kfxcore/Compare.h"
 
 #include <algorithm>
 #include <cmath>
@@ -465,10 +465,8 @@ bool WaterPressureTable::readXml(const QDomElement& element, bool reportUnknown)
         [this](const QDomElement& lower) { return Super::readXml(lower, true); }, levelContainers_);
 }
 
-void WaterPressureTable::applyOverrides() {
-    overrideAttributes(*this, waterPressureTableQualifiedName);
-    Super::applyOverrides();
-    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyOverrides(); });
+void WaterPressureTable::overrideOwnLevel(kfx::ReadContext& read) {
+    overrideAttributes(read, *this, waterPressureTableQualifiedName);
 }
 
 KFX_DEFINE_LEVEL_APPLY(WaterPressureTable)

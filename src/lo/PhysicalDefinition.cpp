@@ -3,10 +3,10 @@
 #include "eng/Project.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Diagnostic.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfxcore/Diagnostic.h"
 #include "lo/Connection.h"
 #include "lo/PotentialConnection.h"
 
@@ -199,10 +199,32 @@ double PhysicalDefinition::check(Connection&) {
 }
 void PhysicalDefinition::update(Connection&) { useDerivedClass("lo::PhysicalDefinition::update"); }
 
+void PhysicalDefinition::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    // Applying the values read and the overrides, the material comes between this level and the
+    // levels below (forEachInTreePass).
+    if (pass == kfx::TreePass::Apply)
+        eng::xml::applyPresent(read, *this, staticXmlAttributes(), levelValues_);
+    else if (pass == kfx::TreePass::Override)
+        kfx::Object::overrideAttributes(read, *this, physicalDefinitionQualifiedName);
+    else
+        eng::PhysicalDefinition::enterTreePass(pass, read);
+}
+
 void PhysicalDefinition::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
+    if (pass == kfx::TreePass::Apply || pass == kfx::TreePass::Override) {
+        if (material_)
+            visit(*material_);
+        visit.level<eng::PhysicalDefinition>(*this);
+        return;
+    }
     eng::PhysicalDefinition::forEachInTreePass(pass, visit);
     if (pass == kfx::TreePass::Update && material_)
         visit(*material_);
+}
+
+void PhysicalDefinition::leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass != kfx::TreePass::Apply && pass != kfx::TreePass::Override)
+        eng::PhysicalDefinition::leaveTreePass(pass, read);
 }
 
 // ---- XML ----
@@ -252,20 +274,6 @@ bool PhysicalDefinition::readXml(const QDomElement& given, bool reportUnknown) {
     const bool result = eng::PhysicalDefinition::readXml(element.firstChildElement(), reportUnknown);
     readMaterialElements(element, physicalDefinitionQualifiedName);
     return result;
-}
-
-bool PhysicalDefinition::applyXml() {
-    eng::xml::applyPresent(*this, staticXmlAttributes(), levelValues_);
-    if (material_)
-        material_->applyXml();
-    return eng::PhysicalDefinition::applyXml();
-}
-
-void PhysicalDefinition::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, physicalDefinitionQualifiedName);
-    if (material_)
-        material_->applyOverrides();
-    eng::PhysicalDefinition::applyOverrides();
 }
 
 } // namespace lo

@@ -107,6 +107,7 @@ public:
     std::vector<kfx::XmlIO*>* childObjects() override { return &childObjects_; }
     /// The update after a read reaches the material too.
     void forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) override;
+    void leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;
 
 protected:
     /// Reads the element's children after the first: a material element is adopted, others are

@@ -74,11 +74,7 @@ bool Project::readXml(const QDomElement& element, bool reportUnknown) {
         [this](const QDomElement& lower) { return Super::readXml(lower, true); }, levelContainers_);
 }
 
-void Project::applyOverrides() {
-    overrideAttributes(*this, projectClass);
-    Super::applyOverrides();
-    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyOverrides(); });
-}
+void Project::overrideOwnLevel(kfx::ReadContext& read) { overrideAttributes(read, *this, projectClass); }
 KFX_DEFINE_LEVEL_APPLY(Project)
 KFX_DEFINE_LEVEL_TREE(Project)
 

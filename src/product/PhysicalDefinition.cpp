@@ -3,12 +3,12 @@
 #include "in2d/Material.h"
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
-#include "kfxcore/Color.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
+#include "kfxcore/Color.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 #include "product/Registration.h"
 
 #include <QCoreApplication>
@@ -119,11 +119,10 @@ bool PhysicalDefinition::readXml(const QDomElement& given, bool reportUnknown) {
     return result;
 }
 
-bool PhysicalDefinition::applyXml() { return in2d::PhysicalDefinition::applyXml(); }
-
-void PhysicalDefinition::applyOverrides() {
-    kfx::Object::overrideAttributes(*this, qualifiedName);
-    in2d::PhysicalDefinition::applyOverrides();
+void PhysicalDefinition::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass == kfx::TreePass::Override)
+        kfx::Object::overrideAttributes(read, *this, qualifiedName);
+    in2d::PhysicalDefinition::enterTreePass(pass, read);
 }
 
 // ---- material values by their file names ----

@@ -59,10 +59,8 @@ bool Project::readXml(const QDomElement& element, bool reportUnknown) {
         [this](const QDomElement& lower) { return Super::readXml(lower, true); }, levelContainers_);
 }
 
-void Project::applyOverrides() {
-    overrideAttributes(*this, projectQualifiedName);
-    Super::applyOverrides();
-    kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyOverrides(); });
+void Project::overrideOwnLevel(kfx::ReadContext& read) {
+    overrideAttributes(read, *this, projectQualifiedName);
 }
 
 void Project::describeAttributes(kfx::AttributeSet& lists) {

@@ -45,9 +45,10 @@ public:
     /// "ult_Zone": "eng_Zone" first, then "Materials_container" when not empty.
     QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
     bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
+    void enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;
     void forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) override;
+    void applyOwnLevel(kfx::ReadContext& read);
+    void overrideOwnLevel(kfx::ReadContext& read);
     int instanceNumber() const override;
 
     /// The zone's materials (owned: adding makes the zone their parent).

@@ -564,10 +564,7 @@ bool Project::readXml(const QDomElement& given, bool reportUnknown) {
     return result;
 }
 
-bool Project::applyXml() {
-    applyAttributes(*this, projectClass, projectValues_);
-    const bool result = Object::applyXml();
-    forEachHeld([](XmlIO* x) { x->applyXml(); });
+void Project::checkConstructionLinesPart() {
     // The pointer must name one of the loose parts; anything else is not the construction part.
     if (constructionLinesPart_) {
         bool loose = false;
@@ -580,16 +577,13 @@ bool Project::applyXml() {
             constructionLinesPart_ = nullptr;
         }
     }
-    return result;
-}
-
-void Project::applyOverrides() {
-    overrideAttributes(*this, projectClass);
-    Object::applyOverrides();
-    forEachHeld([](XmlIO* x) { x->applyOverrides(); });
 }
 
 void Project::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, projectClass, projectValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, projectClass);
     Object::enterTreePass(pass, read);
     if (pass == TreePass::BeforeRead)
         forEachHeld([](XmlIO* x) { x->beforeRead(); });
@@ -604,7 +598,9 @@ void Project::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
 
 void Project::leaveTreePass(TreePass pass, ReadContext& read) {
     Object::leaveTreePass(pass, read);
-    if (pass == TreePass::Update)
+    if (pass == TreePass::Apply)
+        checkConstructionLinesPart();
+    else if (pass == TreePass::Update)
         interface().refreshAfterOpen();
 }
 
@@ -658,9 +654,9 @@ bool Project::readTree(Object& root, const QDomElement& element, ReadContext& re
     const ReadMessages messages(read, services);
     try {
         root.readXml(element, true);
-        root.applyXml();
+        root.applyXml(read);
         if (read.propertyOverrides().hasPropertyOverrides()) {
-            root.applyOverrides();
+            root.applyOverrides(read);
             read.propertyOverrides().judgePropertyOverrides(read.searchKey());
         }
         read.setReading(false);

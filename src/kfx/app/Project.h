@@ -402,13 +402,12 @@ public:
     QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
     /// Reads the "kfx_Project" element found from the given one.
     bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
     /// The tree passes go on to the containers, then the loose objects; the pass before a read
     /// goes no further than the project, which runs beforeRead on what it holds.
     void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
     void enterTreePass(TreePass pass, ReadContext& read) override;
-    /// Once the tree is updated after an open, the interface refreshes.
+    /// Once the values read are applied, the construction part read is checked; once the tree
+    /// is updated after an open, the interface refreshes.
     void leaveTreePass(TreePass pass, ReadContext& read) override;
     std::vector<XmlIO*>* containers() override { return &containers_; }
     std::vector<XmlIO*>* childObjects() override { return &looseObjects_; }
@@ -445,6 +444,8 @@ public:
     bool isSavingFile() const { return savingFile_; }
 
 private:
+    /// The construction part read must be one of the loose parts; it is dropped (and reported) if not.
+    void checkConstructionLinesPart();
     /// The construction lines of the project before an import, to take away the ones the import
     /// made should it not go through (with the construction-line part, when it made that too).
     class ConstructionLinesBefore {
@@ -462,7 +463,7 @@ private:
     template <class F> void forEachHeld(F f);
     /// Deletes the parts (each once) and then the lines and points they and their sub-parts held.
     void deletePartsWithShapes(const std::vector<Part*>& parts);
-    bool readProjectTree(const QDomElement& root, QDomElement& projectElement);
+    bool readProjectTree(ReadContext& read, const QDomElement& root, QDomElement& projectElement);
     bool refuse(const QString& fileName, const QString& reason);
 
     std::vector<XmlIO*> containers_;

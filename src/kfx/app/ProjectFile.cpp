@@ -91,15 +91,12 @@ struct OpenScope {
     ReadContext& read_;
 };
 
-/// The key the running read's file gives the object, -1 when none.
-int fileKeyOf(const Object& object) {
-    const ReadContext* read = ReadContext::current();
-    return read ? read->searchKey().fileKeyOf(&object) : -1;
-}
+/// The key the read's file gives the object, -1 when none.
+int fileKeyOf(const ReadContext& read, const Object& object) { return read.searchKey().fileKeyOf(&object); }
 
 /// Lines without both ends, and arcs without a middle point, cannot be drawn, measured or saved
 /// as they are: each is dropped with a message naming its key.
-void dropIncompleteLines(Part& part, QStringList& dropped) {
+void dropIncompleteLines(const ReadContext& read, Part& part, QStringList& dropped) {
     for (Container<Shape>* c : {part.linesContainer(), part.shapesContainer()}) {
         if (!c)
             continue;
@@ -116,7 +113,7 @@ void dropIncompleteLines(Part& part, QStringList& dropped) {
                 continue;
             const QString text = QStringLiteral("%1 (key %2) %3; it was dropped")
                                      .arg(line->className().toQString())
-                                     .arg(fileKeyOf(*line))
+                                     .arg(fileKeyOf(read, *line))
                                      .arg(what);
             XmlAttrib::reportFailure(text);
             dropped << text;
@@ -129,7 +126,7 @@ void dropIncompleteLines(Part& part, QStringList& dropped) {
     if (part.partsContainer())
         for (Part* sub : part.partsContainer()->elements())
             if (sub)
-                dropIncompleteLines(*sub, dropped);
+                dropIncompleteLines(read, *sub, dropped);
 }
 
 } // namespace
@@ -472,15 +469,14 @@ void Project::ensureConstructionLinesPart() {
         (void)constructionLinesPart();
 }
 
-bool Project::readProjectTree(const QDomElement& root, QDomElement& projectElement) {
-    ReadContext& read = *ReadContext::current();
+bool Project::readProjectTree(ReadContext& read, const QDomElement& root, QDomElement& projectElement) {
     OpenScope scope(read);
     showProgressText(projectFileTr("Reading elements"));
     {
         // The elements of each object held in a container are let go once it has read them: the
         // tree shrinks while the objects grow. What is read after this pass (the options, the
         // test information) lies outside every container.
-        XmlIO::ReleasingRead releasing(root.ownerDocument());
+        XmlIO::ReleasingRead releasing(read, root.ownerDocument());
         if (!readXml(root, true))
             return false;
     }
@@ -490,8 +486,7 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
         // the object) refuses the file: a default in its place would give the answer of another
         // model.
         const RefusedValues refused;
-        if (!applyXml())
-            return false;
+        applyXml(read);
         if (!refused.isEmpty()) {
             for (const RefusedValues::Entry& entry : refused.entries())
                 XmlAttrib::reportFailure(entry.message());
@@ -507,7 +502,7 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
         }
     }
     if (PropertyOverrides& overrides = read.propertyOverrides(); overrides.hasPropertyOverrides()) {
-        applyOverrides();
+        applyOverrides(read);
         overrides.judgePropertyOverrides(read.searchKey());
     }
     read.setReading(false);
@@ -519,9 +514,9 @@ bool Project::readProjectTree(const QDomElement& root, QDomElement& projectEleme
     QStringList dropped;
     for (Part* part : parts.elements())
         if (part)
-            dropIncompleteLines(*part, dropped);
+            dropIncompleteLines(read, *part, dropped);
     if (constructionLinesPart_)
-        dropIncompleteLines(*constructionLinesPart_, dropped);
+        dropIncompleteLines(read, *constructionLinesPart_, dropped);
     for (const QString& line : dropped)
         log(line);
     // The point order of each solid follows its line order, as the geometry edits expect.
@@ -589,7 +584,7 @@ bool Project::openDocument(const QString& fileName) {
     if (XmlIO::findElement(classTag(), root).isNull())
         return refuse(fileName, projectFileTr("it holds no project"));
     QDomElement projectElement;
-    const bool treeRead = readProjectTree(root, projectElement);
+    const bool treeRead = readProjectTree(read, root, projectElement);
     propertyOverrideFaults_ = read.propertyOverrides().propertyOverrideFaults();
     if (!treeRead)
         return refuse(fileName,

@@ -29,6 +29,10 @@ void BaseLoad::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
 }
 
 void BaseLoad::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyOwnLevel(read);
+    else if (pass == TreePass::Override)
+        overrideOwnLevel(read);
     if (pass == TreePass::PostRead)
         syncTypeWithAdequacy();
     Super::enterTreePass(pass, read);

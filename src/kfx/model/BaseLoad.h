@@ -32,9 +32,9 @@ public:
     /// A load of type Dead with zero components.
     BaseLoad* create() const override;
 
+    // In the pass after the update that follows a read (enterTreePass), the type follows the
+    // adequacy flag.
     KFX_LEVEL_XML_OPERATIONS
-    /// After the update that follows a read, the type follows the adequacy flag.
-    void enterTreePass(TreePass pass, ReadContext& read) override;
 
     double FX() const { return components_[0]; }
     double FY() const { return components_[1]; }

@@ -1,5 +1,6 @@
 #include "kfx/model/ClassLevel.h"
 
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/part/Container.h"
@@ -53,8 +54,15 @@ QDomElement readOwn(Object& object, const QDomElement& given, bool reportUnknown
     return element;
 }
 
-void apply(Object& object, const XmlAttributes& own, const std::map<QString, QString>& values,
-           Missing missing) {
+void noteLevel(const ReadContext& read, Object& object, const XmlAttributes& own) {
+    if (!own.empty() && own.front())
+        read.levelApplied(object, own.front()->ownerTag().toQString().replace('_', QStringLiteral("::")),
+                          false);
+}
+
+void apply(ReadContext& read, Object& object, const XmlAttributes& own,
+           const std::map<QString, QString>& values, Missing missing) {
+    noteLevel(read, object, own);
     for (XmlAttrib* attribute : own) {
         if (!attribute)
             continue;

@@ -31,13 +31,17 @@ bool read(Object& object, const QDomElement& given, bool reportUnknown, const QS
 QDomElement readOwn(Object& object, const QDomElement& given, bool reportUnknown, const QString& tag,
                     const QString& className, const XmlAttributes& own, std::map<QString, QString>& values);
 
+/// Tells the read that the level of these attributes takes its values now
+/// (ReadContext::levelApplied).
+void noteLevel(const ReadContext& read, Object& object, const XmlAttributes& own);
+
 /// What becomes of an attribute the element did not carry.
 enum class Missing { Default, Keep };
 
 /// Sets each of the level's attributes from its text read, in list order. An attribute the
 /// element lacks takes its default when it has one (Missing::Default) or is left as it is.
-void apply(Object& object, const XmlAttributes& own, const std::map<QString, QString>& values,
-           Missing missing = Missing::Default);
+void apply(ReadContext& read, Object& object, const XmlAttributes& own,
+           const std::map<QString, QString>& values, Missing missing = Missing::Default);
 
 /// Calls f on every container of the list.
 template <class F> void forEach(const std::vector<XmlIO*>& containers, F f) {
@@ -48,13 +52,15 @@ template <class F> void forEach(const std::vector<XmlIO*>& containers, F f) {
 
 } // namespace kfx::level
 
-/// The tree and XML operations of a model class level with containers, declared once.
+/// The tree and XML operations of a model class level with containers, declared once, with the
+/// level's own steps in the apply and override passes.
 #define KFX_LEVEL_XML_OPERATIONS                                                                             \
     QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;                 \
     bool readXml(const QDomElement& element, bool reportUnknown) override;                                   \
-    bool applyXml() override;                                                                                \
-    void applyOverrides() override;                                                                          \
-    void forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) override;
+    void enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;                                 \
+    void forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) override;                        \
+    void applyOwnLevel(kfx::ReadContext& read);                                                              \
+    void overrideOwnLevel(kfx::ReadContext& read);
 
 /// Defines what KFX_LEVEL_XML_OPERATIONS declares. The class holds `std::map<QString, QString>
 /// levelValues_` and `std::vector<kfx::XmlIO*> levelContainers_`; tag and className name its level.
@@ -78,23 +84,32 @@ template <class F> void forEach(const std::vector<XmlIO*>& containers, F f) {
             *this, element, reportUnknown, tag, className, staticXmlAttributes(), levelValues_,              \
             [this](const QDomElement& lower) { return Super::readXml(lower, true); }, levelContainers_);     \
     }                                                                                                        \
-    void Class::applyOverrides() {                                                                           \
-        overrideAttributes(*this, className);                                                                \
-        Super::applyOverrides();                                                                             \
-        kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyOverrides(); });                    \
-    }
+    void Class::overrideOwnLevel(kfx::ReadContext& read) { overrideAttributes(read, *this, className); }
 
-/// Applying the values read: the level's own, then the levels below, then the containers.
+/// Applying the level's own values read.
 #define KFX_DEFINE_LEVEL_APPLY(Class)                                                                        \
-    bool Class::applyXml() {                                                                                 \
-        kfx::level::apply(*this, staticXmlAttributes(), levelValues_);                                       \
-        const bool result = Super::applyXml();                                                               \
-        kfx::level::forEach(levelContainers_, [](kfx::XmlIO& c) { c.applyXml(); });                          \
-        return result;                                                                                       \
+    void Class::applyOwnLevel(kfx::ReadContext& read) {                                                      \
+        kfx::level::apply(read, *this, staticXmlAttributes(), levelValues_);                                 \
     }
 
-/// The tree passes: the levels below go on to theirs, then this level to its containers.
+/// The tree passes: the level's own step before the levels below (KFX_DEFINE_LEVEL_ENTER), and the
+/// containers after theirs (KFX_DEFINE_LEVEL_CONTAINERS).
 #define KFX_DEFINE_LEVEL_TREE(Class)                                                                         \
+    KFX_DEFINE_LEVEL_ENTER(Class)                                                                            \
+    KFX_DEFINE_LEVEL_CONTAINERS(Class)
+
+/// Applying the values read and the overrides, this level before the levels below.
+#define KFX_DEFINE_LEVEL_ENTER(Class)                                                                        \
+    void Class::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {                                  \
+        if (pass == kfx::TreePass::Apply)                                                                    \
+            applyOwnLevel(read);                                                                             \
+        else if (pass == kfx::TreePass::Override)                                                            \
+            overrideOwnLevel(read);                                                                          \
+        Super::enterTreePass(pass, read);                                                                    \
+    }
+
+/// Every pass goes on from the levels below to this level's containers.
+#define KFX_DEFINE_LEVEL_CONTAINERS(Class)                                                                   \
     void Class::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {                         \
         Super::forEachInTreePass(pass, visit);                                                               \
         kfx::level::forEach(levelContainers_, [&visit](kfx::XmlIO& c) { visit(c); });                        \

@@ -14,7 +14,7 @@ const QString caseClass = QStringLiteral("kfx::LoadCase");
 
 KFX_DEFINE_OBJECT(LoadCase, Object)
 KFX_DEFINE_LEVEL_IO(LoadCase, caseTag, caseClass)
-KFX_DEFINE_LEVEL_TREE(LoadCase)
+KFX_DEFINE_LEVEL_CONTAINERS(LoadCase)
 
 void LoadCase::describeAttributes(AttributeSet& lists) {
     lists.xml.push_back(
@@ -61,16 +61,24 @@ LoadCase::~LoadCase() {
     delete solids_;
 }
 
-bool LoadCase::applyXml() {
-    // The object level's identification is this name as well: a level without "name" keeps the
-    // name the case had.
+void LoadCase::applyOwnLevel(ReadContext& read) {
+    level::apply(read, *this, staticXmlAttributes(), levelValues_);
+}
+
+void LoadCase::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass != TreePass::Apply) {
+        if (pass == TreePass::Override)
+            overrideOwnLevel(read);
+        Object::enterTreePass(pass, read);
+        return;
+    }
+    // The object level's identification is this name as well: the object level takes its values
+    // first, and a level without "name" keeps the name the case had.
     const String before = name_;
-    const bool result = Object::applyXml();
+    Object::enterTreePass(pass, read);
     if (levelValues_.find(QStringLiteral("name")) == levelValues_.end())
         name_ = before;
-    level::apply(*this, staticXmlAttributes(), levelValues_);
-    level::forEach(levelContainers_, [](XmlIO& c) { c.applyXml(); });
-    return result;
+    applyOwnLevel(read);
 }
 
 int LoadCase::instanceNumber() const {

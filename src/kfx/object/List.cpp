@@ -16,7 +16,13 @@ QString listTr(const char* text) { return QCoreApplication::translate("QObject",
 
 const std::shared_ptr<List>& List::unplaced() {
     // Never destroyed: objects in no project may outlive every other static.
-    static auto* list = new std::shared_ptr<List>(std::make_shared<List>());
+    static auto* list = new std::shared_ptr<List>([] {
+        auto loose = std::make_shared<List>();
+        // Objects built before the application exists (the prototypes of the class registrations)
+        // take no key.
+        loose->setStartUpPause(true);
+        return loose;
+    }());
     return *list;
 }
 

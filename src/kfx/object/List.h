@@ -88,6 +88,26 @@ public:
         return duplicates_;
     }
 
+    /// Whether objects built for this list take no key (they keep key -1 until registerKey is
+    /// called for them once registration runs again): while a RegistrationPause of the list lives,
+    /// and for the list of objects in no project from program start until the application exists.
+    bool registrationSuspended() const { return pauses_.load() > 0 || startUpPause_.load(); }
+    /// The list of objects in no project hands out keys once the application exists; its start-up
+    /// pause ends (or starts again) here.
+    void setStartUpPause(bool paused) { startUpPause_ = paused; }
+    /// Suspends the registration of new objects in one list while it lives; pauses nest, and the
+    /// list registers again once the outermost has gone.
+    class RegistrationPause {
+    public:
+        explicit RegistrationPause(List& list) : list_(list) { ++list_.pauses_; }
+        ~RegistrationPause() { --list_.pauses_; }
+        RegistrationPause(const RegistrationPause&) = delete;
+        RegistrationPause& operator=(const RegistrationPause&) = delete;
+
+    private:
+        List& list_;
+    };
+
 private:
     void reportCorruption(const Object* object);
     /// The next key of this list, above every key handed out in any list; the list's lock held.
@@ -96,6 +116,8 @@ private:
     void keepKeysAbove(int key);
 
     mutable std::mutex mutex_;
+    std::atomic<int> pauses_{0};
+    std::atomic<bool> startUpPause_{false};
     bool reported_ = false;
     int lastKey_ = 0;
     std::map<int, Object*> keyToObject_;

@@ -32,7 +32,6 @@ std::recursive_mutex& keyListJoins() {
     return joins;
 }
 
-bool keyRegistrationSuspended = true;
 bool immediateUpdate = true;
 bool updateEnabled = true;
 bool immediateUpdateInitialised = false;
@@ -166,8 +165,8 @@ PEAttributes* Object::visiblePEAttributes() {
 // ---- life cycle ----
 
 Object::Object() {
-    if (!keyRegistrationSuspended) {
-        setKeyList(List::forNewObject());
+    if (std::shared_ptr<List> keys = List::forNewObject(); !keys->registrationSuspended()) {
+        setKeyList(std::move(keys));
         key_ = keys_->add(this);
     }
 }
@@ -175,8 +174,8 @@ Object::Object() {
 Object::Object(int) : key_(-2), active_(false) {}
 
 Object::Object(const Object& other) : Parent(other), Base(other), XmlIO(other) {
-    if (!keyRegistrationSuspended) {
-        setKeyList(List::forNewObject());
+    if (std::shared_ptr<List> keys = List::forNewObject(); !keys->registrationSuspended()) {
+        setKeyList(std::move(keys));
         key_ = keys_->add(this);
     }
 }
@@ -202,17 +201,20 @@ Object::~Object() {
 }
 
 void Object::registerKey() {
-    if (keyRegistrationSuspended)
-        return;
-    if (!keys_) {
+    std::shared_ptr<List> keys = keys_;
+    if (!keys) {
         const ProjectContext* project = owningProject();
-        setKeyList(project ? project->keys() : List::forNewObject());
+        keys = project ? project->keys() : List::forNewObject();
     }
+    if (keys->registrationSuspended())
+        return;
+    if (!keys_)
+        setKeyList(std::move(keys));
     key_ = keys_->add(this);
 }
 
-bool Object::isKeyRegistrationSuspended() { return keyRegistrationSuspended; }
-void Object::setKeyRegistrationSuspended(bool suspended) { keyRegistrationSuspended = suspended; }
+bool Object::isKeyRegistrationSuspended() { return List::unplaced()->registrationSuspended(); }
+void Object::setKeyRegistrationSuspended(bool suspended) { List::unplaced()->setStartUpPause(suspended); }
 
 int Object::key() const {
     const List* list = keyList();

@@ -200,9 +200,11 @@ public:
     /// authoritative.
     int keyField() const { return key_; }
     virtual void setKey(int key) { key_ = key; }
-    /// Takes a key from the key list unless registration is suspended.
+    /// Takes a key from the key list unless the list suspends registration
+    /// (List::registrationSuspended).
     void registerKey();
-    /// Key registration is suspended from program start until the application exists.
+    /// Objects in no project take no key from program start until the application exists: the
+    /// start-up pause of their list (List::unplaced); a project's list registers from the start.
     static bool isKeyRegistrationSuspended();
     static void setKeyRegistrationSuspended(bool suspended);
 
@@ -221,8 +223,9 @@ public:
     // XML (object level; see ObjectXml.cpp)
     QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
     bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
+    /// The object level's step of the apply pass (its attributes, then its parent settled) and
+    /// of the override pass; the levels above take theirs before it.
+    void enterTreePass(TreePass pass, ReadContext& read) override;
     String tagName() const override;
     bool isContainer() const override { return false; }
     /// The attributes of the element last read for the kfx::Object level.
@@ -245,11 +248,12 @@ public:
                                const QString& reportName, const XmlAttributes& own,
                                std::map<QString, QString>& values, bool reportUnknown,
                                const QString& aliasTag);
-    /// Sets every descriptor of the level but "k" from values, or to its default when absent.
-    static void applyAttributes(Object& object, const QString& className,
+    /// Sets every descriptor of the level but "k" from values, or to its default when absent,
+    /// as the read's descriptors of the level give them.
+    static void applyAttributes(ReadContext& read, Object& object, const QString& className,
                                 const std::map<QString, QString>& values);
-    /// Sets every descriptor of the level but "k" that has a command-line override.
-    static void overrideAttributes(Object& object, const QString& className);
+    /// Sets every descriptor of the level but "k" that has one of the read's overrides.
+    static void overrideAttributes(ReadContext& read, Object& object, const QString& className);
     /// The parent's key, 0 without parent (the "P" getter).
     int parentKeyValue() const;
 

@@ -1,10 +1,10 @@
-#include "kfxcore/String.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfxcore/String.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -36,11 +36,8 @@ std::vector<XmlAttrib*> cachedLevel(const QString& className, const XmlAttribute
 
 // Calls f(attribute, name) for each cached descriptor of the class but the key; nothing for a
 // class not read yet.
-template <class F> void forEachReadAttribute(const QString& className, F f) {
-    ReadContext* read = ReadContext::current();
-    if (!read)
-        return;
-    SearchAttributeList& cache = read->searchAttributeList();
+template <class F> void forEachReadAttribute(ReadContext& read, const QString& className, F f) {
+    SearchAttributeList& cache = read.searchAttributeList();
     const int index = cache.indexOf(className);
     if (index < 0)
         return;
@@ -175,9 +172,10 @@ void Object::readAttributes(const QDomElement& element, Object& object, const QS
     }
 }
 
-void Object::applyAttributes(Object& object, const QString& className,
+void Object::applyAttributes(ReadContext& read, Object& object, const QString& className,
                              const std::map<QString, QString>& values) {
-    forEachReadAttribute(className, [&](XmlAttrib& attribute, const QString& name) {
+    read.levelApplied(object, className, false);
+    forEachReadAttribute(read, className, [&](XmlAttrib& attribute, const QString& name) {
         const auto it = values.find(name);
         if (it != values.end())
             attribute.setXmlValue(&object, Variant(it->second), false);
@@ -186,13 +184,11 @@ void Object::applyAttributes(Object& object, const QString& className,
     });
 }
 
-void Object::overrideAttributes(Object& object, const QString& className) {
-    forEachReadAttribute(className, [&](XmlAttrib& attribute, const QString& name) {
-        ReadContext* read = ReadContext::current();
-        if (!read)
-            return;
-        SearchKey& keys = read->searchKey();
-        XmlIO::PropertyOverride* entry = read->propertyOverrides().propertyOverrideFor(keys, &object, name);
+void Object::overrideAttributes(ReadContext& read, Object& object, const QString& className) {
+    read.levelApplied(object, className, true);
+    forEachReadAttribute(read, className, [&](XmlAttrib& attribute, const QString& name) {
+        SearchKey& keys = read.searchKey();
+        XmlIO::PropertyOverride* entry = read.propertyOverrides().propertyOverrideFor(keys, &object, name);
         if (!entry)
             return;
         const auto refuse = [&](const QString& why) {
@@ -263,14 +259,13 @@ bool Object::readXml(const QDomElement& element, bool reportUnknown) {
     return Parent::readXml(element, false);
 }
 
-bool Object::applyXml() {
-    applyAttributes(*this, QStringLiteral("kfx::Object"), values_);
-    return Parent::applyXml();
-}
-
-void Object::applyOverrides() {
-    overrideAttributes(*this, QStringLiteral("kfx::Object"));
-    Parent::applyOverrides();
+void Object::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply) {
+        applyAttributes(read, *this, QStringLiteral("kfx::Object"), values_);
+        settleParentAfterRead(read);
+    } else if (pass == TreePass::Override) {
+        overrideAttributes(read, *this, QStringLiteral("kfx::Object"));
+    }
 }
 
 } // namespace kfx

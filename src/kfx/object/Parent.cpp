@@ -98,13 +98,12 @@ QString describe(const Parent* p) {
 }
 } // namespace
 
-bool Parent::applyXml() {
+void Parent::settleParentAfterRead(const ReadContext& read) {
     const int fileKey = parentKey_;
     parentKey_ = 0;
     if (fileKey <= 0)
-        return true;
-    ReadContext* read = ReadContext::current();
-    Object* named = read ? read->searchKey().object(fileKey) : nullptr;
+        return;
+    Object* named = read.searchKey().object(fileKey);
     Parent* resolved = named ? static_cast<Parent*>(named) : nullptr;
     if (parent_) {
         // The container the object was read into decided its owner; "P" only checks it.
@@ -116,7 +115,7 @@ bool Parent::applyXml() {
                     .arg(fileKey)
                     .arg(resolved ? QString("names %1").arg(describe(resolved)) : QString("names no object"))
                     .arg(describe(parent_)));
-        return true;
+        return;
     }
     // A file that makes the object its own ancestor would make every walk up the tree endless.
     bool cycle = false;
@@ -138,10 +137,9 @@ bool Parent::applyXml() {
                 .arg(describe(this))
                 .arg(fileKey)
                 .arg(refusal));
-        return true;
+        return;
     }
     parent(resolved);
-    return true;
 }
 
 } // namespace kfx

@@ -7,6 +7,8 @@ class QTextStream;
 
 namespace kfx {
 
+class ReadContext;
+
 /// The link to the owning object or container, the parent key used while a file is read, and the
 /// XML and tree-walk operations that every object and container implements.
 class Parent {
@@ -32,20 +34,17 @@ public:
     virtual QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven);
     /// Reads "P" (base 10; missing or non-numeric gives 0) into the parent key.
     virtual bool readXml(const QDomElement& element, bool reportUnknown);
-    /// Settles the parent after a read. An object taken in by a container already has the
-    /// container's owner as its parent: the "P" read is only checked against it, and a mismatch is
-    /// reported. An object read on its own (the root of a read) gets the object "P" names, in the
-    /// file's numbering, when acceptsParent allows it; otherwise it stays without a parent and the
-    /// refusal is reported.
-    virtual bool applyXml();
+    /// Settles the parent once the read has applied the object's values. An object taken in by a
+    /// container already has the container's owner as its parent: the "P" read is only checked
+    /// against it, and a mismatch is reported. An object read on its own (the root of a read) gets
+    /// the object "P" names, in the read's file numbering, when acceptsParent allows it; otherwise
+    /// it stays without a parent and the refusal is reported.
+    void settleParentAfterRead(const ReadContext& read);
     /// Whether the object may sit under candidate (never null). Any object here.
     virtual bool acceptsParent(const Parent* candidate) const {
         (void)candidate;
         return true;
     }
-    /// Applies command-line property overrides; nothing here.
-    virtual void applyOverrides() {}
-
     /// Tree hooks that the subsystems above give meaning to. The passes run over a tree after a
     /// read (updateAll and those beside it) are XmlIO's tree passes.
     virtual void treeUpdate() {}

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <utility>
@@ -15,6 +16,7 @@
 namespace kfx {
 
 class ApplicationServices;
+class Object;
 class RefusedValues;
 
 /// What belongs to one read of a project file (or of an object tree written as one): the key list
@@ -23,9 +25,11 @@ class RefusedValues;
 /// read's messages go. The reader makes one for each read and lets it go when the read ends; nothing in it
 /// outlives the read or is seen by another read, on this thread or on another.
 ///
-/// The reader runs its passes with the context bound (Running): the objects of the tree, their
-/// attribute descriptors and the hooks they call reach the read they take part in through
-/// current(), which answers the read running on the calling thread.
+/// The tree passes after the elements are read (applying the values and the overrides, the update
+/// and the pass after it) carry the context to each step (XmlIO::runTreePass). The reader binds it
+/// to the thread as well (Running), for what runs beneath the steps without it: the reading of the
+/// elements, the attribute setters and the objects built or let go of meanwhile reach the read
+/// through current(), which answers the read running on the calling thread.
 class ReadContext {
 public:
     ReadContext() = default;
@@ -86,6 +90,16 @@ public:
     const QList<QStringList>& unrecognizedProperties() const { return unrecognized_; }
     void addUnrecognizedProperty(const QStringList& row) { unrecognized_.append(row); }
 
+    /// Told of each class level of an object as the read applies the file's values to it
+    /// (overrides false) or the command line's overrides (true), in the order of the walk: a
+    /// record of the walk, for checking it. Nothing is told unless a watcher is set.
+    using LevelWatch = std::function<void(const Object& object, const QString& level, bool overrides)>;
+    void watchLevels(LevelWatch watch) { levelWatch_ = std::move(watch); }
+    void levelApplied(const Object& object, const QString& level, bool overrides) const {
+        if (levelWatch_)
+            levelWatch_(object, level, overrides);
+    }
+
     /// The document whose elements the read lets go once read (XmlIO::ReleasingRead); null when
     /// none.
     const QDomDocument* releasedDocument() const { return releasedDocument_.get(); }
@@ -128,6 +142,7 @@ private:
     bool zeroKeyWarningArmed_ = false;
     QList<QStringList> unrecognized_;
     std::unique_ptr<QDomDocument> releasedDocument_;
+    LevelWatch levelWatch_;
 };
 
 /// While it lives, the messages of a read (values that could not be read, a missing object, keys

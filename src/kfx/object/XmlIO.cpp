@@ -194,9 +194,11 @@ std::vector<XmlIO*>::iterator XmlIO::findContainer(std::vector<XmlIO*>* containe
     return containers->end();
 }
 
+void TreeVisit::operator()(XmlIO& held) const { held.runTreePass(pass_, read_); }
+
 void XmlIO::runTreePass(TreePass pass, ReadContext& read) {
     enterTreePass(pass, read);
-    forEachInTreePass(pass, [pass, &read](XmlIO& held) { held.runTreePass(pass, read); });
+    forEachInTreePass(pass, TreeVisit(pass, read));
     leaveTreePass(pass, read);
 }
 
@@ -288,19 +290,16 @@ bool XmlIO::WriteSession::claim(const void* object) {
     return writeSessionDepth == 0 || claimedInSession().insert(object).second;
 }
 
-XmlIO::ReleasingRead::ReleasingRead(const QDomDocument& document) {
-    ReadContext* read = ReadContext::current();
-    if (!read || read->releasedDocument())
+XmlIO::ReleasingRead::ReleasingRead(ReadContext& read, const QDomDocument& document) : read_(read) {
+    if (read.releasedDocument())
         return;
-    read->setReleasedDocument(&document);
+    read.setReleasedDocument(&document);
     owner_ = true;
 }
 
 XmlIO::ReleasingRead::~ReleasingRead() {
-    if (!owner_)
-        return;
-    if (ReadContext* read = ReadContext::current())
-        read->setReleasedDocument(nullptr);
+    if (owner_)
+        read_.setReleasedDocument(nullptr);
 }
 
 void XmlIO::ReleasingRead::release(QDomNode& child) {

@@ -22,13 +22,35 @@ class ReadContext;
 class XmlIO;
 
 /// The passes that run over a whole object tree (XmlIO::runTreePass). BeforeRead runs when an
-/// object starts to read its element, over what it holds already; Update (updateAll) once a file's
-/// tree has been read and applied, each object rebuilding what it derives from the objects read;
-/// PostRead (postReadAll) after it; Query is the tree query.
-enum class TreePass { BeforeRead, Update, PostRead, Query };
+/// object starts to read its element, over what it holds already; Apply gives each object read the
+/// values its element held, Override then the command line's overrides that name it; Update
+/// (updateAll) once a file's tree has been read and applied, each object rebuilding what it derives
+/// from the objects read; PostRead (postReadAll) after it; Query is the tree query.
+enum class TreePass { BeforeRead, Apply, Override, Update, PostRead, Query };
 
-/// What a tree pass goes on to from one object (XmlIO::forEachInTreePass).
-using TreeVisit = std::function<void(XmlIO&)>;
+/// What a tree pass goes on to from one object (XmlIO::forEachInTreePass): the pass, the read it
+/// runs in, and the way on to what the object holds.
+class TreeVisit {
+public:
+    TreeVisit(TreePass pass, ReadContext& read) : pass_(pass), read_(read) {}
+    TreePass pass() const { return pass_; }
+    ReadContext& read() const { return read_; }
+    /// The pass over an object or container held, in this read.
+    void operator()(XmlIO& held) const;
+    /// The steps of the class level Level of object, with those of the levels below it and what
+    /// they hold: its enter step, what it holds, its leave step. A class level that puts what it
+    /// holds between its own step and its base level's runs its base level here, in its own
+    /// forEachInTreePass, and leaves it out of its enter and leave steps for that pass.
+    template <class Level, class Self> void level(Self& object) const {
+        object.Level::enterTreePass(pass_, read_);
+        object.Level::forEachInTreePass(pass_, *this);
+        object.Level::leaveTreePass(pass_, read_);
+    }
+
+private:
+    TreePass pass_;
+    ReadContext& read_;
+};
 
 /// An old attribute name that a reader maps onto a current one. Kind 0 moves the value to the
 /// target; kind 1 appends it to the target's value as a comma-separated item.
@@ -71,13 +93,27 @@ public:
 
     virtual QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) = 0;
     virtual bool readXml(const QDomElement& element, bool reportUnknown) = 0;
-    virtual bool applyXml() = 0;
-    virtual void applyOverrides() = 0;
+    /// The apply pass (TreePass::Apply) over the tree from this object, in the read given: each
+    /// object takes the values its element held. True.
+    bool applyXml(ReadContext& read) {
+        runTreePass(TreePass::Apply, read);
+        return true;
+    }
+    /// The same in the read running on the calling thread; outside any read, in an empty one.
+    bool applyXml() {
+        runTreePass(TreePass::Apply);
+        return true;
+    }
+    /// The override pass (TreePass::Override) over the tree from this object, in the read given:
+    /// each object takes the read's overrides that name it.
+    void applyOverrides(ReadContext& read) { runTreePass(TreePass::Override, read); }
+    void applyOverrides() { runTreePass(TreePass::Override); }
 
     // The tree passes: one walk, in which each class level says only what it does itself and what
     // the pass goes on to.
     /// This object's own step in the pass, before the pass goes on to what it holds. A class level
-    /// with a step of its own runs its base's first, unless its own must come before.
+    /// with a step of its own runs its base's first, unless its own must come before (the apply
+    /// and override passes take the levels from the most derived down).
     virtual void enterTreePass(TreePass pass, ReadContext& read) {
         (void)pass;
         (void)read;
@@ -193,14 +229,15 @@ public:
         static bool claim(const void* object);
     };
 
-    /// One read of a document that nothing reads again (a project file being opened), made while
-    /// its read runs (ReadContext::Running). While it lives, a container lets go of each child element of
+    /// One read of a document that nothing reads again (a project file being opened), in the read
+    /// given, bound to the thread meanwhile (ReadContext::Running), which the containers reading
+    /// the document find. While it lives, a container lets go of each child element of
     /// that document as soon as the child's object has read it, so the document's tree shrinks while the
     /// objects grow instead of being held whole beside them. Elements of any other document are left as they
     /// are. Sessions do not nest: an inner one leaves the outer one's document in place.
     class ReleasingRead {
     public:
-        explicit ReleasingRead(const QDomDocument& document);
+        ReleasingRead(ReadContext& read, const QDomDocument& document);
         ~ReleasingRead();
         ReleasingRead(const ReleasingRead&) = delete;
         ReleasingRead& operator=(const ReleasingRead&) = delete;
@@ -209,6 +246,7 @@ public:
         static void release(QDomNode& child);
 
     private:
+        ReadContext& read_;
         bool owner_ = false;
     };
 };

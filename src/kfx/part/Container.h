@@ -1,12 +1,12 @@
 #pragma once
 
-#include "kfxcore/Exception.h"
-#include "kfxcore/String.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Parent.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/part/BaseBaseContainer.h"
+#include "kfxcore/Exception.h"
+#include "kfxcore/String.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -113,15 +113,8 @@ public:
         }
     }
 
-    /// Applies the values read to every element, first to last.
-    bool applyXml() override {
-        forEach([](auto* e) { static_cast<kfx::Parent*>(e)->applyXml(); });
-        return true;
-    }
-    void applyOverrides() override {
-        forEach([](auto* e) { static_cast<kfx::Parent*>(e)->applyOverrides(); });
-    }
-    /// Every tree pass goes on to every element, first to last.
+    /// Every tree pass (applying the values read and the overrides among them) goes on to every
+    /// element, first to last.
     void forEachInTreePass(kfx::TreePass, const kfx::TreeVisit& visit) override {
         if constexpr (std::is_base_of_v<kfx::XmlIO, T>)
             forEach([&visit](T* e) { visit(*e); });

@@ -1,6 +1,5 @@
 #include "kfx/part/Part.h"
 
-#include "kfxcore/Diagnostic.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/PEAttribute.h"
@@ -9,6 +8,7 @@
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/ProjectRoot.h"
 #include "kfx/selection/Selection.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -495,20 +495,11 @@ bool Part::readXml(const QDomElement& given, bool reportUnknown) {
     return result;
 }
 
-bool Part::applyXml() {
-    applyAttributes(*this, partClass, partValues_);
-    const bool result = Object::applyXml();
-    forEachHeld([](XmlIO* x) { x->applyXml(); });
-    return result;
-}
-
-void Part::applyOverrides() {
-    overrideAttributes(*this, partClass);
-    Object::applyOverrides();
-    forEachHeld([](XmlIO* x) { x->applyOverrides(); });
-}
-
 void Part::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, partClass, partValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, partClass);
     Object::enterTreePass(pass, read);
     if (pass == TreePass::BeforeRead)
         forEachHeld([](XmlIO* x) { x->beforeRead(); });

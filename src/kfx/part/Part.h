@@ -153,8 +153,6 @@ public:
     QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
     /// Reads the "kfx_Part" element of the given one; containers append what they read.
     bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
     /// The tree passes go on to the containers, then the child objects; the pass before a read
     /// goes no further than the part, which runs beforeRead on what it holds.
     void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;

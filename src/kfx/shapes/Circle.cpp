@@ -1,9 +1,9 @@
 #include "kfx/shapes/Circle.h"
 
-#include "kfxcore/Compare.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/shapes/Point.h"
+#include "kfxcore/Compare.h"
 
 #include <QDomDocument>
 
@@ -92,17 +92,24 @@ bool Circle::readXml(const QDomElement& given, bool reportUnknown) {
                            [&](const QDomElement& below) { return Facet::readXml(below, reportUnknown); });
 }
 
-bool Circle::applyXml() {
-    applyAttributes(*this, circleClass, circleValues_);
-    const bool ok = Facet::applyXml();
-    applyChildren();
-    addObserver();
-    return ok;
+void Circle::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, circleClass, circleValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, circleClass);
+    Facet::enterTreePass(pass, read);
 }
 
-void Circle::applyOverrides() {
-    overrideNestedLevel(circleClass, [&] { Facet::applyOverrides(); });
-    addObserver();
+void Circle::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    Facet::forEachInTreePass(pass, visit);
+    if (pass == TreePass::Apply || pass == TreePass::Override)
+        visitChildren(visit);
+}
+
+void Circle::leaveTreePass(TreePass pass, ReadContext& read) {
+    Facet::leaveTreePass(pass, read);
+    if (pass == TreePass::Apply || pass == TreePass::Override)
+        addObserver();
 }
 
 BoundingBox Circle::boundingBox() const {

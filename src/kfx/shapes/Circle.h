@@ -18,6 +18,8 @@ public:
     /// too when nothing else uses it.
     void remove() override;
     KFX_SHAPE_XML_OPERATIONS
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
     void addObserver() override;
     void detachFromPointsAndLines() override;
     void forgetShape(kfx::Shape* gone) override;

@@ -80,14 +80,12 @@ bool Column::readXml(const QDomElement& given, bool reportUnknown) {
     return Quadrilateral::readXml(element.firstChildElement(), reportUnknown);
 }
 
-bool Column::applyXml() {
-    applyAttributes(*this, columnClass, columnValues_);
-    return Quadrilateral::applyXml();
-}
-
-void Column::applyOverrides() {
-    overrideAttributes(*this, columnClass);
-    Quadrilateral::applyOverrides();
+void Column::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, columnClass, columnValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, columnClass);
+    Quadrilateral::enterTreePass(pass, read);
 }
 
 } // namespace kfx

@@ -195,16 +195,34 @@ bool ConstructionLine::readXml(const QDomElement& given, bool reportUnknown) {
                            [&](const QDomElement& below) { return Line::readXml(below, reportUnknown); });
 }
 
-bool ConstructionLine::applyXml() {
-    applyAttributes(*this, constructionClass, constructionValues_);
-    applyChildren();
-    const bool ok = Line::applyXml();
-    addObserver();
-    return ok;
+void ConstructionLine::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply) {
+        // The levels below take their values in forEachInTreePass, after this level.
+        applyAttributes(read, *this, constructionClass, constructionValues_);
+        return;
+    }
+    if (pass == TreePass::Override)
+        overrideAttributes(read, *this, constructionClass);
+    Line::enterTreePass(pass, read);
 }
 
-void ConstructionLine::applyOverrides() {
-    overrideNestedLevel(constructionClass, [&] { Line::applyOverrides(); });
+void ConstructionLine::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    if (pass == TreePass::Apply) {
+        visitChildren(visit);
+        visit.level<Line>(*this);
+        return;
+    }
+    Line::forEachInTreePass(pass, visit);
+    if (pass == TreePass::Override)
+        visitChildren(visit);
+}
+
+void ConstructionLine::leaveTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply) {
+        addObserver();
+        return;
+    }
+    Line::leaveTreePass(pass, read);
 }
 
 } // namespace kfx

@@ -25,6 +25,8 @@ public:
     ConstructionLine* create() const override { return new ConstructionLine(); }
 
     KFX_SHAPE_XML_OPERATIONS
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
     bool showIdAttribute() const override { return false; }
     /// Adds the line to the design viewer's picked objects (when there is a viewer), then
     /// highlights its view.

@@ -3,10 +3,10 @@
 #include "geometry/Line.h"
 #include "geometry/MultiArc.h"
 #include "geometry/SingleArc.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
 #include "kfx/shapes/MultiArc.h"
 #include "kfx/shapes/SingleArc.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 
 #include <QDomDocument>
 
@@ -47,16 +47,18 @@ bool Curve::readXml(const QDomElement& element, bool reportUnknown) {
     return Line::readXml(element.firstChildElement(), reportUnknown);
 }
 
-bool Curve::applyXml() {
-    applyAttributes(*this, curveClass, curveValues_);
-    const bool ok = Line::applyXml();
-    addObserver();
-    return ok;
+void Curve::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, curveClass, curveValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, curveClass);
+    Line::enterTreePass(pass, read);
 }
 
-void Curve::applyOverrides() {
-    overrideAttributes(*this, curveClass);
-    Line::applyOverrides();
+void Curve::leaveTreePass(TreePass pass, ReadContext& read) {
+    Line::leaveTreePass(pass, read);
+    if (pass == TreePass::Apply)
+        addObserver();
 }
 
 void Curve::translate(const geometry::Vector& v) {

@@ -18,9 +18,9 @@ public:
     /// Writes the "kfx_Curve" level around the line level.
     QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
     bool readXml(const QDomElement& element, bool reportUnknown) override;
-    /// Ends with the registration of the curve with its end points.
-    bool applyXml() override;
-    void applyOverrides() override;
+    void enterTreePass(TreePass pass, ReadContext& read) override;
+    /// Applying the values read ends with the registration of the curve with its end points.
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
 
     /// A curve registers nothing itself: the concrete curves do; this reports the call.
     void addObserver() override;

@@ -1,10 +1,10 @@
 #include "kfx/shapes/CurveLine.h"
 
-#include "kfxcore/Compare.h"
 #include "kfx/object/List.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfxcore/Compare.h"
 
 #include <QDomDocument>
 #include <QStringList>
@@ -320,10 +320,24 @@ bool CurveLine::readXml(const QDomElement& given, bool reportUnknown) {
                            [&](const QDomElement& below) { return Line::readXml(below, reportUnknown); });
 }
 
-bool CurveLine::applyXml() {
-    applyAttributes(*this, curveLineClass, curveLineValues_);
-    const bool ok = Line::applyXml();
-    applyChildren();
+void CurveLine::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, curveLineClass, curveLineValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, curveLineClass);
+    Line::enterTreePass(pass, read);
+}
+
+void CurveLine::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    Line::forEachInTreePass(pass, visit);
+    if (pass == TreePass::Apply || pass == TreePass::Override)
+        visitChildren(visit);
+}
+
+void CurveLine::leaveTreePass(TreePass pass, ReadContext& read) {
+    Line::leaveTreePass(pass, read);
+    if (pass != TreePass::Apply)
+        return;
     // "fP" and "lP" gave the ends; the points read in between (the control point) go between.
     // Inner points that another shape holds are named by key.
     if (points_ && !pointList_.empty()) {
@@ -334,9 +348,8 @@ bool CurveLine::applyXml() {
             for (const QString& text : foreignInnerKeys_.split(',')) {
                 bool ok = false;
                 const int fileKey = text.trimmed().toInt(&ok);
-                ReadContext* read = ReadContext::current();
-                auto* p = ok && fileKey > 0 && read ? dynamic_cast<Point*>(read->searchKey().object(fileKey))
-                                                    : nullptr;
+                auto* p =
+                    ok && fileKey > 0 ? dynamic_cast<Point*>(read.searchKey().object(fileKey)) : nullptr;
                 if (p && p != first && p != last)
                     list.push_back(p);
                 else
@@ -357,11 +370,6 @@ bool CurveLine::applyXml() {
     }
     foreignInnerKeys_.clear();
     addObserver();
-    return ok;
-}
-
-void CurveLine::applyOverrides() {
-    overrideNestedLevel(curveLineClass, [&] { Line::applyOverrides(); });
 }
 
 } // namespace kfx

@@ -27,6 +27,8 @@ public:
     void removeChild(Object* child) override;
     void forgetShape(kfx::Shape* gone) override;
     KFX_SHAPE_XML_OPERATIONS
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
 
     BoundingBox boundingBox() const override;
     /// The circle centre for order 2, (1e30, 1e30, 1e30) otherwise.

@@ -1,9 +1,6 @@
 #include "kfx/shapes/Facet.h"
 
 #include "geometry/Transformation.h"
-#include "kfxcore/Compare.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
@@ -11,6 +8,9 @@
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -32,7 +32,6 @@ template <class T> void leave(kfx::Shape* shape, T* observed) {
 }
 
 geometry::Point at(const geometry::Point* p) { return geometry::Point(p->x(), p->y(), p->z()); }
-
 
 /// The vector turned a quarter turn anticlockwise about z.
 geometry::Vector quarterTurn(const geometry::Vector& v) { return geometry::Vector(-v.y(), v.x(), v.z()); }
@@ -159,14 +158,12 @@ bool Facet::readXml(const QDomElement& element, bool reportUnknown) {
     return readSharedLevel(element, reportUnknown, facetClass, staticXmlAttributes(), facetValues_);
 }
 
-bool Facet::applyXml() {
-    applyAttributes(*this, facetClass, facetValues_);
-    return kfx::Shape::applyXml();
-}
-
-void Facet::applyOverrides() {
-    overrideAttributes(*this, facetClass);
-    kfx::Shape::applyOverrides();
+void Facet::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, facetClass, facetValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, facetClass);
+    kfx::Shape::enterTreePass(pass, read);
 }
 
 // ---- removal and observers ----

@@ -17,6 +17,8 @@ public:
     Hexahedron* create() const override { return new Hexahedron(); }
 
     KFX_SHAPE_XML_OPERATIONS
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
     void activate() override;
     void deactivate() override;
 

@@ -1,9 +1,9 @@
 #include "kfx/shapes/Line.h"
 
-#include "kfxcore/Exception.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfxcore/Exception.h"
 
 #include <QDomDocument>
 
@@ -36,14 +36,12 @@ bool Line::readXml(const QDomElement& element, bool reportUnknown) {
     return readSharedLevel(element, reportUnknown, lineClass, staticXmlAttributes(), lineValues_);
 }
 
-bool Line::applyXml() {
-    applyAttributes(*this, lineClass, lineValues_);
-    return kfx::Shape::applyXml();
-}
-
-void Line::applyOverrides() {
-    overrideAttributes(*this, lineClass);
-    kfx::Shape::applyOverrides();
+void Line::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, lineClass, lineValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, lineClass);
+    kfx::Shape::enterTreePass(pass, read);
 }
 
 std::vector<Point*> Line::definingPoints() const {

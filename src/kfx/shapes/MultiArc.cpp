@@ -1,11 +1,11 @@
 #include "kfx/shapes/MultiArc.h"
 
-#include "kfxcore/Diagnostic.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/SingleArc.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QDomDocument>
 
@@ -118,9 +118,32 @@ void MultiArc::setPoints(const std::vector<geometry::Point*>& points) {
 }
 
 void MultiArc::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply) {
+        // The levels below take their values in forEachInTreePass, after this level.
+        applyAttributes(read, *this, multiClass, multiValues_);
+        return;
+    }
+    if (pass == TreePass::Override)
+        overrideAttributes(read, *this, multiClass);
     Curve::enterTreePass(pass, read);
     if (pass == TreePass::Update && points_ && points_->count() >= 2)
         rebuild();
+}
+
+void MultiArc::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    if (pass == TreePass::Apply) {
+        visit.level<Curve>(*this);
+        visitChildren(visit);
+        return;
+    }
+    Curve::forEachInTreePass(pass, visit);
+    if (pass == TreePass::Override)
+        visitChildren(visit);
+}
+
+void MultiArc::leaveTreePass(TreePass pass, ReadContext& read) {
+    if (pass != TreePass::Apply)
+        Curve::leaveTreePass(pass, read);
 }
 
 SingleArc* MultiArc::arc(unsigned int index) {
@@ -196,17 +219,6 @@ bool MultiArc::readXml(const QDomElement& given, bool reportUnknown) {
     return readNestedLevel(given, reportUnknown, multiTag, multiClass, staticXmlAttributes(), multiValues_,
                            QString(),
                            [&](const QDomElement& below) { return Curve::readXml(below, reportUnknown); });
-}
-
-bool MultiArc::applyXml() {
-    applyAttributes(*this, multiClass, multiValues_);
-    const bool ok = Curve::applyXml();
-    applyChildren();
-    return ok;
-}
-
-void MultiArc::applyOverrides() {
-    overrideNestedLevel(multiClass, [&] { Curve::applyOverrides(); });
 }
 
 } // namespace kfx

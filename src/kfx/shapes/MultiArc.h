@@ -22,9 +22,11 @@ public:
     ~MultiArc() override;
     MultiArc* create() const override { return new MultiArc(); }
 
+    // In the update after a file was read (enterTreePass): the chain is built from the points read.
     KFX_SHAPE_XML_OPERATIONS
-    /// In the update after a file was read: the chain is built from the points read.
-    void enterTreePass(TreePass pass, ReadContext& read) override;
+    /// Applying the values read, the levels below before the points.
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
     void removeChild(Object* child) override;
 
     /// Rebuilds the geometric chain from the current points; the points themselves stay.

@@ -1,12 +1,12 @@
 #include "kfx/shapes/Point.h"
 
-#include "kfxcore/Compare.h"
-#include "kfxcore/Diagnostic.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/PolyLine.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QDomDocument>
 
@@ -71,14 +71,12 @@ bool Point::readXml(const QDomElement& element, bool reportUnknown) {
     return readSharedLevel(element, reportUnknown, pointClass, staticXmlAttributes(), pointValues_);
 }
 
-bool Point::applyXml() {
-    applyAttributes(*this, pointClass, pointValues_);
-    return kfx::Shape::applyXml();
-}
-
-void Point::applyOverrides() {
-    overrideAttributes(*this, pointClass);
-    kfx::Shape::applyOverrides();
+void Point::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, pointClass, pointValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, pointClass);
+    kfx::Shape::enterTreePass(pass, read);
 }
 
 // ---- geometry ----

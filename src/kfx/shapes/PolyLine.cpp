@@ -269,6 +269,10 @@ bool PolyLine::gatherChildren() {
 }
 
 void PolyLine::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, polyClass, polyValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, polyClass);
     Line::enterTreePass(pass, read);
     if (pass != TreePass::Update)
         return;
@@ -285,10 +289,18 @@ void PolyLine::enterTreePass(TreePass pass, ReadContext& read) {
 
 void PolyLine::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
     Line::forEachInTreePass(pass, visit);
+    if (pass == TreePass::Apply || pass == TreePass::Override)
+        visitChildren(visit);
     // The lines of the chain are updated once it is complete.
     if (pass == TreePass::Update)
         for (std::size_t i = 0; i < lines_.size(); ++i)
             visit(*lines_[i]);
+}
+
+void PolyLine::leaveTreePass(TreePass pass, ReadContext& read) {
+    Line::leaveTreePass(pass, read);
+    if (pass == TreePass::Apply)
+        addObserver();
 }
 
 void PolyLine::remove() {
@@ -334,18 +346,6 @@ bool PolyLine::readXml(const QDomElement& given, bool reportUnknown) {
     return readNestedLevel(given, reportUnknown, polyTag, polyClass, staticXmlAttributes(), polyValues_,
                            QString(),
                            [&](const QDomElement& below) { return Line::readXml(below, reportUnknown); });
-}
-
-bool PolyLine::applyXml() {
-    applyAttributes(*this, polyClass, polyValues_);
-    const bool ok = Line::applyXml();
-    applyChildren();
-    addObserver();
-    return ok;
-}
-
-void PolyLine::applyOverrides() {
-    overrideNestedLevel(polyClass, [&] { Line::applyOverrides(); });
 }
 
 } // namespace kfx

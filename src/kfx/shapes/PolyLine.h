@@ -22,11 +22,11 @@ public:
     void remove() override;
     void removeChild(Object* child) override;
     void forgetShape(kfx::Shape* gone) override;
+    // In the update after a file was read (enterTreePass): the lists are filled from the
+    // containers; the pass then goes on to the chain's lines.
     KFX_SHAPE_XML_OPERATIONS
-    /// In the update after a file was read: the lists are filled from the containers; the pass
-    /// then goes on to the chain's lines.
-    void enterTreePass(TreePass pass, ReadContext& read) override;
     void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
     /// Puts list members that have no owner into the containers; answers true.
     bool gatherChildren();
 

@@ -1,9 +1,6 @@
 #include "kfx/shapes/Polygon.h"
 
 #include "geometry/Matrix.h"
-#include "kfxcore/Compare.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ReadContext.h"
@@ -13,6 +10,9 @@
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 
 #include <QCoreApplication>
 #include <QDomDocument>
@@ -167,33 +167,29 @@ bool Polygon::readXml(const QDomElement& given, bool reportUnknown) {
     return ok;
 }
 
-bool Polygon::applyXml() {
-    // A list read from the file replaces the list; it is never appended to what is there.
-    if (auto it = polygonValues_.find("points"); it != polygonValues_.end() && !it->second.isEmpty())
-        clearPointList();
-    if (auto it = polygonValues_.find("lines"); it != polygonValues_.end() && !it->second.isEmpty())
-        clearLineList();
-    applyAttributes(*this, polygonClass, polygonValues_);
-    const bool ok = Facet::applyXml();
-    applyChildren();
-    addObserver();
-    return ok;
-}
-
-void Polygon::applyOverrides() {
-    if (const ReadContext* read = ReadContext::current()) {
-        const PropertyOverrides& overrides = read->propertyOverrides();
-        if (!overrides.overrideValue(read->searchKey(), this, "points").isEmpty())
+void Polygon::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply) {
+        // A list read from the file replaces the list; it is never appended to what is there.
+        if (auto it = polygonValues_.find("points"); it != polygonValues_.end() && !it->second.isEmpty())
             clearPointList();
-        if (!overrides.overrideValue(read->searchKey(), this, "lines").isEmpty())
+        if (auto it = polygonValues_.find("lines"); it != polygonValues_.end() && !it->second.isEmpty())
             clearLineList();
+        applyAttributes(read, *this, polygonClass, polygonValues_);
+    } else if (pass == TreePass::Override) {
+        const PropertyOverrides& overrides = read.propertyOverrides();
+        if (!overrides.overrideValue(read.searchKey(), this, "points").isEmpty())
+            clearPointList();
+        if (!overrides.overrideValue(read.searchKey(), this, "lines").isEmpty())
+            clearLineList();
+        overrideAttributes(read, *this, polygonClass);
     }
-    overrideNestedLevel(polygonClass, [&] { Facet::applyOverrides(); });
-    addObserver();
+    Facet::enterTreePass(pass, read);
 }
 
 void Polygon::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
     Facet::forEachInTreePass(pass, visit);
+    if (pass == TreePass::Apply || pass == TreePass::Override)
+        visitChildren(visit);
     if (pass == TreePass::Update)
         for (std::size_t i = 0; i < referencedObjects_.size(); ++i)
             if (XmlIO* io = referencedObjects_[i])
@@ -202,6 +198,8 @@ void Polygon::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
 
 void Polygon::leaveTreePass(TreePass pass, ReadContext& read) {
     Facet::leaveTreePass(pass, read);
+    if (pass == TreePass::Apply || pass == TreePass::Override)
+        addObserver();
     if (pass == TreePass::Update)
         rebuildLines();
 }

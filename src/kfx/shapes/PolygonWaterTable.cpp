@@ -41,14 +41,12 @@ bool PolygonWaterTable::readXml(const QDomElement& given, bool reportUnknown) {
     return Polygon::readXml(element.firstChildElement(), reportUnknown);
 }
 
-bool PolygonWaterTable::applyXml() {
-    applyAttributes(*this, waterClass, waterValues_);
-    return Polygon::applyXml();
-}
-
-void PolygonWaterTable::applyOverrides() {
-    overrideAttributes(*this, waterClass);
-    Polygon::applyOverrides();
+void PolygonWaterTable::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, waterClass, waterValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, waterClass);
+    Polygon::enterTreePass(pass, read);
 }
 
 void PolygonWaterTable::edges(std::vector<geometry::StraightLine>& out) const {

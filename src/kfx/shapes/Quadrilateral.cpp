@@ -1,10 +1,10 @@
 #include "kfx/shapes/Quadrilateral.h"
 
-#include "kfxcore/Compare.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
+#include "kfxcore/Compare.h"
 
 #include <QDomDocument>
 
@@ -99,17 +99,24 @@ bool Quadrilateral::readXml(const QDomElement& given, bool reportUnknown) {
     return ok;
 }
 
-bool Quadrilateral::applyXml() {
-    applyAttributes(*this, quadClass, quadValues_);
-    const bool ok = Facet::applyXml();
-    applyChildren();
-    addObserver();
-    return ok;
+void Quadrilateral::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, quadClass, quadValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, quadClass);
+    Facet::enterTreePass(pass, read);
 }
 
-void Quadrilateral::applyOverrides() {
-    overrideNestedLevel(quadClass, [&] { Facet::applyOverrides(); });
-    addObserver();
+void Quadrilateral::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    Facet::forEachInTreePass(pass, visit);
+    if (pass == TreePass::Apply || pass == TreePass::Override)
+        visitChildren(visit);
+}
+
+void Quadrilateral::leaveTreePass(TreePass pass, ReadContext& read) {
+    Facet::leaveTreePass(pass, read);
+    if (pass == TreePass::Apply || pass == TreePass::Override)
+        addObserver();
 }
 
 // ---- geometry ----

@@ -20,6 +20,8 @@ public:
     Quadrilateral* create() const override { return new Quadrilateral(); }
 
     KFX_SHAPE_XML_OPERATIONS
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
     bool defaultShown() const override { return true; }
     QString defaultColorText() const override { return QStringLiteral("178, 178, 178, 255"); }
 

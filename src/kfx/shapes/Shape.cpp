@@ -2,9 +2,6 @@
 
 #include "geometry/Transformation.h"
 #include "kfx/app/Settings.h"
-#include "kfxcore/Compare.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Node.h"
@@ -20,6 +17,9 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PointPosition.h"
 #include "kfx/shapes/ShapeClasses.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 
 #include <QDomDocument>
 #include <QSettings>
@@ -229,14 +229,12 @@ bool Shape::readXml(const QDomElement& element, bool reportUnknown) {
     return Object::readXml(element, false);
 }
 
-bool Shape::applyXml() {
-    applyAttributes(*this, shapeClass, shapeValues_);
-    return Object::applyXml();
-}
-
-void Shape::applyOverrides() {
-    overrideAttributes(*this, shapeClass);
-    Object::applyOverrides();
+void Shape::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, shapeClass, shapeValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, shapeClass);
+    Object::enterTreePass(pass, read);
 }
 
 QDomElement Shape::sharedLevelElement(QDomDocument& document, QDomNode& given, bool useGiven,
@@ -319,22 +317,13 @@ void Shape::readChildren(const QDomElement& element, bool keepOwned) {
     }
 }
 
-void Shape::applyChildren() {
+void Shape::visitChildren(const TreeVisit& visit) {
     for (std::size_t i = 0; i < containers_.size(); ++i)
         if (containers_[i])
-            containers_[i]->applyXml();
+            visit(*containers_[i]);
     for (std::size_t i = 0; i < referencedObjects_.size(); ++i)
         if (referencedObjects_[i])
-            referencedObjects_[i]->applyXml();
-}
-
-void Shape::overrideChildren() {
-    for (XmlIO* c : containers_)
-        if (c)
-            c->applyOverrides();
-    for (XmlIO* o : referencedObjects_)
-        if (o)
-            o->applyOverrides();
+            visit(*referencedObjects_[i]);
 }
 
 void Shape::adoptReferenced(Object* object) {

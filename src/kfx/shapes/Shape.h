@@ -4,12 +4,12 @@
 #include "geometry/Point.h"
 #include "geometry/Vector.h"
 #include "kfx/object/List.h"
-#include "kfxcore/Color.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/part/Container.h"
 #include "kfx/shapes/NodeFactory.h"
 #include "kfx/shapes/ShapeView.h"
+#include "kfxcore/Color.h"
 
 #include <QDomDocument>
 #include <QDomElement>
@@ -20,13 +20,12 @@
 #include <optional>
 #include <vector>
 
-/// The four XML operations that every shape class level declares (write, read, apply, apply the
-/// command-line overrides).
+/// The XML operations that every shape class level declares: write, read, and its own step in
+/// the tree passes (applying the values read and the overrides to the level).
 #define KFX_SHAPE_XML_OPERATIONS                                                                             \
     QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;                 \
     bool readXml(const QDomElement& element, bool reportUnknown) override;                                   \
-    bool applyXml() override;                                                                                \
-    void applyOverrides() override;
+    void enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;
 
 namespace kfx {
 
@@ -330,14 +329,6 @@ protected:
     bool readNestedLevel(const QDomElement& given, bool reportUnknown, const QString& tag,
                          const QString& className, const XmlAttributes& own,
                          std::map<QString, QString>& values, const QString& aliasTag, Lower lower);
-    /// The command-line overrides of a nested level, of the level below (lower), then of the
-    /// children.
-    template <class Lower> void overrideNestedLevel(const QString& className, Lower lower) {
-        overrideAttributes(*this, className);
-        lower();
-        overrideChildren();
-    }
-
     /// For the duration of one write, the points among these that nothing holds: they are
     /// written inside the shape's element (the first shape of a save to claim one writes it) but
     /// stay unowned, as saving changes nothing in the model. Reading the file back, the shape
@@ -360,9 +351,9 @@ protected:
     /// first unless keepOwned is set (a shape that made its own points keeps them until the
     /// file's points replace them).
     void readChildren(const QDomElement& element, bool keepOwned = false);
-    /// Runs apply on the containers and referenced objects.
-    void applyChildren();
-    void overrideChildren();
+    /// Goes on to the containers, then the referenced objects (a level's children in the apply and
+    /// override passes).
+    void visitChildren(const TreeVisit& visit);
     /// Objects this shape made or read and owns: deleted with the shape unless another shape
     /// still observes them (they are then released).
     void adoptReferenced(Object* object);

@@ -1,10 +1,10 @@
 #include "kfx/shapes/SingleArc.h"
 
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 
 #include <QDomDocument>
 #include <QStringList>
@@ -503,21 +503,12 @@ bool SingleArc::readXml(const QDomElement& given, bool reportUnknown) {
                            });
 }
 
-bool SingleArc::applyXml() {
-    // The points first, so that the arc is set from where they are.
-    applyChildren();
-    bool ok = true;
-    {
-        // While the attributes of a file are applied the arc derives nothing.
-        const geometry::ValidationPause quiet;
-        applyAttributes(*this, arcClass, arcValues_);
-        ok = Curve::applyXml();
-    }
-    readPending_ = true;
-    return ok;
-}
-
 void SingleArc::enterTreePass(TreePass pass, ReadContext& read) {
+    // Applying the values read, the arc's levels follow its points (forEachInTreePass).
+    if (pass == TreePass::Apply)
+        return;
+    if (pass == TreePass::Override)
+        overrideAttributes(read, *this, arcClass);
     Curve::enterTreePass(pass, read);
     if (pass != TreePass::Update || !readPending_)
         return;
@@ -547,8 +538,27 @@ void SingleArc::enterTreePass(TreePass pass, ReadContext& read) {
     dropDefinition();
 }
 
-void SingleArc::applyOverrides() {
-    overrideNestedLevel(arcClass, [&] { Curve::applyOverrides(); });
+void SingleArc::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    if (pass == TreePass::Apply) {
+        // The points first, so that the arc is set from where they are.
+        visitChildren(visit);
+        // While the attributes of a file are applied the arc derives nothing.
+        const geometry::ValidationPause quiet;
+        applyAttributes(visit.read(), *this, arcClass, arcValues_);
+        visit.level<Curve>(*this);
+        return;
+    }
+    Curve::forEachInTreePass(pass, visit);
+    if (pass == TreePass::Override)
+        visitChildren(visit);
+}
+
+void SingleArc::leaveTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply) {
+        readPending_ = true;
+        return;
+    }
+    Curve::leaveTreePass(pass, read);
 }
 
 } // namespace kfx

@@ -25,9 +25,12 @@ public:
     SingleArc* create() const override { return new SingleArc(); }
 
     KFX_SHAPE_XML_OPERATIONS
-    /// In the update after a read, once every point has its place: an arc that its points do not
-    /// define is reported (it is kept as read, and its plane and centre are not written).
-    void enterTreePass(TreePass pass, ReadContext& read) override;
+    // In the update after a read, once every point has its place (enterTreePass): an arc that its
+    // points do not define is reported (it is kept as read, and its plane and centre are not
+    // written).
+    /// Applying the values read, the arc's points first, then its own level and those below.
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
     void forgetShape(kfx::Shape* gone) override;
     /// Puts the replacement in the old point's place among the arc's three points (a merge);
     /// an arc that the replacement would make invalid keeps its points.

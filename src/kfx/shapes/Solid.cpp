@@ -112,16 +112,24 @@ bool Solid::readXml(const QDomElement& given, bool reportUnknown) {
     return kfx::Shape::readXml(element.firstChildElement(), reportUnknown);
 }
 
-bool Solid::applyXml() {
-    applyAttributes(*this, solidClass, solidValues_);
-    const bool ok = kfx::Shape::applyXml();
-    applyChildren();
-    addObserver();
-    return ok;
+void Solid::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, solidClass, solidValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, solidClass);
+    kfx::Shape::enterTreePass(pass, read);
 }
 
-void Solid::applyOverrides() {
-    overrideNestedLevel(solidClass, [&] { kfx::Shape::applyOverrides(); });
+void Solid::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    kfx::Shape::forEachInTreePass(pass, visit);
+    if (pass == TreePass::Apply || pass == TreePass::Override)
+        visitChildren(visit);
+}
+
+void Solid::leaveTreePass(TreePass pass, ReadContext& read) {
+    kfx::Shape::leaveTreePass(pass, read);
+    if (pass == TreePass::Apply)
+        addObserver();
 }
 
 } // namespace kfx

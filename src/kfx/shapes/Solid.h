@@ -31,6 +31,8 @@ public:
     bool is3D() const override { return true; }
     void print(QTextStream& stream) const override;
     KFX_SHAPE_XML_OPERATIONS
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
 
     /// Refused while held or observed. Otherwise the solid leaves its parent and its points'
     /// observer lists, asks each point to go (a shared one stays) and is deleted.

@@ -1,9 +1,9 @@
 #include "kfx/shapes/Sphere.h"
 
-#include "kfxcore/Compare.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/shapes/Point.h"
+#include "kfxcore/Compare.h"
 
 #include <QDomDocument>
 
@@ -44,17 +44,36 @@ bool Sphere::readXml(const QDomElement& given, bool reportUnknown) {
     return readSolidLevel(given, reportUnknown, sphereTag, sphereClass, staticXmlAttributes(), sphereValues_);
 }
 
-bool Sphere::applyXml() {
-    applyAttributes(*this, sphereClass, sphereValues_);
-    const bool ok = Solid::applyXml();
-    applyChildren();
-    addObserver();
-    return ok;
+void Sphere::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply) {
+        // The levels below take their values in forEachInTreePass, after this level.
+        applyAttributes(read, *this, sphereClass, sphereValues_);
+        return;
+    }
+    if (pass == TreePass::Override)
+        overrideAttributes(read, *this, sphereClass);
+    Solid::enterTreePass(pass, read);
 }
 
-void Sphere::applyOverrides() {
-    overrideNestedLevel(sphereClass, [&] { Solid::applyOverrides(); });
-    addObserver();
+void Sphere::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    if (pass == TreePass::Apply) {
+        visit.level<Solid>(*this);
+        visitChildren(visit);
+        return;
+    }
+    Solid::forEachInTreePass(pass, visit);
+    if (pass == TreePass::Override)
+        visitChildren(visit);
+}
+
+void Sphere::leaveTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply) {
+        addObserver();
+        return;
+    }
+    Solid::leaveTreePass(pass, read);
+    if (pass == TreePass::Override)
+        addObserver();
 }
 
 // ---- geometry ----

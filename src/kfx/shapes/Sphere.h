@@ -14,6 +14,8 @@ public:
     Sphere* create() const override { return new Sphere(); }
 
     KFX_SHAPE_XML_OPERATIONS
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
 
     double radius() const { return radius_; }
     void setRadius(const double& radius) { radius_ = radius; }

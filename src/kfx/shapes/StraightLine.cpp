@@ -1,11 +1,11 @@
 #include "kfx/shapes/StraightLine.h"
 
 #include "geometry/StraightLine.h"
-#include "kfxcore/Compare.h"
-#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/shapes/Facet.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QDomDocument>
 
@@ -94,16 +94,24 @@ bool StraightLine::readXml(const QDomElement& given, bool reportUnknown) {
                            [&](const QDomElement& below) { return Line::readXml(below, reportUnknown); });
 }
 
-bool StraightLine::applyXml() {
-    applyAttributes(*this, straightClass, straightValues_);
-    const bool ok = Line::applyXml();
-    applyChildren();
-    addObserver();
-    return ok;
+void StraightLine::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, straightClass, straightValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, straightClass);
+    Line::enterTreePass(pass, read);
 }
 
-void StraightLine::applyOverrides() {
-    overrideNestedLevel(straightClass, [&] { Line::applyOverrides(); });
+void StraightLine::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    Line::forEachInTreePass(pass, visit);
+    if (pass == TreePass::Apply || pass == TreePass::Override)
+        visitChildren(visit);
+}
+
+void StraightLine::leaveTreePass(TreePass pass, ReadContext& read) {
+    Line::leaveTreePass(pass, read);
+    if (pass == TreePass::Apply)
+        addObserver();
 }
 
 // ---- end points ----

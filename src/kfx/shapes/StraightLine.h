@@ -26,6 +26,8 @@ public:
     /// when nothing else uses them) and is deleted.
     void remove() override;
     KFX_SHAPE_XML_OPERATIONS
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
 
     BoundingBox boundingBox() const override;
     geometry::Point centre() const override;

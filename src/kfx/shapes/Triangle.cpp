@@ -72,17 +72,24 @@ bool Triangle::readXml(const QDomElement& given, bool reportUnknown) {
                            [&](const QDomElement& below) { return Facet::readXml(below, reportUnknown); });
 }
 
-bool Triangle::applyXml() {
-    applyAttributes(*this, triangleClass, triangleValues_);
-    const bool ok = Facet::applyXml();
-    applyChildren();
-    addObserver();
-    return ok;
+void Triangle::enterTreePass(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply)
+        applyAttributes(read, *this, triangleClass, triangleValues_);
+    else if (pass == TreePass::Override)
+        overrideAttributes(read, *this, triangleClass);
+    Facet::enterTreePass(pass, read);
 }
 
-void Triangle::applyOverrides() {
-    overrideNestedLevel(triangleClass, [&] { Facet::applyOverrides(); });
-    addObserver();
+void Triangle::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
+    Facet::forEachInTreePass(pass, visit);
+    if (pass == TreePass::Apply || pass == TreePass::Override)
+        visitChildren(visit);
+}
+
+void Triangle::leaveTreePass(TreePass pass, ReadContext& read) {
+    Facet::leaveTreePass(pass, read);
+    if (pass == TreePass::Apply || pass == TreePass::Override)
+        addObserver();
 }
 
 // ---- geometry ----

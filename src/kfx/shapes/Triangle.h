@@ -18,6 +18,8 @@ public:
     Triangle* create() const override { return new Triangle(); }
 
     KFX_SHAPE_XML_OPERATIONS
+    void forEachInTreePass(TreePass pass, const TreeVisit& visit) override;
+    void leaveTreePass(TreePass pass, ReadContext& read) override;
     bool defaultShown() const override { return true; }
 
     int numPoints() const override { return 3; }

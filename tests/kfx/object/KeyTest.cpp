@@ -51,6 +51,36 @@ TEST_F(Keys, ListBasics) {
     EXPECT_EQ(early.key(), 2);
 }
 
+// A pause suspends registration in its own list only; an inner pause gives the outer one's state
+// back when it goes, and the list registers again once the outer one has gone.
+TEST_F(Keys, ARegistrationPauseNestsAndHoldsOnlyItsOwnList) {
+    kfx::Project project;
+    kfx::List& loose = *kfx::List::unplaced();
+    ASSERT_FALSE(loose.registrationSuspended());
+    {
+        const kfx::List::RegistrationPause outer(loose);
+        {
+            const kfx::List::RegistrationPause inner(loose);
+            Thing during;
+            EXPECT_EQ(during.keyField(), -1);
+        }
+        EXPECT_TRUE(loose.registrationSuspended()) << "the outer pause still holds";
+        Thing after;
+        EXPECT_EQ(after.keyField(), -1);
+        // A read into the project registers in the project's list, which no pause holds.
+        kfx::ReadContext read;
+        read.setKeys(project.keys());
+        const kfx::ReadContext::Running running(read);
+        Thing taken;
+        ASSERT_GT(taken.key(), 0);
+        EXPECT_EQ(project.keys()->object(taken.key()), &taken);
+    }
+    EXPECT_FALSE(loose.registrationSuspended());
+    Thing later;
+    EXPECT_GT(later.key(), 0);
+    EXPECT_EQ(loose.object(later.key()), &later);
+}
+
 TEST_F(Keys, DoubleRegistrationWarnsOnceAndLeavesNoStaleKey) {
     kfx::Project project; // the warning goes through the project that holds the object
     kfx::List& list = *project.keys();

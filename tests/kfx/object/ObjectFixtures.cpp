@@ -86,19 +86,19 @@ bool Thing::readXml(const QDomElement& element, bool reportUnknown) {
     return ok;
 }
 
-bool Thing::applyXml() {
-    applyAttributes(*this, level, thingValues_);
-    const bool ok = kfx::Object::applyXml();
-    for (Thing* child : children_)
-        child->applyXml();
-    return ok;
+void Thing::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
+    if (pass == kfx::TreePass::Apply)
+        applyAttributes(read, *this, level, thingValues_);
+    else if (pass == kfx::TreePass::Override)
+        overrideAttributes(read, *this, level);
+    kfx::Object::enterTreePass(pass, read);
 }
 
-void Thing::applyOverrides() {
-    overrideAttributes(*this, level);
-    kfx::Object::applyOverrides();
-    for (Thing* child : children_)
-        child->applyOverrides();
+void Thing::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
+    kfx::Object::forEachInTreePass(pass, visit);
+    if (pass == kfx::TreePass::Apply || pass == kfx::TreePass::Override)
+        for (Thing* child : children_)
+            visit(*child);
 }
 
 void registerTestClasses() {

@@ -46,8 +46,9 @@ public:
 
     QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
     bool readXml(const QDomElement& element, bool reportUnknown) override;
-    bool applyXml() override;
-    void applyOverrides() override;
+    void enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) override;
+    /// Applying the values read and the overrides goes on to the children.
+    void forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) override;
 
     double length() const { return length_; }
     void setLength(double v) { length_ = v; }

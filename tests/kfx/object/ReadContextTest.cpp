@@ -35,11 +35,13 @@ public:
 class PassNotingThing : public Thing {
 public:
     explicit PassNotingThing(bool throws = false) : throws_(throws) {}
-    bool applyXml() override {
-        readingWhileApplied = Project::isReading();
-        if (throws_)
-            throw std::runtime_error("apply failed");
-        return Thing::applyXml();
+    void enterTreePass(kfx::TreePass pass, ReadContext& read) override {
+        if (pass == kfx::TreePass::Apply) {
+            readingWhileApplied = Project::isReading();
+            if (throws_)
+                throw std::runtime_error("apply failed");
+        }
+        Thing::enterTreePass(pass, read);
     }
     bool readingWhileApplied = false;
 

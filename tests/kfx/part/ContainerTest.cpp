@@ -380,7 +380,7 @@ TEST_F(ContainerXml, AReleasingReadLetsGoOfTheReadElementsOfItsOwnDocumentOnly) 
     kfx::ReadContext read;
     const kfx::ReadContext::Running running(read);
     {
-        kfx::XmlIO::ReleasingRead session(opened);
+        kfx::XmlIO::ReleasingRead session(read, opened);
         ASSERT_TRUE(store.readXml(opened.documentElement(), false));
         EXPECT_EQ(store.count(), 2u);
         EXPECT_EQ(children(opened), 0) << "every child goes, the skipped ones and the comment too";
@@ -391,7 +391,7 @@ TEST_F(ContainerXml, AReleasingReadLetsGoOfTheReadElementsOfItsOwnDocumentOnly) 
         EXPECT_EQ(children(other), 4);
         {
             // A session begun inside another leaves the outer one's document in place.
-            kfx::XmlIO::ReleasingRead inner(other);
+            kfx::XmlIO::ReleasingRead inner(read, other);
             ASSERT_TRUE(store.readXml(other.documentElement(), false));
             EXPECT_EQ(children(other), 4);
         }

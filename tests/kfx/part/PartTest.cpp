@@ -42,9 +42,23 @@ public:
                                     QString());
         return kfx::Object::readXml(element.firstChildElement(), true);
     }
-    bool applyXml() override {
-        kfx::Object::applyAttributes(*this, this->className().toQString(), levelValues);
-        return kfx::Object::applyXml();
+    // Applying the values read, the test level and the object level take theirs, as they were
+    // written; the other passes are the shape's.
+    void enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) override {
+        if (pass != kfx::TreePass::Apply) {
+            C::enterTreePass(pass, read);
+            return;
+        }
+        kfx::Object::applyAttributes(read, *this, this->className().toQString(), levelValues);
+        kfx::Object::enterTreePass(pass, read);
+    }
+    void forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) override {
+        if (pass != kfx::TreePass::Apply)
+            C::forEachInTreePass(pass, visit);
+    }
+    void leaveTreePass(kfx::TreePass pass, kfx::ReadContext& read) override {
+        if (pass != kfx::TreePass::Apply)
+            C::leaveTreePass(pass, read);
     }
     virtual const kfx::XmlAttributes& ownXml() const = 0;
     std::map<QString, QString> levelValues;
@@ -83,10 +97,12 @@ void Dot::describeAttributes(kfx::AttributeSet& lists) {
         void update() override { ++visits; }                                                                 \
         /* Tree hooks that a holding part passes on; the "All" form of the read hook must not come. */       \
         int updates = 0, postReads = 0, beforeReads = 0;                                                     \
-        void enterTreePass(kfx::TreePass pass, kfx::ReadContext&) override {                                 \
+        void enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) override {                            \
             updates += pass == kfx::TreePass::Update;                                                        \
             postReads += pass == kfx::TreePass::PostRead;                                                    \
             beforeReads += pass == kfx::TreePass::BeforeRead ? 100 : 0;                                      \
+            if (pass == kfx::TreePass::Apply || pass == kfx::TreePass::Override)                             \
+                Level<Family>::enterTreePass(pass, read);                                                    \
         }                                                                                                    \
         void beforeRead() override { ++beforeReads; }                                                        \
     };                                                                                                       \
@@ -282,7 +298,8 @@ TEST_F(PartTest, TreeHooksReachEverythingHeld) {
 /// give its own holder a further part while the update is in it.
 class JournalPart : public Part {
 public:
-    JournalPart(std::string name, std::vector<std::string>& journal) : name_(std::move(name)), journal_(journal) {}
+    JournalPart(std::string name, std::vector<std::string>& journal)
+        : name_(std::move(name)), journal_(journal) {}
     void enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) override {
         Part::enterTreePass(pass, read);
         journal_.push_back("enter " + name_);
@@ -321,8 +338,9 @@ TEST_F(PartTest, ATreePassEntersAnObjectThenWhatItHoldsThenLeavesIt) {
     a->late = new JournalPart("late", journal);
     kfx::ReadContext read;
     top->runTreePass(kfx::TreePass::Update, read);
-    EXPECT_EQ(journal, (std::vector<std::string>{"enter top", "enter a", "enter inner", "leave inner", "leave a",
-                                                 "enter b", "leave b", "enter late", "leave late", "leave top"}));
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"enter top", "enter a", "enter inner", "leave inner", "leave a",
+                                        "enter b", "leave b", "enter late", "leave late", "leave top"}));
     for (const JournalPart* p : {top, a, b, inner})
         EXPECT_EQ(p->reads, (std::vector<const kfx::ReadContext*>{&read}));
 

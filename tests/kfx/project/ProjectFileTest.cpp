@@ -753,13 +753,12 @@ class NotingProject : public kfx::Project {
 public:
     explicit NotingProject(bool throws) : throws_(throws) {}
     NotingProject* create() const override { return new NotingProject(throws_); }
-    bool applyXml() override {
-        applying = seenFlags();
-        if (throws_)
-            throw std::runtime_error("apply failed");
-        return kfx::Project::applyXml();
-    }
     void enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) override {
+        if (pass == kfx::TreePass::Apply) {
+            applying = seenFlags();
+            if (throws_)
+                throw std::runtime_error("apply failed");
+        }
         if (pass == kfx::TreePass::Update)
             updating = seenFlags();
         kfx::Project::enterTreePass(pass, read);
