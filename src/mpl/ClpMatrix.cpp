@@ -343,7 +343,7 @@ void ClpMatrix::Impl::sendProblemData(Problem* problem) {
         }
         if (v->flags() & VariableFactored)
             for (const Coefficient* c : v->coefficients())
-                if (dynamic_cast<const FactoredCoefficient*>(c))
+                if (c->isFactored())
                     sendCoefficient(*model, j, c);
     }
     for (int k = 0; k < m.numConstraints(); ++k) {
@@ -377,8 +377,8 @@ detail::SolveOptions ClpMatrix::Impl::options(const Changes& changes, const Prob
         break;
     }
     detail::SolveOptions options =
-        detail::chooseOptions(choice, warm, changes.columnsAdded, changes.rowsAdded, false, model->getNumRows(),
-                              (barrierGaveUp && problem == lastProblem) || carry);
+        detail::chooseOptions(choice, warm, changes.columnsAdded, changes.rowsAdded, false,
+                              model->getNumRows(), (barrierGaveUp && problem == lastProblem) || carry);
     options.reduction = problem == lastProblem ? reduction : detail::SolveOptions::Reduction::Choose;
     if (stallWatch)
         options.barrierStallIterations = detail::SolveOptions::stallIterations;
@@ -437,10 +437,8 @@ void ClpMatrix::Impl::readSolution(Problem* problem) {
     const double* rc = model->getReducedCost();
     const double* y = model->getRowPrice();
     for (int k = 0; k < m.numVariables(); ++k) {
-        if (Variable* v = m.variables_[k]) {
-            v->setValue(x[k], problem);
-            v->setReducedCost(rc[k], problem);
-        }
+        if (Variable* v = m.variables_[k])
+            v->setSolution(x[k], rc[k], problem);
     }
     for (int k = 0; k < m.numConstraints(); ++k)
         if (Constraint* row = m.constraints_[k])

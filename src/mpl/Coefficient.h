@@ -21,6 +21,9 @@ public:
     virtual double value() const { return value_; }
     /// The second value accessor; the same as value().
     virtual double currentValue() const { return value_; }
+    /// Whether the value depends on the problem solved (FactoredCoefficient): the back ends send
+    /// such coefficients again for each problem.
+    virtual bool isFactored() const { return false; }
     /// Multiplies the stored value and records the coefficient as changed in its column, so that
     /// a back end that already holds the column receives the new value.
     virtual void scale(double factor);
@@ -116,6 +119,7 @@ public:
     /// without a factors object).
     double value() const override;
     double currentValue() const override { return value(); }
+    bool isFactored() const override { return true; }
 
     Factors* factors() const { return factors_; }
     double scalar() const { return scalar_; }

@@ -637,7 +637,7 @@ Response MosekMatrix::sendProblemData(Problem* problem) {
         }
         if (v->flags() & VariableFactored)
             for (const Coefficient* c : v->coefficients())
-                if (dynamic_cast<const FactoredCoefficient*>(c))
+                if (c->isFactored())
                     factored.add(j, c);
     }
     keep(factored.send(t));
@@ -728,7 +728,9 @@ double MosekMatrix::readSolution(Problem* problem, bool stalled, Response& respo
     return primal;
 }
 
-/// Values, then duals: row price = lower-bound dual - upper-bound dual.
+/// Values, then duals: row price = lower-bound dual - upper-bound dual. The values and reduced
+/// costs go into each column's record in one walk over the columns (a column and its record lie
+/// apart in memory): the two walks took 2% of a Coarse footing's solve.
 void MosekMatrix::readValuesAndDuals(Problem* problem, Response& response) {
     Matrix& m = *matrix_;
     task::Task& t = *task_;
@@ -740,24 +742,30 @@ void MosekMatrix::readValuesAndDuals(Problem* problem, Response& response) {
     response = t.primalValues(s, 0, nCols, values.data());
     if (response != Response::Ok)
         return;
-    for (int j = 0; j < nCols; ++j)
-        if (Variable* v = m.variables_[j])
-            v->setValue(values[j], problem);
+    const auto setValues = [&] {
+        for (int j = 0; j < nCols; ++j)
+            if (Variable* v = m.variables_[j])
+                v->setValue(values[j], problem);
+    };
     std::vector<double> lower(nRows), upper(nRows);
     response = t.rowDuals(task::SolutionKind::Interior, lower.data(), upper.data());
-    if (response != Response::Ok)
+    if (response != Response::Ok) {
+        setValues();
         return;
+    }
     for (int k = 0; k < nRows; ++k)
         if (Constraint* row = m.constraints_[k])
             row->setDual(lower[k] - upper[k], problem);
     lower.assign(nCols, 0.0);
     upper.assign(nCols, 0.0);
     response = t.columnDuals(task::SolutionKind::Interior, lower.data(), upper.data());
-    if (response != Response::Ok)
+    if (response != Response::Ok) {
+        setValues();
         return;
+    }
     for (int j = 0; j < nCols; ++j)
         if (Variable* v = m.variables_[j])
-            v->setReducedCost(lower[j] - upper[j], problem);
+            v->setSolution(values[j], lower[j] - upper[j], problem);
 }
 
 void MosekMatrix::logScaleCorrection(const Problem* problem, double primal) {

@@ -87,6 +87,14 @@ void Variable::setReducedCost(double value, Problem* problem) {
         p->reducedCost = value;
 }
 
+void Variable::setSolution(double x, double reducedCost, Problem* problem) {
+    problem = problemOrCurrent(problem, matrix_);
+    if (Properties* p = properties(problem)) {
+        p->value = x / problem->scale();
+        p->reducedCost = reducedCost;
+    }
+}
+
 double Variable::reducedCost(Problem* problem) const {
     const Properties* p = properties(problemOrCurrent(problem, matrix_));
     return p ? p->reducedCost : 0.0;

@@ -67,6 +67,8 @@ public:
     double value(Problem* problem = nullptr) const;
     void setReducedCost(double value, Problem* problem = nullptr);
     double reducedCost(Problem* problem = nullptr) const;
+    /// setValue and setReducedCost at once, with one look-up of the problem's record.
+    void setSolution(double x, double reducedCost, Problem* problem = nullptr);
 
     /// Adds value to the column's coefficient in row, creating it when absent. A value of exactly
     /// 0 does nothing. Returns the new coefficient, or null when none was created.

@@ -105,6 +105,7 @@ public:
     Project();
     ~Project() override;
     Project* create() const override { return new Project(); }
+    ProjectContext* projectContext() const override { return const_cast<Project*>(this); }
     /// The object's print, then the class name.
     void print(QTextStream& stream) const override;
 

@@ -361,8 +361,8 @@ ProjectContext* Object::owningProject() const {
     constexpr int deepest = 100000;
     int depth = 0;
     for (const Parent* up = this; up && depth < deepest; up = up->parent(), ++depth)
-        if (auto* project = dynamic_cast<const ProjectContext*>(up))
-            return const_cast<ProjectContext*>(project);
+        if (ProjectContext* project = up->projectContext())
+            return project;
     return nullptr;
 }
 

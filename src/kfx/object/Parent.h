@@ -7,6 +7,7 @@ class QTextStream;
 
 namespace kfx {
 
+class ProjectContext;
 class ReadContext;
 
 /// The link to the owning object or container, the parent key used while a file is read, and the
@@ -57,6 +58,11 @@ public:
 
     /// Called when the parent is set.
     virtual void parentChanged(Parent* newParent) { (void)newParent; }
+
+    /// The project this is, when it is one (the root of its objects' chains of parents); null for
+    /// everything else. Object::owningProject asks it at each step up a chain: objects join their
+    /// project's key list as they are taken in, thousands of them in each pass of a solve.
+    virtual ProjectContext* projectContext() const { return nullptr; }
 
 private:
     Parent* parent_ = nullptr;
