@@ -13,13 +13,15 @@ Run it pinned (taskset): the cores it may use are the machine's figure, and ever
 keeps them. The sections (all but "large" run unless --sections names some):
 
   large     the anchor example and the weightless footing at 10,000 nodes, the heavy footing at
-            4,000 (about half an hour on 4 cores); run only with --long
+            4,000 (most of an hour on 4 cores); run only with --long
   slow      the constructed slope and the anchor at 2,000 nodes on the first two cores, and the
             factor-on-strength search at Very Fine (a few minutes)
   small     the footing paired with a plain layout-optimization program (prandtl_paired.py; needs
             --reference-source or --reference)
   friction  the frictional footings under a surcharge at 1,000 nodes, each pass's time, beside the
             clay footing of the same size; friction angles close to 90 degrees
+  rotation  rotation mode "True" beside rotations along edges on a frictional footing at 60 and 250
+            nodes (a few minutes)
   layout    the trenched pipe's factor at two refinements
   opening   the memory of opening large files (large_project.py --measure, about 3 minutes)
 
@@ -48,7 +50,7 @@ sys.path.insert(0, HERE)
 import prandtl_paired  # noqa: E402  (the paired runs and the reference's grid)
 
 DENSITIES = ["Coarse", "Medium", "Fine", "Very Fine"]
-SECTIONS = ["large", "slow", "small", "friction", "layout", "opening"]
+SECTIONS = ["large", "slow", "small", "friction", "rotation", "layout", "opening"]
 TIME = "/usr/bin/time"
 ENV = dict(os.environ, LC_ALL="C", QT_QPA_PLATFORM="offscreen")
 
@@ -237,11 +239,13 @@ def render_large(entry):
                                    ("footing", "weightless strip footing (`PrandtlAtNodes/10000`)", "10,000"),
                                    ("heavy", "heavy smooth footing, N_gamma (`HeavyFootingAtNodes/4000`)", "4,000")):
         r = d[key]
-        if r.get("failed"):
-            rows.append("| %s | %s | no answer: %s | | | | | |" % (what, nodes_asked, r["failed"].replace("\n", " ")))
-            continue
         usage = r.get("process", r)
         limit, said = within[key]
+        if r.get("failed"):
+            rows.append("| %s | %s | no answer: %s | | | %s | %s | %s | over %s |" % (
+                what, nodes_asked, r["failed"].replace("\n", " "), minutes(usage.get("wall_s")),
+                minutes(usage.get("cpu_s")), gigabytes(usage.get("peak_MB")), said))
+            continue
         wall = usage["wall_s"]
         verdict = ("within %s" if wall <= limit else "over %s") % said
         if key != "heavy":
@@ -341,7 +345,8 @@ def render_small(entry):
             lines.append("| %s | %s | %d | %d | %.6g | %+.2f %% | %.2f s | %.2f s | %.0f MB | %s | %s |" % (
                 name, label, rs[0]["nodes"], rs[0]["passes"], rs[0]["factor"], rs[0]["error_pct"],
                 med(rs, "process_s"), med(rs, "cpu_s"), med(rs, "peak_MB"), ratio[0], ratio[1]))
-    lines += ["", "Medians of %d runs of each, alternated; the reference on the grid of its proportions "
+    lines += ["", "The footing with %d search threads (the benchmark is built for 1 or 8). " % d["threads"] +
+              "Medians of %d runs of each, alternated; the reference on the grid of its proportions "
               "nearest the footing's nodes (%s). The ratios are the footing's whole process over the "
               "reference's (below 1: the footing is faster)." % (
                   d["repeat"], ", ".join("%s %s" % (DENSITIES[t["density"]], "%dx%d, footing %d" % tuple(t["grid"])
@@ -376,15 +381,34 @@ def render_friction(entry):
             minutes(p["cpu_s"]), p["peak_MB"], ratio, ", ".join("%.1f" % s for s in r.get("pass_seconds", []))))
     lines += ["", "Friction angles close to 90 degrees (`SteepFriction`, the footing of the plane model's tests, "
               "c = 1, weightless, at Coarse: no mechanism is left and the solve ends locked):", "",
-              "| friction angle | nodes | passes | ends | wall | CPU |", "|---|---|---|---|---|---|"]
+              "| friction angle | nodes (none counted when locked) | passes | ends | wall | CPU |", "|---|---|---|---|---|---|"]
     for r in d["steep"]:
         phi = "%g degrees" % (int(r["name"].split("/")[1]) / 1000.0)
         if r.get("failed"):
             lines.append("| %s | no answer: %s | | | | |" % (phi, r["failed"]))
             continue
-        lines.append("| %s | %d | %d | %s | %s | %s |" % (
-            phi, r["nodes"], r["passes"], "locked" if r.get("locked") else "factor %.5g" % r["factor"],
+        lines.append("| %s | %s | %d | %s | %s | %s |" % (
+            phi, "%d" % r["nodes"] if r["nodes"] else "-", r["passes"], "locked" if r.get("locked") else "factor %.5g" % r["factor"],
             minutes(r["process"]["wall_s"]), minutes(r["process"]["cpu_s"])))
+    return lines
+
+
+def measure_rotation(args):
+    bench = os.path.join(args.build, "benchmarks", "PrandtlBenchmark")
+    return {"runs": [run_benchmark(bench, "^FrictionalArcsAgainstAlongEdges/%d/" % n)[0] for n in (60, 250)]}
+
+
+def render_rotation(entry):
+    lines = ["| nodes asked | nodes | factor along edges | passes | factor with full rotations | passes | "
+             "full over along edges | wall, both solves | CPU |", "|---|---|---|---|---|---|---|---|---|"]
+    for r in entry["data"]["runs"]:
+        asked = r["name"].split("/")[1]
+        if r.get("failed"):
+            lines.append("| %s | no answer: %s | | | | | | | |" % (asked, r["failed"]))
+            continue
+        lines.append("| %s | %d | %.5g | %d | %.5g | %d | %.4f | %s | %s |" % (
+            asked, r["nodes"], r["along_edges"], r["along_edges_passes"], r["full"], r["full_passes"],
+            r["full_over_along_edges"], minutes(r["process"]["wall_s"]), minutes(r["process"]["cpu_s"])))
     return lines
 
 
@@ -457,7 +481,7 @@ def render_opening(entry):
             if r is None:
                 cells.append("-")
                 continue
-            cell = r["MB per MB"]
+            cell = "0.0" if r["MB per MB"] == "-0.0" else r["MB per MB"]
             if float(r["peak MB"]) > 200:
                 cell += " (%s MB)" % r["peak MB"]
             if r["exit"] != "0":
@@ -470,16 +494,19 @@ def render_opening(entry):
 
 
 MEASURES = {"large": measure_large, "slow": measure_slow, "small": measure_small, "friction": measure_friction,
-            "layout": measure_layout, "opening": measure_opening}
+            "rotation": measure_rotation, "layout": measure_layout, "opening": measure_opening}
 
 
 # ---------------------------------------------------------------------------------------------
 # The page
 
 
-def command_of(name):
-    options = {"large": "--long --sections large", "small": "--sections small --reference-source "
-                                                            "../shared/reference/dlo-clp --repeat 2"}
+def command_of(name, args=None):
+    small = "--sections small --reference-source ../shared/reference/dlo-clp"
+    if args is not None:
+        small += " --densities %s --repeat %d --threads %d" % (",".join(str(d) for d in args.densities),
+                                                                args.repeat, args.threads)
+    options = {"large": "--long --sections large", "small": small}
     return "taskset -c 0-3 benchmarks/timings_page.py --build build/release %s" % options.get(
         name, "--sections " + name)
 
@@ -538,6 +565,11 @@ A smooth strip footing on weightless cohesionless soil with a surcharge of 1 bes
 case, exact N_q = e^(pi tan phi) tan^2(45 + phi/2)) at 1,000 nodes with one search thread, beside
 the weightless clay footing of the same size (`PrandtlBenchmark
 --benchmark_filter=SurchargeFooting`, each angle a process of its own)."""),
+    "rotation": ("Rotation mode \"True\"", """\
+A frictional footing solved with rotations along edges and with full rotations (rotation mode
+"True"), which adds no filter pass (`PrandtlBenchmark
+--benchmark_filter=FrictionalArcsAgainstAlongEdges`; its argument 500 is left out here: it took 29
+processor-minutes on 2026-12-16)."""),
     "layout": ("A uniform node layout", """\
 The node layout is uniform, so the factor of a narrow contact falls with refinement more than
 others': the trenched pipe (a contact 0.1 m wide in a box 2.5 m wide), solved from the command line
@@ -555,10 +587,14 @@ writes, with a wide margin."""),
 # Figures this script does not measure (too slow to run for the page, or printed by no benchmark),
 # carried as they were written, each with its own date.
 CARRIED = [
-    ("Rotation mode \"True\"", """\
+    ("Large layouts on 2026-12-17", """\
+On 4 cores then, with the commands of "Large layouts" above: the anchor example at 10,000 nodes took
+about 8 minutes, 1.1 GB and 18 passes; the weightless strip footing at 10,000 nodes about 20
+minutes, 1 GB and 19 passes. From Fine to Very Fine the footing's time grew about as n^2.3 on 4
+cores and n^2.4 on one (`PrandtlBenchmark --benchmark_filter=PrandtlSolve`, densities 2 and 3)."""),
+    ("Rotation mode \"True\" at 500 nodes", """\
 On a frictional soil, rotation mode "True" took about 2 processor-minutes at 256 nodes and 29 at
-499 (2026-12-16; `PrandtlBenchmark --benchmark_filter=FrictionalArcsAgainstAlongEdges` solves the
-frictional footing with rotations along edges and with full rotations at 60, 250 and 500 nodes)."""),
+499 (2026-12-16; `PrandtlBenchmark --benchmark_filter=FrictionalArcsAgainstAlongEdges/500`)."""),
     ("The default artificial cohesion", """\
 The default artificial cohesion (0.1 kPa) gives 1.657 for the 20 degree cohesionless slope whose
 exact factor is 1.586, against 1.593 without it (2026-12-16). The test
@@ -581,14 +617,18 @@ without a node of the tree."""),
 ]
 
 RENDER = {"large": render_large, "slow": render_slow, "small": render_small, "friction": render_friction,
-          "layout": render_layout, "opening": render_opening}
+          "rotation": render_rotation, "layout": render_layout, "opening": render_opening}
 
 
 def page(results):
     lines = ["# Timings and measurements", "",
-             "Written by `benchmarks/timings_page.py` (do not edit by hand): each section below comes from "
-             "its last measure, kept in `docs/timings.json`; `benchmarks/timings_page.py --rewrite` writes "
-             "the page again from it without solving.", ""] + INTRO.splitlines()
+             "Generated: do not edit by hand. Written by `taskset -c 0-3 benchmarks/timings_page.py --build "
+             "build/release --long --reference-source ../shared/reference/dlo-clp --densities 0,1,2,3`, which "
+             "measures every section (without `--long`, all but the large layouts, 10 to 15 minutes; "
+             "`--sections` picks some). Each section's figures are kept in `docs/timings.json` with their date, "
+             "commit and machine, so that a section not measured again keeps its last figures, and "
+             "`benchmarks/timings_page.py --rewrite` writes the page again from that file without solving.",
+             ""] + INTRO.splitlines()
     failed = False
     for name in SECTIONS:
         title, about = ABOUT[name]
@@ -626,7 +666,7 @@ def main():
     parser.add_argument("--out", default=os.path.join(TOP, "docs", "timings.md"))
     parser.add_argument("--results", default=os.path.join(TOP, "docs", "timings.json"))
     parser.add_argument("--sections", help="comma-separated; default: all but large (large with --long)")
-    parser.add_argument("--long", action="store_true", help="also measure the large layouts (half an hour)")
+    parser.add_argument("--long", action="store_true", help="also measure the large layouts (most of an hour)")
     parser.add_argument("--rewrite", action="store_true", help="measure nothing: write the page from the results")
     group = parser.add_mutually_exclusive_group()
     group.add_argument("--reference", help="a built reference program")
@@ -654,9 +694,9 @@ def main():
             if name not in MEASURES:
                 raise SystemExit("no section %s (the sections: %s)" % (name, ", ".join(SECTIONS)))
             if name == "large" and not args.long:
-                raise SystemExit("the large layouts take half an hour: give --long")
+                raise SystemExit("the large layouts take most of an hour: give --long")
             print("measuring %s" % name, flush=True)
-            results[name] = stamp(args, MEASURES[name](args), command_of(name))
+            results[name] = stamp(args, MEASURES[name](args), command_of(name, args))
             # Saved after each section, so that a long measure stopped later keeps what it has.
             save(args.results, results)
 
