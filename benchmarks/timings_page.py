@@ -593,8 +593,8 @@ about 8 minutes, 1.1 GB and 18 passes; the weightless strip footing at 10,000 no
 minutes, 1 GB and 19 passes. From Fine to Very Fine the footing's time grew about as n^2.3 on 4
 cores and n^2.4 on one (`PrandtlBenchmark --benchmark_filter=PrandtlSolve`, densities 2 and 3)."""),
     ("Rotation mode \"True\" at 500 nodes", """\
-On a frictional soil, rotation mode "True" took about 2 processor-minutes at 256 nodes and 29 at
-499 (2026-12-16; `PrandtlBenchmark --benchmark_filter=FrictionalArcsAgainstAlongEdges/500`)."""),
+The frictional footing with rotations along edges and with full rotations at 499 nodes took 29
+processor-minutes (2026-12-16; `PrandtlBenchmark --benchmark_filter=FrictionalArcsAgainstAlongEdges/500`)."""),
     ("The default artificial cohesion", """\
 The default artificial cohesion (0.1 kPa) gives 1.657 for the 20 degree cohesionless slope whose
 exact factor is 1.586, against 1.593 without it (2026-12-16). The test
