@@ -261,6 +261,11 @@ def render_large(entry):
         seconds = d[key].get("pass_seconds") or []
         if seconds:
             lines.append("- %s: %s" % (what, ", ".join("%.0f" % s for s in seconds)))
+    again = d.get("anchor_again")
+    if again:
+        lines.append("- the anchor once more, alone on the same cores later the same day: %d passes, factor %.6g, %s "
+                     "wall, %s CPU, %s" % (again["passes"], again["factor"], minutes(again["wall_s"]),
+                                          minutes(again["cpu_s"]), gigabytes(again["peak_MB"])))
     if not any(d[k].get("pass_seconds") for k in ("footing", "heavy")):
         lines.append("- the benchmarks print no pass lines: their passes are only counted")
     return lines
