@@ -50,36 +50,12 @@ bool Cylinder::readXml(const QDomElement& given, bool reportUnknown) {
 }
 
 void Cylinder::enterTreePass(TreePass pass, ReadContext& read) {
-    if (pass == TreePass::Apply) {
-        // The levels below take their values in forEachInTreePass, after this level.
-        applyAttributes(read, *this, cylinderClass, cylinderValues_);
-        return;
-    }
-    if (pass == TreePass::Override)
-        overrideAttributes(read, *this, cylinderClass);
-    Solid::enterTreePass(pass, read);
+    enterSolidLevel(pass, read, cylinderClass, cylinderValues_);
 }
 
-void Cylinder::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
-    if (pass == TreePass::Apply) {
-        visit.level<Solid>(*this);
-        visitChildren(visit);
-        return;
-    }
-    Solid::forEachInTreePass(pass, visit);
-    if (pass == TreePass::Override)
-        visitChildren(visit);
-}
+void Cylinder::forEachInTreePass(TreePass pass, const TreeVisit& visit) { forEachInSolidLevel(pass, visit); }
 
-void Cylinder::leaveTreePass(TreePass pass, ReadContext& read) {
-    if (pass == TreePass::Apply) {
-        addObserver();
-        return;
-    }
-    Solid::leaveTreePass(pass, read);
-    if (pass == TreePass::Override)
-        addObserver();
-}
+void Cylinder::leaveTreePass(TreePass pass, ReadContext& read) { leaveSolidLevel(pass, read); }
 
 // ---- geometry ----
 

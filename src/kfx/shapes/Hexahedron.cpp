@@ -117,36 +117,14 @@ bool Hexahedron::readXml(const QDomElement& given, bool reportUnknown) {
 }
 
 void Hexahedron::enterTreePass(TreePass pass, ReadContext& read) {
-    if (pass == TreePass::Apply) {
-        // The levels below take their values in forEachInTreePass, after this level.
-        applyAttributes(read, *this, hexahedronClass, hexahedronValues_);
-        return;
-    }
-    if (pass == TreePass::Override)
-        overrideAttributes(read, *this, hexahedronClass);
-    Solid::enterTreePass(pass, read);
+    enterSolidLevel(pass, read, hexahedronClass, hexahedronValues_);
 }
 
 void Hexahedron::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
-    if (pass == TreePass::Apply) {
-        visit.level<Solid>(*this);
-        visitChildren(visit);
-        return;
-    }
-    Solid::forEachInTreePass(pass, visit);
-    if (pass == TreePass::Override)
-        visitChildren(visit);
+    forEachInSolidLevel(pass, visit);
 }
 
-void Hexahedron::leaveTreePass(TreePass pass, ReadContext& read) {
-    if (pass == TreePass::Apply) {
-        addObserver();
-        return;
-    }
-    Solid::leaveTreePass(pass, read);
-    if (pass == TreePass::Override)
-        addObserver();
-}
+void Hexahedron::leaveTreePass(TreePass pass, ReadContext& read) { leaveSolidLevel(pass, read); }
 
 // ---- geometry ----
 

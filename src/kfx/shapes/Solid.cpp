@@ -132,4 +132,37 @@ void Solid::leaveTreePass(TreePass pass, ReadContext& read) {
         addObserver();
 }
 
+void Solid::enterSolidLevel(TreePass pass, ReadContext& read, const QString& className,
+                            const std::map<QString, QString>& values) {
+    if (pass == TreePass::Apply) {
+        // The levels below take their values in forEachInTreePass, after this level.
+        applyAttributes(read, *this, className, values);
+        return;
+    }
+    if (pass == TreePass::Override)
+        overrideAttributes(read, *this, className);
+    Solid::enterTreePass(pass, read);
+}
+
+void Solid::forEachInSolidLevel(TreePass pass, const TreeVisit& visit) {
+    if (pass == TreePass::Apply) {
+        visit.level<Solid>(*this);
+        visitChildren(visit);
+        return;
+    }
+    Solid::forEachInTreePass(pass, visit);
+    if (pass == TreePass::Override)
+        visitChildren(visit);
+}
+
+void Solid::leaveSolidLevel(TreePass pass, ReadContext& read) {
+    if (pass == TreePass::Apply) {
+        addObserver();
+        return;
+    }
+    Solid::leaveTreePass(pass, read);
+    if (pass == TreePass::Override)
+        addObserver();
+}
+
 } // namespace kfx

@@ -68,6 +68,16 @@ protected:
                         const QString& className, const XmlAttributes& own,
                         std::map<QString, QString>& values);
 
+    /// The tree-pass steps of a solid class level (a sphere's, a cylinder's, a hexahedron's). Its
+    /// values are applied before the levels below, which then take theirs, and the points and
+    /// objects the solid holds after them; an override runs through this level, then the levels
+    /// below and what they hold, then what the solid holds. The solid observes its points once
+    /// they stand.
+    void enterSolidLevel(TreePass pass, ReadContext& read, const QString& className,
+                         const std::map<QString, QString>& values);
+    void forEachInSolidLevel(TreePass pass, const TreeVisit& visit);
+    void leaveSolidLevel(TreePass pass, ReadContext& read);
+
     std::vector<Point*> points_;
 
 private:

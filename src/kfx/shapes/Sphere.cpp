@@ -45,36 +45,12 @@ bool Sphere::readXml(const QDomElement& given, bool reportUnknown) {
 }
 
 void Sphere::enterTreePass(TreePass pass, ReadContext& read) {
-    if (pass == TreePass::Apply) {
-        // The levels below take their values in forEachInTreePass, after this level.
-        applyAttributes(read, *this, sphereClass, sphereValues_);
-        return;
-    }
-    if (pass == TreePass::Override)
-        overrideAttributes(read, *this, sphereClass);
-    Solid::enterTreePass(pass, read);
+    enterSolidLevel(pass, read, sphereClass, sphereValues_);
 }
 
-void Sphere::forEachInTreePass(TreePass pass, const TreeVisit& visit) {
-    if (pass == TreePass::Apply) {
-        visit.level<Solid>(*this);
-        visitChildren(visit);
-        return;
-    }
-    Solid::forEachInTreePass(pass, visit);
-    if (pass == TreePass::Override)
-        visitChildren(visit);
-}
+void Sphere::forEachInTreePass(TreePass pass, const TreeVisit& visit) { forEachInSolidLevel(pass, visit); }
 
-void Sphere::leaveTreePass(TreePass pass, ReadContext& read) {
-    if (pass == TreePass::Apply) {
-        addObserver();
-        return;
-    }
-    Solid::leaveTreePass(pass, read);
-    if (pass == TreePass::Override)
-        addObserver();
-}
+void Sphere::leaveTreePass(TreePass pass, ReadContext& read) { leaveSolidLevel(pass, read); }
 
 // ---- geometry ----
 
