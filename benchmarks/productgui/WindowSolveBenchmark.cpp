@@ -6,7 +6,7 @@
 
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Settings.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 #include "lo/Project.h"
 #include "ovk/FormViewer.h"

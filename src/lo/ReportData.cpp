@@ -45,7 +45,7 @@ constexpr int rowHeight = 300;
 } // namespace
 
 ReportData::ReportData(Project& project)
-    : project_(project), options_(std::make_unique<ReportOptionsData>(&project)) {
+    : kfx::ReportData(project), project_(project), options_(std::make_unique<ReportOptionsData>(&project)) {
     setReportOptions(options_.get());
 }
 

@@ -1,6 +1,6 @@
 #include "ovk/BaseSelection.h"
 
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 
 #include <Inventor/actions/SoHandleEventAction.h>

@@ -1,4 +1,4 @@
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "ovk/BaseViewer.h"
 
 #include "eng/Project.h"

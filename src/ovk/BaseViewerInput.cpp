@@ -1,5 +1,5 @@
 #include "kfx/app/Application.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfxcore/Compare.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Shape.h"

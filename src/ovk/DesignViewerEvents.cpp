@@ -2,7 +2,7 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfxcore/Compare.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/geometry_management/GeometryValidator.h"

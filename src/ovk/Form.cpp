@@ -1,6 +1,6 @@
 #include "ovk/Form.h"
 
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/GeometryEditor.h"
@@ -474,7 +474,7 @@ void Form::createDockWindows() {
         setFirstRunSettings(*settings);
         settings->setIsFirstRun(false);
     }
-    network_ = std::make_unique<kfx::NetworkAccess>();
+    network_ = std::make_unique<kfx::NetworkAccess>(kfx::Application::instance());
     autoUpdate_ = new kfx::AutoUpdate(*network_, kfx::Application::instance());
     autoUpdate_->setParent(this);
     connect(autoUpdate_, &kfx::AutoUpdate::finishCheck, this, qOverload<bool>(&Form::checkUpdate));

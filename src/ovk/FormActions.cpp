@@ -1,5 +1,5 @@
 #include "kfx/app/ActionsStack.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 #include "lic/AutoUpdate.h"
 #include "ovk/Calculator.h"

@@ -2,7 +2,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/RecentFiles.h"
 #include "kfx/app/Settings.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"

@@ -1,4 +1,4 @@
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "ovk/GeometryEditor.h"
 
 #include "kfx/app/Action.h"

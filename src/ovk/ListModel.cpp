@@ -2,7 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/Object.h"
 #include "kfx/selection/Selection.h"

@@ -1,7 +1,7 @@
 #include "ovk/ObjectsViewer.h"
 
 #include "kfx/app/Application.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/Object.h"
 #include "kfx/selection/Selection.h"

@@ -1,4 +1,4 @@
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "ovk/ProjectExplorer.h"
 
 #include "kfx/app/Application.h"

@@ -2,7 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/ListDelegate.h"
 #include "ovk/ListItem.h"

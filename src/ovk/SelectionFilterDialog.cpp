@@ -1,7 +1,7 @@
 #include "ovk/SelectionFilterDialog.h"
 
 #include "kfx/app/Application.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 
 #include <QCheckBox>

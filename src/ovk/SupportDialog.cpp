@@ -3,7 +3,7 @@
 #include "eng/Zone.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/object/List.h"
 #include "kfx/selection/Selection.h"

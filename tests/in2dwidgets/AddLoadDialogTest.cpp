@@ -7,7 +7,7 @@
 #include "eng/LoadInfo.h"
 #include "eng/PressureLoad.h"
 #include "kfx/app/Settings.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 #include "lo/gui/AddPressureDialog.h"
 #include "ult/LoadCase.h"

@@ -1,7 +1,7 @@
 #include "kfx/gui/SelectionActions.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 

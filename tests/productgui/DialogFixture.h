@@ -4,7 +4,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/RecoveryFile.h"
 #include "kfx/app/Settings.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 #include "product/Project.h"
 #include "product/Registration.h"

@@ -8,7 +8,7 @@
 #include "eng/LoadInfo.h"
 #include "eng/Zone.h"
 #include "kfx/app/ActionsStack.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfxcore/String.h"
 #include "kfx/units/Units.h"
 #include "ovk/ListItem.h"

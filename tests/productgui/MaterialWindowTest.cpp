@@ -4,7 +4,7 @@
 #include "WindowFixture.h"
 
 #include "in2d/MaterialMohrCoulomb.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfxcore/Color.h"
 #include "kfx/model/GridValues.h"
 #include "ovk/GridInterpolationDialog.h"

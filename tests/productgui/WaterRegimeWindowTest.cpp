@@ -7,7 +7,7 @@
 #include "in2d/WaterObjectConstantPressure.h"
 #include "in2d/WaterObjectSpatialFunction.h"
 #include "in2d/WaterPhysicalDefinition.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfxcore/Color.h"
 #include "kfx/model/GridValues.h"
 #include "ovk/GridInterpolationDialog.h"

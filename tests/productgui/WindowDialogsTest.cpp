@@ -14,7 +14,7 @@
 #include "in2d/Zone.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Messenger.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 #include "lo/DxfConverter.h"
 #include "lo/LayoutDialogs.h"

@@ -14,7 +14,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/RecentFiles.h"
 #include "kfx/app/RecoveryFile.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "lo/Project.h"
 #include "lo/gui/BoundaryExplorer.h"
 #include "lo/gui/DxfImportDlg.h"

@@ -113,8 +113,11 @@ Project::~Project() {
             looseParts.push_back(static_cast<Part*>(owned.release()));
     deletePartsWithShapes(looseParts);
     ownedLoose_.clear();
-    if (Application::exists() && Application::instance()->project() == this) {
-        Application::instance()->releaseProject();
+    // The application that took the project in, if it is still there: a project made before the
+    // application, or outliving it, has none and belongs to no window.
+    Application* holder = application();
+    if (holder && holder->project() == this) {
+        holder->releaseProject();
         // The history of a project ends with it, unless an undo snapshot replaces it.
         if (!isSnapshotting() && ActionsStack::exists())
             ActionsStack::instance().clear();
@@ -138,8 +141,8 @@ Project::~Project() {
         for (Object* object : keys()->objects())
             if (object != this)
                 object->leaveProjectKeys();
-    if (Application* application = Application::instance())
-        application->letGo(*this);
+    if (holder)
+        holder->letGo(*this);
 }
 
 void Project::print(QTextStream& stream) const {
@@ -147,17 +150,19 @@ void Project::print(QTextStream& stream) const {
     stream << className().toQString() << '\n';
 }
 
+Application* Project::application() const { return dynamic_cast<Application*>(services()); }
+
 void Project::close() {
     selection().clear();
-    if (Application::exists() && Application::instance()->project() == this)
-        Application::instance()->setProject(nullptr);
+    if (Application* holder = application(); holder && holder->project() == this)
+        holder->setProject(nullptr);
     else
         delete this;
 }
 
 void Project::setCurrent() {
-    if (Application::exists())
-        Application::instance()->setProject(this);
+    if (Application* holder = application())
+        holder->setProject(this);
 }
 
 void Project::forEachShape(void (Shape::*f)()) {

@@ -22,6 +22,7 @@ struct ImportedShapes;
 
 namespace kfx {
 
+class Application;
 class Node;
 class Selection;
 class Project;
@@ -110,8 +111,12 @@ public:
     /// Ends the project: clears the selection and the file-key map and deletes it (through the
     /// application when it is the current one).
     void close();
-    /// Makes this the application's current project (the one before is deleted).
+    /// Makes this the current project of the application that holds it (the one before is
+    /// deleted); nothing for a project no application holds.
     void setCurrent();
+    /// The application that took the project in and whose services its objects reach; null for a
+    /// project made before any application or outliving it.
+    Application* application() const;
     /// f on every shape of every top-level part and of its sub-parts, in container order.
     void forEachShape(void (Shape::*f)());
     void forEachShape(void (Shape::*f)() const) const;
@@ -176,7 +181,9 @@ public:
     virtual bool openDocument(const QString& fileName);
     /// Opens the file into a new project of the current project's class (or a kfx::Project) and
     /// makes it current only when the open succeeded; otherwise the project open before stays
-    /// current and unchanged. Needs an application.
+    /// current and unchanged.
+    static bool openAsCurrent(Application& application, const QString& fileName);
+    /// The same in the process's application; false without one.
     static bool openAsCurrent(const QString& fileName);
     /// Reads a file of at most maxFileSize bytes into bytes, allocating no more than it holds;
     /// false with the reason in error (when given) for a file that cannot be read or is larger.

@@ -618,9 +618,11 @@ bool Project::openDocument(const QString& fileName) {
 }
 
 bool Project::openAsCurrent(const QString& fileName) {
-    if (!Application::exists())
-        return false;
-    Application& app = *Application::instance();
+    Application* app = Application::instance();
+    return app && openAsCurrent(*app, fileName);
+}
+
+bool Project::openAsCurrent(Application& app, const QString& fileName) {
     Project* old = app.project();
     // A project of the class open now; the application's kind when none is open.
     std::unique_ptr<Project> fresh(old ? old->create() : app.createProject());

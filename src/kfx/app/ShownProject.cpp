@@ -1,6 +1,5 @@
 #include "kfx/app/ShownProject.h"
 
-#include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/selection/Selection.h"
 
@@ -30,15 +29,5 @@ void ShownProject::follow(Project* project) {
     // What the window shows of the selection is out of date, whatever either one holds.
     emit selectionChanged();
 }
-
-ShownProject& shownProject() {
-    if (Application* application = Application::instance())
-        return application->shown();
-    // Window code run without an application (some widget tests) follows no project.
-    static ShownProject withoutApplication;
-    return withoutApplication;
-}
-
-Selection& shownSelection() { return shownProject().selection(); }
 
 } // namespace kfx

@@ -14,7 +14,8 @@ class Selection;
 /// What the window follows of the project the application shows: that project's own selection,
 /// and its changes relayed by one signal that stays connected whichever project is shown. The
 /// application owns it and moves it on whenever it shows another project; the window's way of
-/// selecting (level, type filter, tracking) moves on with it. Interface thread only.
+/// selecting (level, type filter, tracking) moves on with it. Interface thread only; the window
+/// reaches it through kfxgui's shownProject().
 class ShownProject : public QObject {
     Q_OBJECT
 
@@ -38,11 +39,5 @@ private:
     std::unique_ptr<Selection> idle_;
     QMetaObject::Connection relay_;
 };
-
-/// The window's view of the shown project: the application's. Only the interface calls it; model
-/// code reaches its own project.
-ShownProject& shownProject();
-/// The selection of the project the window shows (shownProject().selection()).
-Selection& shownSelection();
 
 } // namespace kfx

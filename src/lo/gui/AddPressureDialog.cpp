@@ -4,7 +4,7 @@
 #include "eng/PressureLoad.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 #include "lo/Project.h"
 #include "lo/Zone.h"

@@ -4,7 +4,7 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 #include "lo/PhysicalDefinition.h"
 #include "lo/Zone.h"

@@ -1,4 +1,4 @@
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "lo/gui/Form.h"
 #include "lo/gui/DesignViewer.h"
 

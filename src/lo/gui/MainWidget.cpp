@@ -5,7 +5,7 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "lo/Zone.h"

@@ -1,4 +1,4 @@
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "product/gui/CreateNewWaterRegimeDialog.h"
 
 #include "in2d/WaterObjectAquiclude.h"

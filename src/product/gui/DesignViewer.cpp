@@ -1,4 +1,4 @@
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "product/gui/DesignViewer.h"
 
 #include "dlo/Solid.h"

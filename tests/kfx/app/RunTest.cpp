@@ -359,10 +359,10 @@ TEST_F(Run, TheCrashKeyAnsweredNoDoesNothingAndYesThrows) {
         int answer = kfx::NoButtonAnswer;
     } user;
     kfx::Application::setMessenger(&user);
-    start({});
-    EXPECT_NO_THROW(kfx::KFXApplication::callCrash());
+    FakeApplication& app = start({});
+    EXPECT_NO_THROW(kfx::KFXApplication::callCrash(app));
     user.answer = kfx::YesButton;
-    EXPECT_THROW(kfx::KFXApplication::callCrash(), kfx::Exception);
+    EXPECT_THROW(kfx::KFXApplication::callCrash(app), kfx::Exception);
 }
 
 TEST_F(Run, LogAndSolutionLinesIgnoreADecimalCommaLocale) {

@@ -1,4 +1,4 @@
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/BaseSelection.h"
 

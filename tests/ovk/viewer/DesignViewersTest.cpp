@@ -16,7 +16,7 @@
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/app/ActionsStack.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/selection/Selection.h"

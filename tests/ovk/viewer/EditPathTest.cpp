@@ -15,7 +15,7 @@
 #include "in2d/Zone.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"

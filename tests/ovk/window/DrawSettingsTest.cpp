@@ -5,7 +5,7 @@
 
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Messenger.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "ovk/ConstructLinesWizard.h"
 #include "ovk/ConstructionLinesSnapGridTab.h"
 #include "ovk/NewPointCoordinats.h"

@@ -5,7 +5,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 #include "ovk/FullForm.h"
 #include "ovk/StandInViewer.h"

@@ -10,7 +10,7 @@
 #include "ovk/ReportViewWindow.h"
 
 #include "kfx/app/RecentFiles.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfxcore/Diagnostic.h"
 #include "ovk/Calculator.h"
 #include "ovk/FileDialog.h"

@@ -7,7 +7,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/object/List.h"
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"

@@ -209,7 +209,7 @@ protected:
     void SetUp() override {
         FormTest::SetUp();
         kfx::ReportData::userDataFolder() = data.path();
-        const QDir format(kfx::ReportData::formatPath());
+        const QDir format(kfx::ReportData::formatPath(nullptr));
         ASSERT_TRUE(QDir().mkpath(format.path()));
         QImage logo(8, 8, QImage::Format_RGB32);
         logo.fill(Qt::red);

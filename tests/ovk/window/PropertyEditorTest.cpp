@@ -8,7 +8,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfxcore/Exception.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"

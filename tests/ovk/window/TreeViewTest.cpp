@@ -7,7 +7,7 @@
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfxcore/Exception.h"
 #include "kfx/object/ExplorerAttribute.h"
 #include "kfx/object/List.h"

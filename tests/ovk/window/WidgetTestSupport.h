@@ -5,7 +5,7 @@
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/RecoveryFile.h"
-#include "kfx/app/ShownProject.h"
+#include "kfx/gui/ShownSelection.h"
 #include "kfx/selection/Selection.h"
 
 #include <QApplication>

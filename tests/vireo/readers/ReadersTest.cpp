@@ -358,13 +358,13 @@ TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
         ASSERT_TRUE(application.solveProject(nullptr).hasAnswer());
         // As the report command does: the default header and footer first, then the report.
         ASSERT_TRUE(project->reportData()->prepareReport());
-        html = kfx::ReportData::formatFolder() + "result.html";
+        html = kfx::ReportData::formatPath(nullptr) + "result.html";
         ASSERT_TRUE(project->reportData()->writeReport(kfx::ReportData::Html, html, false));
     }
     kfx::ReportData::setPictures(nullptr);
     kfx::ReportData::setGeneratorFactory(nullptr);
 
-    const QDir format(kfx::ReportData::formatFolder());
+    const QDir format(kfx::ReportData::formatPath(nullptr));
     const QStringList blocks = format.entryList({"Solid*.png"});
     ASSERT_FALSE(blocks.isEmpty()) << "a solved mechanism has moving blocks";
     const QString page = QString::fromUtf8(readAll(html));
