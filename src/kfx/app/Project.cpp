@@ -654,10 +654,11 @@ bool Project::readTree(Object& root, const QDomElement& element, ReadContext& re
     read.setKeys(root.sharedKeyList());
     const ReadContext::Running running(read);
     ReadingScope scope(read);
-    // A tree read into an object no project holds yet reports to the application.
+    // A tree read into an object no project holds yet reports where its reader sends the read's
+    // messages; to no one without that.
     ApplicationServices* services = root.services();
-    if (!services && Application::exists())
-        services = Application::instance();
+    if (!services)
+        services = read.messages();
     const ReadMessages messages(read, services);
     try {
         root.readXml(element, true);

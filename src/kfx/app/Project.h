@@ -417,7 +417,9 @@ public:
     /// (unknown attributes reported), apply, command-line overrides, post-read hooks, key
     /// renumbering. The read has a context of its own, to which the overrides given apply.
     /// Objects do not redraw meanwhile; the reading flags are cleared on every exit.
-    /// Answers false (with a log line) when reading threw; what was read stays consistent.
+    /// Answers false (with a log line) when reading threw; what was read stays consistent. The
+    /// read reports to the services of the root's project; a root in no project reports where
+    /// the read context's messages go (ReadMessages), and with none to no one.
     static bool readTree(Object& root, const QDomElement& element,
                          const PropertyOverrides* overrides = nullptr);
     /// The same in the read context given (which may know file keys of objects outside the tree).
