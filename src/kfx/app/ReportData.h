@@ -69,8 +69,6 @@ public:
 
     /// The HTML report of the window's report view, in the format folder.
     String htmlReportPath() const { return formatFolder() + QStringLiteral("result.html"); }
-    /// The report folder of this report's project, made when missing.
-    QString reportFolder() const { return printPreviewPath(services()); }
     /// The format folder of this report's project.
     QString formatFolder() const { return formatPath(services()); }
     /// The services of the report's project; null for a report of no project or of a project
