@@ -32,8 +32,6 @@ bool isChecksum(const QString& text) {
     static const QRegularExpression hex(QStringLiteral("^[0-9a-fA-F]{64}$"));
     return hex.match(text).hasMatch();
 }
-
-Settings* settings() { return Settings::instance(); }
 } // namespace
 
 AutoUpdate::AutoUpdate(NetworkAccess& network, ApplicationServices* services)
@@ -42,6 +40,8 @@ AutoUpdate::AutoUpdate(NetworkAccess& network, ApplicationServices* services)
 }
 
 AutoUpdate::~AutoUpdate() = default;
+
+Settings* AutoUpdate::settings() const { return services_ ? services_->settings() : nullptr; }
 
 int AutoUpdate::buildNumber(const QString& version) {
     bool ok = false;

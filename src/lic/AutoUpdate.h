@@ -10,6 +10,7 @@ namespace kfx {
 
 class ApplicationServices;
 class NetworkAccess;
+class Settings;
 
 /// Finds out whether a newer build of the product was published and keeps its installer once it
 /// is verified. The versions page is fetched over TLS only; a line of it reads
@@ -71,6 +72,8 @@ private:
     void downloadFinished(QNetworkReply* reply);
     /// Whether the bytes are the announced installer.
     bool verified(const QByteArray& bytes) const;
+    /// The preferences of the application the updates are for; null without one.
+    Settings* settings() const;
 
     NetworkAccess& network_;
     ApplicationServices* services_ = nullptr;

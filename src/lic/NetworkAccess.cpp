@@ -1,6 +1,7 @@
 #include "lic/NetworkAccess.h"
 
 #include "kfx/app/Settings.h"
+#include "kfx/object/ApplicationServices.h"
 
 #include <QNetworkProxy>
 #include <QNetworkReply>
@@ -8,14 +9,14 @@
 
 namespace kfx {
 
-NetworkAccess::NetworkAccess() {
+NetworkAccess::NetworkAccess(ApplicationServices* services) : services_(services) {
     connect(&manager_, &QNetworkAccessManager::finished, this, &NetworkAccess::finished);
 }
 
 NetworkAccess::~NetworkAccess() = default;
 
 void NetworkAccess::applyProxy() {
-    Settings* settings = Settings::instance();
+    Settings* settings = services_ ? services_->settings() : nullptr;
     if (!settings || !settings->useProxy()) {
         manager_.setProxy(QNetworkProxy(QNetworkProxy::DefaultProxy));
         return;

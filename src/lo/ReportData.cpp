@@ -6,10 +6,6 @@
 #include "eng/Zone.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
-#include "kfxcore/Compare.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
-#include "kfxcore/String.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/report/ReportGenerator.h"
 #include "kfx/report/ReportPictures.h"
@@ -17,6 +13,10 @@
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
+#include "kfxcore/String.h"
 #include "lo/Project.h"
 #include "lo/Scenario.h"
 #include "lo/Zone.h"
@@ -45,7 +45,7 @@ constexpr int rowHeight = 300;
 } // namespace
 
 ReportData::ReportData(Project& project)
-    : project_(project), options_(std::make_unique<ReportOptionsData>(&project)) {
+    : kfx::ReportData(project), project_(project), options_(std::make_unique<ReportOptionsData>(&project)) {
     setReportOptions(options_.get());
 }
 

@@ -474,7 +474,7 @@ void Form::createDockWindows() {
         setFirstRunSettings(*settings);
         settings->setIsFirstRun(false);
     }
-    network_ = std::make_unique<kfx::NetworkAccess>();
+    network_ = std::make_unique<kfx::NetworkAccess>(kfx::Application::instance());
     autoUpdate_ = new kfx::AutoUpdate(*network_, kfx::Application::instance());
     autoUpdate_->setParent(this);
     connect(autoUpdate_, &kfx::AutoUpdate::finishCheck, this, qOverload<bool>(&Form::checkUpdate));

@@ -1,3 +1,4 @@
+#include "kfx/app/ActionsStack.h"
 #include "kfx/app/ShownProject.h"
 #include "kfx/selection/Selection.h"
 #include "lic/AutoUpdate.h"

@@ -60,7 +60,8 @@ int preferencesMessage(const QString& text, int kind, int buttons) {
 }
 
 QString reportImagePath(const char* name) {
-    return QDir(kfx::ReportData::formatFolder()).filePath(QString::fromLatin1(name));
+    return QDir(kfx::ReportData::formatPath(kfx::Application::instance()))
+        .filePath(QString::fromLatin1(name));
 }
 
 QString preferencesStyleName() {

@@ -43,6 +43,11 @@ int reportMessage(const QString& text, int kind, int buttons = kfx::OkButton) {
                        : kfx::OkButton;
 }
 
+/// The format folder of the report shown; the application's while none is.
+QString formatFolderOf(const kfx::ReportData* data) {
+    return data ? data->formatFolder() : kfx::ReportData::formatPath(kfx::Application::instance());
+}
+
 bool reportFileWritten(const QString& fileName) {
     const QFileInfo info(fileName);
     return info.exists() && info.size() > 0;
@@ -93,7 +98,7 @@ ReportViewWindow::ReportViewWindow(QWidget* parent) : QMainWindow(parent) {
     // would be drawn inside the main window from the start and count as an open report.
     setWindowFlag(Qt::Window, true);
     setAttribute(Qt::WA_QuitOnClose, false);
-    QDir().mkpath(kfx::ReportData::formatPath());
+    QDir().mkpath(formatFolderOf(nullptr));
     opener_ = new DocumentOpener(this);
     text_ = new ReportViewTextEdit(this);
     text_->setReadOnly(true);
@@ -150,15 +155,13 @@ void ReportViewWindow::resetUi() {
     helpAction_->setShortcut(QKeySequence(Qt::Key_F1));
 }
 
-QString ReportViewWindow::defaultPdfPath() {
-    return kfx::ReportData::formatPath() + QStringLiteral("result.pdf");
-}
+QString ReportViewWindow::defaultPdfPath() { return formatFolderOf(nullptr) + QStringLiteral("result.pdf"); }
 
 bool ReportViewWindow::showReport(kfx::ReportData* data) {
     data_ = data;
     text_->clear();
     text_->setReadOnly(true);
-    const QString format = kfx::ReportData::formatPath();
+    const QString format = formatFolderOf(data);
     QStringList paths{format};
     for (const QString& folder : QDir(format).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted))
         paths << format + folder;
@@ -287,7 +290,7 @@ bool ReportViewWindow::saveHtmlComplete(const QString& fileName) {
         return false;
     }
     const QDir images(folder.filePath(imagesName));
-    const QDir format(kfx::ReportData::formatPath());
+    const QDir format(formatFolderOf(data_));
     for (const QString& name :
          format.entryList({QStringLiteral("*.png"), QStringLiteral("*.css")}, QDir::Files)) {
         QFile::remove(images.filePath(name));

@@ -186,7 +186,8 @@ Viewer::Viewer(BaseDesignViewer* viewer) : QWidget(nullptr), designViewer(viewer
     }
     seams_ = std::make_unique<Seams>(*this);
     kfx::Project::setInterface(seams_.get());
-    kfx::ViewerCamera::setInstance(seams_.get());
+    if (kfx::Application* application = kfx::Application::instance())
+        application->setViewerCamera(seams_.get());
     kfx::ViewFactory::setViewerSelection(seams_.get());
     kfx::GeometryManager::setView(seams_.get());
 }
@@ -194,8 +195,9 @@ Viewer::Viewer(BaseDesignViewer* viewer) : QWidget(nullptr), designViewer(viewer
 Viewer::~Viewer() {
     if (&kfx::Project::interface() == seams_.get())
         kfx::Project::setInterface(nullptr);
-    if (kfx::ViewerCamera::instance() == seams_.get())
-        kfx::ViewerCamera::setInstance(nullptr);
+    if (kfx::Application* application = kfx::Application::instance();
+        application && application->viewerCamera() == seams_.get())
+        application->setViewerCamera(nullptr);
     if (kfx::ViewFactory::viewerSelection() == seams_.get())
         kfx::ViewFactory::setViewerSelection(nullptr);
     if (&kfx::GeometryManager::view() == seams_.get())

@@ -29,10 +29,10 @@ const QString caseClass = QStringLiteral("ult::LoadCase");
 /// such a case has no program, no zones and no project to make it current in.
 Project* projectOf(const LoadCase& loadCase) { return loadCase.owningProjectAs<Project>(); }
 
-/// Whether the window shows the project, whose view the camera is.
-bool windowShows(const Project& project) {
-    const kfx::ApplicationServices* services = project.services();
-    return services && services->isShown(project);
+/// The camera of the window's view of the project; null while the window shows another.
+kfx::ViewerCamera* cameraShowing(const Project* project) {
+    const kfx::ApplicationServices* services = project ? project->services() : nullptr;
+    return services ? services->cameraShowing(*project) : nullptr;
 }
 
 /// Removes every shape from the container; each shape's remove operation deletes it.
@@ -127,8 +127,8 @@ void LoadCase::makeCurrent() {
         project->setCurrentLoadCase(this);
     }
     // The camera shows the open project; a load case of another project leaves it alone.
-    if (Project* project = projectOf(*this); perCaseView() && project && windowShows(*project))
-        if (kfx::ViewerCamera* camera = kfx::ViewerCamera::instance()) {
+    if (perCaseView())
+        if (kfx::ViewerCamera* camera = cameraShowing(projectOf(*this))) {
             if (!savedView().isEmpty())
                 camera->importView(savedView());
             camera->set3D(view3D());
@@ -138,8 +138,9 @@ void LoadCase::makeCurrent() {
 }
 
 void LoadCase::deactivate() {
+    // Only a case of the project the camera shows keeps the camera's view.
     if (perCaseView())
-        if (kfx::ViewerCamera* camera = kfx::ViewerCamera::instance()) {
+        if (kfx::ViewerCamera* camera = cameraShowing(projectOf(*this))) {
             setSavedView(camera->saveView());
             setView3D(camera->is3D());
         }

@@ -2,6 +2,7 @@
 // Writing and reading whole object trees the way a project file does, for round-trip tests.
 
 #include "kfx/app/Project.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/ReadContext.h"
 
@@ -31,7 +32,12 @@ template <class T> T* readTree(const QDomDocument& document, kfx::ReadContext* c
     if (!object)
         return nullptr;
     kfx::ReadContext own;
-    EXPECT_TRUE(kfx::Project::readTree(*object, root, context ? *context : own));
+    kfx::ReadContext& read = context ? *context : own;
+    // The new object is in no project: its read reports to the test's application, as reading it
+    // in a file opened there would.
+    const kfx::ReadMessages messages(read,
+                                     read.messages() ? read.messages() : kfx::ApplicationServices::current());
+    EXPECT_TRUE(kfx::Project::readTree(*object, root, read));
     T* typed = dynamic_cast<T*>(object);
     if (!typed)
         delete object;

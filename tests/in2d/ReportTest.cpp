@@ -76,7 +76,7 @@ protected:
     lo::ReportOptionsData& options() const { return data().options(); }
     /// Writes the HTML report where the program shows it, in the format folder, and reads it.
     Report write() {
-        const QString file = kfx::ReportData::formatFolder() + "result.html";
+        const QString file = kfx::ReportData::formatPath(nullptr) + "result.html";
         EXPECT_TRUE(data().writeReport(kfx::ReportData::Html, file, false));
         return readReport(file);
     }
@@ -157,7 +157,7 @@ TEST_F(ReportTest, TheFailureMechanismShowsAPictureOnlyWhenOneWasSaved) {
         ASSERT_TRUE(mechanism);
         EXPECT_EQ((*mechanism)[1][0], c.cell);
     }
-    EXPECT_EQ(pictures.views.first(), kfx::ReportData::formatFolder() + "VIREOImageSolved.png");
+    EXPECT_EQ(pictures.views.first(), kfx::ReportData::formatPath(nullptr) + "VIREOImageSolved.png");
 }
 
 // Without a chosen scenario the report describes the current one; a chosen scenario that is no
@@ -456,7 +456,7 @@ TEST_F(ReportTest, MaterialsShowTheValuesTheAnalysisUsesUnderAnyName) {
         << "the derived material uses its source's datum and gradient";
     EXPECT_EQ((*materials)[3][4], "10 (30)") << "not drained: no star";
 
-    const QString format = QFileInfo(kfx::ReportData::formatFolder()).absoluteFilePath();
+    const QString format = QFileInfo(kfx::ReportData::formatPath(nullptr)).absoluteFilePath();
     ASSERT_FALSE(pictures.swatches.isEmpty());
     for (const QString& file : pictures.swatches) {
         EXPECT_EQ(QFileInfo(file).absolutePath() + '/', format) << file.toStdString();
@@ -488,7 +488,7 @@ TEST_F(ReportTest, FreeBodyDiagramsShowTheMovingBlocks) {
     options().setScenario(dynamic_cast<lo::Scenario*>(loadCase));
 
     const Report report = write();
-    EXPECT_EQ(pictures.freeBodies, QStringList{kfx::ReportData::formatFolder() + "Solid3.png"});
+    EXPECT_EQ(pictures.freeBodies, QStringList{kfx::ReportData::formatPath(nullptr) + "Solid3.png"});
     const auto* faces = report.table("Face");
     ASSERT_TRUE(faces);
     ASSERT_EQ(report.count("Face"), 1);

@@ -51,6 +51,7 @@ private:
 /// Network access that answers from a table instead of the network and records the requests.
 class FakeNetwork : public kfx::NetworkAccess {
 public:
+    FakeNetwork() : kfx::NetworkAccess(nullptr) {}
     QNetworkReply* get(const QNetworkRequest& request) override {
         requested << request.url().toString();
         replies.push_back(std::make_unique<FakeReply>(request.url(), content, error));
@@ -184,7 +185,7 @@ TEST_F(Update, AnAddressWithoutTlsIsRefusedBeforeAnythingIsSent) {
     // A local server without TLS: the check must not even connect to it.
     QTcpServer server;
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
-    kfx::NetworkAccess realNetwork;
+    kfx::NetworkAccess realNetwork(app.get());
     kfx::AutoUpdate plain(realNetwork, app.get());
     QStringList seen;
     QObject::connect(&plain, &kfx::AutoUpdate::downloadingStatus,

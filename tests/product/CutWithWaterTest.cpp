@@ -75,7 +75,7 @@ protected:
         return list;
     }
     Report report() {
-        const QString file = kfx::ReportData::formatFolder() + "cut.html";
+        const QString file = kfx::ReportData::formatPath(nullptr) + "cut.html";
         EXPECT_TRUE(project->reportData()->writeReport(kfx::ReportData::Html, file, false));
         return in2dtest::readReport(file);
     }

@@ -67,7 +67,7 @@ protected:
     }
     /// The geometry tables of the report (counts, boundaries, solids' outlines), rows as text.
     std::vector<std::string> geometryTables() {
-        const QString file = kfx::ReportData::formatFolder() + "wizard.html";
+        const QString file = kfx::ReportData::formatPath(nullptr) + "wizard.html";
         EXPECT_TRUE(project->reportData()->writeReport(kfx::ReportData::Html, file, false));
         const in2dtest::Report report = in2dtest::readReport(file);
         std::vector<std::string> rows;

@@ -9,6 +9,7 @@
 #include "in2d/MaterialVoid.h"
 #include "in2d/Scenario.h"
 #include "kfx/app/Settings.h"
+#include "kfx/object/List.h"
 #include "lo/gui/PhysicalDefinitionExplorer.h"
 #include "ovk/ConstructLinesWizard.h"
 #include "ovk/MessageDialog.h"
@@ -346,14 +347,18 @@ TEST_F(Window, NewThenCancelReturnsToTheOpenProjectAndAKindReplacesIt) {
         EXPECT_EQ(form->isModified(), c.modified) << "answered No, the work is still unsaved";
         EXPECT_TRUE(editable());
 
-        // A kind chosen after New replaces the open project, asking nothing more.
+        // A kind chosen after New replaces the open project, asking nothing more. The project that
+        // replaces it may be made where the deleted one was: it is told apart by its key list,
+        // which is its own and, held here, cannot be made again at the same place.
+        const std::shared_ptr<kfx::List> openKeys = open->keys();
         boxes.clear();
         form->newAction->trigger();
         boxes.clear();
         selector->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::FirstExampleRow + 1);
         QTest::mouseClick(selector->okPushButton(), Qt::LeftButton);
         EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
-        EXPECT_NE(form->project(), open);
+        ASSERT_NE(form->project(), nullptr);
+        EXPECT_NE(form->project()->keys(), openKeys);
         EXPECT_NE(zoneCount(form->project()), zones);
         EXPECT_NE(form->fileName(), file);
         EXPECT_TRUE(editable());

@@ -1,9 +1,10 @@
 #include "UltFixture.h"
 
 #include "eng/FreeLoad.h"
+#include "kfx/object/ObjectView.h"
+#include "kfx/shapes/Shape.h"
 #include "kfxcore/Diagnostic.h"
 #include "kfxcore/Exception.h"
-#include "kfx/shapes/Shape.h"
 #include "mpl/Matrix.h"
 #include "mpl/Problem.h"
 #include "ult/Zone.h"
@@ -307,6 +308,46 @@ TEST_F(UltTest, LoadCasesOfAProjectBesideTheShownOneUpdateTheirOwnZones) {
     project->updateLoadCases();
     EXPECT_EQ(shownZone->updates, 2);
     EXPECT_EQ(besideZone->updates, 3);
+}
+
+/// The window's camera: its view text and 3D setting.
+struct Camera : kfx::ViewerCamera {
+    QString saveView() const override { return view; }
+    void importView(const QString& text) override { view = text; }
+    bool is3D() const override { return threeD; }
+    void set3D(bool on) override { threeD = on; }
+    QString view = QStringLiteral("window view");
+    bool threeD = true;
+};
+
+// Each load case keeps the camera's view while the window shows its project. A case of a project
+// the window does not show neither takes the window's view when it goes nor moves the camera when
+// it comes.
+TEST_F(UltTest, OnlyTheLoadCasesOfTheShownProjectKeepAndRestoreTheCamerasView) {
+    Camera camera;
+    app->setViewerCamera(&camera);
+    project->setLoadCaseCount(2);
+    auto other = std::make_unique<ult::Project>(4);
+    other->setLoadCaseCount(2);
+    ASSERT_EQ(other->services(), app.get()) << "the other project is the application's too";
+
+    other->loadCase(1)->deactivate();
+    EXPECT_EQ(other->loadCase(1)->savedView(), "");
+    EXPECT_FALSE(other->loadCase(1)->view3D());
+    other->loadCase(2)->setSavedView(QStringLiteral("other view"));
+    other->loadCase(2)->makeCurrent();
+    EXPECT_EQ(camera.view, "window view");
+    EXPECT_TRUE(camera.threeD);
+
+    project->loadCase(1)->deactivate();
+    EXPECT_EQ(project->loadCase(1)->savedView(), "window view");
+    EXPECT_TRUE(project->loadCase(1)->view3D());
+    project->loadCase(2)->setSavedView(QStringLiteral("second view"));
+    project->loadCase(2)->makeCurrent();
+    EXPECT_EQ(camera.view, "second view");
+    EXPECT_FALSE(camera.threeD);
+
+    app->setViewerCamera(nullptr);
 }
 
 } // namespace

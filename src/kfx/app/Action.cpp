@@ -231,7 +231,7 @@ bool DefaultAction::loadSnapshot(ActionsStack& history, int n) {
     SnapshotScope scope(history);
     // The snapshot is read into a fresh project that replaces the history's only once read: a
     // snapshot that cannot be read leaves the model as it is.
-    if (!Project::openAsCurrent(file, &history))
+    if (!Project::openAsCurrent(*applicationOf(history), file, &history))
         return false;
     if (MainForm* form = formShowing(history)) {
         form->showProject(history.project());

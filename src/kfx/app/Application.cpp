@@ -188,11 +188,8 @@ bool KFXApplication::notify(QObject* receiver, QEvent* event) {
                                        "kfx::KFXApplication::notify", __LINE__);
 }
 
-void KFXApplication::callCrash() {
-    Application* application = Application::instance();
-    if (!application)
-        return;
-    const int answer = application->messageBox(
+void KFXApplication::callCrash(ApplicationServices& application) {
+    const int answer = application.messageBox(
         QCoreApplication::translate("QObject", "Are you sure you want to throw an exception?"),
         CriticalMessage, YesButton | NoButtonAnswer, NoButton, OkButton);
     if (answer == NoButtonAnswer)
@@ -254,7 +251,7 @@ Application::~Application() {
     // The projects' histories are gone or reach it no more: the folder goes with its files.
     undoFolder_.reset();
     if (form_)
-        if (Settings* settings = Settings::instance())
+        if (Settings* settings = this->settings())
             settings->setIsNormalClose(true);
     form_ = nullptr;
     releaseCurrent();
@@ -305,7 +302,7 @@ bool Application::form(MainForm* form) {
         return false;
     if (project_)
         diagnostic("project was built before the form", "kfx::Application::form", __LINE__, __FILE__);
-    Settings* settings = Settings::instance();
+    Settings* settings = this->settings();
     if (settings) {
         bool number = false;
         const int starts = settings->counterString().toInt(&number);
@@ -711,7 +708,7 @@ Project* Application::createProject() { return new Project(); }
 bool Application::openProjectFile(const QString& fileName) {
     // Without a window the opened file is the current one (the solver's logs are named after it);
     // a file that cannot be opened leaves the name of the one open before.
-    if (!Project::openAsCurrent(fileName))
+    if (!Project::openAsCurrent(*this, fileName))
         return false;
     setCurrentFileName(fileName);
     return true;
@@ -765,7 +762,7 @@ void Application::logBracketed(const QString& text) { log("[[ " + text + " ]]\n"
 
 QString Application::logFilePath() const {
     QString home;
-    if (Settings* settings = Settings::instance())
+    if (Settings* settings = this->settings())
         home = settings->homePath();
     if (home.trimmed().isEmpty())
         home = userDataPath();
@@ -793,7 +790,7 @@ void Application::writeLogFile(const QString& text) {
     outputText_ += text + '\n';
     // In execute mode the console receives the line already.
     if (!isExecuteMode())
-        if (Settings* settings = Settings::instance(); settings && settings->outputToConsoleInGUImode()) {
+        if (Settings* settings = this->settings(); settings && settings->outputToConsoleInGUImode()) {
             const QByteArray bytes = text.toUtf8() + '\n';
             std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
             std::fflush(stdout);
@@ -1099,6 +1096,10 @@ const PropertyOverrides* Application::propertyOverridesFor(const QString& fileNa
 
 bool Application::isShown(const ProjectContext& project) const {
     return project_ && static_cast<const ProjectContext*>(project_) == &project;
+}
+
+ViewerCamera* Application::cameraShowing(const ProjectContext& project) const {
+    return isShown(project) && isViewThread() ? camera_ : nullptr;
 }
 
 MainForm* Application::currentForm() const { return isViewThread() ? form_ : nullptr; }

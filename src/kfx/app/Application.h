@@ -2,8 +2,8 @@
 
 #include "kfx/app/CommandLineOptions.h"
 #include "kfx/app/SolveResult.h"
-#include "kfxcore/Color.h"
 #include "kfx/object/ApplicationServices.h"
+#include "kfxcore/Color.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -118,9 +118,9 @@ public:
     /// Sets the organisation's name and domain on the toolkit application (whichever kind it is).
     static void nameOrganisation();
 
-    /// The hidden crash test: asks "Are you sure you want to throw an exception?" and, unless the
-    /// answer is No, prints a diagnostic and throws.
-    static void callCrash();
+    /// The hidden crash test: asks "Are you sure you want to throw an exception?" through the
+    /// application and, unless the answer is No, prints a diagnostic and throws.
+    static void callCrash(ApplicationServices& application);
 };
 
 /// The process-wide application object. Model code reaches the interface only through it:
@@ -457,6 +457,10 @@ public:
     RecoveryFile& recoveryFile();
     bool hasRecoveryFile() const { return recoveryFile_ != nullptr; }
     bool isShown(const ProjectContext& project) const override;
+    ViewerCamera* cameraShowing(const ProjectContext& project) const override;
+    /// The camera of the window's viewer (not owned; null: none), which shows the current project.
+    void setViewerCamera(ViewerCamera* camera) { camera_ = camera; }
+    ViewerCamera* viewerCamera() const { return camera_; }
     /// The command line's overrides for its own file (compared as paths, links resolved).
     const PropertyOverrides* propertyOverridesFor(const QString& fileName) const override;
     void updateExplorers() override;
@@ -549,6 +553,7 @@ private:
     bool recoveredAtStart_ = false;
     QString currentFile_;
     Project* project_ = nullptr;
+    ViewerCamera* camera_ = nullptr;
     std::unique_ptr<ShownProject> shown_;
     std::unique_ptr<UndoFolder> undoFolder_;
     std::unique_ptr<RecoveryFile> recoveryFile_;

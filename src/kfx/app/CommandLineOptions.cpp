@@ -374,7 +374,7 @@ void CommandLineOptions::option(const QString& text) {
             Console::write(moduleReport(diagnosticModuleNames()));
             break;
         case Handler::PrepTest:
-            if (Settings* settings = Settings::instance()) {
+            if (Settings* settings = application_ ? application_->settings() : nullptr) {
                 settings->setFormW(1024);
                 settings->setFormH(768);
                 settings->setFormX(0);

@@ -9,27 +9,23 @@
 namespace kfx {
 
 namespace {
-MainForm* interactionModeGuardCurrentForm() {
-    return Application::exists() ? Application::instance()->currentForm() : nullptr;
-}
-
-bool enable3dView() {
-    Settings* settings = Settings::instance();
+bool enable3dView(const Application* application) {
+    Settings* settings = application ? application->settings() : nullptr;
     return settings && settings->enable3dView();
 }
 
-void editingState(MainForm& form, bool enable) {
+void editingState(MainForm& form, bool enable, bool with3dView) {
     form.enableFileActions(enable);
     form.enableEditActions(enable);
     form.enableDrawingTools(enable);
     form.enableSolveActions(enable);
     form.enableSolvedActions(false);
-    if (enable3dView())
+    if (with3dView)
         form.enable3dViewActions(false);
 }
 
-void view3dState(MainForm& form, bool enable) {
-    if (!enable3dView())
+void view3dState(MainForm& form, bool enable, bool with3dView) {
+    if (!with3dView)
         return;
     form.enable3dViewActions(enable);
     if (enable && form.is3dViewChecked())
@@ -51,25 +47,31 @@ void switchWholeWindow(MainForm& form, bool enable) {
 }
 } // namespace
 
+MainForm* InteractionModeGuard::form() const { return application_ ? application_->currentForm() : nullptr; }
+
 InteractionModeGuard::InteractionModeGuard(int mode, const QString& statusText)
-    : mode_(mode), statusText_(statusText) {
+    : InteractionModeGuard(Application::instance(), mode, statusText) {}
+
+InteractionModeGuard::InteractionModeGuard(Application* application, int mode, const QString& statusText)
+    : application_(application), mode_(mode), statusText_(statusText) {
     Messenger& messenger = Application::messenger();
     messenger.setWaitCursor();
-    MainForm* form = interactionModeGuardCurrentForm();
+    MainForm* form = this->form();
+    const bool with3dView = enable3dView(application_);
     switch (mode_) {
     case preview:
     case solve:
         if (form) {
-            editingState(*form, false);
+            editingState(*form, false, with3dView);
             form->setSolvingState(true);
             form->enableSolvedActions(false);
             form->cancelDrawing();
             form->enableReportAction(false);
         }
         // Nothing stays selected in the project the window shows while it is busy.
-        if (Project* shown = Application::exists() ? Application::instance()->project() : nullptr)
+        if (Project* shown = application_ ? application_->project() : nullptr)
             shown->selection().clear();
-        if (form && enable3dView())
+        if (form && with3dView)
             form->enable3dViewActions(false);
         break;
     case wholeWindow:
@@ -80,7 +82,7 @@ InteractionModeGuard::InteractionModeGuard(int mode, const QString& statusText)
         break;
     default:
         if (form)
-            editingState(*form, false);
+            editingState(*form, false, with3dView);
         break;
     }
     if (form) {
@@ -94,9 +96,10 @@ InteractionModeGuard::~InteractionModeGuard() {
     try {
         if (mode_ != wholeWindow)
             Application::messenger().restoreOverrideCursor();
-        MainForm* form = interactionModeGuardCurrentForm();
+        MainForm* form = this->form();
         if (!form)
             return;
+        const bool with3dView = enable3dView(application_);
         form->showStatusMessage(QString(), 0);
         switch (mode_) {
         case preview:
@@ -108,7 +111,7 @@ InteractionModeGuard::~InteractionModeGuard() {
         case solve:
             form->setSolvingState(false);
             if (form->isSolved()) {
-                view3dState(*form, true);
+                view3dState(*form, true, with3dView);
                 form->enableSolveActions(false);
                 form->enableFileActions(true);
                 form->enableReportAction(true);
@@ -118,14 +121,14 @@ InteractionModeGuard::~InteractionModeGuard() {
                 form->enableFileActions(true);
                 form->enableDrawingTools(true);
                 form->enableEditActions(true);
-                view3dState(*form, false);
+                view3dState(*form, false, with3dView);
             }
             break;
         case wholeWindow:
             switchWholeWindow(*form, true);
             break;
         default:
-            editingState(*form, true);
+            editingState(*form, true, with3dView);
             break;
         }
         form->updateMainExplorers();

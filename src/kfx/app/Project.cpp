@@ -117,8 +117,11 @@ Project::~Project() {
             looseParts.push_back(static_cast<Part*>(owned.release()));
     deletePartsWithShapes(looseParts);
     ownedLoose_.clear();
-    if (Application::exists() && Application::instance()->project() == this)
-        Application::instance()->releaseProject();
+    // The application that took the project in, if it is still there: a project made before the
+    // application, or outliving it, has none and belongs to no window.
+    Application* holder = application();
+    if (holder && holder->project() == this)
+        holder->releaseProject();
     // The history of a project ends with it (one an undo snapshot took over went with that).
     history_->clear();
     spatialValues.deleteAll();
@@ -140,8 +143,8 @@ Project::~Project() {
         for (Object* object : keys()->objects())
             if (object != this)
                 object->leaveProjectKeys();
-    if (Application* application = Application::instance())
-        application->letGo(*this);
+    if (holder)
+        holder->letGo(*this);
 }
 
 void Project::print(QTextStream& stream) const {
@@ -149,17 +152,19 @@ void Project::print(QTextStream& stream) const {
     stream << className().toQString() << '\n';
 }
 
+Application* Project::application() const { return dynamic_cast<Application*>(services()); }
+
 void Project::close() {
     selection().clear();
-    if (Application::exists() && Application::instance()->project() == this)
-        Application::instance()->setProject(nullptr);
+    if (Application* holder = application(); holder && holder->project() == this)
+        holder->setProject(nullptr);
     else
         delete this;
 }
 
 void Project::setCurrent() {
-    if (Application::exists())
-        Application::instance()->setProject(this);
+    if (Application* holder = application())
+        holder->setProject(this);
 }
 
 void Project::forEachShape(void (Shape::*f)()) {
@@ -647,10 +652,11 @@ bool Project::readTree(Object& root, const QDomElement& element, ReadContext& re
     read.setKeys(root.sharedKeyList());
     const ReadContext::Running running(read);
     ReadingScope scope(read);
-    // A tree read into an object no project holds yet reports to the application.
+    // A tree read into an object no project holds yet reports where its reader sends the read's
+    // messages; to no one without that.
     ApplicationServices* services = root.services();
-    if (!services && Application::exists())
-        services = Application::instance();
+    if (!services)
+        services = read.messages();
     const ReadMessages messages(read, services);
     try {
         root.readXml(element, true);

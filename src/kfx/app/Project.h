@@ -23,6 +23,7 @@ struct ImportedShapes;
 namespace kfx {
 
 class ActionsStack;
+class Application;
 class Node;
 class Selection;
 class Project;
@@ -112,8 +113,12 @@ public:
     /// Ends the project: clears the selection and the file-key map and deletes it (through the
     /// application when it is the current one).
     void close();
-    /// Makes this the application's current project (the one before is deleted).
+    /// Makes this the current project of the application that holds it (the one before is
+    /// deleted); nothing for a project no application holds.
     void setCurrent();
+    /// The application that took the project in and whose services its objects reach; null for a
+    /// project made before any application or outliving it.
+    Application* application() const;
     /// f on every shape of every top-level part and of its sub-parts, in container order.
     void forEachShape(void (Shape::*f)());
     void forEachShape(void (Shape::*f)() const) const;
@@ -179,8 +184,11 @@ public:
     /// Opens the file into a new project of the current project's class (or a kfx::Project) and
     /// makes it current only when the open succeeded; otherwise the project open before stays
     /// current and unchanged. With a history (that of the current project, whose undo snapshot the
-    /// file is), the project read takes it over. Needs an application.
-    static bool openAsCurrent(const QString& fileName, ActionsStack* history = nullptr);
+    /// file is), the project read takes it over.
+    static bool openAsCurrent(Application& application, const QString& fileName,
+                              ActionsStack* history = nullptr);
+    /// The same in the process's application; false without one.
+    static bool openAsCurrent(const QString& fileName);
     /// Reads a file of at most maxFileSize bytes into bytes, allocating no more than it holds;
     /// false with the reason in error (when given) for a file that cannot be read or is larger.
     static bool readFileBytes(const QString& fileName, QByteArray& bytes, QString* error = nullptr);
@@ -417,7 +425,9 @@ public:
     /// (unknown attributes reported), apply, command-line overrides, post-read hooks, key
     /// renumbering. The read has a context of its own, to which the overrides given apply.
     /// Objects do not redraw meanwhile; the reading flags are cleared on every exit.
-    /// Answers false (with a log line) when reading threw; what was read stays consistent.
+    /// Answers false (with a log line) when reading threw; what was read stays consistent. The
+    /// read reports to the services of the root's project; a root in no project reports where
+    /// the read context's messages go (ReadMessages), and with none to no one.
     static bool readTree(Object& root, const QDomElement& element,
                          const PropertyOverrides* overrides = nullptr);
     /// The same in the read context given (which may know file keys of objects outside the tree).

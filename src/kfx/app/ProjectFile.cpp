@@ -611,10 +611,12 @@ bool Project::openDocument(const QString& fileName) {
     return true;
 }
 
-bool Project::openAsCurrent(const QString& fileName, ActionsStack* history) {
-    if (!Application::exists())
-        return false;
-    Application& app = *Application::instance();
+bool Project::openAsCurrent(const QString& fileName) {
+    Application* app = Application::instance();
+    return app && openAsCurrent(*app, fileName);
+}
+
+bool Project::openAsCurrent(Application& app, const QString& fileName, ActionsStack* history) {
     Project* old = app.project();
     // A snapshot is read in place of the project whose history it belongs to.
     if (history && (!old || history->project() != old))

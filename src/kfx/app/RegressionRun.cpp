@@ -83,7 +83,7 @@ int Application::runOneTest(const QString& fileName) {
         return static_cast<int>(ExitCode::BadCommandLine);
     }
     setSilentMode(true);
-    if (Settings* settings = Settings::instance())
+    if (Settings* settings = this->settings())
         settings->setShowStartUpDialog(false);
     TestInformation record(project_);
     QDomDocument document;
@@ -133,7 +133,7 @@ int Application::runOneTest(const QString& fileName) {
     if (!parsed)
         results = TestInformation::resultsSkeleton();
     record.writeTestCase(results, folderPath, QFileInfo(fileName).fileName(), fileName, answer,
-                         static_cast<int>(startTime_.elapsed()), outcome, solverText);
+                         static_cast<int>(startTime_.elapsed()), outcome, solverText, outputText());
     // A test case that reaches no results file is reported, and the run fails.
     if (resultsFile.isEmpty()) {
         writeLine(regressionRunTr("No results file was named (-xr:file); the test case of %1 is lost.")

@@ -3,6 +3,8 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Settings.h"
+#include "kfx/object/ApplicationServices.h"
+#include "kfx/object/ProjectContext.h"
 #include "kfx/report/ReportPictures.h"
 #include "kfx/report/ReportTable.h"
 
@@ -59,11 +61,11 @@ QString& ReportData::userDataFolder() {
     return path;
 }
 
-QString ReportData::userDataPath() {
+QString ReportData::userDataPath(const ApplicationServices* services) {
     if (!userDataFolder().isEmpty())
         return userDataFolder();
-    if (Application::exists())
-        return Application::instance()->userDataPath();
+    if (services)
+        return services->userDataPath();
     return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
 }
 
@@ -81,11 +83,13 @@ ReportPictures& ReportData::pictures() {
     return installedPictures() ? *installedPictures() : none;
 }
 
-ReportData::ReportData()
-    : reportFolder_(printPreviewPath()), formatFolderPath_(formatPath()),
-      htmlReportFile_(formatFolderPath_ + QStringLiteral("result.html")) {}
+ReportData::ReportData() = default;
+
+ReportData::ReportData(const ProjectContext& project) : project_(&project) {}
 
 ReportData::~ReportData() = default;
+
+ApplicationServices* ReportData::services() const { return project_ ? project_->services() : nullptr; }
 
 QString ReportData::tr(const char* text, const char* disambiguation) {
     return QCoreApplication::translate("kfx::ReportData", text, disambiguation);
@@ -93,17 +97,18 @@ QString ReportData::tr(const char* text, const char* disambiguation) {
 
 bool ReportData::execOptionsDialog(int, const QString&, bool) { return true; }
 
-QString ReportData::printPreviewPath() {
-    const QString path = userDataPath() + QDir::separator() + QStringLiteral("PrintPreview");
+QString ReportData::printPreviewPath(const ApplicationServices* services) {
+    const QString path = userDataPath(services) + QDir::separator() + QStringLiteral("PrintPreview");
     QDir().mkpath(path);
     return path;
 }
 
-QString ReportData::formatPath() { return printPreviewPath() + QStringLiteral("/format/"); }
+QString ReportData::formatPath(const ApplicationServices* services) {
+    return printPreviewPath(services) + QStringLiteral("/format/");
+}
 
 bool ReportData::copyFormatFile(const QString& source, const QString& folder, const QString& destination) {
-    QDir report(printPreviewPath());
-    if (!report.exists(folder) && !report.mkpath(folder))
+    if (!QDir().mkpath(folder))
         return false;
     if (!QFileInfo::exists(source))
         return false;
@@ -122,13 +127,14 @@ bool ReportData::writeReport(int format, const QString& fileName, bool showOptio
     format_ = format;
     // The report's pictures are saved in the format folder, also on the way to a first report
     // written without the report command (the command line's).
-    QDir().mkpath(formatPath());
-    const QString header = formatPath() + QStringLiteral("header.png");
-    const QString footer = formatPath() + QStringLiteral("footer.png");
+    const QString formatFolder = this->formatFolder();
+    QDir().mkpath(formatFolder);
+    const QString header = formatFolder + QStringLiteral("header.png");
+    const QString footer = formatFolder + QStringLiteral("footer.png");
     generator_ = factory() ? factory()(format) : nullptr;
     if (!generator_) {
-        if (Application::exists())
-            Application::instance()->log(tr("No report writer is available for this format."));
+        if (ApplicationServices* services = this->services())
+            services->log(tr("No report writer is available for this format."));
         return false;
     }
     // The writer lives for this write only, also when the content throws.
@@ -142,8 +148,8 @@ bool ReportData::writeReport(int format, const QString& fileName, bool showOptio
         generate();
         written = generator_->generate(fileName, header, footer);
     }
-    if (!written && Application::exists())
-        Application::instance()->log(generator_->errorText());
+    if (ApplicationServices* services = this->services(); !written && services)
+        services->log(generator_->errorText());
     return written;
 }
 
@@ -175,9 +181,10 @@ bool ReportData::prepareReport() {
     QSettings& store = Settings::qSettings();
     const QString key = Settings::key(QStringLiteral("firstTimeToGenerateReport"));
     if (store.value(key, true).toBool()) {
-        const QString folder = formatPath();
-        if (QDir(folder).exists() && Application::exists()) {
-            const int answer = Application::instance()->messageBox(
+        const QString folder = formatFolder();
+        ApplicationServices* services = this->services();
+        if (QDir(folder).exists() && services) {
+            const int answer = services->messageBox(
                 tr("This is the first report that you have generated. Would you like to use the default "
                    "header and footer?"),
                 QuestionMessage, YesButton | NoButtonAnswer);
@@ -189,7 +196,7 @@ bool ReportData::prepareReport() {
         store.setValue(key, false);
     }
     (void)installLogos();
-    const QString folder = formatPath();
+    const QString folder = formatFolder();
     if (!copyFormatFile(defaultImage(), folder, folder + QStringLiteral("header.png")))
         return false;
     return copyFormatFile(defaultImage(), folder, folder + QStringLiteral("footer.png"));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "kfxcore/String.h"
 #include "kfx/report/ReportGenerator.h"
 #include "kfx/report/ReportTable.h"
+#include "kfxcore/String.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,17 +11,23 @@
 
 namespace kfx {
 
+class ApplicationServices;
+class ProjectContext;
 class ReportOptionsData;
 class ReportPictures;
 
 /// The base of the analysis layers' report content: report folders and fixed file names, the
 /// choice of writer, the order of a write and the default header and footer images. The layers
-/// fill the writer in generate().
+/// fill the writer in generate(). A report belongs to a project: it logs and asks through the
+/// project's services, and its folders are in the data folder of the application that holds it.
 class ReportData {
 public:
     enum Format { Html = 0, Rtf = 1 };
 
+    /// A report of no project: nothing is logged or asked, and the folders are in the program's
+    /// per-user data folder (userDataFolder when set).
     ReportData();
+    explicit ReportData(const ProjectContext& project);
     virtual ~ReportData();
     ReportData(const ReportData&) = delete;
     ReportData& operator=(const ReportData&) = delete;
@@ -61,12 +67,18 @@ public:
     /// not be put in place.
     bool prepareReport();
 
-    String htmlReportPath() const { return htmlReportFile_; }
-    /// The report folder ("PrintPreview" in the user's data folder), made when missing.
-    static QString printPreviewPath();
+    /// The HTML report of the window's report view, in the format folder.
+    String htmlReportPath() const { return formatFolder() + QStringLiteral("result.html"); }
+    /// The format folder of this report's project.
+    QString formatFolder() const { return formatPath(services()); }
+    /// The services of the report's project; null for a report of no project or of a project
+    /// that no application holds.
+    ApplicationServices* services() const;
+    /// The report folder ("PrintPreview" in the user data folder of the services given, or of
+    /// the program without them), made when missing.
+    static QString printPreviewPath(const ApplicationServices* services);
     /// The format folder (the report folder + "/format/").
-    static QString formatPath();
-    static QString formatFolder() { return formatPath(); }
+    static QString formatPath(const ApplicationServices* services);
     /// Copies source to destination (in the folder, made when missing) unless the destination
     /// exists. False when the source is missing or the copy failed.
     static bool copyFormatFile(const QString& source, const QString& folder, const QString& destination);
@@ -87,9 +99,9 @@ public:
     static void setPictures(ReportPictures* pictures);
     /// The installed drawer of report pictures; never null.
     static ReportPictures& pictures();
-    /// The folder that holds the report folder: the application's per-user data folder, unless
-    /// userDataFolder names another.
-    static QString userDataPath();
+    /// The folder that holds the report folder: the per-user data folder of the application whose
+    /// services are given (of the program without them), unless userDataFolder names another.
+    static QString userDataPath(const ApplicationServices* services);
     static QString& userDataFolder();
     /// The image copied to the header and footer on the way to the first report.
     static QString& defaultImage();
@@ -98,9 +110,7 @@ private:
     std::unique_ptr<ReportGenerator> generator_;
     int format_ = Html;
     ReportOptionsData* reportOptions_ = nullptr;
-    String reportFolder_;
-    QString formatFolderPath_;
-    String htmlReportFile_;
+    const ProjectContext* project_ = nullptr;
 };
 
 } // namespace kfx

@@ -195,13 +195,10 @@ QDomDocument TestInformation::resultsSkeleton() {
     return document;
 }
 
-QString TestInformation::outputText() const {
-    return Application::exists() ? Application::instance()->outputText() : QString();
-}
-
 void TestInformation::writeTestCase(QDomDocument& results, const QString& folderPath, const QString& testName,
                                     const QString& filePath, double answer, int elapsedMilliseconds,
-                                    const QString& outcome, const QString& solverText) const {
+                                    const QString& outcome, const QString& solverText,
+                                    const QString& runOutput) const {
     QDomElement suite = results.firstChildElement(QStringLiteral("testsuites"))
                             .firstChildElement(QStringLiteral("testsuite"));
     if (suite.isNull())
@@ -231,7 +228,7 @@ void TestInformation::writeTestCase(QDomDocument& results, const QString& folder
         if (!(error <= answerTol_)) {
             failures << QStringLiteral("Actual answer %1 != accepted answer %2 (error = %3 > %4)")
                             .arg(number(answer), number(answerAccepted_), number(error), number(answerTol_));
-            details << answers << QStringLiteral("Output: %1").arg(outputText());
+            details << answers << QStringLiteral("Output: %1").arg(runOutput);
         }
         if (failOnDiagnosticWarning_ && !solverText.isEmpty()) {
             const QString lower = solverText.toLower();

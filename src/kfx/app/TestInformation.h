@@ -39,12 +39,11 @@ public:
     /// The results skeleton: a "testsuites" root with one "testsuite" (a new UUID, the local time).
     static QDomDocument resultsSkeleton();
     /// Appends one "testcase" to the first "testsuite" of the results. A skipped test records only
-    /// that it was skipped; an answer of 0 against an accepted 0 is a failure.
+    /// that it was skipped; an answer of 0 against an accepted 0 is a failure, whose details quote
+    /// the run's output (its log so far).
     void writeTestCase(QDomDocument& results, const QString& folderPath, const QString& testName,
                        const QString& filePath, double answer, int elapsedMilliseconds,
-                       const QString& outcome, const QString& solverText) const;
-    /// The output text the results quote for a failed answer; the application's log by default.
-    QString outputText() const;
+                       const QString& outcome, const QString& solverText, const QString& runOutput) const;
 
     /// The checks as text lines, and replacing them from such lines (times become 0).
     QString temperatureTestsText() const;

@@ -86,8 +86,10 @@ std::unique_ptr<EventFilter> testInformationKeyFilter() {
 std::unique_ptr<EventFilter> crashTestKeyFilter() {
     return std::make_unique<MultiKeyEventFilter>(
         Qt::ShiftModifier,
-        std::vector<int>{Qt::Key_Delete, Qt::Key_C, Qt::Key_R, Qt::Key_A, Qt::Key_S, Qt::Key_H},
-        [] { KFXApplication::callCrash(); });
+        std::vector<int>{Qt::Key_Delete, Qt::Key_C, Qt::Key_R, Qt::Key_A, Qt::Key_S, Qt::Key_H}, [] {
+            if (Application* application = Application::instance())
+                KFXApplication::callCrash(*application);
+        });
 }
 
 std::vector<std::unique_ptr<EventFilter>> installApplicationKeyFilters(QObject* application) {

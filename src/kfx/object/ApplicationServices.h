@@ -13,6 +13,7 @@ class Object;
 class ProjectContext;
 class PropertyOverrides;
 class Settings;
+class ViewerCamera;
 
 /// What model code asks of the application it runs in: the log, message boxes and dialogs. The application
 /// object implements it. A model object reaches it through its own project (Object::services()),
@@ -78,6 +79,12 @@ public:
     virtual bool isShown(const ProjectContext& project) const = 0;
     /// Refreshes the window's project explorers; nothing without a window.
     virtual void updateExplorers() = 0;
+    /// The camera of the window's viewer while the window shows the project, on the views'
+    /// thread; null otherwise (another project, no viewer, a worker thread).
+    virtual ViewerCamera* cameraShowing(const ProjectContext& project) const {
+        (void)project;
+        return nullptr;
+    }
 
     // How the program runs; fixed for the process once the application is made.
     /// The command line solves a project and ends: boxes become bracketed log lines.

@@ -60,11 +60,4 @@ ViewerSelection* ViewFactory::viewerSelection() { return isViewThread() ? theVie
 void ViewFactory::setLoadRange(std::unique_ptr<LoadRange> range) { installedLoadRange() = std::move(range); }
 LoadRange* ViewFactory::loadRange() { return installedLoadRange().get(); }
 
-namespace {
-ViewerCamera* registeredCamera = nullptr;
-}
-
-ViewerCamera* ViewerCamera::instance() { return isViewThread() ? registeredCamera : nullptr; }
-void ViewerCamera::setInstance(ViewerCamera* camera) { registeredCamera = camera; }
-
 } // namespace kfx

@@ -90,7 +90,9 @@ public:
 };
 
 /// The camera of the design viewer as the load cases use it: each case keeps its own view text
-/// and 3D setting. The view layer registers its viewer; without one nothing is stored or applied.
+/// and 3D setting. The window's viewer gives its camera to the application, and a load case
+/// reaches it through its project's services only while the window shows that project; without
+/// one nothing is stored or applied.
 class ViewerCamera {
 public:
     virtual ~ViewerCamera() = default;
@@ -100,10 +102,6 @@ public:
     virtual void importView(const QString& view) = 0;
     virtual bool is3D() const = 0;
     virtual void set3D(bool on) = 0;
-
-    /// The registered camera, null without a viewer. Not owned.
-    static ViewerCamera* instance();
-    static void setInstance(ViewerCamera* camera);
 };
 
 } // namespace kfx

@@ -75,7 +75,10 @@ void open(Project& project, const QDomDocument& document, QStringList& faults) {
         }();
         if (!part)
             return;
-        Project::readTree(*part, e);
+        // The part joins the project only after its read, which reports to the project's run.
+        ReadContext read;
+        const ReadMessages messages(read, project.services());
+        Project::readTree(*part, e, read);
         if (part->parent())
             faults << QStringLiteral("%1 was attached by its file to %2 instead of the project")
                           .arg(describe(part), describe(dynamic_cast<const Object*>(part->parent())));

@@ -272,8 +272,10 @@ TEST_F(CommandLine, TheDiagnosticOptionListsModulesWithoutLoadingAny) {
     EXPECT_EQ(kfx::loadedModules(), before);
 }
 
+// The window's place goes to the preferences of the application that parses the option.
 TEST_F(CommandLine, PrepTestStoresTheWindowOfTheInterfaceTests) {
-    EXPECT_EQ(parse({"-preptest"}).finished(), 0);
+    const kfx::Application application({"vireo", "-preptest"});
+    EXPECT_EQ(application.finishedByCommandLine(), 0);
     kfx::Settings s;
     EXPECT_EQ(s.formW(), 1024);
     EXPECT_EQ(s.formH(), 768);

@@ -3,10 +3,10 @@
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/Settings.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/List.h"
 #include "kfx/object/PropertyOverrides.h"
 #include "kfx/object/XmlIO.h"
+#include "kfxcore/Exception.h"
 
 #include <QDir>
 #include <QFile>
@@ -359,10 +359,10 @@ TEST_F(Run, TheCrashKeyAnsweredNoDoesNothingAndYesThrows) {
         int answer = kfx::NoButtonAnswer;
     } user;
     kfx::Application::setMessenger(&user);
-    start({});
-    EXPECT_NO_THROW(kfx::KFXApplication::callCrash());
+    FakeApplication& app = start({});
+    EXPECT_NO_THROW(kfx::KFXApplication::callCrash(app));
     user.answer = kfx::YesButton;
-    EXPECT_THROW(kfx::KFXApplication::callCrash(), kfx::Exception);
+    EXPECT_THROW(kfx::KFXApplication::callCrash(app), kfx::Exception);
 }
 
 TEST_F(Run, LogAndSolutionLinesIgnoreADecimalCommaLocale) {

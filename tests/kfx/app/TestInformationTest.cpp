@@ -47,7 +47,7 @@ protected:
         static QDomDocument results;
         results = TestInformation::resultsSkeleton();
         record.writeTestCase(results, "walls", "wall.vireo", "tests/walls/wall.vireo", answer, 1500, outcome,
-                             solverText);
+                             solverText, "the run's log");
         return results.documentElement().firstChildElement("testsuite").firstChildElement("testcase");
     }
 
@@ -226,7 +226,7 @@ TEST_F(TestInformationTest, TestCasesRecordPassesFailuresSkipsAndCrashes) {
 
     // A results document without a suite takes nothing.
     QDomDocument empty;
-    record.writeTestCase(empty, "", "a", "a", 1, 1, "", "");
+    record.writeTestCase(empty, "", "a", "a", 1, 1, "", "", "");
     EXPECT_TRUE(empty.documentElement().isNull());
 }
 

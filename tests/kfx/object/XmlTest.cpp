@@ -3,6 +3,7 @@
 #include "kfx/app/Project.h"
 #include "kfx/object/Id.h"
 #include "kfx/object/PropertyOverrides.h"
+#include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlIO.h"
 
 #include <QDomDocument>
@@ -21,13 +22,15 @@ protected:
         document.appendChild(Project::writeTree(root, document));
         return document.toString(1);
     }
-    // A new tree read from the text as an open does.
+    // A new tree read from the text as an open does, reporting to the test's application.
     std::unique_ptr<Thing> read(const QString& text, bool* ok = nullptr,
                                 const kfx::PropertyOverrides* overrides = nullptr) {
         QDomDocument document;
         EXPECT_TRUE(document.setContent(text)) << text.toStdString();
         auto root = std::make_unique<Thing>();
-        const bool done = Project::readTree(*root, document.documentElement(), overrides);
+        kfx::ReadContext context(overrides ? *overrides : kfx::PropertyOverrides());
+        const kfx::ReadMessages messages(context, application.get());
+        const bool done = Project::readTree(*root, document.documentElement(), context);
         if (ok)
             *ok = done;
         return root;
@@ -311,10 +314,18 @@ TEST_F(Xml, MalformedInputIsReportedAndLeavesTheModelConsistent) {
 
 TEST_F(Xml, MissingObjectMessageOffersIgnoreAll) {
     messenger.answer = 1; // "Ignore All"
-    read("<vtest_Thing k='1'><vtest_Thing k='2' P='1' directLink='55'/><vtest_Thing k='3' P='1' "
-         "directLink='56'/></vtest_Thing>");
+    const QString text(
+        "<vtest_Thing k='1'><vtest_Thing k='2' P='1' directLink='55'/><vtest_Thing k='3' P='1' "
+        "directLink='56'/></vtest_Thing>");
+    read(text);
     ASSERT_EQ(messenger.boxes.size(), 1);
     EXPECT_TRUE(messenger.boxes[0].contains("(directLink, key = 55)"));
+
+    // A tree in no project, read by no one who takes its messages, asks nothing of the window.
+    messenger.boxes.clear();
+    Thing lone;
+    EXPECT_TRUE(Project::readTree(lone, element(text)));
+    EXPECT_TRUE(messenger.boxes.isEmpty()) << messenger.boxes.join("\n").toStdString();
 }
 
 TEST_F(Xml, ElementLookups) {

@@ -2,11 +2,12 @@
 
 #include "kfx/app/ReportData.h"
 #include "kfx/app/Settings.h"
-#include "kfxcore/String.h"
+#include "kfx/object/ApplicationServices.h"
 #include "kfx/report/ReportTable.h"
 #include "kfx/report/html/HtmlTable.h"
 #include "kfx/report/rtf/RtfTable.h"
 #include "kfx/report/writers/ReportWriters.h"
+#include "kfxcore/String.h"
 
 #include <QSettings>
 
@@ -53,8 +54,8 @@ struct Writer : kfx::ReportGenerator {
 };
 
 TEST_F(ReportDataTest, TheFirstReportGetsTheDefaultImagesWithoutAQuestion) {
-    kfx::ReportData data;
-    const QString format = kfx::ReportData::formatPath();
+    kfx::ReportData data(*project());
+    const QString format = kfx::ReportData::formatPath(app.get());
     EXPECT_EQ(format, path("user") + "/PrintPreview/format/");
     EXPECT_EQ(data.htmlReportPath().toQString(), format + "result.html");
     ASSERT_TRUE(data.prepareReport());
@@ -71,17 +72,17 @@ TEST_F(ReportDataTest, TheFirstReportGetsTheDefaultImagesWithoutAQuestion) {
 }
 
 TEST_F(ReportDataTest, TheQuestionComesWhenTheFormatFolderExistsAndNoIsNotYes) {
-    QDir().mkpath(kfx::ReportData::formatPath());
-    ASSERT_TRUE(writeAll(kfx::ReportData::formatPath() + "header.png", "mine"));
-    kfx::ReportData data;
+    QDir().mkpath(kfx::ReportData::formatPath(app.get()));
+    ASSERT_TRUE(writeAll(kfx::ReportData::formatPath(app.get()) + "header.png", "mine"));
+    kfx::ReportData data(*project());
     ASSERT_TRUE(data.prepareReport());
     ASSERT_EQ(messenger.boxes.size(), 1);
     EXPECT_TRUE(messenger.boxes[0].startsWith("This is the first report that you have generated."));
-    EXPECT_EQ(readAll(kfx::ReportData::formatPath() + "header.png"), "mine");
+    EXPECT_EQ(readAll(kfx::ReportData::formatPath(app.get()) + "header.png"), "mine");
 }
 
 TEST_F(ReportDataTest, CopyingAFormatFileReportsAFailedCopy) {
-    const QString format = kfx::ReportData::formatPath();
+    const QString format = kfx::ReportData::formatPath(app.get());
     EXPECT_FALSE(kfx::ReportData::copyFormatFile(path("none.png"), format, format + "a.png"));
     // The destination's folder is a file: the copy cannot be made.
     ASSERT_TRUE(writeAll(path("blocker"), "file"));
@@ -90,20 +91,20 @@ TEST_F(ReportDataTest, CopyingAFormatFileReportsAFailedCopy) {
     EXPECT_EQ(readAll(format + "a.png"), "PNG logo");
     // A missing default image stops the report.
     kfx::ReportData::defaultImage() = path("gone.png");
-    kfx::ReportData data;
+    kfx::ReportData data(*project());
     EXPECT_FALSE(data.prepareReport());
 }
 
 TEST_F(ReportDataTest, AReportIsWrittenByTheWriterOfItsFormat) {
-    kfx::ReportData data;
+    kfx::ReportData data(*project());
     EXPECT_FALSE(data.writeReport(kfx::ReportData::Rtf, path("r.rtf"), false)); // no writer
     kfx::ReportData::setGeneratorFactory([](int format) -> std::unique_ptr<kfx::ReportGenerator> {
         return format == kfx::ReportData::Rtf ? std::make_unique<Writer>() : nullptr;
     });
     EXPECT_TRUE(data.writeReport(kfx::ReportData::Rtf, path("r.rtf"), false));
     EXPECT_EQ(data.format(), kfx::ReportData::Rtf);
-    EXPECT_EQ(QString(readAll(path("r.rtf"))),
-              kfx::ReportData::formatPath() + "header.png|" + kfx::ReportData::formatPath() + "footer.png");
+    EXPECT_EQ(QString(readAll(path("r.rtf"))), kfx::ReportData::formatPath(app.get()) + "header.png|" +
+                                                   kfx::ReportData::formatPath(app.get()) + "footer.png");
     struct Cancelling : kfx::ReportData {
         bool execOptionsDialog(int, const QString&, bool) override { return false; }
     } cancelling;
@@ -115,6 +116,7 @@ TEST_F(ReportDataTest, AReportIsWrittenByTheWriterOfItsFormat) {
 /// Report content that records what the report data's factories gave it and writes a number
 /// and a list the way the layers do.
 struct Recording : kfx::ReportData {
+    using kfx::ReportData::ReportData;
     /// The class of what a factory gave; empty for nothing.
     template <class T> static std::string kind(const std::unique_ptr<T>& made) {
         return made ? typeid(*made).name() : std::string();
@@ -200,12 +202,89 @@ TEST_F(ReportDataTest, NumbersAreWrittenInTheCLocaleAndTheUsersLocaleComesBack) 
 // A writer that fails makes the write fail and says which file and why.
 TEST_F(ReportDataTest, AFailedWriteIsLoggedWithItsFile) {
     kfx::registerReportWriters();
-    Recording data;
+    Recording data(*project());
     ASSERT_TRUE(writeAll(path("blocker"), "a file, not a folder"));
     EXPECT_FALSE(data.writeReport(kfx::ReportData::Html, path("blocker/r.html"), false));
     ASSERT_FALSE(messenger.lines.isEmpty());
     EXPECT_TRUE(messenger.lines.last().contains(path("blocker/r.html")))
         << messenger.lines.last().toStdString();
+}
+
+/// The services of a run other than the application's: it keeps what it was told and answers
+/// every question with Yes.
+class OtherRun : public kfx::ApplicationServices {
+public:
+    explicit OtherRun(QString dataPath) : dataPath_(std::move(dataPath)) {}
+    ~OtherRun() override = default;
+    void log(const QString& text) override { lines << text; }
+    int messageBox(const QString& text, int, int, int, int) override {
+        boxes << text;
+        return kfx::YesButton;
+    }
+    int twoButtonBox(const QString& text, const QString&, const QString&) override {
+        boxes << text;
+        return 0;
+    }
+    int messageBoxWithButtons(const QString& text, int, const QString&, const QString&, const QString&, int,
+                              int) override {
+        boxes << text;
+        return 0;
+    }
+    void informationWithDetails(const QString& text, const QString&) override { boxes << text; }
+    kfx::Messenger& dialogs() override { return kfx::Application::messenger(); }
+    QSize availableScreenSize() const override { return {1024, 768}; }
+    QString currentStyleName() const override { return {}; }
+    QString productName() const override { return QStringLiteral("other"); }
+    void reportException(const std::exception&) override {}
+    void handleCrash(const char*, int) override {}
+    void showWarning(const QString& text) override { boxes << text; }
+    QString userDataPath() const override { return dataPath_; }
+    bool isShown(const kfx::ProjectContext&) const override { return false; }
+    void updateExplorers() override {}
+    bool isExecuteMode() const override { return false; }
+    bool isTestRun() const override { return false; }
+    bool hasExpectedAnswer() const override { return false; }
+    bool isTestOrBatchRun() const override { return false; }
+
+    QStringList lines;
+    QStringList boxes;
+
+private:
+    QString dataPath_;
+};
+
+// A report of a project that another run holds (not the one the window shows) logs, asks and
+// keeps its folders in that run; the application hears nothing of it.
+TEST_F(ReportDataTest, AReportOfAnotherRunsProjectLogsAndAsksInThatRun) {
+    kfx::ReportData::userDataFolder().clear();
+    OtherRun run(path("other"));
+    kfx::Project other;
+    // The application that took the project in has it back before it goes.
+    struct Lent {
+        kfx::Project& project;
+        kfx::ApplicationServices* holder;
+        ~Lent() { project.setServices(holder); }
+    } lent{other, other.services()};
+    other.setServices(&run);
+    kfx::ReportData report(other);
+    EXPECT_EQ(report.formatFolder(), path("other") + "/PrintPreview/format/");
+    EXPECT_EQ(report.htmlReportPath().toQString(), path("other") + "/PrintPreview/format/result.html");
+
+    EXPECT_FALSE(report.writeReport(kfx::ReportData::Rtf, path("r.rtf"), false)) << "no writer";
+    EXPECT_EQ(run.lines, QStringList{"No report writer is available for this format."});
+    ASSERT_TRUE(QDir().mkpath(report.formatFolder()));
+    ASSERT_TRUE(report.prepareReport());
+    ASSERT_EQ(run.boxes.size(), 1);
+    EXPECT_TRUE(run.boxes[0].startsWith("This is the first report that you have generated."));
+    EXPECT_EQ(readAll(report.formatFolder() + "header.png"), "PNG logo") << "Yes takes the default images";
+    EXPECT_TRUE(messenger.lines.isEmpty()) << messenger.lines.join("\n").toStdString();
+    EXPECT_TRUE(messenger.boxes.isEmpty());
+
+    // A project that no application holds has a report that tells no one.
+    other.setServices(nullptr);
+    EXPECT_FALSE(report.writeReport(kfx::ReportData::Rtf, path("r.rtf"), false));
+    EXPECT_EQ(run.lines.size(), 1);
+    EXPECT_TRUE(messenger.lines.isEmpty());
 }
 
 } // namespace

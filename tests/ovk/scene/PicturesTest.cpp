@@ -204,7 +204,7 @@ TEST_F(ExamplePictures, TheFacadeWithoutAViewerIsAStandIn) {
     SoSeparator* root = nullptr;
     {
         ovk::Viewer standIn(nullptr);
-        EXPECT_NE(kfx::ViewerCamera::instance(), nullptr);
+        EXPECT_NE(app->viewerCamera(), nullptr);
         EXPECT_NE(kfx::ViewFactory::viewerSelection(), nullptr);
         standIn.showProject(project);
         ASSERT_NE(so::Project::of(project), nullptr);
@@ -228,7 +228,7 @@ TEST_F(ExamplePictures, TheFacadeWithoutAViewerIsAStandIn) {
         project->select();
         project->deselect();
     }
-    EXPECT_EQ(kfx::ViewerCamera::instance(), nullptr) << "the seams go with the facade";
+    EXPECT_EQ(app->viewerCamera(), nullptr) << "the seams go with the facade";
     EXPECT_EQ(root->getNumChildren(), 0);
     root->unref();
 }

@@ -10,12 +10,12 @@
 #include "kfx/app/RecentFiles.h"
 #include "kfx/app/ReportData.h"
 #include "kfx/app/ShownProject.h"
-#include "kfxcore/Color.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/object/List.h"
 #include "kfx/report/ReportGenerator.h"
 #include "kfx/report/ReportTable.h"
 #include "kfx/report/writers/ReportWriters.h"
+#include "kfxcore/Color.h"
 #include "lic/AutoUpdate.h"
 #include "ovk/DiagnosticDialog.h"
 #include "ovk/ImageMixer.h"
@@ -209,7 +209,7 @@ protected:
     void SetUp() override {
         FormTest::SetUp();
         kfx::ReportData::userDataFolder() = data.path();
-        const QDir format(kfx::ReportData::formatPath());
+        const QDir format(kfx::ReportData::formatPath(nullptr));
         ASSERT_TRUE(QDir().mkpath(format.path()));
         QImage logo(8, 8, QImage::Format_RGB32);
         logo.fill(Qt::red);

@@ -98,9 +98,12 @@ QByteArray readAll(const QString& file) {
 }
 
 /// The section and table headings of the report, each on a line of its own.
-const char* const headings[] = {"About this Report", "Summary", "Geometry", "All Geometrical Objects",
-                                "Boundary Objects", "Solid Objects", "Water Table", "Water Regimes",
-                                "Materials", "Mohr-Coulomb Material(s)", "Partial Factors", "Loads",
+const char* const headings[] = {"About this Report", "Summary",
+                                "Geometry",          "All Geometrical Objects",
+                                "Boundary Objects",  "Solid Objects",
+                                "Water Table",       "Water Regimes",
+                                "Materials",         "Mohr-Coulomb Material(s)",
+                                "Partial Factors",   "Loads",
                                 "Free-Body Diagrams"};
 
 /// The last line of each page of the text pdftotext read (the page number left out).
@@ -135,9 +138,10 @@ std::vector<OfficeTable> officeTables(const QString& fodt) {
         const QDomElement properties = style.firstChildElement("style:table-cell-properties");
         if (properties.isNull())
             continue;
-        const bool all = properties.hasAttribute("fo:border") ||
-                         (properties.hasAttribute("fo:border-top") && properties.hasAttribute("fo:border-bottom") &&
-                          properties.hasAttribute("fo:border-left") && properties.hasAttribute("fo:border-right"));
+        const bool all =
+            properties.hasAttribute("fo:border") ||
+            (properties.hasAttribute("fo:border-top") && properties.hasAttribute("fo:border-bottom") &&
+             properties.hasAttribute("fo:border-left") && properties.hasAttribute("fo:border-right"));
         const auto drawn = [&](const char* side) {
             const QString value = properties.attribute(side);
             return !value.isEmpty() && value != "none";
@@ -263,12 +267,11 @@ TEST(Readers, TheCommandLineReportsReadInLibreOffice) {
 
     // LibreOffice reads each table of the report as a table of its own, and the bordered ones
     // with a border around every cell: the free-body tables, each right under its picture.
-    const Outcome flat = run(soffice,
-                             QStringList{"--headless", "--norestore",
-                                         "-env:UserInstallation=file://" + here.filePath("office"),
-                                         "--convert-to", "fodt", "--outdir", here.filePath("fodt"),
-                                         "anchor_report.rtf"},
-                             folder.path(), 600);
+    const Outcome flat = run(
+        soffice,
+        QStringList{"--headless", "--norestore", "-env:UserInstallation=file://" + here.filePath("office"),
+                    "--convert-to", "fodt", "--outdir", here.filePath("fodt"), "anchor_report.rtf"},
+        folder.path(), 600);
     ASSERT_EQ(flat.exitCode, 0) << flat.output.toStdString();
     const std::vector<OfficeTable> tables = officeTables(here.filePath("fodt/anchor_report.fodt"));
     const QString rtf = QString::fromLatin1(readAll(here.filePath("anchor_report.rtf")));
@@ -358,13 +361,13 @@ TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
         ASSERT_TRUE(application.solveProject(nullptr).hasAnswer());
         // As the report command does: the default header and footer first, then the report.
         ASSERT_TRUE(project->reportData()->prepareReport());
-        html = kfx::ReportData::formatFolder() + "result.html";
+        html = kfx::ReportData::formatPath(nullptr) + "result.html";
         ASSERT_TRUE(project->reportData()->writeReport(kfx::ReportData::Html, html, false));
     }
     kfx::ReportData::setPictures(nullptr);
     kfx::ReportData::setGeneratorFactory(nullptr);
 
-    const QDir format(kfx::ReportData::formatFolder());
+    const QDir format(kfx::ReportData::formatPath(nullptr));
     const QStringList blocks = format.entryList({"Solid*.png"});
     ASSERT_FALSE(blocks.isEmpty()) << "a solved mechanism has moving blocks";
     const QString page = QString::fromUtf8(readAll(html));
@@ -392,8 +395,9 @@ TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
     // partial factors have a column for the project's one scenario and none empty.
     const Outcome parsed =
         run(chromium,
-            {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking", "--no-first-run",
-             "--user-data-dir=" + folder.filePath("chromium"), "--dump-dom", QUrl::fromLocalFile(html).toString()},
+            {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+             "--no-first-run", "--user-data-dir=" + folder.filePath("chromium"), "--dump-dom",
+             QUrl::fromLocalFile(html).toString()},
             folder.path(), 300);
     ASSERT_EQ(parsed.exitCode, 0) << parsed.output.toStdString();
     const QRegularExpression cellPattern(QStringLiteral("<td[^>]*>(.*?)</td>"),
