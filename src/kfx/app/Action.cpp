@@ -25,7 +25,7 @@ void trace(const char* text) {
 
 /// The application that holds the history's project; null for none.
 Application* applicationOf(const ActionsStack& history) {
-    return history.project() ? dynamic_cast<Application*>(history.project()->services()) : nullptr;
+    return history.project() ? history.project()->application() : nullptr;
 }
 
 /// The window of the application that holds the history's project, while it shows that project.

@@ -19,12 +19,12 @@ ActionsStack::ActionsStack(Project* project) : project_(project) {}
 ActionsStack::~ActionsStack() { actions_.clear(); }
 
 UndoFolder* ActionsStack::folder() const {
-    auto* application = project_ ? dynamic_cast<Application*>(project_->services()) : nullptr;
+    Application* application = project_ ? project_->application() : nullptr;
     return application ? &application->undoFolder() : nullptr;
 }
 
 UndoFolder* ActionsStack::folderIfMade() const {
-    auto* application = project_ ? dynamic_cast<Application*>(project_->services()) : nullptr;
+    Application* application = project_ ? project_->application() : nullptr;
     return application && application->hasUndoFolder() ? &application->undoFolder() : nullptr;
 }
 
