@@ -204,7 +204,13 @@ struct Task::Impl {
     /// 72, so the pass after it appended as many as the early ones; a barrier on a working
     /// program of the columns the point uses (a third of them, the free ones included) took in
     /// the columns its duals priced out in rounds of 18 to 41 s each, and on only the columns
-    /// away from 0 its factorisation turned dense.
+    /// away from 0 its factorisation turned dense. Seeded from the point itself instead (no
+    /// crossover: its 1,951 columns away from 0, the 150 added and the 13,670 its duals price
+    /// nearest to zero, 18,073 of 93,001 on pass 10), the first working barrier took 2.0 s against
+    /// 7 s for the whole program, but its central duals priced out 28,553 of the columns left out,
+    /// and the second working program (75,179 columns) missed the check's gap and needed a
+    /// crossover of 32 to 124 s; seeded with three columns per row, the first still priced out 600
+    /// to 1,000.
     bool basisOfLastPoint() {
         const bool point = std::exchange(lastInteriorPoint, false);
         return carryBasis && warmStart && point && detail::crossOverToBasis(*model);
