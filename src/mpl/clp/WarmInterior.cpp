@@ -660,11 +660,13 @@ InteriorPoint warmPoint(const ClpSimplex& later, const InteriorPoint& earlier,
         for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k)
             reduced -= a.value[k] * p.y[a.index[k]];
         if (lo && up) {
-            const double range = u - l;
-            const double distance = std::min(newValue, 0.5 * range);
+            // Near the bound the reduced cost prices, its dual that reduced cost (no nearer than
+            // half the range).
+            const double z = std::max(std::fabs(reduced), mu / newValue);
+            const double distance = std::min(mu / z, 0.5 * (u - l));
             p.x[j] = reduced >= 0.0 ? l + distance : u - distance;
-            p.zl[j] = mu / (p.x[j] - l);
-            p.zu[j] = mu / (u - p.x[j]);
+            p.zl[j] = reduced >= 0.0 ? z : mu / (p.x[j] - l);
+            p.zu[j] = reduced >= 0.0 ? mu / (u - p.x[j]) : z;
         } else if (lo) {
             const double z = reduced > mu / newValue ? reduced : mu / newValue;
             p.zl[j] = z;
