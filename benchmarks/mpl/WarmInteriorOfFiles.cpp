@@ -234,7 +234,7 @@ void WarmInteriorOfFiles(benchmark::State& state) {
 
         InteriorOutcome warm;
         ClpSimplex w(r2);
-        InteriorPoint start;
+        PrimalDualPoint start;
         const Timed t3 = timed([&] {
             start = warmPoint(w, o1.kept, earlierColumn, earlierRow);
             warm = solveInterior(w, settings, start, team);

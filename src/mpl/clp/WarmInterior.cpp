@@ -348,10 +348,18 @@ double longestStep(const std::vector<double>& w, const std::vector<double>& d, c
     return alpha;
 }
 
+/// Marks the point the model holds as CLP marks its barrier's optimum: the objective of its
+/// values and an optimal status (no basis).
+bool finishOwnPoint(ClpSimplex& model) {
+    model.computeObjectiveValue();
+    model.setProblemStatus(0);
+    return true;
+}
+
 } // namespace
 
-InteriorOutcome solveInterior(ClpSimplex& model, const InteriorSettings& settings, const InteriorPoint& start,
-                              SupernodalLdl::Team& team) {
+InteriorOutcome solveInterior(ClpSimplex& model, const InteriorSettings& settings,
+                              const PrimalDualPoint& start, SupernodalLdl::Team& team) {
     InteriorOutcome out;
     Program p(model);
     const int n = p.variables();
@@ -473,7 +481,7 @@ InteriorOutcome solveInterior(ClpSimplex& model, const InteriorSettings& setting
         if (settings.keepGap > 0.0 && out.keptAt < 0 && out.gap <= settings.keepGap &&
             out.primalInfeasibility <= settings.keepGap && out.dualInfeasibility <= settings.keepGap) {
             out.keptAt = iteration;
-            InteriorPoint& k = out.kept;
+            PrimalDualPoint& k = out.kept;
             k.x.assign(it.v.begin(), it.v.begin() + nc);
             k.zl.assign(it.zl.begin(), it.zl.begin() + nc);
             k.zu.assign(it.zu.begin(), it.zu.begin() + nc);
@@ -595,14 +603,14 @@ InteriorOutcome solveInterior(ClpSimplex& model, const InteriorSettings& setting
     return out;
 }
 
-InteriorPoint warmPoint(const ClpSimplex& later, const InteriorPoint& earlier,
-                        const std::vector<int>& earlierColumn, const std::vector<int>& earlierRow) {
+PrimalDualPoint warmPoint(const ClpSimplex& later, const PrimalDualPoint& earlier,
+                          const std::vector<int>& earlierColumn, const std::vector<int>& earlierRow) {
     const int m = later.getNumRows();
     const int nc = later.getNumCols();
     const double sense = later.optimizationDirection();
     const double mu = std::max(earlier.mu, 1e-12);
     const double newValue = std::sqrt(mu);
-    InteriorPoint p;
+    PrimalDualPoint p;
     p.mu = mu;
     p.y.assign(m, 0.0);
     p.s.assign(m, 0.0);
@@ -680,6 +688,67 @@ InteriorPoint warmPoint(const ClpSimplex& later, const InteriorPoint& earlier,
         }
     }
     return p;
+}
+
+bool solveOwnInterior(ClpSimplex& program, KeptInterior& kept) {
+    const int nc = program.getNumCols();
+    const int m = program.getNumRows();
+    const bool mapped = !kept.nextColumn.empty() && static_cast<int>(kept.nextColumn.size()) == nc &&
+                        static_cast<int>(kept.nextRow.size()) == m;
+    std::vector<int> earlierColumn, earlierRow;
+    int fresh = nc;
+    if (mapped && !kept.point.empty() && kept.nextWholeColumns >= kept.wholeColumns) {
+        std::vector<int> byWhole(static_cast<std::size_t>(kept.wholeColumns), -1);
+        for (std::size_t k = 0; k < kept.column.size(); ++k)
+            if (kept.column[k] < kept.wholeColumns)
+                byWhole[kept.column[k]] = static_cast<int>(k);
+        earlierColumn.assign(nc, -1);
+        fresh = 0;
+        for (int j = 0; j < nc; ++j) {
+            const int whole = kept.nextColumn[j];
+            earlierColumn[j] = whole < kept.wholeColumns ? byWhole[whole] : -1;
+            fresh += earlierColumn[j] < 0;
+        }
+        int largestRow = -1;
+        for (const int i : kept.row)
+            largestRow = std::max(largestRow, i);
+        std::vector<int> rowByWhole(static_cast<std::size_t>(largestRow + 1), -1);
+        for (std::size_t k = 0; k < kept.row.size(); ++k)
+            rowByWhole[kept.row[k]] = static_cast<int>(k);
+        earlierRow.assign(m, -1);
+        for (int i = 0; i < m; ++i) {
+            const int whole = kept.nextRow[i];
+            earlierRow[i] = whole <= largestRow ? rowByWhole[whole] : -1;
+        }
+    }
+    const bool warm = !earlierColumn.empty() && fresh <= warmNewColumnShare * nc;
+    PrimalDualPoint start;
+    if (warm)
+        start = warmPoint(program, kept.point, earlierColumn, earlierRow);
+    InteriorSettings settings;
+    // A little tighter than CLP's barrier is run with (1e-8): the point's objective then agrees
+    // with that of CLP's to about 1e-10 relative.
+    settings.primalTolerance = 1e-9;
+    settings.dualTolerance = 1e-9;
+    settings.gapTolerance = 1e-10;
+    settings.keepGap = keptIterateGap;
+    SupernodalLdl::Team team(coresAvailable());
+    InteriorOutcome out = solveInterior(program, settings, start, team);
+    kept.iterations = out.iterations;
+    kept.warm = warm;
+    if (out.end != InteriorEnd::Optimal || out.keptAt < 0) {
+        kept.clear();
+        return out.end == InteriorEnd::Optimal && finishOwnPoint(program);
+    }
+    kept.point = std::move(out.kept);
+    if (mapped) {
+        kept.column = kept.nextColumn;
+        kept.row = kept.nextRow;
+        kept.wholeColumns = kept.nextWholeColumns;
+    } else {
+        kept.clear();
+    }
+    return finishOwnPoint(program);
 }
 
 } // namespace mpl::detail

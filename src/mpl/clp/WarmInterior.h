@@ -19,7 +19,7 @@ namespace mpl::detail {
 /// upper bounds (0 for an infinite bound). A row that is not an equality has an activity s
 /// strictly inside its bounds and duals sl and su of them; an equality row has none (0). y are
 /// the row duals, in the sense of a minimisation (a maximised program's objective is negated).
-struct InteriorPoint {
+struct PrimalDualPoint {
     std::vector<double> x, zl, zu;
     std::vector<double> s, sl, su;
     std::vector<double> y;
@@ -83,7 +83,7 @@ struct InteriorOutcome {
     double gap = 0.0;
     /// Iterations when the point kept (settings' keepGap) was reached, -1 when none was.
     int keptAt = -1;
-    InteriorPoint kept;
+    PrimalDualPoint kept;
 };
 
 /// A primal-dual interior point method with Mehrotra's predictor-corrector for a program whose
@@ -94,8 +94,8 @@ struct InteriorOutcome {
 /// dissection order. start (when not empty) is the point to start from, which must lie inside
 /// every bound (warmPoint makes one); otherwise the run starts from Mehrotra's point. Leaves the
 /// end point in the model's column values, row activities, row duals and reduced costs (no basis).
-InteriorOutcome solveInterior(ClpSimplex& model, const InteriorSettings& settings, const InteriorPoint& start,
-                              SupernodalLdl::Team& team);
+InteriorOutcome solveInterior(ClpSimplex& model, const InteriorSettings& settings,
+                              const PrimalDualPoint& start, SupernodalLdl::Team& team);
 
 /// A start for `later` from a point of an earlier program: each column and row takes the point of
 /// the earlier one it names (earlierColumn, earlierRow: -1 for none), moved inside its bounds
@@ -103,7 +103,55 @@ InteriorOutcome solveInterior(ClpSimplex& model, const InteriorSettings& setting
 /// point's central path where its reduced cost prices it up (at that reduced cost, so that its
 /// dual residual is 0), and a value of the square root of the point's mu where it does not; a new
 /// row gets a dual of 0.
-InteriorPoint warmPoint(const ClpSimplex& later, const InteriorPoint& earlier,
-                        const std::vector<int>& earlierColumn, const std::vector<int>& earlierRow);
+PrimalDualPoint warmPoint(const ClpSimplex& later, const PrimalDualPoint& earlier,
+                          const std::vector<int>& earlierColumn, const std::vector<int>& earlierRow);
+
+/// The iterate a pass solve kept for the next pass of the same problem, with the columns and rows
+/// of the whole program that the program it belongs to holds (the reduced program's, which change
+/// from pass to pass as the elimination does), and those of the program the next solve runs on.
+/// Belongs to the one model whose passes it carries (a solver back end's), never to the process.
+struct KeptInterior {
+    PrimalDualPoint point;
+    std::vector<int> column; ///< whole program's column of each of the point's columns
+    std::vector<int> row;    ///< whole program's row of each of the point's rows
+    int wholeColumns = 0;    ///< columns of the whole program then
+    /// Set by the solve before it runs: the program about to be solved, by the whole program's
+    /// columns and rows (empty: the program is the whole one, in its own numbering).
+    std::vector<int> nextColumn, nextRow;
+    int nextWholeColumns = 0;
+    /// Iterations of the last run (for the logs and tools), and whether it started warm.
+    int iterations = 0;
+    bool warm = false;
+    void clear() {
+        point = {};
+        column.clear();
+        row.clear();
+        wholeColumns = 0;
+    }
+};
+
+/// The least rows of a pass program worth solving by solveOwnInterior rather than CLP's barrier:
+/// on the late passes of the anchor at 4,000 nodes (11,636 rows, about
+/// 91,000 columns, 4 to 150 columns new to the pass) it converged warm in 6 to 8 iterations and
+/// 1.2 to 1.6 s where CLP's barrier took 26 to 28 iterations and 5.5 to 6.1 s; cold it takes as
+/// many iterations as CLP's.
+constexpr int ownInteriorRows = 10000;
+
+/// A pass starts warm from the kept iterate when at most this share of its columns are new to it:
+/// on the anchor at 4,000 nodes a start with 940 new columns of 90,817 took 14 iterations against
+/// 30 cold, and one with 4,450 or 7,116 new took 38 against 28 to 31.
+constexpr double warmNewColumnShare = 0.02;
+
+/// The relative gap at which a pass keeps its iterate for the next one: on the anchor at 4,000
+/// nodes 1e-3 started the next pass in 14 iterations, 1e-2 in 16 and 1e-4 in 20.
+constexpr double keptIterateGap = 1e-3;
+
+/// Solves the program by the interior point, warm from the kept iterate where the next program's
+/// columns and rows map onto it and few of its columns are new (warmNewColumnShare), else cold, and
+/// keeps its iterate at keptIterateGap for the next solve. True when it ended optimal to its
+/// tolerances: the model then holds its point (values, activities, duals, reduced costs, its
+/// objective and an optimal status, no basis), which the caller checks. Otherwise the kept iterate
+/// is dropped and the model's values are the run's last point, of no use.
+bool solveOwnInterior(ClpSimplex& program, KeptInterior& kept);
 
 } // namespace mpl::detail

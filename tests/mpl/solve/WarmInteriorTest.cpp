@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numeric>
 #include <vector>
@@ -130,7 +131,7 @@ TEST(WarmInterior, StartsWarmFromTheKeptIterateOfTheProgramBeforeColumnsWereAppe
         std::vector<int> earlierColumn(c.columns, -1), earlierRow(c.rows);
         std::iota(earlierColumn.begin(), earlierColumn.begin() + leading, 0);
         std::iota(earlierRow.begin(), earlierRow.end(), 0);
-        const InteriorPoint start = warmPoint(second, earlier.kept, earlierColumn, earlierRow);
+        const PrimalDualPoint start = warmPoint(second, earlier.kept, earlierColumn, earlierRow);
         for (int j = 0; j < c.columns; ++j) {
             EXPECT_GT(start.x[j], second.getColLower()[j]) << j;
             if (finiteBound(second.getColUpper()[j])) {
@@ -143,6 +144,48 @@ TEST(WarmInterior, StartsWarmFromTheKeptIterateOfTheProgramBeforeColumnsWereAppe
         ClpSimplex warmModel(second);
         const InteriorOutcome warm = solveInterior(warmModel, {}, start, team);
         expectOptimum(warm, secondOptimum, "second, warm");
+    }
+}
+
+// A pass solve keeps its iterate with the whole program's columns and rows of its program: the
+// next program starts warm from it where few of its columns are new (here 2 of 120, given in
+// another order than before), cold where many are (40 of 120), and each ends on the simplex's
+// optimum with an optimal status and its objective in the model.
+TEST(WarmInterior, APassStartsWarmFromTheIterateTheLastPassKeptWhereFewOfItsColumnsAreNew) {
+    const test::LpData lp = test::randomLp(40, 120, 4, 7, 40);
+    struct Case {
+        int earlierColumns;
+        bool warm;
+    };
+    for (const Case c : {Case{118, true}, Case{80, false}}) {
+        SCOPED_TRACE(c.earlierColumns);
+        KeptInterior kept;
+        ClpSimplex first;
+        load(first, lp, c.earlierColumns);
+        kept.nextColumn.resize(c.earlierColumns);
+        std::iota(kept.nextColumn.begin(), kept.nextColumn.end(), 0);
+        kept.nextRow.resize(40);
+        std::iota(kept.nextRow.begin(), kept.nextRow.end(), 0);
+        kept.nextWholeColumns = c.earlierColumns;
+        ASSERT_TRUE(solveOwnInterior(first, kept));
+        EXPECT_FALSE(kept.warm);
+        ASSERT_FALSE(kept.point.empty());
+        EXPECT_EQ(kept.column, kept.nextColumn);
+
+        // The next program holds the columns in reverse order, the new ones among them.
+        test::LpData reversed = lp;
+        std::reverse(reversed.columns.begin(), reversed.columns.end());
+        ClpSimplex second;
+        load(second, reversed, 120);
+        kept.nextColumn.resize(120);
+        for (int j = 0; j < 120; ++j)
+            kept.nextColumn[j] = 119 - j;
+        kept.nextWholeColumns = 120;
+        ASSERT_TRUE(solveOwnInterior(second, kept));
+        EXPECT_EQ(kept.warm, c.warm);
+        EXPECT_EQ(second.status(), 0);
+        const double optimum = simplexOptimum(second);
+        EXPECT_NEAR(second.objectiveValue(), optimum, 1e-7 * (1.0 + std::fabs(optimum)));
     }
 }
 
