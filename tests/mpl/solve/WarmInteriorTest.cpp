@@ -1,0 +1,193 @@
+#include "mpl/clp/WarmInterior.h"
+
+#include "mpl/clp/CheckedSolve.h"
+#include "mpl/support/RandomLp.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+#include <vector>
+
+namespace mpl::detail {
+namespace {
+
+/// The first `columns` columns of lp, with all its rows.
+void load(ClpSimplex& model, const test::LpData& lp, int columns) {
+    const int rows = static_cast<int>(lp.rhs.size());
+    std::vector<CoinBigIndex> start{0};
+    std::vector<int> index;
+    std::vector<double> value, lower, upper, cost;
+    for (int j = 0; j < columns; ++j) {
+        const test::LpData::Column& c = lp.columns[j];
+        for (const auto& [row, v] : c.entries) {
+            index.push_back(row);
+            value.push_back(v);
+        }
+        start.push_back(static_cast<CoinBigIndex>(index.size()));
+        lower.push_back(c.lower);
+        upper.push_back(c.upper >= 1e30 ? COIN_DBL_MAX : c.upper);
+        cost.push_back(c.cost);
+    }
+    std::vector<double> rowLower(rows), rowUpper(rows);
+    for (int i = 0; i < rows; ++i) {
+        rowLower[i] = lp.type[i] == 'L' ? -COIN_DBL_MAX : lp.rhs[i];
+        rowUpper[i] = lp.type[i] == 'G' ? COIN_DBL_MAX : lp.rhs[i];
+    }
+    model.messageHandler()->setLogLevel(0);
+    model.loadProblem(columns, rows, start.data(), index.data(), value.data(), lower.data(), upper.data(),
+                      cost.data(), rowLower.data(), rowUpper.data());
+}
+
+double simplexOptimum(const ClpSimplex& program) {
+    ClpSimplex copy(program);
+    copy.messageHandler()->setLogLevel(0);
+    copy.dual();
+    EXPECT_EQ(copy.status(), 0);
+    return copy.objectiveValue();
+}
+
+void expectOptimum(const InteriorOutcome& out, double optimum, const char* what) {
+    EXPECT_EQ(out.end, InteriorEnd::Optimal) << what;
+    EXPECT_NEAR(out.primalObjective, optimum, 1e-7 * (1.0 + std::fabs(optimum))) << what;
+    EXPECT_NEAR(out.dualObjective, optimum, 1e-7 * (1.0 + std::fabs(optimum))) << what;
+}
+
+// Every kind of column and row the method takes: a free column (the load factor of a layout), a
+// column with an upper bound, an equality, a one-sided and a ranged row, minimised and maximised.
+// Maximise lambda = x1 + x2 with x1 + 2 x2 <= 4, x1 <= 3 and 1 <= x1 - x2 <= 10: x1 = 3, x2 = 0.5,
+// lambda = 3.5, and the duals are those of the two rows that hold.
+TEST(WarmInterior, ReachesTheOptimumOfASmallProgramWithEveryKindOfColumnAndRow) {
+    for (const double sense : {1.0, -1.0}) {
+        ClpSimplex model;
+        model.messageHandler()->setLogLevel(0);
+        // Columns: lambda (free), x1 in [0, 3], x2 >= 0.
+        const CoinBigIndex start[] = {0, 1, 4, 7};
+        const int index[] = {0, 0, 1, 2, 0, 1, 2};
+        const double value[] = {1.0, -1.0, 1.0, 1.0, -1.0, 2.0, -1.0};
+        const double lower[] = {-COIN_DBL_MAX, 0.0, 0.0};
+        const double upper[] = {COIN_DBL_MAX, 3.0, COIN_DBL_MAX};
+        const double cost[] = {-sense, 0.0, 0.0};
+        const double rowLower[] = {0.0, -COIN_DBL_MAX, 1.0};
+        const double rowUpper[] = {0.0, 4.0, 10.0};
+        model.loadProblem(3, 3, start, index, value, lower, upper, cost, rowLower, rowUpper);
+        model.setOptimizationDirection(sense);
+        SupernodalLdl::Team team(1);
+        const InteriorOutcome out = solveInterior(model, {}, {}, team);
+        SCOPED_TRACE(sense);
+        EXPECT_EQ(out.end, InteriorEnd::Optimal);
+        EXPECT_NEAR(out.primalObjective, -3.5 * sense, 1e-7);
+        EXPECT_NEAR(model.getColSolution()[0], 3.5, 1e-6);
+        EXPECT_NEAR(model.getColSolution()[1], 3.0, 1e-6);
+        EXPECT_NEAR(model.getColSolution()[2], 0.5, 1e-6);
+        // The point left in the model is priced as CLP prices its own, c - A'y in the model's sense.
+        EXPECT_NEAR(model.getRowPrice()[1], -0.5 * sense, 1e-6);
+        EXPECT_NEAR(model.getReducedCost()[1], -0.5 * sense, 1e-6);
+        EXPECT_TRUE(checkSolution(model).ok) << checkSolution(model).reason;
+    }
+}
+
+// Random feasible and bounded programs (one-sided and equality rows, columns bounded on one or
+// both sides), each solved first without its last few columns (as a late pass of a layout adds a
+// few members) keeping an iterate, then whole, cold and warm from that iterate: each reaches the
+// simplex's optimum, and the start lies inside every bound with the kept columns where the kept
+// iterate had them; the appended columns are random ones that move the optimum, or dearer copies
+// of columns already there (the new candidates a pass adds mostly stay at zero).
+TEST(WarmInterior, StartsWarmFromTheKeptIterateOfTheProgramBeforeColumnsWereAppended) {
+    struct Case {
+        int rows, columns, perColumn, appended;
+        bool dearerCopies;
+        unsigned seed;
+        int threads;
+    };
+    for (const Case c : {Case{30, 90, 4, 2, false, 1, 1}, Case{60, 240, 5, 6, false, 2, 3},
+                         Case{120, 400, 4, 10, true, 3, 1}, Case{200, 900, 6, 12, true, 4, 3}}) {
+        SCOPED_TRACE(c.seed);
+        const int leading = c.columns - c.appended;
+        test::LpData lp = test::randomLp(c.rows, c.columns, c.perColumn, c.seed, leading / 2);
+        if (c.dearerCopies)
+            for (int j = leading; j < c.columns; ++j) {
+                lp.columns[j] = lp.columns[j - leading];
+                lp.columns[j].cost += 0.5 + std::fabs(lp.columns[j].cost);
+            }
+        ClpSimplex first, second;
+        load(first, lp, leading);
+        load(second, lp, c.columns);
+        const double firstOptimum = simplexOptimum(first);
+        const double secondOptimum = simplexOptimum(second);
+        SupernodalLdl::Team team(c.threads);
+        InteriorSettings keeping;
+        keeping.keepGap = 1e-3;
+        const InteriorOutcome earlier = solveInterior(first, keeping, {}, team);
+        expectOptimum(earlier, firstOptimum, "first, cold");
+        ASSERT_GE(earlier.keptAt, 0);
+        EXPECT_LT(earlier.keptAt, earlier.iterations);
+
+        ClpSimplex coldModel(second);
+        const InteriorOutcome cold = solveInterior(coldModel, {}, {}, team);
+        expectOptimum(cold, secondOptimum, "second, cold");
+
+        std::vector<int> earlierColumn(c.columns, -1), earlierRow(c.rows);
+        std::iota(earlierColumn.begin(), earlierColumn.begin() + leading, 0);
+        std::iota(earlierRow.begin(), earlierRow.end(), 0);
+        const PrimalDualPoint start = warmPoint(second, earlier.kept, earlierColumn, earlierRow);
+        for (int j = 0; j < c.columns; ++j) {
+            EXPECT_GT(start.x[j], second.getColLower()[j]) << j;
+            if (finiteBound(second.getColUpper()[j])) {
+                EXPECT_LT(start.x[j], second.getColUpper()[j]) << j;
+            }
+            if (j < leading) {
+                EXPECT_EQ(start.x[j], earlier.kept.x[j]) << j;
+            }
+        }
+        ClpSimplex warmModel(second);
+        const InteriorOutcome warm = solveInterior(warmModel, {}, start, team);
+        expectOptimum(warm, secondOptimum, "second, warm");
+    }
+}
+
+// A pass solve keeps its iterate with the whole program's columns and rows of its program: the
+// next program starts warm from it where few of its columns are new (here 2 of 120, given in
+// another order than before), cold where many are (40 of 120), and each ends on the simplex's
+// optimum with an optimal status and its objective in the model.
+TEST(WarmInterior, APassStartsWarmFromTheIterateTheLastPassKeptWhereFewOfItsColumnsAreNew) {
+    const test::LpData lp = test::randomLp(40, 120, 4, 7, 40);
+    struct Case {
+        int earlierColumns;
+        bool warm;
+    };
+    for (const Case c : {Case{118, true}, Case{80, false}}) {
+        SCOPED_TRACE(c.earlierColumns);
+        KeptInterior kept;
+        ClpSimplex first;
+        load(first, lp, c.earlierColumns);
+        kept.nextColumn.resize(c.earlierColumns);
+        std::iota(kept.nextColumn.begin(), kept.nextColumn.end(), 0);
+        kept.nextRow.resize(40);
+        std::iota(kept.nextRow.begin(), kept.nextRow.end(), 0);
+        kept.nextWholeColumns = c.earlierColumns;
+        ASSERT_TRUE(solveOwnInterior(first, kept));
+        EXPECT_FALSE(kept.warm);
+        ASSERT_FALSE(kept.point.empty());
+        EXPECT_EQ(kept.column, kept.nextColumn);
+
+        // The next program holds the columns in reverse order, the new ones among them.
+        test::LpData reversed = lp;
+        std::reverse(reversed.columns.begin(), reversed.columns.end());
+        ClpSimplex second;
+        load(second, reversed, 120);
+        kept.nextColumn.resize(120);
+        for (int j = 0; j < 120; ++j)
+            kept.nextColumn[j] = 119 - j;
+        kept.nextWholeColumns = 120;
+        ASSERT_TRUE(solveOwnInterior(second, kept));
+        EXPECT_EQ(kept.warm, c.warm);
+        EXPECT_EQ(second.status(), 0);
+        const double optimum = simplexOptimum(second);
+        EXPECT_NEAR(second.objectiveValue(), optimum, 1e-7 * (1.0 + std::fabs(optimum)));
+    }
+}
+
+} // namespace
+} // namespace mpl::detail
