@@ -244,6 +244,33 @@ void WarmInteriorOfFiles(benchmark::State& state) {
         state.counters["cold_iterations"] = cold.iterations;
         state.counters["warm_iterations"] = warm.iterations;
 
+        if (envDouble("WARM_INTERIOR_CHECKED", 0.0) != 0.0) {
+            // The two passes through the checked solve, as the task runs them: the first keeps
+            // its iterate, the second starts from it.
+            KeptInterior kept;
+            SolveOptions passOptions = options;
+            passOptions.keptInterior = &kept;
+            ClpSimplex whole1(first), whole2(second);
+            SolveOutcome out1, out2;
+            const Timed c1 = timed([&] { out1 = solveReducedChecked(whole1, passOptions); });
+            std::printf("checked first:  %s%s, %d iterations (%s) in %.2f s wall %.2f s cpu, objective %.12g\n",
+                        out1.verified ? "verified" : "NOT verified", out1.basic ? ", a basis" : "",
+                        kept.iterations, kept.warm ? "warm" : "cold", c1.wall, c1.cpu, out1.check.primalObjective);
+            passOptions.reduction = out1.reduction();
+            const Timed c2 = timed([&] { out2 = solveReducedChecked(whole2, passOptions); });
+            std::printf("checked second: %s%s, %d iterations (%s) in %.2f s wall %.2f s cpu, objective %.12g\n",
+                        out2.verified ? "verified" : "NOT verified", out2.basic ? ", a basis" : "",
+                        kept.iterations, kept.warm ? "warm" : "cold", c2.wall, c2.cpu, out2.check.primalObjective);
+            SolveOptions clpOptions = options;
+            clpOptions.reduction = out1.reduction();
+            ClpSimplex whole3(second);
+            SolveOutcome out3;
+            const Timed c3 = timed([&] { out3 = solveReducedChecked(whole3, clpOptions); });
+            std::printf("checked second by CLP's barrier: %s%s in %.2f s wall %.2f s cpu, objective %.12g\n",
+                        out3.verified ? "verified" : "NOT verified", out3.basic ? ", a basis" : "", c3.wall,
+                        c3.cpu, out3.check.primalObjective);
+            continue;
+        }
         if (envDouble("WARM_INTERIOR_CLP", 1.0) != 0.0) {
             ClpSimplex c(r2);
             BarrierEnd end{};

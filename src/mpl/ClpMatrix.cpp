@@ -5,6 +5,7 @@
 #include "mpl/clp/CheckedSolve.h"
 #include "mpl/clp/EventHandler.h"
 #include "mpl/clp/ReducedSolve.h"
+#include "mpl/clp/WarmInterior.h"
 
 #include "kfxcore/Feedback.h"
 
@@ -141,6 +142,7 @@ struct ClpMatrix::Impl {
         lastOptimal = false;
         lastInteriorPoint = false;
         barrierGaveUp = false;
+        keptInterior.clear();
     }
     /// With the basis carried, the interior point the last solve of the problem ended on is
     /// crossed over to a basis of its own program before this solve's changes reach the model.
@@ -185,6 +187,9 @@ struct ClpMatrix::Impl {
     bool barrierGaveUp = false;
     /// The elimination the first solve of lastProblem chose, kept for its later solves.
     detail::SolveOptions::Reduction reduction = detail::SolveOptions::Reduction::Choose;
+    /// The interior point's iterate the last solve of lastProblem kept, for the next one to start
+    /// from.
+    detail::KeptInterior keptInterior;
     int recoveries = 0;
 };
 
@@ -502,7 +507,10 @@ SolveResult ClpMatrix::solve(kfx::Feedback& feedback) {
             return {CallStatus::Refused, 0.0};
         }
         const FeedbackScope scope(d_->eventHandler(), feedback);
-        const detail::SolveOptions options = d_->options(changes, problem);
+        detail::SolveOptions options = d_->options(changes, problem);
+        if (problem != d_->lastProblem)
+            d_->keptInterior.clear();
+        options.keptInterior = &d_->keptInterior;
         const detail::SolveOutcome outcome = detail::solveReducedChecked(*d_->model, options);
         if (outcome.recovered)
             ++d_->recoveries;

@@ -4,6 +4,7 @@
 #include "mpl/clp/EventHandler.h"
 #include "mpl/clp/Polish.h"
 #include "mpl/clp/SiftedSolve.h"
+#include "mpl/clp/WarmInterior.h"
 
 #include <ClpDualRowSteepest.hpp>
 #include <CoinPackedMatrix.hpp>
@@ -350,6 +351,15 @@ struct RunEnd {
 /// with free columns).
 RunEnd runInterior(ClpSimplex& model, const SolveOptions& options) {
     RunEnd end;
+    if (options.keptInterior && model.getNumRows() >= ownInteriorRows &&
+        solveOwnInterior(model, *options.keptInterior)) {
+        if (options.crossover)
+            crossOver(model);
+        else
+            end.interiorPoint = true;
+        end.status = statusOf(model);
+        return end;
+    }
     const SavedBasis saved(model);
     // On a 2:1 slope at 2,000 nodes (7,259 rows) the barrier ran off on the third pass: the
     // crossover from the second pass's point took 20 s, the dual simplex from scratch 250 s.

@@ -9,6 +9,8 @@
 
 namespace mpl::detail {
 
+struct KeptInterior;
+
 /// CLP treats bounds beyond this as infinite.
 constexpr double infiniteBound = 1e27;
 
@@ -153,6 +155,11 @@ struct SolveOptions {
     /// bases come back on the same kind of program.
     enum class Reduction { Choose, Plain, Chained };
     Reduction reduction = Reduction::Choose;
+    /// Interior point only: when given, a program of at least ownInteriorRows rows goes by the
+    /// interior point of our own, warm from the iterate the last pass of the problem kept there,
+    /// which it replaces (WarmInterior.h); its point is checked, mended and crossed over as a
+    /// barrier's is. When that ends short, CLP's barrier runs as without.
+    KeptInterior* keptInterior = nullptr;
 };
 
 /// The optimiser a caller asks for.

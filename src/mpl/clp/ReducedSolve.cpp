@@ -3,6 +3,7 @@
 #include "mpl/clp/Barrier.h"
 #include "mpl/clp/Polish.h"
 #include "mpl/clp/SiftedSolve.h"
+#include "mpl/clp/WarmInterior.h"
 
 #include <CoinPackedMatrix.hpp>
 
@@ -454,6 +455,10 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
     // (a Medium footing: 10 s of simplex scaled against 3 s unscaled).
     SolveOptions inner = options;
     inner.scaling = false;
+    if (options.keptInterior) {
+        options.keptInterior->nextColumn.clear();
+        options.keptInterior->nextRow.clear();
+    }
     const bool pointOnly = options.algorithm == Algorithm::Interior && !options.crossover;
     const ChosenElimination chosen =
         chooseElimination(model, true, options.reduction, pointOnly ? &inner : nullptr);
@@ -474,6 +479,11 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
     // A layout that may hold no mechanism keeps it: at friction angles of 80 to 89.999 degrees
     // sifting settled the locked first pass in 0.2 to 0.4 s, where the barrier stalled and the
     // dual simplex after it took 0.7 to 1.6 s.
+    if (options.keptInterior) {
+        options.keptInterior->nextColumn = reduced.column;
+        options.keptInterior->nextRow = reduced.row;
+        options.keptInterior->nextWholeColumns = model.getNumCols();
+    }
     const bool sifted = !(e.chained && pointOnly) || options.barrierStallIterations > 0;
     SolveOutcome out = sifted ? solveChecked(reduced.model, inner) : solveWhole(reduced.model, inner);
     out.chained = e.chained;
@@ -482,6 +492,9 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
         return out;
     }
     SolveOptions whole = options;
+    // The whole program settles what the reduced one left open as it did before the interior
+    // point of our own.
+    whole.keptInterior = nullptr;
     if (out.optimal()) {
         restoreSolution(model, e, reduced);
         out.check = checkSolution(model);

@@ -109,7 +109,7 @@ PrimalDualPoint warmPoint(const ClpSimplex& later, const PrimalDualPoint& earlie
 /// The iterate a pass solve kept for the next pass of the same problem, with the columns and rows
 /// of the whole program that the program it belongs to holds (the reduced program's, which change
 /// from pass to pass as the elimination does), and those of the program the next solve runs on.
-/// Belongs to the one model whose passes it carries (a solver back end's), never to the process.
+/// Owned by the solver back end of one matrix and handed to its solves (SolveOptions).
 struct KeptInterior {
     PrimalDualPoint point;
     std::vector<int> column; ///< whole program's column of each of the point's columns
@@ -130,8 +130,8 @@ struct KeptInterior {
     }
 };
 
-/// The least rows of a pass program worth solving by solveOwnInterior rather than CLP's barrier:
-/// on the late passes of the anchor at 4,000 nodes (11,636 rows, about
+/// Programs with at least this many rows go by the interior point of our own when the solve
+/// carries a KeptInterior: on the late passes of the anchor at 4,000 nodes (11,636 rows, about
 /// 91,000 columns, 4 to 150 columns new to the pass) it converged warm in 6 to 8 iterations and
 /// 1.2 to 1.6 s where CLP's barrier took 26 to 28 iterations and 5.5 to 6.1 s; cold it takes as
 /// many iterations as CLP's.

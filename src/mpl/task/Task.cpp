@@ -2,6 +2,7 @@
 
 #include "mpl/clp/CheckedSolve.h"
 #include "mpl/clp/ReducedSolve.h"
+#include "mpl/clp/WarmInterior.h"
 #include "mpl/task/ProblemFiles.h"
 
 #include <ClpConfig.h>
@@ -139,6 +140,9 @@ struct Task::Impl {
     bool smallStart = false;
     /// The elimination the first optimisation of this problem chose, kept for the later ones.
     detail::SolveOptions::Reduction reduction = detail::SolveOptions::Reduction::Choose;
+    /// The interior point's iterate the last optimisation of this model kept, for the next one to
+    /// start from.
+    detail::KeptInterior keptInterior;
     /// Whether an optimisation has run on this model.
     bool optimised = false;
 
@@ -188,6 +192,7 @@ struct Task::Impl {
         barrierGaveUp = false;
         smallStart = false;
         reduction = detail::SolveOptions::Reduction::Choose;
+        keptInterior.clear();
         optimised = false;
     }
 
@@ -649,6 +654,7 @@ Response Task::optimize() {
             detail::chooseOptions(choices[d.algorithm], d.warmStart && warmBasis, d.columnsAdded, d.rowsAdded,
                                   d.scaling != 0, d.rows, d.barrierGaveUp || d.carryBasis, d.smallStart);
         options.reduction = d.reduction;
+        options.keptInterior = &d.keptInterior;
         if (d.barrierStallWatch)
             options.barrierStallIterations = detail::SolveOptions::stallIterations;
         // Rows and columns appended since the last optimisation (also by a problem file written
