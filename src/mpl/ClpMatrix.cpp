@@ -142,7 +142,7 @@ struct ClpMatrix::Impl {
         lastOptimal = false;
         lastInteriorPoint = false;
         barrierGaveUp = false;
-        keptInterior.clear();
+        keptInterior = {};
     }
     /// With the basis carried, the interior point the last solve of the problem ended on is
     /// crossed over to a basis of its own program before this solve's changes reach the model.
@@ -509,7 +509,7 @@ SolveResult ClpMatrix::solve(kfx::Feedback& feedback) {
         const FeedbackScope scope(d_->eventHandler(), feedback);
         detail::SolveOptions options = d_->options(changes, problem);
         if (problem != d_->lastProblem)
-            d_->keptInterior.clear();
+            d_->keptInterior = {};
         options.keptInterior = &d_->keptInterior;
         const detail::SolveOutcome outcome = detail::solveReducedChecked(*d_->model, options);
         if (outcome.recovered)

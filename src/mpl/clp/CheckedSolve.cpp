@@ -351,8 +351,8 @@ struct RunEnd {
 /// with free columns).
 RunEnd runInterior(ClpSimplex& model, const SolveOptions& options) {
     RunEnd end;
-    if (options.keptInterior && model.getNumRows() >= ownInteriorRows &&
-        solveOwnInterior(model, *options.keptInterior)) {
+    if (options.keptInterior && options.keptInterior->fewNewColumns && options.barrierStallIterations == 0 &&
+        model.getNumRows() >= ownInteriorRows && solveOwnInterior(model, *options.keptInterior)) {
         if (options.crossover)
             crossOver(model);
         else

@@ -447,6 +447,8 @@ bool restoreMended(ClpSimplex& model, const Elimination& e, ReducedProgram& redu
 }
 
 SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options) {
+    if (options.keptInterior)
+        options.keptInterior->notePass(model.getNumCols());
     if (!model.primalColumnSolution() || !model.dualRowSolution() || !model.dualColumnSolution() ||
         !model.primalRowSolution())
         return solveChecked(model, options);

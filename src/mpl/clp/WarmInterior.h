@@ -106,6 +106,11 @@ InteriorOutcome solveInterior(ClpSimplex& model, const InteriorSettings& setting
 PrimalDualPoint warmPoint(const ClpSimplex& later, const PrimalDualPoint& earlier,
                           const std::vector<int>& earlierColumn, const std::vector<int>& earlierRow);
 
+/// A pass starts warm from the kept iterate when at most this share of its columns are new to it:
+/// on the anchor at 4,000 nodes a start with 940 new columns of 90,817 took 14 iterations against
+/// 30 cold, and one with 4,450 or 7,116 new took 38 against 28 to 31.
+constexpr double warmNewColumnShare = 0.02;
+
 /// The iterate a pass solve kept for the next pass of the same problem, with the columns and rows
 /// of the whole program that the program it belongs to holds (the reduced program's, which change
 /// from pass to pass as the elimination does), and those of the program the next solve runs on.
@@ -122,6 +127,19 @@ struct KeptInterior {
     /// Iterations of the last run (for the logs and tools), and whether it started warm.
     int iterations = 0;
     bool warm = false;
+    /// Columns of the whole program at the last solve of the problem, whichever method solved it,
+    /// and whether the solve about to run appends at most warmNewColumnShare of its columns to it
+    /// (false on the first solve). Only such a pass goes by the interior point of our own: the
+    /// passes that add many members keep CLP's barrier and the path of members it leads to, and
+    /// the first pass after them starts the iterate that the next ones start warm from.
+    int previousWholeColumns = 0;
+    bool fewNewColumns = false;
+    /// Records the pass about to be solved on a whole program of this many columns.
+    void notePass(int wholeColumns) {
+        const int added = wholeColumns - previousWholeColumns;
+        fewNewColumns = previousWholeColumns > 0 && added >= 0 && added <= warmNewColumnShare * wholeColumns;
+        previousWholeColumns = wholeColumns;
+    }
     void clear() {
         point = {};
         column.clear();
@@ -137,10 +155,6 @@ struct KeptInterior {
 /// many iterations as CLP's.
 constexpr int ownInteriorRows = 10000;
 
-/// A pass starts warm from the kept iterate when at most this share of its columns are new to it:
-/// on the anchor at 4,000 nodes a start with 940 new columns of 90,817 took 14 iterations against
-/// 30 cold, and one with 4,450 or 7,116 new took 38 against 28 to 31.
-constexpr double warmNewColumnShare = 0.02;
 
 /// The relative gap at which a pass keeps its iterate for the next one: on the anchor at 4,000
 /// nodes 1e-3 started the next pass in 14 iterations, 1e-2 in 16 and 1e-4 in 20.

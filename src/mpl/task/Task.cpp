@@ -192,7 +192,7 @@ struct Task::Impl {
         barrierGaveUp = false;
         smallStart = false;
         reduction = detail::SolveOptions::Reduction::Choose;
-        keptInterior.clear();
+        keptInterior = {};
         optimised = false;
     }
 

@@ -189,5 +189,24 @@ TEST(WarmInterior, APassStartsWarmFromTheIterateTheLastPassKeptWhereFewOfItsColu
     }
 }
 
+TEST(WarmInterior, OnlyAPassThatAppendsFewColumnsToTheLastOneGoesByItsOwnInteriorPoint) {
+    // Whole-program columns of the successive passes of one problem, and whether each may go by
+    // the interior point of our own.
+    struct Step {
+        int wholeColumns;
+        bool few;
+    };
+    KeptInterior kept;
+    for (const Step s : {Step{1000, false}, Step{1010, true}, Step{1250, false}, Step{1250, true},
+                         Step{1275, true}, Step{1200, false}, Step{1300, false}}) {
+        SCOPED_TRACE(s.wholeColumns);
+        kept.notePass(s.wholeColumns);
+        EXPECT_EQ(kept.fewNewColumns, s.few);
+    }
+    kept = {};
+    kept.notePass(1300);
+    EXPECT_FALSE(kept.fewNewColumns);
+}
+
 } // namespace
 } // namespace mpl::detail
