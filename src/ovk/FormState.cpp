@@ -115,6 +115,11 @@ void Form::setLockedState() {
 }
 
 void Form::setUnlockedState() {
+    // Unlock is offered only while the window shows a locked project. Every project replaced or
+    // deleted unlocks itself on the way out (an undo snapshot reopened in the shown one's place
+    // does so at each Undo and Redo): the window is brought to the unlocked state then too, but
+    // says "Unlocked." only when it showed a lock.
+    const bool showedLock = !unlockAction || unlockAction->isEnabled();
     if (scenarioTabs_ && !(ScenarioTabs::mode() & 1))
         scenarioTabs_->hideTabs();
     markSolvedTab(-1);
@@ -139,7 +144,8 @@ void Form::setUnlockedState() {
     enableReport(false);
     solvedFlag = false;
     setStatusLabel(QString());
-    showStatusMessage(tr("Unlocked."), 5000);
+    if (showedLock)
+        showStatusMessage(tr("Unlocked."), 5000);
     emit stateChanged();
 }
 

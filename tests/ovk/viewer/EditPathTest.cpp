@@ -77,6 +77,7 @@
 #include <QListWidget>
 #include <QLocale>
 #include <QMainWindow>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
@@ -1125,6 +1126,92 @@ TEST_F(DrawnPath, TheProblemSizeFollowsARectangleDrawnByHandAndItsUndo) {
     QTest::qWait(50);
     ASSERT_TRUE(zones(&eng::Zone::is2D).empty());
     EXPECT_TRUE(form->problemSizeText().endsWith(sizeText(0, 0))) << form->problemSizeText().toStdString();
+}
+
+// Undo and Redo as the window offers them, on the toolbar and in the Edit menu, after a drawing
+// imported and after a rectangle drawn; Undo and Redo of each reopen a snapshot of the project in
+// its place. After Undo of an import, Redo stayed grey although Ctrl+Y redid it; and each Undo and
+// Redo said "Unlocked." of a project that was never locked. The buttons are clicked, as a user
+// clicks them: a grey one does nothing.
+TEST_F(DrawnPath, UndoAndRedoStayOfferedWhileThereIsAStepToTakeEitherWay) {
+    const struct {
+        const char* edit;
+        bool imported;
+    } cases[] = {
+        {"a drawing imported", true},
+        {"a rectangle drawn", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.edit);
+        startEmpty();
+        finishEmptyWizard();
+        frame(-2, -2, 6, 4);
+        QToolBar* bar = form->editToolBar;
+        ASSERT_NE(bar, nullptr);
+        QWidget* undoButton = bar->widgetForAction(form->undoAction);
+        QWidget* redoButton = bar->widgetForAction(form->redoAction);
+        ASSERT_NE(undoButton, nullptr);
+        ASSERT_NE(redoButton, nullptr);
+        ASSERT_TRUE(form->editMenu->actions().contains(form->redoAction));
+        ASSERT_TRUE(form->editMenu->actions().contains(form->undoAction));
+        // What the window offers: each button agrees with its action, which the menu shows too.
+        const auto offered = [&](bool undo, bool redo, const char* when) {
+            SCOPED_TRACE(when);
+            EXPECT_EQ(form->undoAction->isEnabled(), undo);
+            EXPECT_EQ(undoButton->isEnabled(), undo);
+            EXPECT_EQ(form->redoAction->isEnabled(), redo);
+            EXPECT_EQ(redoButton->isEnabled(), redo);
+            EXPECT_NE(form->mainWindow->statusBar()->currentMessage().toStdString(), "Unlocked.")
+                << "nothing was locked";
+        };
+        const int before = kfx::shownHistory().undoCount();
+        const std::size_t solids = zones(&eng::Zone::is2D).size();
+        const auto edited = [&] { return zones(&eng::Zone::is2D).size() > solids; };
+
+        // The file asked for is the drawing; the import's options and the empty project's notes
+        // are taken as they come.
+        QStringList said;
+        QTimer answering;
+        QObject::connect(&answering, &QTimer::timeout, [&said] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (!modal || !modal->isVisible())
+                return;
+            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+                vireo::test::typeNameAndAccept(
+                    files, QFileInfo(vireo::test::dataPath("drawings/footing-mm.dxf")).absoluteFilePath());
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                said << QString::fromLatin1(modal->metaObject()->className());
+                dialog->accept();
+            }
+        });
+        answering.start(10);
+        if (c.imported) {
+            form->dxfImportAction->trigger();
+        } else {
+            viewer()->action("Rectangle")->trigger();
+            QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 2));
+            QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(3, 0));
+        }
+        QTest::qWait(50);
+        ASSERT_TRUE(edited());
+        ASSERT_EQ(kfx::shownHistory().undoCount(), before + 1);
+        offered(true, false, "after the edit");
+
+        QTest::mouseClick(undoButton, Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_FALSE(edited());
+        EXPECT_EQ(kfx::shownHistory().undoCount(), before);
+        EXPECT_EQ(kfx::shownHistory().redoCount(), 1);
+        offered(before > 0, true, "after Undo");
+
+        QTest::mouseClick(redoButton, Qt::LeftButton);
+        QTest::qWait(50);
+        EXPECT_TRUE(edited()) << "the Redo button redoes";
+        EXPECT_EQ(kfx::shownHistory().undoCount(), before + 1);
+        EXPECT_EQ(kfx::shownHistory().redoCount(), 0);
+        offered(true, false, "after Redo");
+        TearDown();
+    }
 }
 
 // Draw Settings turned the grid on and the "Show Grid" button stayed up: the button read the
