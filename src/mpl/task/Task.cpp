@@ -141,6 +141,8 @@ struct Task::Impl {
     detail::SolveOptions::Reduction reduction = detail::SolveOptions::Reduction::Choose;
     /// Whether an optimisation has run on this model.
     bool optimised = false;
+    /// The last reduced program's columns, which the next one takes over where they hold.
+    detail::ReducedColumns reducedColumns;
 
     /// How the last optimisation went about it, for the optimizer summary.
     struct Method {
@@ -189,6 +191,7 @@ struct Task::Impl {
         smallStart = false;
         reduction = detail::SolveOptions::Reduction::Choose;
         optimised = false;
+        reducedColumns = detail::ReducedColumns();
     }
 
     /// With the basis carried, the interior point the last optimisation ended on is crossed over
@@ -655,8 +658,9 @@ Response Task::optimize() {
         d.method.options = options;
         d.method.reduced = d.presolve != 0;
         const auto started = std::chrono::steady_clock::now();
-        const detail::SolveOutcome outcome =
-            d.presolve ? detail::solveReducedChecked(m, options) : detail::solveChecked(m, options);
+        const detail::SolveOutcome outcome = d.presolve
+                                                 ? detail::solveReducedChecked(m, options, &d.reducedColumns)
+                                                 : detail::solveChecked(m, options);
         d.method.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         d.method.chained = outcome.chained;
         d.method.recovered = outcome.recovered;
