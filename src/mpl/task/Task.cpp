@@ -242,6 +242,7 @@ struct Task::Impl {
 
     void flush() {
         ClpSimplex& m = *model;
+        bool boundsSet = false;
         if (clpRows < rows || clpColumns < columns) {
             // Columns clpColumns.. with their staged elements; the rows and bounds are set below.
             std::vector<CoinBigIndex> starts{0};
@@ -286,14 +287,17 @@ struct Task::Impl {
             const int firstNew = clpColumns;
             clpRows = rows;
             clpColumns = columns;
+            // The new columns' statuses follow their bounds.
             setBounds();
+            boundsSet = true;
             for (int j = firstNew; j < columns; ++j)
                 detail::placeNewColumn(m, j);
         }
         for (const auto& [row, column, v] : pendingChanges)
             m.modifyCoefficient(row, column, v, false);
         std::vector<std::tuple<int, int, double>>().swap(pendingChanges);
-        setBounds();
+        if (!boundsSet)
+            setBounds();
     }
 
     /// The whole program, column-wise, from the model (after a flush) and the caller's bounds.
