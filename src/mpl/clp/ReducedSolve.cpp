@@ -534,7 +534,7 @@ ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable,
     ChosenElimination plain{findElimination(model), std::make_unique<ReducedProgram>()};
     if (!plain.elimination.leavesOut())
         return plain;
-    buildReduced(model, plain.elimination, *plain.reduced, reduction == Reduction::Plain ? kept : nullptr);
+    buildReduced(model, plain.elimination, *plain.reduced);
     if (!chainable || reduction == Reduction::Plain)
         return plain;
     const ClpSimplex& program = plain.reduced->model;
@@ -548,7 +548,12 @@ ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable,
     if (chained.elimination.count == plain.elimination.count)
         return plain;
     buildReduced(model, chained.elimination, *chained.reduced, keptChained);
-    return normalTerms(chained.reduced->model) < normalTerms(program) ? std::move(chained) : std::move(plain);
+    if (normalTerms(chained.reduced->model) < normalTerms(program))
+        return chained;
+    // The problem goes on plain: what the chained build kept serves nothing.
+    if (keptChained)
+        *keptChained = ReducedColumns();
+    return plain;
 }
 
 bool restoreMended(ClpSimplex& model, const Elimination& e, ReducedProgram& reduced, SolveOutcome& out) {

@@ -169,8 +169,9 @@ struct ChosenElimination {
     Elimination elimination;
     std::unique_ptr<ReducedProgram> reduced; ///< built when the elimination leaves anything out
 };
-/// kept, when given, serves the build of the kind the reduction asks for (none while it is
-/// still to be chosen).
+/// kept, when given, serves the chained build unless the plain one is asked for: a plain
+/// elimination passes nothing along chains, and its build costs about what the comparison with
+/// the last one would.
 ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable = true,
                                     SolveOptions::Reduction reduction = SolveOptions::Reduction::Choose,
                                     const SolveOptions* pointOnly = nullptr, ReducedColumns* kept = nullptr);
