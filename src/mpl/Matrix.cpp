@@ -41,7 +41,8 @@ Matrix::Matrix() : ownFeedback_(std::make_unique<kfx::Feedback>()) {
 Matrix::~Matrix() {
     // A matrix must not be destroyed from inside its own solve; the owners check isSolving().
     solving_ = false;
-    Matrix::reset();
+    // Not reset(), which makes a fresh back end only for it to go here.
+    deleteProgram();
     deleteBackEnd();
 }
 
@@ -52,6 +53,13 @@ void Matrix::guardNotSolving(const char* what) const {
 
 void Matrix::reset() {
     guardNotSolving("The linear program cannot be reset while it is being solved");
+    deleteProgram();
+    const int noted = brand_;
+    deleteBackEnd();
+    createBackEnd(noted);
+}
+
+void Matrix::deleteProgram() {
     variablesRemoved_ = false;
     constraintsRemoved_ = false;
     rhsChanged_ = false;
@@ -68,9 +76,6 @@ void Matrix::reset() {
     currentProblem_ = nullptr;
     delete objectiveRow_;
     objectiveRow_ = nullptr;
-    const int noted = brand_;
-    deleteBackEnd();
-    createBackEnd(noted);
 }
 
 Problem* Matrix::addProblem() {
@@ -288,22 +293,44 @@ std::string Matrix::invalidValue() const {
     for (std::size_t k = 0; k < constraints_.size(); ++k)
         if (const Constraint* row = constraints_[k]; row && std::isnan(row->rhs()))
             return text("The right-hand side is not a number in row", static_cast<int>(k));
+    const auto unusable = [&](const Coefficient* c) {
+        return c->row() && !(std::fabs(c->value()) < largestCoefficient);
+    };
+    const auto unusableText = [&](const Coefficient* c, std::size_t j) {
+        return text(c->row() == objectiveRow_ ? "The objective coefficient is not a usable number in column"
+                                              : "A coefficient is not a usable number in column",
+                    static_cast<int>(j));
+    };
+    // A column the back end holds passed this check before it went, and a back end is sent only
+    // what changed since (the marks below): only that is checked again, with the factored
+    // coefficients, whose values follow the problem and are sent for each solve. Walking every
+    // coefficient took about 1.4 ms of a Coarse footing's 10 ms pass outside the simplex.
+    const bool held = loadedRows_ > 0 || loadedColumns_ > 0;
     for (std::size_t j = 0; j < variables_.size(); ++j) {
         const Variable* v = variables_[j];
         if (!v)
             continue;
         if (std::isnan(v->lower()) || std::isnan(v->upper()))
             return text("A bound is not a number in column", static_cast<int>(j));
-        for (const Coefficient* c : v->coefficients()) {
-            if (!c->row())
-                continue;
-            const double value = c->value();
-            if (!(std::fabs(value) < largestCoefficient))
-                return text(c->row() == objectiveRow_
-                                ? "The objective coefficient is not a usable number in column"
-                                : "A coefficient is not a usable number in column",
-                            static_cast<int>(j));
+        const std::vector<Coefficient*>& coefficients = v->coefficients();
+        if (!held || static_cast<int>(j) >= loadedColumns_) {
+            for (const Coefficient* c : coefficients)
+                if (unusable(c))
+                    return unusableText(c, j);
+            continue;
         }
+        for (std::size_t k =
+                 coefficients.size() - std::min<std::size_t>(v->newCoefficientCount(), coefficients.size());
+             k < coefficients.size(); ++k)
+            if (unusable(coefficients[k]))
+                return unusableText(coefficients[k], j);
+        for (const Coefficient* c : v->changedCoefficients())
+            if (unusable(c))
+                return unusableText(c, j);
+        if (v->flags() & VariableFactored)
+            for (const Coefficient* c : coefficients)
+                if (c->isFactored() && unusable(c))
+                    return unusableText(c, j);
     }
     return {};
 }

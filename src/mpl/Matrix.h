@@ -189,6 +189,8 @@ private:
     friend class ClpMatrix;
     friend class MosekMatrix;
     void guardNotSolving(const char* what) const;
+    /// Deletes every column, row, problem and the objective row; the back end stays.
+    void deleteProgram();
     /// Describes the first value of the program that no solver can take (NaN, an infinite or
     /// absurdly large coefficient, a NaN bound or right-hand side), with the values of the
     /// current problem; empty when there is none.

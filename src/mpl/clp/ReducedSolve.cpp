@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 
@@ -136,7 +137,8 @@ namespace {
 /// column's other rows (kept ones, or defining rows found later).
 class Substitution {
 public:
-    Substitution(const ClpSimplex& model, const Elimination& e) : e_(e), a_(model), c_(model.getObjCoefficients()) {
+    Substitution(const ClpSimplex& model, const Elimination& e)
+        : e_(e), a_(model), c_(model.getObjCoefficients()) {
         const int nRows = model.getNumRows();
         rank_.assign(nRows, -1);
         for (std::size_t r = 0; r < e.order.size(); ++r)
@@ -155,13 +157,15 @@ public:
     }
     /// Passes every pending sum on; keep(row, term) takes the terms in rows that stay. Returns
     /// the cost passed on.
-    template <class Keep>
-    double passOn(Keep&& keep) {
+    /// passed, when given, receives each defining row whose sum was taken, in that order.
+    template <class Keep> double passOn(Keep&& keep, std::vector<int>* passed = nullptr) {
         double cost = 0.0;
         while (!pending_.empty()) {
             std::pop_heap(pending_.begin(), pending_.end(), std::greater<>());
             const int i = e_.order[pending_.back()];
             pending_.pop_back();
+            if (passed)
+                passed->push_back(i);
             const double total = sum_[i];
             const double size = size_[i];
             sum_[i] = 0.0;
@@ -197,7 +201,65 @@ private:
 
 } // namespace
 
-void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram& reduced) {
+namespace {
+
+/// Whether two runs of doubles hold the same bits.
+bool sameBits(const double* a, const double* b, std::size_t n) {
+    return n == 0 || std::memcmp(a, b, n * sizeof(double)) == 0;
+}
+
+/// Which columns of the last build (k) hold for the model and elimination given: per model
+/// column, 1 when its reduced column can be taken over as it stands (ReducedColumns).
+std::vector<char> stillHolding(const ReducedColumns& k, const ClpSimplex& model, const Elimination& e) {
+    std::vector<char> holds(model.getNumCols(), 0);
+    if (k.columns == 0 || k.chained != e.chained || model.getNumRows() < k.rows ||
+        model.getNumCols() < k.columns)
+        return holds;
+    const Columns a(model);
+    const double* c = model.getObjCoefficients();
+    std::vector<char> same(k.columns, 0);
+    for (int j = 0; j < k.columns; ++j) {
+        const CoinBigIndex first = k.start[j];
+        const auto n = static_cast<std::size_t>(k.start[j + 1] - first);
+        same[j] = static_cast<std::size_t>(a.lengths[j]) == n && sameBits(c + j, k.cost.data() + j, 1) &&
+                  std::equal(a.index + a.begin(j), a.index + a.end(j), k.index.begin() + first) &&
+                  sameBits(a.value + a.begin(j), k.value.data() + first, n);
+    }
+    // A row holds when it is eliminated, pivoted and left out as it was, and the column it
+    // defines is as it was.
+    std::vector<char> rowHolds(k.rows, 0);
+    for (int i = 0; i < k.rows; ++i) {
+        const int v = e.definedColumn[i];
+        rowHolds[i] = v == k.definedColumn[i] && e.leftOut[i] == k.leftOut[i] &&
+                      sameBits(&e.pivot[i], &k.pivot[i], 1) && (v < 0 || same[v]);
+    }
+    std::vector<int> rank(k.rows, -1);
+    for (std::size_t r = 0; r < e.order.size(); ++r)
+        if (e.order[r] < k.rows)
+            rank[e.order[r]] = static_cast<int>(r);
+    for (int j = 0; j < k.columns; ++j) {
+        // A column defined then had no reduced column.
+        if (!same[j] || e.definingRow[j] >= 0 || k.definingRow[j] >= 0)
+            continue;
+        bool ok = true;
+        // The sums went on in the order their rows were found, which must stand among them.
+        int last = -1;
+        for (CoinBigIndex q = k.passedStart[j]; ok && q < k.passedStart[j + 1]; ++q) {
+            const int i = k.passed[q];
+            ok = rowHolds[i] && rank[i] > last;
+            last = rank[i];
+        }
+        for (CoinBigIndex q = k.metStart[j]; ok && q < k.metStart[j + 1]; ++q)
+            ok = rowHolds[k.met[q]];
+        holds[j] = ok;
+    }
+    return holds;
+}
+
+} // namespace
+
+void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram& reduced,
+                  ReducedColumns* kept) {
     const int nRows = model.getNumRows();
     const int nCols = model.getNumCols();
     const Columns a(model);
@@ -223,29 +285,94 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
     std::vector<double> lower(cols), upper(cols), objective(cols);
     Accumulator column(rows);
     Substitution substitution(model, e);
+    // What this build keeps for the next one, and which columns of the last it takes over.
+    const std::vector<char> holds = kept ? stillHolding(*kept, model, e) : std::vector<char>();
+    ReducedColumns next;
+    next.chained = e.chained;
+    std::vector<int>* passed = kept ? &next.passed : nullptr;
+    // The column whose terms are being met, per row (a row is recorded once per column).
+    std::vector<int> metBy(kept ? nRows : 0, -1);
+    int current = -1;
     // A term in a row left out as free goes with it.
     const auto keep = [&](int i, double term) {
+        if (kept && metBy[i] != current) {
+            metBy[i] = current;
+            next.met.push_back(i);
+        }
         if (reducedRow[i] >= 0)
             column.add(reducedRow[i], term);
     };
+    // Gives the model columns before j their records (empty ones for defined columns).
+    const auto recordUpTo = [&](int j) {
+        for (auto q = static_cast<int>(next.reducedCost.size()); q < j; ++q) {
+            next.reducedStart.push_back(static_cast<CoinBigIndex>(next.reducedRow.size()));
+            next.reducedCost.push_back(0.0);
+            next.passedStart.push_back(static_cast<CoinBigIndex>(next.passed.size()));
+            next.metStart.push_back(static_cast<CoinBigIndex>(next.met.size()));
+        }
+    };
     for (int jr = 0; jr < cols; ++jr) {
         const int j = reduced.column[jr];
-        for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
-            const int i = a.index[k];
-            const double aij = a.value[k];
-            if (aij == 0.0)
-                continue;
-            if (e.definedColumn[i] >= 0)
-                substitution.add(i, aij);
-            else
-                keep(i, aij);
+        const std::size_t first = index.size();
+        double cost = 0.0;
+        if (kept)
+            recordUpTo(j);
+        if (kept && holds[j]) {
+            for (CoinBigIndex q = kept->reducedStart[j]; q < kept->reducedStart[j + 1]; ++q) {
+                index.push_back(reducedRow[kept->reducedRow[q]]);
+                value.push_back(kept->reducedValue[q]);
+            }
+            cost = kept->reducedCost[j];
+            next.passed.insert(next.passed.end(), kept->passed.begin() + kept->passedStart[j],
+                               kept->passed.begin() + kept->passedStart[j + 1]);
+            next.met.insert(next.met.end(), kept->met.begin() + kept->metStart[j],
+                            kept->met.begin() + kept->metStart[j + 1]);
+            ++next.reused;
+        } else {
+            current = j;
+            for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
+                const int i = a.index[k];
+                const double aij = a.value[k];
+                if (aij == 0.0)
+                    continue;
+                if (e.definedColumn[i] >= 0)
+                    substitution.add(i, aij);
+                else
+                    keep(i, aij);
+            }
+            cost = c[j] + substitution.passOn(keep, passed);
+            column.flush(index, value);
         }
-        const double cost = c[j] + substitution.passOn(keep);
-        column.flush(index, value);
+        if (kept) {
+            for (std::size_t q = first; q < index.size(); ++q) {
+                next.reducedRow.push_back(reduced.row[index[q]]);
+                next.reducedValue.push_back(value[q]);
+            }
+            next.reducedStart.push_back(static_cast<CoinBigIndex>(next.reducedRow.size()));
+            next.reducedCost.push_back(cost);
+            next.passedStart.push_back(static_cast<CoinBigIndex>(next.passed.size()));
+            next.metStart.push_back(static_cast<CoinBigIndex>(next.met.size()));
+        }
         starts.push_back(static_cast<CoinBigIndex>(index.size()));
         lower[jr] = model.getColLower()[j];
         upper[jr] = model.getColUpper()[j];
         objective[jr] = cost;
+    }
+    if (kept) {
+        recordUpTo(nCols);
+        for (int j = 0; j < nCols; ++j) {
+            next.index.insert(next.index.end(), a.index + a.begin(j), a.index + a.end(j));
+            next.value.insert(next.value.end(), a.value + a.begin(j), a.value + a.end(j));
+            next.start.push_back(static_cast<CoinBigIndex>(next.index.size()));
+        }
+        next.cost.assign(c, c + nCols);
+        next.rows = nRows;
+        next.columns = nCols;
+        next.definedColumn = e.definedColumn;
+        next.definingRow = e.definingRow;
+        next.pivot = e.pivot;
+        next.leftOut = e.leftOut;
+        *kept = std::move(next);
     }
     std::vector<double> rowLower(rows), rowUpper(rows);
     for (int ir = 0; ir < rows; ++ir) {
@@ -395,12 +522,14 @@ double normalTerms(const ClpSimplex& program) {
 } // namespace
 
 ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable,
-                                    SolveOptions::Reduction reduction, const SolveOptions* pointOnly) {
+                                    SolveOptions::Reduction reduction, const SolveOptions* pointOnly,
+                                    ReducedColumns* kept) {
     using Reduction = SolveOptions::Reduction;
+    ReducedColumns* keptChained = reduction != Reduction::Plain ? kept : nullptr;
     if (chainable && reduction == Reduction::Chained && !pointOnly) {
         ChosenElimination chained{findElimination(model, true), std::make_unique<ReducedProgram>()};
         if (chained.elimination.leavesOut())
-            buildReduced(model, chained.elimination, *chained.reduced);
+            buildReduced(model, chained.elimination, *chained.reduced, keptChained);
         return chained;
     }
     ChosenElimination plain{findElimination(model), std::make_unique<ReducedProgram>()};
@@ -419,8 +548,13 @@ ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable,
     ChosenElimination chained{findElimination(model, true), std::make_unique<ReducedProgram>()};
     if (chained.elimination.count == plain.elimination.count)
         return plain;
-    buildReduced(model, chained.elimination, *chained.reduced);
-    return normalTerms(chained.reduced->model) < normalTerms(program) ? std::move(chained) : std::move(plain);
+    buildReduced(model, chained.elimination, *chained.reduced, keptChained);
+    if (normalTerms(chained.reduced->model) < normalTerms(program))
+        return chained;
+    // The problem goes on plain: what the chained build kept serves nothing.
+    if (keptChained)
+        *keptChained = ReducedColumns();
+    return plain;
 }
 
 bool restoreMended(ClpSimplex& model, const Elimination& e, ReducedProgram& reduced, SolveOutcome& out) {
@@ -446,7 +580,7 @@ bool restoreMended(ClpSimplex& model, const Elimination& e, ReducedProgram& redu
     return false;
 }
 
-SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options) {
+SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options, ReducedColumns* kept) {
     if (options.keptInterior)
         options.keptInterior->notePass(model.getNumCols());
     if (!model.primalColumnSolution() || !model.dualRowSolution() || !model.dualColumnSolution() ||
@@ -463,7 +597,7 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options)
     }
     const bool pointOnly = options.algorithm == Algorithm::Interior && !options.crossover;
     const ChosenElimination chosen =
-        chooseElimination(model, true, options.reduction, pointOnly ? &inner : nullptr);
+        chooseElimination(model, true, options.reduction, pointOnly ? &inner : nullptr, kept);
     if (!chosen.elimination.leavesOut())
         return solveChecked(model, options);
     const Elimination& e = chosen.elimination;

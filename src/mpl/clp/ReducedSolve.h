@@ -61,9 +61,48 @@ struct ReducedProgram {
     std::vector<int> row;    ///< model row of each row of the reduced program
 };
 
+/// The columns of a problem's last reduced program and what each was worked from, kept by the
+/// owner of the model between its solves. An adaptive solve appends members each pass and leaves
+/// most of the program as it was, and chained substitution costs about 70 element visits for
+/// each element it yields (279,000 for 17,000 on a Coarse footing, 3.5 ms of a 10 ms pass). A
+/// column whose own elements and cost are as they were, and every row it reached (the defining
+/// rows whose sums it passed on, in their order, and the other rows its terms fell in) eliminated
+/// as before with its defined column as it was, gets its reduced column back without the work,
+/// the same to the last bit.
+struct ReducedColumns {
+    bool chained = false;
+    int rows = 0;    ///< of the model the columns were worked from
+    int columns = 0; ///< of the model the columns were worked from
+    /// That model's elements, in its own order per column, and its objective.
+    std::vector<CoinBigIndex> start{0};
+    std::vector<int> index;
+    std::vector<double> value;
+    std::vector<double> cost;
+    /// Its elimination (Elimination's fields of the same names).
+    std::vector<int> definingRow;
+    std::vector<int> definedColumn;
+    std::vector<double> pivot;
+    std::vector<char> leftOut;
+    /// Per model column: its reduced column over the model's rows (empty for a defined column),
+    /// its cost, the defining rows it passed sums through in the order it did (passed) and the
+    /// other rows its terms fell in (met).
+    std::vector<CoinBigIndex> reducedStart{0};
+    std::vector<int> reducedRow;
+    std::vector<double> reducedValue;
+    std::vector<double> reducedCost;
+    std::vector<CoinBigIndex> passedStart{0};
+    std::vector<int> passed;
+    std::vector<CoinBigIndex> metStart{0};
+    std::vector<int> met;
+    /// The columns the last build took over unchanged.
+    int reused = 0;
+};
+
 /// Builds the reduced program; its starting basis is the model's own (when it has one), read
-/// on the columns and rows that stay.
-void buildReduced(const ClpSimplex& model, const Elimination& elimination, ReducedProgram& reduced);
+/// on the columns and rows that stay. With kept, the columns found unchanged there are taken
+/// over, and kept then describes this build.
+void buildReduced(const ClpSimplex& model, const Elimination& elimination, ReducedProgram& reduced,
+                  ReducedColumns* kept = nullptr);
 
 /// Puts the reduced program's solution back into the model: the values of the columns that
 /// stay, those of the eliminated columns from their rows, the row duals (those of the eliminated
@@ -130,9 +169,12 @@ struct ChosenElimination {
     Elimination elimination;
     std::unique_ptr<ReducedProgram> reduced; ///< built when the elimination leaves anything out
 };
+/// kept, when given, serves the chained build unless the plain one is asked for: a plain
+/// elimination passes nothing along chains, and its build costs about what the comparison with
+/// the last one would.
 ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable = true,
                                     SolveOptions::Reduction reduction = SolveOptions::Reduction::Choose,
-                                    const SolveOptions* pointOnly = nullptr);
+                                    const SolveOptions* pointOnly = nullptr, ReducedColumns* kept = nullptr);
 
 /// solveChecked on the reduced program when the model has eliminable columns, with the answer
 /// put back into the model and checked there again on the whole program. An interior point put
@@ -142,6 +184,8 @@ ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable = tr
 /// basis where there is one (a restored interior point is mended or crossed over); a stop
 /// request stops. The chained program of a barrier point taken as it stands is not sifted,
 /// unless its barrier is watched for a stall (SolveOptions::barrierStallIterations).
-SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options);
+/// kept: the model's last reduced columns (ReducedColumns), when its owner keeps them.
+SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options,
+                                 ReducedColumns* kept = nullptr);
 
 } // namespace mpl::detail

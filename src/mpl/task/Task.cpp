@@ -145,6 +145,8 @@ struct Task::Impl {
     detail::KeptInterior keptInterior;
     /// Whether an optimisation has run on this model.
     bool optimised = false;
+    /// The last reduced program's columns, which the next one takes over where they hold.
+    detail::ReducedColumns reducedColumns;
 
     /// How the last optimisation went about it, for the optimizer summary.
     struct Method {
@@ -194,6 +196,7 @@ struct Task::Impl {
         reduction = detail::SolveOptions::Reduction::Choose;
         keptInterior = {};
         optimised = false;
+        reducedColumns = detail::ReducedColumns();
     }
 
     /// With the basis carried, the interior point the last optimisation ended on is crossed over
@@ -250,6 +253,7 @@ struct Task::Impl {
 
     void flush() {
         ClpSimplex& m = *model;
+        bool boundsSet = false;
         if (clpRows < rows || clpColumns < columns) {
             // Columns clpColumns.. with their staged elements; the rows and bounds are set below.
             std::vector<CoinBigIndex> starts{0};
@@ -294,14 +298,17 @@ struct Task::Impl {
             const int firstNew = clpColumns;
             clpRows = rows;
             clpColumns = columns;
+            // The new columns' statuses follow their bounds.
             setBounds();
+            boundsSet = true;
             for (int j = firstNew; j < columns; ++j)
                 detail::placeNewColumn(m, j);
         }
         for (const auto& [row, column, v] : pendingChanges)
             m.modifyCoefficient(row, column, v, false);
         std::vector<std::tuple<int, int, double>>().swap(pendingChanges);
-        setBounds();
+        if (!boundsSet)
+            setBounds();
     }
 
     /// The whole program, column-wise, from the model (after a flush) and the caller's bounds.
@@ -667,8 +674,9 @@ Response Task::optimize() {
         d.method.options = options;
         d.method.reduced = d.presolve != 0;
         const auto started = std::chrono::steady_clock::now();
-        const detail::SolveOutcome outcome =
-            d.presolve ? detail::solveReducedChecked(m, options) : detail::solveChecked(m, options);
+        const detail::SolveOutcome outcome = d.presolve
+                                                 ? detail::solveReducedChecked(m, options, &d.reducedColumns)
+                                                 : detail::solveChecked(m, options);
         d.method.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         d.method.chained = outcome.chained;
         d.method.recovered = outcome.recovered;

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <initializer_list>
 #include <vector>
 
 namespace mpl::detail {
@@ -293,6 +295,114 @@ TEST(ReducedSolve, AnInteriorPointOutOnlyOnTheWholeProgramsScaleIsMendedOnTheRed
     EXPECT_LT(std::fabs(model.getColSolution()[4] - model.getColSolution()[5]), 1e-12);
     for (int j = 0; j < 4; ++j)
         EXPECT_NEAR(model.getColSolution()[j], 1.0, 1e-9) << "column " << j;
+}
+
+/// Blocks of the chained miniature (loadChain), block b's columns p1, p2, v, w, u and rows
+///   4b      v − u           = 0
+///   4b + 1  −w + 2 p1 + 3 p2 = 0
+///   4b + 2  −v + p1 − p2     = 0
+///   4b + 3  u                = 1
+/// and, from block 1 on, p1 also in row 3 (0.5): members appended in a row that was there.
+/// The first blocks of a larger program are the whole of a smaller one, as a pass's program
+/// extends the last.
+void loadChainBlocks(ClpSimplex& model, int blocks) {
+    std::vector<CoinBigIndex> starts{0};
+    std::vector<int> rows;
+    std::vector<double> values, colLower, colUpper, cost, rowLower, rowUpper;
+    const auto column = [&](std::initializer_list<std::pair<int, double>> elements, double lower, double c) {
+        for (const auto& [row, value] : elements) {
+            rows.push_back(row);
+            values.push_back(value);
+        }
+        starts.push_back(static_cast<CoinBigIndex>(rows.size()));
+        colLower.push_back(lower);
+        colUpper.push_back(inf);
+        cost.push_back(c);
+    };
+    for (int b = 0; b < blocks; ++b) {
+        const int r = 4 * b;
+        if (b == 0)
+            column({{r + 1, 2.0}, {r + 2, 1.0}}, 0.0, 0.0);
+        else
+            column({{3, 0.5}, {r + 1, 2.0}, {r + 2, 1.0}}, 0.0, 0.0);
+        column({{r + 1, 3.0}, {r + 2, -1.0}}, 0.0, 0.0);
+        column({{r, 1.0}, {r + 2, -1.0}}, -inf, 0.0);
+        column({{r + 1, -1.0}}, -inf, 1.0);
+        column({{r, -1.0}, {r + 3, 1.0}}, -inf, 0.0);
+        for (const double rhs : {0.0, 0.0, 0.0, 1.0}) {
+            rowLower.push_back(rhs);
+            rowUpper.push_back(rhs);
+        }
+    }
+    model.loadProblem(static_cast<int>(cost.size()), static_cast<int>(rowLower.size()), starts.data(),
+                      rows.data(), values.data(), colLower.data(), colUpper.data(), cost.data(),
+                      rowLower.data(), rowUpper.data());
+    model.messageHandler()->setLogLevel(0);
+}
+
+/// Whether two reduced programs are the same to the last bit: rows and columns, elements in
+/// order, costs and bounds.
+void expectSameBits(const ReducedProgram& a, const ReducedProgram& b, const char* step) {
+    ASSERT_EQ(a.column, b.column) << step;
+    ASSERT_EQ(a.row, b.row) << step;
+    const int n = a.model.getNumCols();
+    const CoinPackedMatrix& ma = *a.model.matrix();
+    const CoinPackedMatrix& mb = *b.model.matrix();
+    for (int j = 0; j < n; ++j) {
+        ASSERT_EQ(ma.getVectorLengths()[j], mb.getVectorLengths()[j]) << step << " column " << j;
+        for (int k = 0; k < ma.getVectorLengths()[j]; ++k) {
+            const CoinBigIndex ka = ma.getVectorStarts()[j] + k;
+            const CoinBigIndex kb = mb.getVectorStarts()[j] + k;
+            EXPECT_EQ(ma.getIndices()[ka], mb.getIndices()[kb]) << step << " column " << j;
+            EXPECT_EQ(std::memcmp(&ma.getElements()[ka], &mb.getElements()[kb], sizeof(double)), 0)
+                << step << " column " << j;
+        }
+    }
+    EXPECT_EQ(std::memcmp(a.model.getObjCoefficients(), b.model.getObjCoefficients(), n * sizeof(double)), 0)
+        << step;
+}
+
+// A pass's reduced program takes over the columns of the last one that cannot have changed, and
+// is the one built from scratch to the last bit after every kind of change: members appended,
+// an element of a column that was there changed, a defining row's pivot changed, a row that
+// stayed left out, a row that defined a column no longer doing so.
+TEST(ReducedSolve, ColumnsOfTheLastReducedProgramAreTakenOverOnlyWhereNothingTheyReachedChanged) {
+    struct Step {
+        const char* name;
+        int blocks;
+        void (*change)(ClpSimplex&);
+        int reused; ///< of the 2 columns per block that stay; -1: some but not all
+    };
+    const Step steps[] = {
+        {"the first", 2, [](ClpSimplex&) {}, 0},
+        {"blocks appended", 4, [](ClpSimplex&) {}, 4},
+        {"the same again", 4, [](ClpSimplex&) {}, 8},
+        {"an element of block 0's p1 changed", 4, [](ClpSimplex& m) { m.modifyCoefficient(1, 0, 2.5); }, -1},
+        {"as before the change", 4, [](ClpSimplex&) {}, -1},
+        {"block 1's jump defined with another pivot", 4,
+         [](ClpSimplex& m) { m.modifyCoefficient(6, 7, -2.0); }, -1},
+        {"row 3 without bounds", 4, [](ClpSimplex& m) { m.setRowBounds(3, -inf, inf); }, -1},
+        {"block 1's jump no longer defined", 4, [](ClpSimplex& m) { m.setRowBounds(6, 0.5, 0.5); }, -1},
+    };
+    ReducedColumns kept;
+    for (const Step& step : steps) {
+        ClpSimplex model;
+        loadChainBlocks(model, step.blocks);
+        step.change(model);
+        const Elimination e = findElimination(model, true);
+        ReducedProgram fresh;
+        buildReduced(model, e, fresh);
+        ReducedProgram again;
+        buildReduced(model, e, again, &kept);
+        expectSameBits(fresh, again, step.name);
+        const int stay = again.model.getNumCols();
+        if (step.reused >= 0) {
+            EXPECT_EQ(kept.reused, step.reused) << step.name;
+        } else {
+            EXPECT_GT(kept.reused, 0) << step.name;
+            EXPECT_LT(kept.reused, stay) << step.name;
+        }
+    }
 }
 
 } // namespace

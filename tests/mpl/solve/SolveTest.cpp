@@ -273,7 +273,8 @@ TEST_P(SolveTest, NoColumnsIsAnErrorNotAStaleOptimum) {
 // come back as a verdict: CLP called a NaN row infeasible (the analysis reads that as no
 // mechanism at all), took a NaN right-hand side for no bound and answered "optimal", and stopped
 // the process on an objective coefficient from 1e25. Such a program is refused with a solver
-// error, on the first load and after it, and solves again once the value is mended.
+// error, on the first load and after it (in a column the back end holds, a new one, or a new row),
+// as often as it is solved while spoilt, and solves again once the value is mended.
 TEST_P(SolveTest, ProgramsWithGarbageValuesAreRefused) {
     struct Case {
         const char* name;
@@ -299,6 +300,23 @@ TEST_P(SolveTest, ProgramsWithGarbageValuesAreRefused) {
          [](Matrix&, Variable* x, Constraint*, Factors&) { x->setUpper(10.0); }},
         {"NaN factor", [](Matrix&, Variable*, Constraint*, Factors& f) { f.setFactor1(std::nan("")); },
          [](Matrix&, Variable*, Constraint*, Factors& f) { f.setFactor1(1.0); }},
+        {"NaN coefficient in a new row",
+         [](Matrix& m, Variable* x, Constraint*, Factors&) {
+             m.addCoefficient(x, m.addConstraint('G', 0.0), std::nan(""));
+         },
+         [](Matrix& m, Variable* x, Constraint*, Factors&) {
+             m.setCoefficient(x, m.constraints().back(), 0.0);
+         }},
+        {"huge coefficient of a new column",
+         [](Matrix& m, Variable*, Constraint* r, Factors&) {
+             m.addCoefficient(m.addVariable(0, 10), r, 1e21);
+         },
+         [](Matrix& m, Variable*, Constraint* r, Factors&) {
+             m.setCoefficient(m.variables().back(), r, 0.0);
+         }},
+        {"row scaled by NaN",
+         [](Matrix& m, Variable*, Constraint* r, Factors&) { m.scaleRowCoefficients(r, std::nan("")); },
+         [](Matrix& m, Variable* x, Constraint* r, Factors&) { m.setCoefficient(x, r, 1.0); }},
     };
     for (const Case& c : cases) {
         for (bool firstLoad : {true, false}) {
@@ -316,12 +334,13 @@ TEST_P(SolveTest, ProgramsWithGarbageValuesAreRefused) {
                 ASSERT_EQ(fresh.status(), Optimal) << c.name;
             }
             c.spoil(fresh, x, r, factors);
-            log.text.clear();
-            EXPECT_EQ(fresh.solve(), 0.0) << c.name << firstLoad;
+            for (int again = 0; again < 2; ++again) {
+                log.text.clear();
+                EXPECT_EQ(fresh.solve(), 0.0) << c.name << firstLoad << again;
+                EXPECT_EQ(fresh.status(), SolverError) << c.name << firstLoad << again;
+                EXPECT_NE(log.text.find("not a"), std::string::npos) << c.name << firstLoad << again;
+            }
             testing::internal::GetCapturedStdout();
-            const std::string said = log.text;
-            EXPECT_EQ(fresh.status(), SolverError) << c.name << firstLoad;
-            EXPECT_NE(said.find("not a"), std::string::npos) << c.name << firstLoad;
             c.mend(fresh, x, r, factors);
             testing::internal::CaptureStdout();
             EXPECT_NEAR(fresh.solve(), 2.0, 1e-9) << c.name << firstLoad;
