@@ -98,6 +98,24 @@
 
 namespace {
 
+/// While `answering` runs, an import's file dialog is given the drawing footing-mm.dxf of the test
+/// data and every other dialog is accepted as it comes, after `seen` has looked at it.
+void answerImportOfFooting(QTimer& answering, std::function<void(QDialog*)> seen) {
+    QObject::connect(&answering, &QTimer::timeout, [seen = std::move(seen)] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            vireo::test::typeNameAndAccept(
+                files, QFileInfo(vireo::test::dataPath("drawings/footing-mm.dxf")).absoluteFilePath());
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            seen(dialog);
+            dialog->accept();
+        }
+    });
+    answering.start(10);
+}
+
 /// Answers every modal window as it shows (with the handler, or No, or its default) and keeps
 /// the texts of the message boxes.
 class EditAnswerer {
@@ -1170,21 +1188,8 @@ TEST_F(DrawnPath, UndoAndRedoStayOfferedWhileThereIsAStepToTakeEitherWay) {
 
         // The file asked for is the drawing; the import's options and the empty project's notes
         // are taken as they come.
-        QStringList said;
         QTimer answering;
-        QObject::connect(&answering, &QTimer::timeout, [&said] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
-                return;
-            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-                vireo::test::typeNameAndAccept(
-                    files, QFileInfo(vireo::test::dataPath("drawings/footing-mm.dxf")).absoluteFilePath());
-            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                said << QString::fromLatin1(modal->metaObject()->className());
-                dialog->accept();
-            }
-        });
-        answering.start(10);
+        answerImportOfFooting(answering, [](QDialog*) {});
         if (c.imported) {
             form->dxfImportAction->trigger();
         } else {
@@ -1328,19 +1333,9 @@ TEST_F(DrawnPath, ADrawingImportedIntoANewProjectGetsAGridOverIt) {
 
         int optionDialogs = 0;
         QTimer answering;
-        QObject::connect(&answering, &QTimer::timeout, [&] {
-            QWidget* modal = QApplication::activeModalWidget();
-            if (!modal || !modal->isVisible())
-                return;
-            if (auto* files = qobject_cast<QFileDialog*>(modal)) {
-                vireo::test::typeNameAndAccept(
-                    files, QFileInfo(vireo::test::dataPath("drawings/footing-mm.dxf")).absoluteFilePath());
-            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                optionDialogs += qobject_cast<lo::DxfImportDlg*>(modal) ? 1 : 0;
-                dialog->accept();
-            }
+        answerImportOfFooting(answering, [&](QDialog* dialog) {
+            optionDialogs += qobject_cast<lo::DxfImportDlg*>(dialog) ? 1 : 0;
         });
-        answering.start(10);
         form->mainWindow->statusBar()->clearMessage();
         form->dxfImportAction->trigger();
         answering.stop();
