@@ -351,7 +351,8 @@ struct RunEnd {
 /// with free columns).
 RunEnd runInterior(ClpSimplex& model, const SolveOptions& options) {
     RunEnd end;
-    if (options.keptInterior && options.keptInterior->fewNewColumns && options.barrierStallIterations == 0 &&
+    if (options.keptInterior && options.keptInterior->fewNewColumns && !options.keptInterior->gaveUp &&
+        options.barrierStallIterations == 0 &&
         model.getNumRows() >= ownInteriorRows && solveOwnInterior(model, *options.keptInterior)) {
         if (options.crossover)
             crossOver(model);

@@ -736,6 +736,7 @@ bool solveOwnInterior(ClpSimplex& program, KeptInterior& kept) {
     InteriorOutcome out = solveInterior(program, settings, start, team);
     kept.iterations = out.iterations;
     kept.warm = warm;
+    kept.gaveUp = kept.gaveUp || out.end != InteriorEnd::Optimal;
     if (out.end != InteriorEnd::Optimal || out.keptAt < 0) {
         kept.clear();
         return out.end == InteriorEnd::Optimal && finishOwnPoint(program);

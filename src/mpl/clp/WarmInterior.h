@@ -134,6 +134,12 @@ struct KeptInterior {
     /// the first pass after them starts the iterate that the next ones start warm from.
     int previousWholeColumns = 0;
     bool fewNewColumns = false;
+    /// A run of the interior point of our own on this problem ended short of an optimum: its later
+    /// passes go by CLP's barrier. On the weightless footing at 3,500 nodes (11,935 rows, about
+    /// 70,000 columns) it stopped short on three of the four late passes it ran (after 15 to 75
+    /// iterations), and each time CLP's barrier then solved the pass as it would have alone: the
+    /// solve took 90 s instead of 68 s.
+    bool gaveUp = false;
     /// Records the pass about to be solved on a whole program of this many columns.
     void notePass(int wholeColumns) {
         const int added = wholeColumns - previousWholeColumns;
@@ -165,7 +171,8 @@ constexpr double keptIterateGap = 1e-3;
 /// keeps its iterate at keptIterateGap for the next solve. True when it ended optimal to its
 /// tolerances: the model then holds its point (values, activities, duals, reduced costs, its
 /// objective and an optimal status, no basis), which the caller checks. Otherwise the kept iterate
-/// is dropped and the model's values are the run's last point, of no use.
+/// is dropped, the problem gives the method up (KeptInterior::gaveUp) and the model's values are
+/// the run's last point, of no use.
 bool solveOwnInterior(ClpSimplex& program, KeptInterior& kept);
 
 } // namespace mpl::detail

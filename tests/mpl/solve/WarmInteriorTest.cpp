@@ -208,5 +208,24 @@ TEST(WarmInterior, OnlyAPassThatAppendsFewColumnsToTheLastOneGoesByItsOwnInterio
     EXPECT_FALSE(kept.fewNewColumns);
 }
 
+TEST(WarmInterior, AProblemOnWhichItEndsShortGivesItUpUntilItsKeptIterateIsCleared) {
+    // x1 + x2 = -1 with both columns bounded below by 0: no point meets it.
+    ClpSimplex infeasible;
+    const CoinBigIndex start[] = {0, 1, 2};
+    const int index[] = {0, 0};
+    const double value[] = {1.0, 1.0}, lower[] = {0.0, 0.0}, upper[] = {COIN_DBL_MAX, COIN_DBL_MAX},
+                 cost[] = {1.0, 1.0}, rowBound[] = {-1.0};
+    infeasible.loadProblem(2, 1, start, index, value, lower, upper, cost, rowBound, rowBound);
+    infeasible.messageHandler()->setLogLevel(0);
+    KeptInterior kept;
+    EXPECT_FALSE(solveOwnInterior(infeasible, kept));
+    EXPECT_TRUE(kept.gaveUp);
+    EXPECT_TRUE(kept.point.empty());
+    kept.clear();
+    EXPECT_TRUE(kept.gaveUp) << "a cleared iterate does not forget that the problem gave the method up";
+    kept = {};
+    EXPECT_FALSE(kept.gaveUp);
+}
+
 } // namespace
 } // namespace mpl::detail
