@@ -60,15 +60,15 @@ def matched_grid(nodes):
 TIME = "/usr/bin/time"
 
 
-def run_timed(command):
+def run_timed(command, cwd=None, env=None):
     """Runs a process; answers its result, its wall time, and its processor time (user + system)
     and peak resident MB as /usr/bin/time -v gives them (NaN without that program)."""
     with tempfile.NamedTemporaryFile(suffix=".time", mode="r") as report:
         timed = os.access(TIME, os.X_OK)
         prefix = [TIME, "-v", "-o", report.name] if timed else []
         start = time.monotonic()
-        result = subprocess.run(prefix + command, capture_output=True, text=True,
-                                env=dict(os.environ, LC_ALL="C"))
+        result = subprocess.run(prefix + command, cwd=cwd, capture_output=True, text=True,
+                                env=env if env is not None else dict(os.environ, LC_ALL="C"))
         wall = time.monotonic() - start
         text = report.read() if timed else ""
     figure = lambda name: re.search(r"%s: ([0-9.]+)" % re.escape(name), text)

@@ -35,6 +35,7 @@ import argparse
 import csv
 import datetime
 import json
+import math
 import os
 import re
 import shutil
@@ -42,7 +43,6 @@ import statistics
 import subprocess
 import sys
 import tempfile
-import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 TOP = os.path.dirname(HERE)
@@ -51,7 +51,6 @@ import prandtl_paired  # noqa: E402  (the paired runs and the reference's grid)
 
 DENSITIES = ["Coarse", "Medium", "Fine", "Very Fine"]
 SECTIONS = ["large", "slow", "small", "friction", "rotation", "layout", "opening"]
-TIME = "/usr/bin/time"
 ENV = dict(os.environ, LC_ALL="C", QT_QPA_PLATFORM="offscreen")
 
 
@@ -61,24 +60,11 @@ ENV = dict(os.environ, LC_ALL="C", QT_QPA_PLATFORM="offscreen")
 
 def run_timed(command, cwd=None):
     """Runs a process under /usr/bin/time -v; answers its exit code, its standard output and error,
-    and its wall, processor (user + system) seconds and peak resident MB."""
-    with tempfile.NamedTemporaryFile(suffix=".time", mode="r") as report:
-        start = time.monotonic()
-        result = subprocess.run([TIME, "-v", "-o", report.name] + command, cwd=cwd, capture_output=True,
-                                text=True, env=ENV)
-        wall = time.monotonic() - start
-        usage = parse_time(report.read())
-    usage["wall_s"] = wall
-    return result.returncode, result.stdout, result.stderr, usage
-
-
-def parse_time(text):
-    """The processor seconds (user + system) and the peak resident MB of a /usr/bin/time -v report."""
-    figure = lambda name: re.search(r"%s: ([0-9.]+)" % re.escape(name), text)
-    user, system, peak = (figure(n) for n in ("User time (seconds)", "System time (seconds)",
-                                               "Maximum resident set size (kbytes)"))
-    return {"cpu_s": float(user.group(1)) + float(system.group(1)) if user and system else None,
-            "peak_MB": float(peak.group(1)) / 1024.0 if peak else None}
+    and its wall, processor (user + system) seconds and peak resident MB (None where not known)."""
+    result, wall, cpu, peak = prandtl_paired.run_timed(command, cwd=cwd, env=ENV)
+    known = lambda x: None if math.isnan(x) else x
+    return result.returncode, result.stdout, result.stderr, {"wall_s": wall, "cpu_s": known(cpu),
+                                                             "peak_MB": known(peak)}
 
 
 PASS_LINE = re.compile(r"pass (\d+): adequacy on [^0-9-]*([-0-9.eE+]+); (\d+) members; ([0-9.]+) s")
