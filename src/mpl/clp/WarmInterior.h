@@ -63,10 +63,18 @@ struct InteriorSettings {
     /// still converges to the program's own optimum).
     double freeRegularisation = 1e-6;
     /// Added to every diagonal of the normal equations (a dual regularisation of the direction).
-    double dualRegularisation = 1e-9;
+    /// Near the optimum of a degenerate program (more rows hold than columns lie off their
+    /// bounds, as on the weightless footing) the rows that the columns off their bounds leave
+    /// dependent have pivots of about this, beside rounding of the order of the largest diagonal
+    /// (up to 1 / primalRegularisation) times the machine's precision: this must stay above that
+    /// rounding. At 1e-9 with a primal regularisation of 1e-10, the late passes of that footing at
+    /// 3,500 nodes (11,935 rows) dropped 3,000 pivots from the 25th iteration on, and no step
+    /// could then be taken; at 1e-7 with 1e-8 they drop none and converge in 31 iterations cold.
+    double dualRegularisation = 1e-7;
     /// Added to the diagonal D^-1 of every column with a bound in the Newton direction (a primal
-    /// regularisation that holds D below its inverse as the point nears its optimum).
-    double primalRegularisation = 1e-10;
+    /// regularisation that holds D below its inverse as the point nears its optimum, and so the
+    /// largest diagonal of the normal equations and its rounding).
+    double primalRegularisation = 1e-8;
     /// The least distance to a bound and the least bound dual of a cold start.
     double startFloor = 1.0;
     /// Called at the head of each iteration (for the replay tools).
@@ -135,10 +143,8 @@ struct KeptInterior {
     int previousWholeColumns = 0;
     bool fewNewColumns = false;
     /// A run of the interior point of our own on this problem ended short of an optimum: its later
-    /// passes go by CLP's barrier. On the weightless footing at 3,500 nodes (11,935 rows, about
-    /// 70,000 columns) it stopped short on three of the four late passes it ran (after 15 to 75
-    /// iterations), and each time CLP's barrier then solved the pass as it would have alone: the
-    /// solve took 90 s instead of 68 s.
+    /// passes go by CLP's barrier, as a pass that ended short then goes (a short run costs about
+    /// as much as the barrier's pass it precedes).
     bool gaveUp = false;
     /// Records the pass about to be solved on a whole program of this many columns.
     void notePass(int wholeColumns) {
@@ -160,7 +166,6 @@ struct KeptInterior {
 /// 1.2 to 1.6 s where CLP's barrier took 26 to 28 iterations and 5.5 to 6.1 s; cold it takes as
 /// many iterations as CLP's.
 constexpr int ownInteriorRows = 10000;
-
 
 /// The relative gap at which a pass keeps its iterate for the next one: on the anchor at 4,000
 /// nodes 1e-3 started the next pass in 14 iterations, 1e-2 in 16 and 1e-4 in 20.

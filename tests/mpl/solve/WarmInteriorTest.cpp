@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace mpl::detail {
@@ -186,6 +188,85 @@ TEST(WarmInterior, APassStartsWarmFromTheIterateTheLastPassKeptWhereFewOfItsColu
         EXPECT_EQ(second.status(), 0);
         const double optimum = simplexOptimum(second);
         EXPECT_NEAR(second.objectiveValue(), optimum, 1e-7 * (1.0 + std::fabs(optimum)));
+    }
+}
+
+/// A degenerate program in the shape of a layout's: equality rows A x = b, columns bounded below
+/// by 0 but for `free` free ones, b made by a point on only `support` columns (fewer than the
+/// rows, so more rows hold at the optimum than columns lie off their bounds), and the last
+/// `dependent` rows combinations of two others by factors that rounding leaves nearly, not
+/// exactly, dependent. Costs c = A'y + z with z >= 0 and zero on the point's columns and the free
+/// ones: the point is optimal.
+void loadDegenerate(ClpSimplex& model, int rows, int columns, int support, int dependent, int free,
+                    unsigned seed) {
+    std::mt19937 rng(seed);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const int independent = rows - dependent;
+    std::vector<std::pair<int, int>> combined(dependent);
+    for (auto& [a, b] : combined) {
+        a = static_cast<int>(unit(rng) * independent) % independent;
+        b = static_cast<int>(unit(rng) * independent) % independent;
+    }
+    std::vector<CoinBigIndex> start{0};
+    std::vector<int> index;
+    std::vector<double> value, rhs(rows, 0.0), lower(columns, 0.0), upper(columns, COIN_DBL_MAX),
+        cost(columns, 0.0), y(rows);
+    for (double& v : y)
+        v = 2.0 * unit(rng) - 1.0;
+    for (int j = 0; j < columns; ++j) {
+        std::vector<double> column(rows, 0.0);
+        for (int k = 0; k < 3; ++k)
+            column[static_cast<int>(unit(rng) * independent) % independent] += 2.0 * unit(rng) - 1.0;
+        for (int d = 0; d < dependent; ++d)
+            column[independent + d] = column[combined[d].first] / 3.0 + 0.7 * column[combined[d].second];
+        const double x = j < support ? unit(rng) : 0.0;
+        const bool isFree = j >= columns - free;
+        double reduced = j < support || isFree ? 0.0 : unit(rng);
+        for (int i = 0; i < rows; ++i)
+            if (column[i] != 0.0) {
+                index.push_back(i);
+                value.push_back(column[i]);
+                rhs[i] += column[i] * x;
+                reduced += column[i] * y[i];
+            }
+        start.push_back(static_cast<CoinBigIndex>(index.size()));
+        cost[j] = reduced;
+        if (isFree)
+            lower[j] = -COIN_DBL_MAX;
+    }
+    model.messageHandler()->setLogLevel(0);
+    model.loadProblem(columns, rows, start.data(), index.data(), value.data(), lower.data(), upper.data(),
+                      cost.data(), rhs.data(), rhs.data());
+}
+
+// Near the optimum of such a program the rows left dependent have pivots of about the dual
+// regularisation: with one too small beside the rounding of the largest diagonal (1e-9, with a
+// primal regularisation of 1e-10), the factorisation dropped them as they came (50 to 100
+// here, 3,000 of 11,935 rows on a late pass of the weightless footing at 3,500 nodes), the
+// directions left those rows out, and each of these programs, like that footing, stopped short
+// after 10 to 12 iterations with no step that could be taken.
+TEST(WarmInterior, ConvergesOnADegenerateProgramWithFreeColumnsAndNearlyDependentRows) {
+    struct Case {
+        int rows, columns, support, dependent, free;
+        unsigned seed;
+    };
+    for (const Case c :
+         {Case{300, 900, 75, 30, 15, 3}, Case{400, 1200, 100, 40, 20, 4}, Case{600, 1800, 150, 60, 30, 1}}) {
+        SCOPED_TRACE(c.rows);
+        ClpSimplex model;
+        loadDegenerate(model, c.rows, c.columns, c.support, c.dependent, c.free, c.seed);
+        InteriorSettings settings;
+        settings.primalTolerance = settings.dualTolerance = 1e-9;
+        settings.gapTolerance = 1e-10;
+        int dropped = 0;
+        settings.watch = [&](const InteriorIteration& i) { dropped = std::max(dropped, i.dropped); };
+        SupernodalLdl::Team team(2);
+        const InteriorOutcome out = solveInterior(model, settings, {}, team);
+        EXPECT_EQ(out.end, InteriorEnd::Optimal);
+        EXPECT_EQ(dropped, 0) << "pivots of the nearly dependent rows were dropped";
+        EXPECT_NEAR(out.primalObjective, out.dualObjective, 1e-9 * (1.0 + std::fabs(out.primalObjective)));
+        const SolutionCheck check = checkSolution(model);
+        EXPECT_TRUE(check.ok) << check.reason;
     }
 }
 
