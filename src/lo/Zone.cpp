@@ -739,12 +739,15 @@ void Zone::createPotentialConnectionList() {
 
     // Nodes are looked at a block at a time, so that what they found stays a bounded share of
     // the list it leads to. A block goes on several threads only where each gets enough pairs to
-    // outweigh starting it; a zone whose pairs must share a boundary stays on one thread, as that
-    // test reads the zones' own records.
+    // outweigh starting it, and on no more threads than the process has processors, so that none
+    // waits for another to be given one; a zone whose pairs must share a boundary stays on one
+    // thread, as that test reads the zones' own records.
     const int block =
         static_cast<int>(std::min<long long>(c, std::max<long long>(64, options_.pairsPerBlock / c)));
     const int wanted =
-        sameBoundaryOnly ? 1 : std::max(1, searchThreads() > 0 ? searchThreads() : omp_get_max_threads());
+        sameBoundaryOnly ? 1
+                         : std::max(1, std::min(searchThreads() > 0 ? searchThreads() : omp_get_max_threads(),
+                                                omp_get_num_procs()));
     const int threads =
         std::clamp(static_cast<int>(static_cast<long long>(block) * c / std::max(1, options_.pairsPerThread)),
                    1, wanted);
