@@ -122,9 +122,10 @@ public:
         /// (on a busy machine, many times less).
         int candidatesPerThread = 100000;
         /// The build of the candidate list splits into threads only where each looks at least
-        /// this many pairs of nodes (a pair costs about two arc tangents): on a Coarse footing,
-        /// two threads of 33,000 pairs each took 20 ms longer than one, waiting for each other.
-        int pairsPerThread = 100000;
+        /// this many pairs of nodes (a pair costs about two arc tangents): on a loaded machine,
+        /// two threads took 15-20 ms longer than one for the Coarse and Medium footings (65,000
+        /// and 250,000 pairs), waiting for each other, and three saved 70 ms at Fine (1 million).
+        int pairsPerThread = 300000;
         /// Pairs of nodes the build looks at together (at least 64 nodes' worth): what they found
         /// is held until their candidates are entered.
         long long pairsPerBlock = 1LL << 20;
