@@ -173,10 +173,17 @@ SlipLineScan::SlipLineScan(const Zone& zone, std::vector<std::unique_ptr<Candida
     // The ends this scan can judge: the zone's own nodes, whose zone is this one.
     const auto& nodes = zone.nodes();
     ends_.reserve(nodes.size());
+    std::size_t size = 16;
+    while (size < 2 * nodes.size())
+        size *= 2;
+    slots_.assign(size, {nullptr, 0});
     std::vector<lo::Zone*> owners;
     for (const lo::Node* node : nodes) {
         if (!node || node->zone() != &zone)
             continue;
+        auto& slot = slots_[slotOf(node)];
+        if (slot.second != 0)
+            continue; // a node listed twice keeps its first end
         End end;
         end.point = node->calculationPoint();
         end.node = dynamic_cast<const Node*>(node);
@@ -190,7 +197,8 @@ SlipLineScan::SlipLineScan(const Zone& zone, std::vector<std::unique_ptr<Candida
                 if (found == owners.end())
                     owners.push_back(owner);
             }
-        ends_.emplace(node, end);
+        ends_.push_back(end);
+        slot = {node, static_cast<std::uint32_t>(ends_.size())};
     }
     // Along edges, a segment carries a moment in a boundary, or between nodes whose twin owners
     // share a zone: the answer for each pair of owners.
@@ -200,6 +208,23 @@ SlipLineScan::SlipLineScan(const Zone& zone, std::vector<std::unique_ptr<Candida
         for (std::size_t j = 0; j < ownerCount_; ++j)
             sharedOwners_[i * ownerCount_ + j] =
                 dlo::Zone::commonZoneOfTwinOwners(owners[i], owners[j]) != nullptr;
+}
+
+std::size_t SlipLineScan::slotOf(const lo::Node* node) const {
+    const std::size_t mask = slots_.size() - 1;
+    // Fibonacci hashing of the address: nodes are allocated apart by their size, so its low bits
+    // alone would crowd the table.
+    std::size_t s =
+        static_cast<std::size_t>((reinterpret_cast<std::uintptr_t>(node) * 0x9E3779B97F4A7C15ULL) >> 32) &
+        mask;
+    while (slots_[s].second != 0 && slots_[s].first != node)
+        s = (s + 1) & mask;
+    return s;
+}
+
+const SlipLineScan::End* SlipLineScan::endOf(const lo::Node* node) const {
+    const auto& slot = slots_[slotOf(node)];
+    return slot.second != 0 ? &ends_[slot.second - 1] : nullptr;
 }
 
 bool SlipLineScan::rotationAllowed(const End& start, const End& end) const {
@@ -218,14 +243,14 @@ bool SlipLineScan::violation(const lo::Node* a, const lo::Node* b, double& value
         value = 0.0;
         return true;
     }
-    const auto ea = ends_.find(a);
-    const auto eb = ends_.find(b);
-    if (ea == ends_.end() || eb == ends_.end())
+    const End* ea = endOf(a);
+    const End* eb = endOf(b);
+    if (!ea || !eb)
         return false;
     CandidateFigures figures;
     if (readsFigures_) {
-        const End& s = ea->second;
-        const End& e = eb->second;
+        const End& s = *ea;
+        const End& e = *eb;
         if (!s.point || !e.point)
             return false;
         figures.length = s.point->distance(*e.point);

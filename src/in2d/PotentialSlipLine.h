@@ -5,8 +5,9 @@
 #include "in2d/MaterialSlipLine.h"
 #include "lo/PotentialConnection.h"
 
+#include <cstdint>
 #include <memory>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace ult {
@@ -67,12 +68,20 @@ private:
     };
     /// Whether the segment between the ends may carry a moment.
     bool rotationAllowed(const End& start, const End& end) const;
+    /// The end of the node, null for a node this scan cannot judge. Every candidate asks it
+    /// twice, so it is an open-addressed table of the node addresses, probed in place.
+    const End* endOf(const lo::Node* node) const;
+    /// The slot of the node in slots_: its own, or the empty one where it would go.
+    std::size_t slotOf(const lo::Node* node) const;
     const Zone& zone_;
     std::vector<std::unique_ptr<CandidateCheck>> checks_;
     LineForceInput common_;
     int rotationFlag_ = 0;
     bool readsFigures_ = false;
-    std::unordered_map<const lo::Node*, End> ends_;
+    std::vector<End> ends_;
+    /// Per slot, the node and one past the index of its end (0 for an empty slot); a power of
+    /// two of them, at least twice as many as ends.
+    std::vector<std::pair<const lo::Node*, std::uint32_t>> slots_;
     std::size_t ownerCount_ = 0;
     /// Row-major over pairs of twin owners: whether they share a zone.
     std::vector<char> sharedOwners_;

@@ -1,8 +1,5 @@
 #include "lo/Zone.h"
 
-#include "kfxcore/Compare.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"
 #include "kfx/object/ApplicationServices.h"
@@ -12,6 +9,9 @@
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 #include "lo/Connection.h"
 #include "lo/LayoutDialogs.h"
 #include "lo/Node.h"
@@ -623,76 +623,106 @@ void Zone::createPotentialConnectionList() {
     // set kept must not depend on the order the outline was drawn in. pending[j] holds the
     // earlier nodes that found j nearest; each is offered once, when j's turn comes.
     std::vector<std::vector<int>> pending(static_cast<std::size_t>(c));
-    std::vector<char> pendingHere(static_cast<std::size_t>(c), 0);
 
-    DirectionMap map(bucketCount);
-    // Each pair's direction bucket and squared length, worked out once for the node's map and
-    // read again when the pairs are offered (an arc tangent per pair).
-    std::vector<int> bucketOf(static_cast<std::size_t>(c));
-    std::vector<double> squaredOf(static_cast<std::size_t>(c));
-    std::vector<char> skipped(static_cast<std::size_t>(c));
-    for (int i = 0; i < c; ++i) {
+    const auto skip = [&](int i, int j) {
+        Node* ni = nodes_[static_cast<std::size_t>(i)];
+        Node* nj = nodes_[static_cast<std::size_t>(j)];
+        if (nj == ni)
+            return true;
+        if (sameBoundaryOnly && !ni->onSameBoundary(*nj, nullptr))
+            return true;
+        if (!noLengthLimit &&
+            !(maxConnectionLength_ > ni->calculationPoint()->distance(*nj->calculationPoint())))
+            return true;
+        return false;
+    };
+    // What one node finds, ahead of the offers: the pairs its first sweep offers at once (without
+    // the direction filter, or by the grid filter), and, ascending, the other nodes that are
+    // nearest in their direction from it. It reads the nodes only, so nodes are looked at in
+    // parallel; the offers are then made in node order, as one sweep would make them.
+    struct Found {
+        std::vector<int> offered;
+        std::vector<int> nearest;
+    };
+    struct Scratch {
+        DirectionMap map = DirectionMap(bucketCount);
+        // Each pair's direction bucket and squared length, worked out once for the node's map
+        // and read again for its nearness (an arc tangent per pair).
+        std::vector<int> bucketOf;
+        std::vector<double> squaredOf;
+        std::vector<char> skipped;
+    };
+    const auto look = [&](int i, Scratch& w, Found& found) {
         Node* ni = nodes_[static_cast<std::size_t>(i)];
         const geometry::Point& pi = *ni->calculationPoint();
         const bool interiorI = interior[static_cast<std::size_t>(i)];
-        for (DirectionEntry& e : map)
+        for (DirectionEntry& e : w.map)
             e.squaredDistance = -1.0;
-        const auto skip = [&](int j) {
-            Node* nj = nodes_[static_cast<std::size_t>(j)];
-            if (nj == ni)
-                return true;
-            if (sameBoundaryOnly && !ni->onSameBoundary(*nj, nullptr))
-                return true;
-            if (!noLengthLimit && !(maxConnectionLength_ > pi.distance(*nj->calculationPoint())))
-                return true;
-            return false;
-        };
         for (int j = 0; j < c; ++j) {
-            skipped[static_cast<std::size_t>(j)] = skip(j);
-            if (skipped[static_cast<std::size_t>(j)])
+            w.skipped[static_cast<std::size_t>(j)] = skip(i, j);
+            if (w.skipped[static_cast<std::size_t>(j)])
                 continue;
-            Node* nj = nodes_[static_cast<std::size_t>(j)];
-            const geometry::Point& pj = *nj->calculationPoint();
+            const geometry::Point& pj = *nodes_[static_cast<std::size_t>(j)]->calculationPoint();
             const bool interiorJ = interior[static_cast<std::size_t>(j)];
             if (directionFilter) {
                 if (gcdOn && interiorI && interiorJ) {
                     const int a = static_cast<int>(std::fabs((pj.x() - pi.x()) * fx) + 0.0001);
                     const int b = static_cast<int>(std::fabs((pj.y() - pi.y()) * fy) + 0.0001);
                     if (std::gcd(a, b) == 1)
-                        addPotentialConnection(ni, nj, inside);
+                        found.offered.push_back(j);
                 } else {
-                    int& bucket = bucketOf[static_cast<std::size_t>(j)];
-                    double& q = squaredOf[static_cast<std::size_t>(j)];
+                    int& bucket = w.bucketOf[static_cast<std::size_t>(j)];
+                    double& q = w.squaredOf[static_cast<std::size_t>(j)];
                     directionBucket(pi, pj, bucket, q);
-                    DirectionEntry& e = map[static_cast<std::size_t>(bucket)];
+                    DirectionEntry& e = w.map[static_cast<std::size_t>(bucket)];
                     if (e.squaredDistance < 0.0 || e.squaredDistance > q)
                         e = {q, &pi, &pj};
                 }
             } else if (j < i) {
-                addPotentialConnection(ni, nj, inside);
+                found.offered.push_back(j);
             }
         }
-        filterDirectionMap(map, pi, filterLinks);
         if (!directionFilter)
-            continue;
-        std::vector<int>& earlier = pending[static_cast<std::size_t>(i)];
-        for (int k : earlier)
-            pendingHere[static_cast<std::size_t>(k)] = 1;
+            return;
+        filterDirectionMap(w.map, pi, filterLinks);
         for (int j = 0; j < c; ++j) {
-            const bool fromEarlier = pendingHere[static_cast<std::size_t>(j)] != 0;
-            pendingHere[static_cast<std::size_t>(j)] = 0;
-            if (skipped[static_cast<std::size_t>(j)])
+            if (w.skipped[static_cast<std::size_t>(j)] ||
+                (gcdOn && interiorI && interior[static_cast<std::size_t>(j)]))
                 continue;
-            const bool interiorJ = interior[static_cast<std::size_t>(j)];
-            if (gcdOn && interiorI && interiorJ)
-                continue;
-            Node* nj = nodes_[static_cast<std::size_t>(j)];
-            const double q = squaredOf[static_cast<std::size_t>(j)];
-            const DirectionEntry& e = map[static_cast<std::size_t>(bucketOf[static_cast<std::size_t>(j)])];
+            const double q = w.squaredOf[static_cast<std::size_t>(j)];
+            const DirectionEntry& e =
+                w.map[static_cast<std::size_t>(w.bucketOf[static_cast<std::size_t>(j)])];
             const double nearest = e.squaredDistance < 0.0 ? 0.0 : e.squaredDistance;
             // Equally near within rounding, whatever the model's size: the squared distances are
             // compared relative to their size.
-            const bool isNearest = std::fabs(q - nearest) <= 1e-9 * nearest;
+            if (std::fabs(q - nearest) <= 1e-9 * nearest)
+                found.nearest.push_back(j);
+        }
+    };
+    // Makes the offers of node i from what it found and what earlier nodes left pending for it.
+    const auto offer = [&](int i, const Found& found) {
+        Node* ni = nodes_[static_cast<std::size_t>(i)];
+        for (int j : found.offered)
+            addPotentialConnection(ni, nodes_[static_cast<std::size_t>(j)], inside);
+        if (!directionFilter)
+            return;
+        const bool interiorI = interior[static_cast<std::size_t>(i)];
+        std::vector<int> earlier = std::move(pending[static_cast<std::size_t>(i)]);
+        // Both are ascending: walked together, each pair comes in the order of j.
+        auto n = found.nearest.begin();
+        auto p = earlier.begin();
+        while (n != found.nearest.end() || p != earlier.end()) {
+            const int j = p == earlier.end() || (n != found.nearest.end() && *n < *p) ? *n : *p;
+            const bool isNearest = n != found.nearest.end() && *n == j;
+            const bool fromEarlier = p != earlier.end() && *p == j;
+            if (isNearest)
+                ++n;
+            if (fromEarlier)
+                ++p;
+            const bool interiorJ = interior[static_cast<std::size_t>(j)];
+            if (!isNearest && (skip(i, j) || (gcdOn && interiorI && interiorJ)))
+                continue;
+            Node* nj = nodes_[static_cast<std::size_t>(j)];
             // With the gcd option on, a pair of an interior and an outline node is the outline
             // node's to offer; every other pair is the later node's.
             const bool byOrder = !gcdOn || (!interiorI && !interiorJ);
@@ -700,13 +730,65 @@ void Zone::createPotentialConnectionList() {
                 if (isNearest && !interiorI)
                     addPotentialConnection(ni, nj, inside);
             } else if (j < i) {
-                if (isNearest || fromEarlier)
-                    addPotentialConnection(ni, nj, inside);
+                addPotentialConnection(ni, nj, inside);
             } else if (isNearest) {
                 pending[static_cast<std::size_t>(j)].push_back(i);
             }
         }
-        std::vector<int>().swap(earlier);
+    };
+
+    // Nodes are looked at a block at a time, so that what they found stays a bounded share of
+    // the list it leads to. A block goes on several threads only where each gets enough pairs to
+    // outweigh starting it, and on no more threads than the process has processors, so that none
+    // waits for another to be given one; a zone whose pairs must share a boundary stays on one
+    // thread, as that test reads the zones' own records.
+    const int block =
+        static_cast<int>(std::min<long long>(c, std::max<long long>(64, options_.pairsPerBlock / c)));
+    const int wanted =
+        sameBoundaryOnly ? 1
+                         : std::max(1, std::min(searchThreads() > 0 ? searchThreads() : omp_get_max_threads(),
+                                                omp_get_num_procs()));
+    const int threads =
+        std::clamp(static_cast<int>(static_cast<long long>(block) * c / std::max(1, options_.pairsPerThread)),
+                   1, wanted);
+    std::vector<Scratch> scratch(static_cast<std::size_t>(threads));
+    for (Scratch& w : scratch) {
+        w.bucketOf.resize(static_cast<std::size_t>(c));
+        w.squaredOf.resize(static_cast<std::size_t>(c));
+        w.skipped.resize(static_cast<std::size_t>(c));
+    }
+    std::vector<Found> found(static_cast<std::size_t>(block));
+    for (int first = 0; first < c; first += block) {
+        const int count = std::min(block, c - first);
+        // The error of the lowest node wins, as a sweep in node order would have met it first.
+        int errorAt = c;
+        std::string errorText;
+#pragma omp parallel for num_threads(threads) schedule(dynamic, 4)
+        for (int k = 0; k < count; ++k) {
+            const int t = omp_get_thread_num();
+            Found& f = found[static_cast<std::size_t>(k)];
+            f.offered.clear();
+            f.nearest.clear();
+            try {
+                look(first + k, scratch[static_cast<std::size_t>(t < threads ? t : 0)], f);
+            } catch (const std::exception& error) {
+#pragma omp critical(lo_zone_candidate_error)
+                if (first + k < errorAt) {
+                    errorAt = first + k;
+                    errorText = error.what();
+                }
+            } catch (...) {
+#pragma omp critical(lo_zone_candidate_error)
+                if (first + k < errorAt) {
+                    errorAt = first + k;
+                    errorText = "Could not generate the potential connections.";
+                }
+            }
+        }
+        if (errorAt < c)
+            throw kfx::Exception(errorText.c_str());
+        for (int k = 0; k < count; ++k)
+            offer(first + k, found[static_cast<std::size_t>(k)]);
     }
     // The concave connection test keeps its failures instead of throwing; report them here.
     if (kfx::ConcaveHandler* handler = r ? r->concaveHandler() : nullptr)

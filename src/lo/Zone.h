@@ -20,7 +20,7 @@ class Point;
 namespace kfx {
 class ConcaveHandler;
 class FileWriter;
-}
+} // namespace kfx
 namespace ult {
 class CalculationPoint;
 }
@@ -121,6 +121,14 @@ public:
         /// a thread's share of a smaller list takes less time than waking it and waiting for it
         /// (on a busy machine, many times less).
         int candidatesPerThread = 100000;
+        /// The build of the candidate list splits into threads only where each looks at least
+        /// this many pairs of nodes (a pair costs about two arc tangents): on a loaded machine,
+        /// two threads took 15-20 ms longer than one for the Coarse and Medium footings (65,000
+        /// and 250,000 pairs), waiting for each other, and three saved 70 ms at Fine (1 million).
+        int pairsPerThread = 300000;
+        /// Pairs of nodes the build looks at together (at least 64 nodes' worth): what they found
+        /// is held until their candidates are entered.
+        long long pairsPerBlock = 1LL << 20;
     };
     Options& options() { return options_; }
     const Options& options() const { return options_; }

@@ -2,8 +2,11 @@
 
 #include "kfxcore/Exception.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -47,9 +50,11 @@ TEST(DirectionBucket, DirectionsCalledApartNeverShareABucket) {
         const double angle = -M_PI + 2.0 * M_PI * k / 2000.0 + 1e-7;
         for (double step : {0.1, 0.5, 0.99, 1.5, 3.0, 4.5, 6.0, 50.0, 1500.0}) {
             const double lengthP = 0.01 + (k % 7), lengthQ = 200.0 / (1 + (k % 5));
-            const geometry::Point p(from.x() + lengthP * std::cos(angle), from.y() + lengthP * std::sin(angle), 0);
+            const geometry::Point p(from.x() + lengthP * std::cos(angle),
+                                    from.y() + lengthP * std::sin(angle), 0);
             const double other = angle + step * width;
-            const geometry::Point q(from.x() + lengthQ * std::cos(other), from.y() + lengthQ * std::sin(other), 0);
+            const geometry::Point q(from.x() + lengthQ * std::cos(other),
+                                    from.y() + lengthQ * std::sin(other), 0);
             int bp = -1, bq = -1;
             double sp = 0, sq = 0;
             lo::Zone::directionBucket(from, p, bp, sp);
@@ -196,6 +201,67 @@ TEST_F(LoTest, AdjacentDistanceIsAScaledCellDiagonal) {
     EXPECT_DOUBLE_EQ(solid->adjacentDistance(), 1.01 * std::sqrt(2.0) / 2.0);
     EXPECT_EQ(edge->adjacentDistance(), 1e30);
     EXPECT_EQ(corner->adjacentDistance(), 1e30);
+}
+
+TEST_F(LoTest, TheListIsTheSameEntryForEntryOnAnyThreadsAndInAnyBlocks) {
+    // 300 nodes of a 20 × 15 grid, every third moved off it by up to half a cell: directions from
+    // a node both tie and differ by less than a bucket, and nearness is not symmetric.
+    TestZone* solid = rectangle(20, 15);
+    define(*solid);
+    solid->region()->setResolution(geometry::Vector(1, 1, 0));
+    solid->prepareSolve(*run);
+    std::vector<lo::Node*> nodes;
+    unsigned seed = 2024;
+    const auto jitter = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return static_cast<double>((seed >> 16) % 1000) / 2000.0;
+    };
+    for (int j = 0; j < 15; ++j)
+        for (int i = 0; i < 20; ++i) {
+            const bool moved = (i + 2 * j) % 3 == 0;
+            const double x = i + (moved ? jitter() : 0.0);
+            const double y = j + (moved ? jitter() : 0.0);
+            nodes.push_back(nodeAt(*solid, x, y));
+        }
+    const auto entries = [&] {
+        std::vector<std::pair<int, int>> out;
+        const auto index = [&](const lo::Node* n) {
+            return static_cast<int>(std::find(nodes.begin(), nodes.end(), n) - nodes.begin());
+        };
+        for (int i = 0; i < solid->pcl().size(); ++i)
+            out.emplace_back(index(solid->pcl().startNode(i)), index(solid->pcl().endNode(i)));
+        return out;
+    };
+    struct Split {
+        int threads;
+        int pairsPerThread;
+        long long pairsPerBlock;
+    };
+    for (const bool gcd : {false, true})
+        for (const bool filterLinks : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "gcd " << gcd << " filter " << filterLinks);
+            solid->options().useGCD = gcd;
+            solid->options().filterLinks = filterLinks;
+            std::vector<std::pair<int, int>> alone;
+            // One thread over all nodes at once; then several, over blocks of 64 nodes (the
+            // fewest), so that candidates left pending by one block are entered in a later one.
+            for (const Split split :
+                 {Split{1, 1, 1LL << 40}, Split{4, 1, 1LL << 40}, Split{3, 1, 1}, Split{1, 1, 1}}) {
+                SCOPED_TRACE(testing::Message()
+                             << split.threads << " threads, " << split.pairsPerBlock << " pairs a block");
+                solid->options().searchThreads = split.threads;
+                solid->options().pairsPerThread = split.pairsPerThread;
+                solid->options().pairsPerBlock = split.pairsPerBlock;
+                solid->pcl().clear();
+                solid->createPotentialConnectionList();
+                if (alone.empty()) {
+                    alone = entries();
+                    ASSERT_GT(alone.size(), 5000u);
+                } else {
+                    EXPECT_EQ(entries(), alone);
+                }
+            }
+        }
 }
 
 TEST_F(LoTest, RunningOutOfMemoryFailsInsteadOfTruncatingTheList) {

@@ -266,6 +266,8 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
     std::vector<int> reducedRow(nRows, -1);
     reduced.row.clear();
     reduced.column.clear();
+    reduced.row.reserve(nRows);
+    reduced.column.reserve(nCols);
     for (int i = 0; i < nRows; ++i)
         if (e.definedColumn[i] < 0 && !e.leftOut[i]) {
             reducedRow[i] = static_cast<int>(reduced.row.size());
@@ -280,8 +282,12 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
     const double* c = model.getObjCoefficients();
     std::vector<CoinBigIndex> starts{0};
     starts.reserve(cols + 1);
+    // The reduced program has about as many elements as the model: room for them at once.
+    const auto elements = static_cast<std::size_t>(model.getNumElements());
     std::vector<int> index;
     std::vector<double> value;
+    index.reserve(elements);
+    value.reserve(elements);
     std::vector<double> lower(cols), upper(cols), objective(cols);
     Accumulator column(rows);
     Substitution substitution(model, e);
@@ -289,6 +295,18 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
     const std::vector<char> holds = kept ? stillHolding(*kept, model, e) : std::vector<char>();
     ReducedColumns next;
     next.chained = e.chained;
+    if (kept) {
+        const auto records = static_cast<std::size_t>(nCols) + 1;
+        next.reducedStart.reserve(records);
+        next.reducedCost.reserve(records);
+        next.passedStart.reserve(records);
+        next.metStart.reserve(records);
+        next.start.reserve(records);
+        next.reducedRow.reserve(elements);
+        next.reducedValue.reserve(elements);
+        next.index.reserve(elements);
+        next.value.reserve(elements);
+    }
     std::vector<int>* passed = kept ? &next.passed : nullptr;
     // The column whose terms are being met, per row (a row is recorded once per column).
     std::vector<int> metBy(kept ? nRows : 0, -1);
