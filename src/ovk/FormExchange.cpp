@@ -81,8 +81,6 @@ QString Form::dxfImport() {
     const QString name = QDir::toNativeSeparators(importDialog_->getOpenFileName());
     if (!dxfImport(name))
         return {};
-    viewer()->updateView();
-    viewer()->zoomAll();
     return name;
 }
 
@@ -111,9 +109,13 @@ bool Form::dxfImport(const QString& fileName) {
     kfx::DefaultAction::start(step, tr("Import Geometry"));
     bool islands = false;
     const bool imported = p->importDxf(fileName, nullptr, &islands);
-    if (imported)
+    if (imported) {
+        // The drawing is fitted before the step ends: the state after it keeps the camera, and
+        // Redo shows the drawing as the import did, not the view from before it.
+        viewer()->updateView();
+        viewer()->zoomAll();
         kfx::DefaultAction::end(step);
-    else
+    } else
         kfx::DefaultAction::cancel(step);
     if (islands) {
         IslandWarningDialog warning(mainWindow);

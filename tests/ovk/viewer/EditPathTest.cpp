@@ -53,7 +53,9 @@
 #include "so/Project.h"
 #include "ult/LoadCase.h"
 
+#include <Inventor/SbViewVolume.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
@@ -1148,9 +1150,9 @@ TEST_F(DrawnPath, TheProblemSizeFollowsARectangleDrawnByHandAndItsUndo) {
 
 // Undo and Redo as the window offers them, on the toolbar and in the Edit menu, after a drawing
 // imported and after a rectangle drawn; Undo and Redo of each reopen a snapshot of the project in
-// its place. After Undo of an import, Redo stayed grey although Ctrl+Y redid it; and each Undo and
-// Redo said "Unlocked." of a project that was never locked. The buttons are clicked, as a user
-// clicks them: a grey one does nothing.
+// its place. After Undo of an import, Redo stayed grey although Ctrl+Y redid it; each Undo and
+// Redo said "Unlocked." of a project that was never locked; and Redo of an import showed the view
+// from before it. The buttons are clicked, as a user clicks them: a grey one does nothing.
 TEST_F(DrawnPath, UndoAndRedoStayOfferedWhileThereIsAStepToTakeEitherWay) {
     const struct {
         const char* edit;
@@ -1201,6 +1203,13 @@ TEST_F(DrawnPath, UndoAndRedoStayOfferedWhileThereIsAStepToTakeEitherWay) {
         ASSERT_TRUE(edited());
         ASSERT_EQ(kfx::shownHistory().undoCount(), before + 1);
         offered(true, false, "after the edit");
+        // Where the camera looks from and how much it takes in (the clipping planes follow the
+        // scene when drawn).
+        const auto camera = [&] {
+            SoCamera* c = viewer()->getCamera();
+            return std::pair(c->position.getValue(), c->getViewVolume().getHeight());
+        };
+        const auto edit = camera();
 
         QTest::mouseClick(undoButton, Qt::LeftButton);
         QTest::qWait(50);
@@ -1215,6 +1224,11 @@ TEST_F(DrawnPath, UndoAndRedoStayOfferedWhileThereIsAStepToTakeEitherWay) {
         EXPECT_EQ(kfx::shownHistory().undoCount(), before + 1);
         EXPECT_EQ(kfx::shownHistory().redoCount(), 0);
         offered(true, false, "after Redo");
+        // Redo shows the model as the edit left it: an import fits the drawing, and Redo of it
+        // came back with the camera from before the fit, the drawing partly out of view.
+        const auto redone = camera();
+        EXPECT_LT((redone.first - edit.first).length(), 1e-4f * edit.second) << "the view after Redo";
+        EXPECT_NEAR(redone.second, edit.second, 1e-4f * edit.second) << "the view after Redo";
         TearDown();
     }
 }
