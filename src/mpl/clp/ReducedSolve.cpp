@@ -8,9 +8,10 @@
 #include <CoinPackedMatrix.hpp>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
-#include <functional>
 #include <memory>
 
 namespace mpl::detail {
@@ -145,13 +146,14 @@ public:
             rank_[e.order[r]] = static_cast<int>(r);
         sum_.assign(nRows, 0.0);
         size_.assign(nRows, 0.0);
+        pending_.assign((e.order.size() + 63) / 64, 0);
+        next_ = pending_.size();
     }
     /// Adds a term in defining row i.
     void add(int i, double term) {
-        if (size_[i] == 0.0) {
-            pending_.push_back(rank_[i]);
-            std::push_heap(pending_.begin(), pending_.end(), std::greater<>());
-        }
+        const auto r = static_cast<std::size_t>(rank_[i]);
+        pending_[r / 64] |= std::uint64_t{1} << (r % 64);
+        next_ = std::min(next_, r / 64);
         sum_[i] += term;
         size_[i] = std::max(size_[i], std::fabs(term));
     }
@@ -160,10 +162,8 @@ public:
     /// passed, when given, receives each defining row whose sum was taken, in that order.
     template <class Keep> double passOn(Keep&& keep, std::vector<int>* passed = nullptr) {
         double cost = 0.0;
-        while (!pending_.empty()) {
-            std::pop_heap(pending_.begin(), pending_.end(), std::greater<>());
-            const int i = e_.order[pending_.back()];
-            pending_.pop_back();
+        for (int rank; (rank = takeLowest()) >= 0;) {
+            const int i = e_.order[rank];
             if (passed)
                 passed->push_back(i);
             const double total = sum_[i];
@@ -190,13 +190,29 @@ public:
     }
 
 private:
+    /// The lowest rank with a sum, taken off the pending set; -1 when there is none.
+    int takeLowest() {
+        for (; next_ < pending_.size(); ++next_)
+            if (const std::uint64_t word = pending_[next_]) {
+                const int bit = std::countr_zero(word);
+                pending_[next_] = word & (word - 1);
+                return static_cast<int>(next_ * 64) + bit;
+            }
+        return -1;
+    }
+
     const Elimination& e_;
     const Columns a_;
     const double* c_;
     std::vector<int> rank_;
     std::vector<double> sum_;
     std::vector<double> size_;
-    std::vector<int> pending_; ///< ranks of the rows with a sum, smallest on top
+    /// The ranks of the rows with a sum, one bit each, and the first word that can hold one. A
+    /// sum passed on from a row reaches only rows found after it, so the ranks are taken in
+    /// increasing order without a heap (a column's terms pass through about 90 defining rows on
+    /// a Coarse footing).
+    std::vector<std::uint64_t> pending_;
+    std::size_t next_ = 0;
 };
 
 } // namespace

@@ -181,6 +181,86 @@ TEST(ReducedSolve, ChainedARowLeftWithOneFreeColumnDefinesItAndEverythingComesBa
     expectRestored(model, {1.0, 0.0, 1.0, 2.0, 1.0}, {0.0, 5.0, 0.0, 0.0, 0.0}, {2.0, -1.0, 2.0, 2.0});
 }
 
+// A chain of n free columns v_0 .. v_{n-1}, each of cost 1, defined one after the other:
+//   row n − 1        v_{n−1} − p              = 0   (found first)
+//   row k (k < n−1)  v_k − v_{k+1} [− s if k = m] = 0 (found after row k + 1)
+//   row n            v_0 + q                  >= 1  (stays)
+// p's terms pass through every defining row, s's through rows m down to 0, in the order they
+// were found, so that both end in row n alone: p + s + q >= 1, at the costs n, m + 1 and q's 2n.
+// s enters at the rank n − 1 − m: the chains and entries run through the 64th rank and past it
+// (0, 63, 64, 194); a defining row skipped or taken twice shows in the costs and the values.
+TEST(ReducedSolve, ALongChainPassesEverySumOnceInTheOrderItsRowsWereFound) {
+    struct Case {
+        int n;
+        int m;
+    };
+    for (const Case c : {Case{3, 1}, Case{64, 0}, Case{66, 1}, Case{200, 135}, Case{200, 5}}) {
+        const int n = c.n;
+        // Columns: v_0 .. v_{n-1}, then p, s, q.
+        std::vector<CoinBigIndex> starts{0};
+        std::vector<int> rows;
+        std::vector<double> values, colLower, colUpper, cost;
+        const auto column = [&](std::initializer_list<std::pair<int, double>> elements, double lower,
+                                double price) {
+            for (const auto& [row, value] : elements) {
+                rows.push_back(row);
+                values.push_back(value);
+            }
+            starts.push_back(static_cast<CoinBigIndex>(rows.size()));
+            colLower.push_back(lower);
+            colUpper.push_back(inf);
+            cost.push_back(price);
+        };
+        for (int k = 0; k < n; ++k) {
+            if (k == 0)
+                column({{0, 1.0}, {n, 1.0}}, -inf, 1.0);
+            else
+                column({{k - 1, -1.0}, {k, 1.0}}, -inf, 1.0);
+        }
+        column({{n - 1, -1.0}}, 0.0, 0.0);
+        column({{c.m, -1.0}}, 0.0, 0.0);
+        column({{n, 1.0}}, 0.0, 2.0 * n);
+        std::vector<double> rowLower(n + 1, 0.0), rowUpper(n + 1, 0.0);
+        rowLower[n] = 1.0;
+        rowUpper[n] = inf;
+        ClpSimplex model;
+        model.loadProblem(n + 3, n + 1, starts.data(), rows.data(), values.data(), colLower.data(),
+                          colUpper.data(), cost.data(), rowLower.data(), rowUpper.data());
+        model.messageHandler()->setLogLevel(0);
+
+        const Elimination e = findElimination(model, true);
+        ASSERT_EQ(e.count, n) << "n " << n;
+        ReducedProgram reduced;
+        ReducedColumns kept;
+        buildReduced(model, e, reduced, &kept);
+        ASSERT_EQ(reduced.row, (std::vector<int>{n})) << "n " << n;
+        ASSERT_EQ(reduced.column, (std::vector<int>{n, n + 1, n + 2})) << "n " << n;
+        const CoinPackedMatrix& a = *reduced.model.matrix();
+        for (int j = 0; j < 3; ++j) {
+            ASSERT_EQ(a.getVectorLengths()[j], 1) << "n " << n << " column " << j;
+            EXPECT_EQ(a.getIndices()[a.getVectorStarts()[j]], 0) << "n " << n << " column " << j;
+            EXPECT_EQ(a.getElements()[a.getVectorStarts()[j]], 1.0) << "n " << n << " column " << j;
+        }
+        const double* reducedCost = reduced.model.getObjCoefficients();
+        EXPECT_EQ(reducedCost[0], n) << "n " << n;
+        EXPECT_EQ(reducedCost[1], c.m + 1) << "n " << n;
+        EXPECT_EQ(reducedCost[2], 2.0 * n) << "n " << n;
+        // p passed every defining row, from the first found (row n − 1) to the last (row 0).
+        std::vector<int> passedByP(kept.passed.begin() + kept.passedStart[n],
+                                   kept.passed.begin() + kept.passedStart[n + 1]);
+        EXPECT_EQ(passedByP, e.order) << "n " << n;
+
+        // Solved, s = 1 is the cheapest, and its value comes back along the chain: v_k = 1 for
+        // k <= m, 0 beyond.
+        const SolveOutcome out = solveReducedChecked(model, SolveOptions{});
+        ASSERT_TRUE(out.optimal()) << "n " << n;
+        EXPECT_NEAR(model.objectiveValue(), c.m + 1, 1e-12) << "n " << n;
+        EXPECT_NEAR(model.getColSolution()[n + 1], 1.0, 1e-12) << "n " << n;
+        for (int k = 0; k < n; ++k)
+            EXPECT_NEAR(model.getColSolution()[k], k <= c.m ? 1.0 : 0.0, 1e-12) << "n " << n << " v" << k;
+    }
+}
+
 // Rows that define nothing: each case changes the miniature so that row 0 may not be used.
 TEST(ReducedSolve, OnlyAnEqualityRowWithOneFreeColumnAndAFairPivotDefinesIt) {
     struct Case {
