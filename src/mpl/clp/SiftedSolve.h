@@ -33,15 +33,18 @@ struct Sifting {
 
 bool worthSifting(const ClpSimplex& model, const SolveOptions& options);
 
-/// The primal simplex from the last basis on a large program with many columns per row goes on
-/// by sifting when it runs long. After a step of a factor on strength the warm primal simplex on
+/// The primal simplex from the last basis on a program with many columns per row goes on by
+/// sifting when it runs long. After a step of a factor on strength the warm primal simplex on
 /// the whole of such a program (the 2:1 slope at 2,000 nodes: 7,259 rows, 60,248 columns) stalled
 /// on degenerate steps for 26,000 to 57,000 iterations and 40 to 90 s; from the basis it reached
 /// after as many iterations as the program has rows (10 s), sifting took 2,400 iterations and 2 s.
 /// A pass that ends within that many iterations, as most do, takes the steps it always took and
-/// ends on the same optimum.
+/// ends on the same optimum. The small programs of an adaptive solve gain too: the second pass
+/// of a Medium footing (1,312 rows, 5,720 columns reduced) took 1,721 steps and 0.3 s on every
+/// column. Below a thousand rows the passes measured ended within their rows (a Coarse
+/// footing's 650: 6 to 222 steps).
 struct WarmSifting {
-    static constexpr int minimumRows = SolveOptions::largeProgramRows;
+    static constexpr int minimumRows = 1000;
     static constexpr int minimumColumnsPerRow = 4;
 };
 

@@ -283,8 +283,8 @@ TEST(Sifting, FromTheLastBasisReachesTheOptimumOfTheWholeChangedProgram) {
     }
 }
 
-// Sifting from a basis is for the primal simplex from a basis some solve left, on a large program
-// with several columns per row.
+// Sifting from a basis is for the primal simplex from a basis some solve left, on a program of a
+// thousand rows or more with several columns per row.
 TEST(Sifting, OnlyAWarmPrimalSolveOfALargeProgramOfManyColumnsPerRowSiftsFromItsBasis) {
     constexpr int rows = WarmSifting::minimumRows;
     ClpSimplex model;
@@ -306,7 +306,7 @@ TEST(Sifting, OnlyAWarmPrimalSolveOfALargeProgramOfManyColumnsPerRowSiftsFromIts
     load(small, {.rows = rows - 2, .columns = 10 * rows});
     small.createStatus();
     small.setColumnStatus(0, ClpSimplex::basic);
-    EXPECT_FALSE(worthWarmSifting(small, warm())) << "fewer rows than a large program has";
+    EXPECT_FALSE(worthWarmSifting(small, warm())) << "too few rows";
 
     ClpSimplex few;
     load(few, {.rows = rows, .columns = WarmSifting::minimumColumnsPerRow * rows - 1});
