@@ -176,8 +176,11 @@ bool Project::importDxf(const QString& fileName, bool* declined, bool* islands) 
         return false;
     }
     try {
+        // The drawing's solids share points only among themselves: where they touch the model's
+        // solids, their vertices and boundaries are joined now, as a drawn solid's are.
         bool changed = false;
         geometryManager().checkOverlapping(true, changed);
+        geometryManager().joinTouchingShapes(changed);
     } catch (const std::exception&) {
         before.takeBack();
         projectExchangeWarn(
