@@ -16,6 +16,7 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/ShownProject.h"
+#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
@@ -37,6 +38,7 @@
 #include "ovk/NumericEditor.h"
 #include "ovk/ObjectsModel.h"
 #include "ovk/ObjectsViewer.h"
+#include "ovk/Output.h"
 #include "ovk/ProjectExplorer.h"
 #include "ovk/PropertyEditor.h"
 #include "ovk/TreeModel.h"
@@ -83,6 +85,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -321,6 +324,58 @@ TEST_F(EditPath, ASolidsNamesAndValuesReadWholeAtThePropertyEditorsFirstWidth) {
     EXPECT_GE(view->header()->sectionSize(0), name) << "the names keep their room";
     EXPECT_LE(view->header()->length(), view->viewport()->width()) << "no scroll bar";
     EXPECT_GT(gl()->width(), window()->width() / 3) << "the model keeps its room";
+}
+
+// The footing drawing imported under the anchor, whose plate stands on the drawing's top edge,
+// then Undo, Redo and a rectangle drawn beside the model, as a user goes. The import left the
+// drawing's vertices and boundaries apart from the plate's (the solve refused two coincident
+// points), and the rectangle joined them, reporting a split, a merge and a deleted boundary of
+// solids it does not touch. The import joins them itself, and Redo brings the joined model back.
+TEST_F(EditPath, ADrawingImportedUnderTheAnchorIsJoinedToItAndARectangleBesideItChangesNothingElse) {
+    open("anchor.vireo");
+    EditAnswerer answers;
+    ovk::Output* output = form->output();
+    ASSERT_NE(output, nullptr);
+    QTimer answering;
+    answerImportOfFooting(answering, [](QDialog*) {});
+    form->dxfImportAction->trigger();
+    answering.stop();
+    QTest::qWait(50);
+    ASSERT_NE(vertexAt(4, -2), nullptr) << "the drawing was imported";
+    const QString imported = output->plainText();
+    EXPECT_TRUE(imported.contains("Vertex has been merged into Vertex V7.")) << imported.toStdString();
+    EXPECT_TRUE(imported.contains(QRegularExpression("Boundary has been split into .* by Vertex V6\\.")))
+        << imported.toStdString();
+
+    // Undo and Redo put a snapshot of the project in its place: the project is asked for anew.
+    const auto validates = [this] {
+        try {
+            form->project()->geometryManager().validate();
+            return true;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            return false;
+        }
+    };
+    EXPECT_TRUE(validates());
+    form->undoAction->trigger();
+    QTest::qWait(50);
+    EXPECT_EQ(vertexAt(4, -2), nullptr);
+    form->redoAction->trigger();
+    QTest::qWait(50);
+    ASSERT_NE(vertexAt(4, -2), nullptr);
+    EXPECT_TRUE(validates()) << "the model Redo brings back is joined";
+
+    output->clear();
+    viewer()->action("Rectangle")->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4.5, 1));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(5.5, 3));
+    QTest::qWait(50);
+    EXPECT_NE(vertexAt(5.5, 3, 0.1), nullptr) << "the rectangle was drawn";
+    EXPECT_TRUE(validates());
+    const QString drawn = output->plainText();
+    for (const char* edit : {"split", "merged", "deleted"})
+        EXPECT_FALSE(drawn.contains(QLatin1String(edit))) << drawn.toStdString();
 }
 
 TEST_F(EditPath, ADraggedBoundaryIsMarkedShownWithItsSupportsAndLoadsAndSaved) {
