@@ -18,6 +18,7 @@
 #include "kfx/app/ShownProject.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/part/Part.h"
+#include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
@@ -51,6 +52,7 @@
 #include "product/gui/DesignViewer.h"
 #include "product/gui/MaterialsStackWidget.h"
 #include "product/gui/ProjectSelectorDialog.h"
+#include "so/ConstructionLine.h"
 #include "so/Line.h"
 #include "so/Project.h"
 #include "ult/LoadCase.h"
@@ -376,6 +378,38 @@ TEST_F(EditPath, ADrawingImportedUnderTheAnchorIsJoinedToItAndARectangleBesideIt
     const QString drawn = output->plainText();
     for (const char* edit : {"split", "merged", "deleted"})
         EXPECT_FALSE(drawn.contains(QLatin1String(edit))) << drawn.toStdString();
+}
+
+// A construction line drawn, saved and opened again was not drawn: its view, made while the file
+// was read, waited for the end of the read to take its ends, and the update after the read did not
+// reach the construction lines. Each comes back drawn between its points, finite or not.
+TEST_F(EditPath, ConstructionLinesOpenedFromAFileAreDrawnWhereTheyLie) {
+    open("anchor.vireo");
+    EditAnswerer answers;
+    new kfx::ConstructionLine(form->project(), geometry::Point(0, 2, 0), geometry::Point(4, 2, 0), true);
+    new kfx::ConstructionLine(form->project(), geometry::Point(1, 0, 0), geometry::Point(1, 6, 0), false);
+    form->saveAction->trigger();
+    QTest::qWait(100);
+    ASSERT_TRUE(form->openProject(file));
+    QTest::qWait(100);
+    kfx::Part* lines = form->project()->constructionLinesPartIfAny();
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->linesContainer()->count(), 2u);
+    for (kfx::Shape* shape : lines->linesContainer()->elements()) {
+        auto* line = dynamic_cast<kfx::ConstructionLine*>(shape);
+        ASSERT_NE(line, nullptr);
+        SCOPED_TRACE(line->isInfinitView() ? "infinite" : "finite");
+        auto* view = dynamic_cast<so::ConstructionLine*>(line->view());
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->coordinates()->point.getNum(), 2) << "the line has its ends in the scene";
+        // Both ends lie on the line through the file's points.
+        const geometry::Point a = *line->firstPoint(), b = *line->lastPoint();
+        for (int i = 0; i < 2; ++i) {
+            const SbVec3f p = view->coordinates()->point[i];
+            const double cross = (b.x() - a.x()) * (p[1] - a.y()) - (b.y() - a.y()) * (p[0] - a.x());
+            EXPECT_NEAR(cross, 0.0, 1e-3 * std::max(1.0, std::fabs(double(p[0])) + std::fabs(double(p[1]))));
+        }
+    }
 }
 
 TEST_F(EditPath, ADraggedBoundaryIsMarkedShownWithItsSupportsAndLoadsAndSaved) {
