@@ -412,6 +412,35 @@ TEST_F(EditPath, ConstructionLinesOpenedFromAFileAreDrawnWhereTheyLie) {
     }
 }
 
+// The footing drawing holds an XLINE: it became a construction line that the import left hidden
+// (the drawing's own construction lines were never shown, and the toggle did not follow when the
+// conversion showed those it made). The import shows it, with the toggle checked, and one click on
+// the toggle hides it again.
+TEST_F(EditPath, TheDrawingsConstructionLineIsShownByItsImportAndTheToggleFollows) {
+    open("anchor.vireo");
+    EditAnswerer answers;
+    QAction* toggle = form->showConstructionLineAction;
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_FALSE(toggle->isChecked()) << "hidden until asked for";
+    QTimer answering;
+    answerImportOfFooting(answering, [](QDialog*) {});
+    form->dxfImportAction->trigger();
+    answering.stop();
+    QTest::qWait(50);
+    kfx::Part* lines = form->project()->constructionLinesPartIfAny();
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->linesContainer()->count(), 1u) << "the drawing's XLINE";
+    so::Project* root = so::Project::of(form->project());
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->constructionLinesShown());
+    EXPECT_TRUE(toggle->isChecked());
+    QWidget* button = form->view1ToolBar->widgetForAction(toggle);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(root->constructionLinesShown());
+}
+
 TEST_F(EditPath, ADraggedBoundaryIsMarkedShownWithItsSupportsAndLoadsAndSaved) {
     open("constructedSlope.vireo");
     EditAnswerer answers;
