@@ -186,6 +186,10 @@ void Project::updateView() {
         if (part)
             part->forAllRecursive(static_cast<void (Part::*)()>(&Object::update));
     forEachShape(static_cast<void (Shape::*)()>(&Object::updateView));
+    // The construction lines sit in a part of their own outside `parts`: a view made while the
+    // file was read takes its line's ends only here.
+    if (constructionLinesPart_)
+        constructionLinesPart_->forEachShapeRecursive(static_cast<void (Shape::*)()>(&Object::updateView));
 }
 
 void Project::activate() {

@@ -463,6 +463,8 @@ private:
     public:
         explicit ConstructionLinesBefore(Project& project);
         void takeBack();
+        /// Some construction line was made since.
+        bool added() const;
 
     private:
         std::vector<Shape*> lines() const;

@@ -67,10 +67,9 @@ std::vector<Shape*> Project::ConstructionLinesBefore::lines() const {
 }
 
 void Project::ConstructionLinesBefore::takeBack() {
-    const std::vector<Shape*> now = lines();
-    if (std::any_of(now.begin(), now.end(), [this](Shape* s) { return lines_.count(s) == 0; }))
+    if (added())
         project_.selection().clear();
-    for (Shape* line : now)
+    for (Shape* line : lines())
         if (lines_.count(line) == 0) {
             project_.removeConstructionLine(line);
             line->clearParent();
@@ -83,6 +82,11 @@ void Project::ConstructionLinesBefore::takeBack() {
     project_.constructionLinesPart_ = nullptr;
     std::erase(project_.looseObjects_, static_cast<XmlIO*>(part));
     std::erase_if(project_.ownedLoose_, [part](const std::unique_ptr<Object>& o) { return o.get() == part; });
+}
+
+bool Project::ConstructionLinesBefore::added() const {
+    const std::vector<Shape*> now = lines();
+    return std::any_of(now.begin(), now.end(), [this](Shape* s) { return lines_.count(s) == 0; });
 }
 
 bool Project::isDxfFile(const QString& fileName) {
@@ -176,8 +180,11 @@ bool Project::importDxf(const QString& fileName, bool* declined, bool* islands) 
         return false;
     }
     try {
+        // The drawing's solids share points only among themselves: where they touch the model's
+        // solids, their vertices and boundaries are joined now, as a drawn solid's are.
         bool changed = false;
         geometryManager().checkOverlapping(true, changed);
+        geometryManager().joinTouchingShapes(changed);
     } catch (const std::exception&) {
         before.takeBack();
         projectExchangeWarn(
@@ -190,6 +197,9 @@ bool Project::importDxf(const QString& fileName, bool* declined, bool* islands) 
                 help);
         return false;
     }
+    // The drawing's own construction lines (its XLINEs) are shown, as those the conversion makes.
+    if (before.added())
+        interface().showConstructionLines(true);
     return true;
 }
 

@@ -99,7 +99,8 @@ public:
     virtual bool deleteShape(Shape* shape);
     /// Merges the point with a coincident model point, or splits the line it lies inside.
     virtual void insertPoint(Point* point, bool& changed);
-    /// Accepts or refuses a new polygon; an accepted one has its overlaps resolved.
+    /// Accepts or refuses a new polygon; an accepted one has its overlaps resolved and the model's
+    /// touching shapes joined (joinTouchingShapes).
     virtual bool checkPolygon(Polygon* polygon, bool& changed);
     virtual void insertLineEnds(StraightLine* line, bool& changed);
 
@@ -161,6 +162,10 @@ public:
     /// Resolves the overlapping pairs when resolve is set; false when an overlap exists while
     /// overlaps are not allowed.
     bool checkOverlapping(bool resolve, bool& changed);
+    /// Merges every model point with a coincident one and splits every line at the points inside
+    /// it, until a whole pass changes nothing: solids that touch then share their vertices and
+    /// boundaries. Sets changed when anything was joined.
+    void joinTouchingShapes(bool& changed);
     /// The first model point equal to (x, y, z) other than excluded; null when none.
     Point* findPoint(double x, double y, double z, const Point* excluded = nullptr);
     /// No other solid has exactly the polygon's points.

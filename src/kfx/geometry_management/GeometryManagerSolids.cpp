@@ -266,6 +266,11 @@ bool GeometryManager::checkPolygon(Polygon* polygon, bool& changed) {
         changed = true;
     }
 
+    joinTouchingShapes(changed);
+    return true;
+}
+
+void GeometryManager::joinTouchingShapes(bool& changed) {
     // Each change can make another point coincide or fall on a line: start over until a whole
     // pass changes nothing.
     for (bool again = true; again;) {
@@ -282,7 +287,6 @@ bool GeometryManager::checkPolygon(Polygon* polygon, bool& changed) {
             }
         }
     }
-    return true;
 }
 
 // ---- overlaps ----

@@ -880,6 +880,14 @@ void Form::updateViewToggles() {
             QStringLiteral("showGrid"), lo::Settings::layerSettings().snapGrid().showGrid));
 }
 
+void Form::enableShowConstLn(bool on) {
+    // The toggle follows what the model asks for too (an import that makes construction lines
+    // shows them): a hidden group under a checked toggle, or the reverse, would take two clicks.
+    if (showConstructionLineAction)
+        showConstructionLineAction->setChecked(on);
+    ovk::FullForm::enableShowConstLn(on);
+}
+
 void Form::restoreGridAndConstructionLines() {
     updateViewToggles();
     if (showGridAction)

@@ -177,6 +177,8 @@ public slots:
     void toggle2DZonesVisibility(bool on);
     void toggleSpotlightVisibility(bool on) { enableShowSpotlight(on); }
     void toggleConstructionLineVisibility(bool on) { enableShowConstLn(on); }
+    /// Shows or hides the construction lines with the toggle checked to match, whoever asks.
+    void enableShowConstLn(bool on) override;
     void resetUi() override;
     virtual void viewCreateNewMaterialDialog();
     virtual void viewProjectDetailsDialog() {}

@@ -16,7 +16,9 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/ShownProject.h"
+#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/part/Part.h"
+#include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
@@ -37,6 +39,7 @@
 #include "ovk/NumericEditor.h"
 #include "ovk/ObjectsModel.h"
 #include "ovk/ObjectsViewer.h"
+#include "ovk/Output.h"
 #include "ovk/ProjectExplorer.h"
 #include "ovk/PropertyEditor.h"
 #include "ovk/TreeModel.h"
@@ -49,6 +52,7 @@
 #include "product/gui/DesignViewer.h"
 #include "product/gui/MaterialsStackWidget.h"
 #include "product/gui/ProjectSelectorDialog.h"
+#include "so/ConstructionLine.h"
 #include "so/Line.h"
 #include "so/Project.h"
 #include "ult/LoadCase.h"
@@ -83,6 +87,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -321,6 +326,119 @@ TEST_F(EditPath, ASolidsNamesAndValuesReadWholeAtThePropertyEditorsFirstWidth) {
     EXPECT_GE(view->header()->sectionSize(0), name) << "the names keep their room";
     EXPECT_LE(view->header()->length(), view->viewport()->width()) << "no scroll bar";
     EXPECT_GT(gl()->width(), window()->width() / 3) << "the model keeps its room";
+}
+
+// The footing drawing imported under the anchor, whose plate stands on the drawing's top edge,
+// then Undo, Redo and a rectangle drawn beside the model, as a user goes. The import left the
+// drawing's vertices and boundaries apart from the plate's (the solve refused two coincident
+// points), and the rectangle joined them, reporting a split, a merge and a deleted boundary of
+// solids it does not touch. The import joins them itself, and Redo brings the joined model back.
+TEST_F(EditPath, ADrawingImportedUnderTheAnchorIsJoinedToItAndARectangleBesideItChangesNothingElse) {
+    open("anchor.vireo");
+    EditAnswerer answers;
+    ovk::Output* output = form->output();
+    ASSERT_NE(output, nullptr);
+    QTimer answering;
+    answerImportOfFooting(answering, [](QDialog*) {});
+    form->dxfImportAction->trigger();
+    answering.stop();
+    QTest::qWait(50);
+    ASSERT_NE(vertexAt(4, -2), nullptr) << "the drawing was imported";
+    const QString imported = output->plainText();
+    EXPECT_TRUE(imported.contains("Vertex has been merged into Vertex V7.")) << imported.toStdString();
+    EXPECT_TRUE(imported.contains(QRegularExpression("Boundary has been split into .* by Vertex V6\\.")))
+        << imported.toStdString();
+
+    // Undo and Redo put a snapshot of the project in its place: the project is asked for anew.
+    const auto validates = [this] {
+        try {
+            form->project()->geometryManager().validate();
+            return true;
+        } catch (const std::exception& e) {
+            ADD_FAILURE() << e.what();
+            return false;
+        }
+    };
+    EXPECT_TRUE(validates());
+    form->undoAction->trigger();
+    QTest::qWait(50);
+    EXPECT_EQ(vertexAt(4, -2), nullptr);
+    form->redoAction->trigger();
+    QTest::qWait(50);
+    ASSERT_NE(vertexAt(4, -2), nullptr);
+    EXPECT_TRUE(validates()) << "the model Redo brings back is joined";
+
+    output->clear();
+    viewer()->action("Rectangle")->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4.5, 1));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(5.5, 3));
+    QTest::qWait(50);
+    EXPECT_NE(vertexAt(5.5, 3, 0.1), nullptr) << "the rectangle was drawn";
+    EXPECT_TRUE(validates());
+    const QString drawn = output->plainText();
+    for (const char* edit : {"split", "merged", "deleted"})
+        EXPECT_FALSE(drawn.contains(QLatin1String(edit))) << drawn.toStdString();
+}
+
+// A construction line drawn, saved and opened again was not drawn: its view, made while the file
+// was read, waited for the end of the read to take its ends, and the update after the read did not
+// reach the construction lines. Each comes back drawn between its points, finite or not.
+TEST_F(EditPath, ConstructionLinesOpenedFromAFileAreDrawnWhereTheyLie) {
+    open("anchor.vireo");
+    EditAnswerer answers;
+    new kfx::ConstructionLine(form->project(), geometry::Point(0, 2, 0), geometry::Point(4, 2, 0), true);
+    new kfx::ConstructionLine(form->project(), geometry::Point(1, 0, 0), geometry::Point(1, 6, 0), false);
+    form->saveAction->trigger();
+    QTest::qWait(100);
+    ASSERT_TRUE(form->openProject(file));
+    QTest::qWait(100);
+    kfx::Part* lines = form->project()->constructionLinesPartIfAny();
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->linesContainer()->count(), 2u);
+    for (kfx::Shape* shape : lines->linesContainer()->elements()) {
+        auto* line = dynamic_cast<kfx::ConstructionLine*>(shape);
+        ASSERT_NE(line, nullptr);
+        SCOPED_TRACE(line->isInfinitView() ? "infinite" : "finite");
+        auto* view = dynamic_cast<so::ConstructionLine*>(line->view());
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->coordinates()->point.getNum(), 2) << "the line has its ends in the scene";
+        // Both ends lie on the line through the file's points.
+        const geometry::Point a = *line->firstPoint(), b = *line->lastPoint();
+        for (int i = 0; i < 2; ++i) {
+            const SbVec3f p = view->coordinates()->point[i];
+            const double cross = (b.x() - a.x()) * (p[1] - a.y()) - (b.y() - a.y()) * (p[0] - a.x());
+            EXPECT_NEAR(cross, 0.0, 1e-3 * std::max(1.0, std::fabs(double(p[0])) + std::fabs(double(p[1]))));
+        }
+    }
+}
+
+// The footing drawing holds an XLINE: it became a construction line that the import left hidden
+// (the drawing's own construction lines were never shown, and the toggle did not follow when the
+// conversion showed those it made). The import shows it, with the toggle checked, and one click on
+// the toggle hides it again.
+TEST_F(EditPath, TheDrawingsConstructionLineIsShownByItsImportAndTheToggleFollows) {
+    open("anchor.vireo");
+    EditAnswerer answers;
+    QAction* toggle = form->showConstructionLineAction;
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_FALSE(toggle->isChecked()) << "hidden until asked for";
+    QTimer answering;
+    answerImportOfFooting(answering, [](QDialog*) {});
+    form->dxfImportAction->trigger();
+    answering.stop();
+    QTest::qWait(50);
+    kfx::Part* lines = form->project()->constructionLinesPartIfAny();
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->linesContainer()->count(), 1u) << "the drawing's XLINE";
+    so::Project* root = so::Project::of(form->project());
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->constructionLinesShown());
+    EXPECT_TRUE(toggle->isChecked());
+    QWidget* button = form->view1ToolBar->widgetForAction(toggle);
+    ASSERT_NE(button, nullptr);
+    QTest::mouseClick(button, Qt::LeftButton);
+    EXPECT_FALSE(toggle->isChecked());
+    EXPECT_FALSE(root->constructionLinesShown());
 }
 
 TEST_F(EditPath, ADraggedBoundaryIsMarkedShownWithItsSupportsAndLoadsAndSaved) {

@@ -2,8 +2,12 @@
 // through File > Open (and the command line), with the inputs that showed faults.
 #include "common/TestSupport.h"
 #include "kfx/app/Messenger.h"
+#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/ConstructionLine.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/StraightLine.h"
 #include "product/Application.h"
 #include "product/Project.h"
 
@@ -169,6 +173,72 @@ TEST_F(DrawingImport, RegressionAnOpenPathImportsAsOneLineDoes) {
     ASSERT_TRUE(project()->importDxf(write("arc.dxf", drawing(arc + arc + line(10, 0, 12, 0)))));
     EXPECT_TRUE(recorder.lines.join("\n").contains("2 DXF Arc(s) ignored"))
         << recorder.lines.join("\n").toStdString();
+}
+
+/// The places where the model's shapes touch without sharing them: two vertices at one position,
+/// or a vertex inside a boundary; empty for a model whose touching solids are joined.
+QStringList unjoinedContacts(kfx::GeometryManager& manager) {
+    std::vector<kfx::Point*> points;
+    std::vector<kfx::Line*> lines;
+    manager.collectPoints(points);
+    manager.collectLines(lines);
+    const auto at = [](const kfx::Point* p) { return QStringLiteral("(%1, %2)").arg(p->x()).arg(p->y()); };
+    QStringList found;
+    for (std::size_t i = 0; i < points.size(); ++i) {
+        for (std::size_t j = i + 1; j < points.size(); ++j)
+            if (*points[i] == *points[j])
+                found << "two vertices at " + at(points[i]);
+        for (kfx::Line* l : lines) {
+            auto* line = dynamic_cast<kfx::StraightLine*>(l);
+            if (!line || !line->firstPoint() || !line->lastPoint() || *points[i] == *line->firstPoint() ||
+                *points[i] == *line->lastPoint())
+                continue;
+            if (points[i]->isOnSegment(*line->firstPoint(), *line->lastPoint(), false))
+                found << "a vertex inside a boundary at " + at(points[i]);
+        }
+    }
+    return found;
+}
+
+// The footing drawing imported under the anchor example, whose plate stands on the drawing's top
+// edge: one corner of the plate is a corner of the drawing, the other lies on its edge. The
+// drawing's solids kept vertices and boundaries of their own there, so the project would not
+// solve (two coincident points), and the next solid drawn anywhere joined them, reporting splits
+// and merges of boundaries it does not touch.
+TEST_F(DrawingImport, RegressionADrawingTouchingTheModelIsJoinedToItByTheImport) {
+    const QString anchor = path("anchor.vireo");
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"), anchor));
+    ASSERT_TRUE(app->openProjectFile(anchor)) << recorder.boxes.join("\n").toStdString();
+    kfx::GeometryManager& manager = project()->geometryManager();
+    ASSERT_TRUE(unjoinedContacts(manager).isEmpty());
+
+    recorder.lines.clear();
+    ASSERT_TRUE(project()->importDxf(vireo::test::dataPath("drawings/footing-mm.dxf")))
+        << recorder.boxes.join("\n").toStdString();
+    const QString imported = recorder.lines.join("\n");
+    EXPECT_TRUE(unjoinedContacts(manager).isEmpty())
+        << unjoinedContacts(manager).join("\n").toStdString() << "\n"
+        << imported.toStdString();
+    EXPECT_NO_THROW(manager.validate());
+    EXPECT_TRUE(imported.contains(QRegularExpression("Vertex has been merged into .*V7")))
+        << "the model's vertex is kept\n"
+        << imported.toStdString();
+    EXPECT_TRUE(imported.contains(QRegularExpression("Boundary has been split into .* by .*V6")))
+        << imported.toStdString();
+
+    // A rectangle drawn beside the model changes nothing else.
+    recorder.lines.clear();
+    std::vector<kfx::Point*> corners;
+    for (const auto& [x, y] : {std::pair{6.0, 0.0}, {8.0, 0.0}, {8.0, 2.0}, {6.0, 2.0}})
+        corners.push_back(manager.findOrCreatePoint(x, y, 0));
+    kfx::Polygon* rectangle = manager.createPolygon(corners);
+    bool changed = false;
+    EXPECT_TRUE(manager.checkPolygon(rectangle, changed));
+    EXPECT_FALSE(changed);
+    EXPECT_NO_THROW(manager.validate());
+    const QString drawn = recorder.lines.join("\n");
+    for (const char* edit : {"split", "merged", "deleted"})
+        EXPECT_FALSE(drawn.contains(QLatin1String(edit))) << drawn.toStdString();
 }
 
 TEST_F(DrawingImport, RegressionANewProjectIsSavedInTheFormItIsReadBackIn) {
