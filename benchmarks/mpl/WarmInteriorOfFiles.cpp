@@ -7,8 +7,12 @@
 // seconds, objective, and whether the point passes the check on the reduced program). Not run
 // with the other benchmarks: it needs the files.
 //   WARM_INTERIOR_FIRST=a.9.mps WARM_INTERIOR_SECOND=a.10.mps WarmInteriorOfFiles
-// WARM_INTERIOR_CLP=0 leaves out CLP's barrier; WARM_INTERIOR_TOLERANCE sets the relative
-// tolerances of ours (1e-8, as CLP's barrier is run with).
+// WARM_INTERIOR_CLP=0 leaves out CLP's barrier and WARM_INTERIOR_COLD=0 the cold run of ours;
+// WARM_INTERIOR_TOLERANCE sets the relative tolerances of ours (1e-8, as CLP's barrier is run
+// with); WARM_INTERIOR_CORRECTORS the centrality correctors (none unless given); the second
+// program starts warm from the first's iterate kept at WARM_INTERIOR_KEEP.
+// WARM_INTERIOR_PASSES="a.5.mps a.6.mps a.7.mps" instead solves those passes one after the other
+// through the checked solve, each starting from the iterates the one before kept.
 
 #include "TaskMps.h"
 #include "mpl/clp/Barrier.h"
@@ -151,8 +155,47 @@ void line(const char* what, int iterations, const Timed& t, double objective, co
                 check.ok ? "passes" : "fails: ", check.reason.c_str());
 }
 
+/// Successive pass programs (WARM_INTERIOR_PASSES, file names apart by spaces) solved through the
+/// checked solve as the task solves them, with one KeptInterior: a line per pass.
+void passChain(const std::string& files) {
+    KeptInterior kept;
+    SolveOptions options;
+    std::size_t from = 0;
+    for (int pass = 1; from < files.size(); ++pass) {
+        const std::size_t to = std::min(files.find(' ', from), files.size());
+        const std::string file = files.substr(from, to - from);
+        from = to + 1;
+        if (file.empty())
+            continue;
+        ClpSimplex whole;
+        if (!readProgram(file.c_str(), whole)) {
+            std::printf("%s: not readable\n", file.c_str());
+            return;
+        }
+        if (pass == 1) {
+            options = chooseOptions(Choice::Interior, false, false, false, true, whole.getNumRows());
+            options.keptInterior = &kept;
+        }
+        kept.ran = false;
+        SolveOutcome out;
+        const Timed t = timed([&] { out = solveReducedChecked(whole, options); });
+        if (options.reduction == SolveOptions::Reduction::Choose)
+            options.reduction = out.reduction();
+        std::printf("%s: %s%s, ours %s %d iterations (%s), %.2f s wall %.2f s cpu, objective %.12g\n",
+                    file.c_str(), out.verified ? "verified" : "NOT verified", out.recovered ? " (recovered)" : "",
+                    kept.ran ? "ran" : "did not run", kept.iterations,
+                    !kept.warm ? "cold" : kept.fromLoose ? "from the loose iterate" : "warm", t.wall, t.cpu,
+                    out.check.primalObjective);
+    }
+}
+
 void WarmInteriorOfFiles(benchmark::State& state) {
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    if (const char* files = std::getenv("WARM_INTERIOR_PASSES")) {
+        for (auto _ : state)
+            passChain(files);
+        return;
+    }
     ClpSimplex first, second;
     if (!readProgram(std::getenv("WARM_INTERIOR_FIRST"), first) ||
         !readProgram(std::getenv("WARM_INTERIOR_SECOND"), second)) {
@@ -204,6 +247,8 @@ void WarmInteriorOfFiles(benchmark::State& state) {
     settings.primalRegularisation = envDouble("WARM_INTERIOR_PRIMAL_REG", settings.primalRegularisation);
     settings.dualRegularisation = envDouble("WARM_INTERIOR_DUAL_REG", settings.dualRegularisation);
     settings.freeRegularisation = envDouble("WARM_INTERIOR_FREE_REG", settings.freeRegularisation);
+    settings.centralityCorrectors =
+        static_cast<int>(envDouble("WARM_INTERIOR_CORRECTORS", settings.centralityCorrectors));
     settings.maximumIterations = static_cast<int>(envDouble("WARM_INTERIOR_ITERATIONS", 200));
     if (envDouble("WARM_INTERIOR_TRACE", 0.0) != 0.0)
         settings.watch = [](const InteriorIteration& i) {
@@ -228,9 +273,11 @@ void WarmInteriorOfFiles(benchmark::State& state) {
         }
 
         InteriorOutcome cold;
-        ClpSimplex b(r2);
-        const Timed t2 = timed([&] { cold = solveInterior(b, settings, {}, team); });
-        line("second, ours cold", cold.iterations, t2, cold.primalObjective, b, endName(cold.end));
+        if (envDouble("WARM_INTERIOR_COLD", 1.0) != 0.0) {
+            ClpSimplex b(r2);
+            const Timed t2 = timed([&] { cold = solveInterior(b, settings, {}, team); });
+            line("second, ours cold", cold.iterations, t2, cold.primalObjective, b, endName(cold.end));
+        }
 
         InteriorOutcome warm;
         ClpSimplex w(r2);

@@ -351,8 +351,7 @@ struct RunEnd {
 /// with free columns).
 RunEnd runInterior(ClpSimplex& model, const SolveOptions& options) {
     RunEnd end;
-    if (options.keptInterior && options.keptInterior->fewNewColumns && !options.keptInterior->gaveUp &&
-        options.barrierStallIterations == 0 &&
+    if (options.keptInterior && !options.keptInterior->gaveUp && options.barrierStallIterations == 0 &&
         model.getNumRows() >= ownInteriorRows && solveOwnInterior(model, *options.keptInterior)) {
         if (options.crossover)
             crossOver(model);

@@ -155,11 +155,10 @@ struct SolveOptions {
     /// bases come back on the same kind of program.
     enum class Reduction { Choose, Plain, Chained };
     Reduction reduction = Reduction::Choose;
-    /// Interior point only: when given, a program of at least ownInteriorRows rows that appends
-    /// few columns to the last one of the problem (KeptInterior::fewNewColumns), on a layout not
+    /// Interior point only: when given, a program of at least ownInteriorRows rows, on a layout not
     /// watched for a stall and of a problem on which that method has not ended short
-    /// (KeptInterior::gaveUp), goes by the interior point of our own, warm from the iterate the last
-    /// pass of the problem kept there,
+    /// (KeptInterior::gaveUp), goes by the interior point of our own, warm from an iterate the last
+    /// pass of the problem kept there (which of the two by the share of its columns new to it),
     /// which it replaces (WarmInterior.h); its point is checked, mended and crossed over as a
     /// barrier's is. When that ends short, CLP's barrier runs as without.
     KeptInterior* keptInterior = nullptr;

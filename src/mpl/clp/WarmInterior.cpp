@@ -20,6 +20,14 @@ constexpr int assemblyRows = 128;
 /// A fraction of the longest step to the boundary that a step takes.
 constexpr double stepFraction = 0.995;
 
+/// A centrality corrector aims at a step this much longer than the direction it corrects allows.
+constexpr double centralityStepGain = 0.1;
+/// The band of complementarity products a corrector brings the trial point's into: from this
+/// times the target up to the target divided by it.
+constexpr double centralityBand = 0.1;
+/// A corrected direction is kept when its primal and dual steps together are longer by this share.
+constexpr double centralityAcceptance = 0.01;
+
 /// An iterate past this has run off (the values of a layout's program are of order one to
 /// thousands).
 constexpr double runOffLimit = 1e30;
@@ -398,6 +406,7 @@ InteriorOutcome solveInterior(ClpSimplex& model, const InteriorSettings& setting
     const int bounds = std::max(1, p.bounds());
     std::vector<double> rp, rd, aty, theta(n), g(n), rhs(m), dv(n), dy(m), dzl(n), dzu(n), wl(n), wu(n);
     std::vector<double> rl(n), ru(n), dvAff(n), dzlAff(n), dzuAff(n);
+    std::vector<double> dvC(n), dyC(m), dzlC(n), dzuC(n);
     std::vector<double> av;
     const auto objectives = [&](double& primal, double& dual) {
         primal = 0.0;
@@ -478,10 +487,7 @@ InteriorOutcome solveInterior(ClpSimplex& model, const InteriorSettings& setting
             out.end = InteriorEnd::Failed;
             break;
         }
-        if (settings.keepGap > 0.0 && out.keptAt < 0 && out.gap <= settings.keepGap &&
-            out.primalInfeasibility <= settings.keepGap && out.dualInfeasibility <= settings.keepGap) {
-            out.keptAt = iteration;
-            PrimalDualPoint& k = out.kept;
+        const auto keep = [&](PrimalDualPoint& k) {
             k.x.assign(it.v.begin(), it.v.begin() + nc);
             k.zl.assign(it.zl.begin(), it.zl.begin() + nc);
             k.zu.assign(it.zu.begin(), it.zu.begin() + nc);
@@ -498,6 +504,16 @@ InteriorOutcome solveInterior(ClpSimplex& model, const InteriorSettings& setting
                 }
             k.y = it.y;
             k.mu = mu;
+        };
+        if (settings.keepGap > 0.0 && out.keptAt < 0 && out.gap <= settings.keepGap &&
+            out.primalInfeasibility <= settings.keepGap && out.dualInfeasibility <= settings.keepGap) {
+            out.keptAt = iteration;
+            keep(out.kept);
+        }
+        if (settings.looseKeepGap > 0.0 && out.keptLooseAt < 0 && out.gap <= settings.looseKeepGap &&
+            out.primalInfeasibility <= settings.looseKeepGap && out.dualInfeasibility <= settings.looseKeepGap) {
+            out.keptLooseAt = iteration;
+            keep(out.keptLoose);
         }
         if (out.primalInfeasibility <= settings.primalTolerance &&
             out.dualInfeasibility <= settings.dualTolerance && out.gap <= settings.gapTolerance) {
@@ -560,6 +576,39 @@ InteriorOutcome solveInterior(ClpSimplex& model, const InteriorSettings& setting
             }
             direction(dv, dy, dzl, dzu);
             steps(dv, dzl, dzu, correctedP, correctedD);
+        }
+        // Centrality correctors: each asks the products that a longer step would leave far from
+        // the target to come back into a band about it, and is kept while it lengthens the step.
+        const double target = std::max(sigma, 0.1) * mu;
+        for (int k = 0; k < settings.centralityCorrectors && std::min(correctedP, correctedD) < 1.0; ++k) {
+            const double trialP = std::min(1.0, correctedP + centralityStepGain);
+            const double trialD = std::min(1.0, correctedD + centralityStepGain);
+            const auto correction = [&](double w, double z) {
+                const double product = w * z;
+                if (product < centralityBand * target)
+                    return centralityBand * target - product;
+                if (product > target / centralityBand)
+                    return std::max(target / centralityBand - product, -target / centralityBand);
+                return 0.0;
+            };
+            for (int j = 0; j < n; ++j) {
+                if (hasL[j])
+                    rl[j] += correction(wl[j] + trialP * dv[j], it.zl[j] + trialD * dzl[j]);
+                if (hasU[j])
+                    ru[j] += correction(wu[j] - trialP * dv[j], it.zu[j] + trialD * dzu[j]);
+            }
+            direction(dvC, dyC, dzlC, dzuC);
+            double p2 = 0.0, d2 = 0.0;
+            steps(dvC, dzlC, dzuC, p2, d2);
+            if (!(p2 + d2 >= (1.0 + centralityAcceptance) * (correctedP + correctedD) &&
+                  std::min(p2, d2) >= std::min(correctedP, correctedD)))
+                break;
+            dv.swap(dvC);
+            dy.swap(dyC);
+            dzl.swap(dzlC);
+            dzu.swap(dzuC);
+            correctedP = p2;
+            correctedD = d2;
         }
         alphaP = correctedP;
         alphaD = correctedD;
@@ -721,10 +770,14 @@ bool solveOwnInterior(ClpSimplex& program, KeptInterior& kept) {
             earlierRow[i] = whole <= largestRow ? rowByWhole[whole] : -1;
         }
     }
-    const bool warm = !earlierColumn.empty() && fresh <= warmNewColumnShare * nc;
+    // Few new columns start from the iterate kept near the optimum; many from the one kept early,
+    // which is well inside its bounds and leaves the new columns room to enter.
+    const bool few = fresh <= warmNewColumnShare * nc;
+    const PrimalDualPoint& from = few ? kept.point : kept.loosePoint;
+    const bool warm = !earlierColumn.empty() && !from.empty();
     PrimalDualPoint start;
     if (warm)
-        start = warmPoint(program, kept.point, earlierColumn, earlierRow);
+        start = warmPoint(program, from, earlierColumn, earlierRow);
     InteriorSettings settings;
     // A little tighter than CLP's barrier is run with (1e-8): the point's objective then agrees
     // with that of CLP's to about 1e-10 relative.
@@ -732,15 +785,28 @@ bool solveOwnInterior(ClpSimplex& program, KeptInterior& kept) {
     settings.dualTolerance = 1e-9;
     settings.gapTolerance = 1e-10;
     settings.keepGap = keptIterateGap;
+    settings.looseKeepGap = looseKeptIterateGap;
+    settings.centralityCorrectors = passCentralityCorrectors;
     SupernodalLdl::Team team(coresAvailable());
     InteriorOutcome out = solveInterior(program, settings, start, team);
     kept.iterations = out.iterations;
+    kept.ran = true;
     kept.warm = warm;
+    kept.fromLoose = warm && !few;
     kept.gaveUp = kept.gaveUp || out.end != InteriorEnd::Optimal;
     if (out.end != InteriorEnd::Optimal || out.keptAt < 0) {
         kept.clear();
         return out.end == InteriorEnd::Optimal && finishOwnPoint(program);
     }
+    // A run from the near iterate starts inside the loose gap and passes no loose iterate: the one
+    // kept before, extended to this program's columns, stands for it (a start near the optimum
+    // for many new columns crawls: on the third pass of the anchor at 10,000 nodes it ended after
+    // 200 iterations short of it).
+    if (warm && few)
+        kept.loosePoint = kept.loosePoint.empty() ? PrimalDualPoint{}
+                                                  : warmPoint(program, kept.loosePoint, earlierColumn, earlierRow);
+    else
+        kept.loosePoint = out.keptLooseAt >= 0 ? std::move(out.keptLoose) : PrimalDualPoint{};
     kept.point = std::move(out.kept);
     if (mapped) {
         kept.column = kept.nextColumn;

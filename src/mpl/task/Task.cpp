@@ -156,6 +156,9 @@ struct Task::Impl {
         bool chained = false;       ///< ... by the chained elimination
         bool recovered = false;     ///< the first answer failed its check
         bool barrierGaveUp = false; ///< the barrier gave no checked optimum; a simplex finished
+        /// Iterations of the interior point of our own and how it started; -1 when it did not run.
+        int ownIterations = -1;
+        const char* ownStart = "";
         double seconds = 0.0;
     } method;
 
@@ -673,6 +676,7 @@ Response Task::optimize() {
         d.method.ran = true;
         d.method.options = options;
         d.method.reduced = d.presolve != 0;
+        d.keptInterior.ran = false;
         const auto started = std::chrono::steady_clock::now();
         const detail::SolveOutcome outcome = d.presolve
                                                  ? detail::solveReducedChecked(m, options, &d.reducedColumns)
@@ -681,6 +685,9 @@ Response Task::optimize() {
         d.method.chained = outcome.chained;
         d.method.recovered = outcome.recovered;
         d.method.barrierGaveUp = outcome.barrierGaveUp;
+        d.method.ownIterations = d.keptInterior.ran ? d.keptInterior.iterations : -1;
+        d.method.ownStart = !d.keptInterior.warm ? "cold" : d.keptInterior.fromLoose ? "warm from the early iterate"
+                                                                                      : "warm";
         if (d.failure)
             std::rethrow_exception(std::exchange(d.failure, nullptr));
         using detail::ClpStatus;
@@ -875,6 +882,9 @@ void Task::optimizerSummary() {
         text += "  the barrier gave no checked optimum: a simplex finished\n";
     if (m.recovered)
         text += "  the first answer failed its check and was recovered\n";
+    if (m.ownIterations >= 0)
+        text += "  interior point of our own: " + std::to_string(m.ownIterations) + " iterations, " + m.ownStart +
+                "\n";
     char line[64];
     std::snprintf(line, sizeof line, "  time: %.3f s\n", m.seconds);
     d_->logLine(text + line);

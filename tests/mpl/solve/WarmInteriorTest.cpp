@@ -102,9 +102,11 @@ TEST(WarmInterior, StartsWarmFromTheKeptIterateOfTheProgramBeforeColumnsWereAppe
         bool dearerCopies;
         unsigned seed;
         int threads;
+        int correctors; ///< centrality correctors of the second program's runs
     };
-    for (const Case c : {Case{30, 90, 4, 2, false, 1, 1}, Case{60, 240, 5, 6, false, 2, 3},
-                         Case{120, 400, 4, 10, true, 3, 1}, Case{200, 900, 6, 12, true, 4, 3}}) {
+    for (const Case c : {Case{30, 90, 4, 2, false, 1, 1, 0}, Case{60, 240, 5, 6, false, 2, 3, 0},
+                         Case{120, 400, 4, 10, true, 3, 1, 0}, Case{200, 900, 6, 12, true, 4, 3, 0},
+                         Case{60, 240, 5, 6, false, 2, 3, 2}, Case{200, 900, 6, 12, true, 4, 3, 4}}) {
         SCOPED_TRACE(c.seed);
         const int leading = c.columns - c.appended;
         test::LpData lp = test::randomLp(c.rows, c.columns, c.perColumn, c.seed, leading / 2);
@@ -126,8 +128,10 @@ TEST(WarmInterior, StartsWarmFromTheKeptIterateOfTheProgramBeforeColumnsWereAppe
         ASSERT_GE(earlier.keptAt, 0);
         EXPECT_LT(earlier.keptAt, earlier.iterations);
 
+        InteriorSettings correcting;
+        correcting.centralityCorrectors = c.correctors;
         ClpSimplex coldModel(second);
-        const InteriorOutcome cold = solveInterior(coldModel, {}, {}, team);
+        const InteriorOutcome cold = solveInterior(coldModel, correcting, {}, team);
         expectOptimum(cold, secondOptimum, "second, cold");
 
         std::vector<int> earlierColumn(c.columns, -1), earlierRow(c.rows);
@@ -144,22 +148,23 @@ TEST(WarmInterior, StartsWarmFromTheKeptIterateOfTheProgramBeforeColumnsWereAppe
             }
         }
         ClpSimplex warmModel(second);
-        const InteriorOutcome warm = solveInterior(warmModel, {}, start, team);
+        const InteriorOutcome warm = solveInterior(warmModel, correcting, start, team);
         expectOptimum(warm, secondOptimum, "second, warm");
     }
 }
 
-// A pass solve keeps its iterate with the whole program's columns and rows of its program: the
-// next program starts warm from it where few of its columns are new (here 2 of 120, given in
-// another order than before), cold where many are (40 of 120), and each ends on the simplex's
-// optimum with an optimal status and its objective in the model.
-TEST(WarmInterior, APassStartsWarmFromTheIterateTheLastPassKeptWhereFewOfItsColumnsAreNew) {
+// A pass solve keeps its iterates with the whole program's columns and rows of its program: the
+// next program starts warm from the one kept near the optimum where few of its columns are new
+// (here 2 of 120, given in another order than before), from the one kept early where many are
+// (40 of 120), and each ends on the simplex's optimum with an optimal status and its objective in
+// the model.
+TEST(WarmInterior, APassStartsFromTheNearIterateWhereFewOfItsColumnsAreNewElseFromTheLooseOne) {
     const test::LpData lp = test::randomLp(40, 120, 4, 7, 40);
     struct Case {
         int earlierColumns;
-        bool warm;
+        bool fromLoose;
     };
-    for (const Case c : {Case{118, true}, Case{80, false}}) {
+    for (const Case c : {Case{118, false}, Case{80, true}}) {
         SCOPED_TRACE(c.earlierColumns);
         KeptInterior kept;
         ClpSimplex first;
@@ -172,6 +177,8 @@ TEST(WarmInterior, APassStartsWarmFromTheIterateTheLastPassKeptWhereFewOfItsColu
         ASSERT_TRUE(solveOwnInterior(first, kept));
         EXPECT_FALSE(kept.warm);
         ASSERT_FALSE(kept.point.empty());
+        ASSERT_FALSE(kept.loosePoint.empty());
+        EXPECT_GT(kept.loosePoint.mu, kept.point.mu) << "the loose iterate is the earlier one";
         EXPECT_EQ(kept.column, kept.nextColumn);
 
         // The next program holds the columns in reverse order, the new ones among them.
@@ -184,10 +191,47 @@ TEST(WarmInterior, APassStartsWarmFromTheIterateTheLastPassKeptWhereFewOfItsColu
             kept.nextColumn[j] = 119 - j;
         kept.nextWholeColumns = 120;
         ASSERT_TRUE(solveOwnInterior(second, kept));
-        EXPECT_EQ(kept.warm, c.warm);
+        EXPECT_TRUE(kept.warm);
+        EXPECT_EQ(kept.fromLoose, c.fromLoose);
         EXPECT_EQ(second.status(), 0);
         const double optimum = simplexOptimum(second);
         EXPECT_NEAR(second.objectiveValue(), optimum, 1e-7 * (1.0 + std::fabs(optimum)));
+    }
+}
+
+// Passes of 100, 101 and 120 of a program's columns, in its own numbering: the second starts
+// from the near iterate and never passes the loose gap, so the loose iterate it hands on is the
+// first pass's, extended to its columns; the third, with many new columns, starts from that and
+// not from one near the second's optimum (from which a layout's pass crawled for 200 iterations).
+TEST(WarmInterior, APassFromTheNearIterateHandsOnTheLooseOneExtendedToItsColumns) {
+    const test::LpData lp = test::randomLp(40, 120, 4, 11, 40);
+    KeptInterior kept;
+    double firstLooseMu = 0.0;
+    for (const int columns : {100, 101, 120}) {
+        SCOPED_TRACE(columns);
+        ClpSimplex model;
+        load(model, lp, columns);
+        kept.nextColumn.resize(columns);
+        std::iota(kept.nextColumn.begin(), kept.nextColumn.end(), 0);
+        kept.nextRow.resize(40);
+        std::iota(kept.nextRow.begin(), kept.nextRow.end(), 0);
+        kept.nextWholeColumns = columns;
+        ASSERT_TRUE(solveOwnInterior(model, kept));
+        const double optimum = simplexOptimum(model);
+        EXPECT_NEAR(model.objectiveValue(), optimum, 1e-7 * (1.0 + std::fabs(optimum)));
+        ASSERT_FALSE(kept.loosePoint.empty());
+        EXPECT_EQ(static_cast<int>(kept.loosePoint.x.size()), columns);
+        EXPECT_GT(kept.loosePoint.mu, 10.0 * kept.point.mu) << "the loose iterate lies near the optimum";
+        if (columns == 100)
+            firstLooseMu = kept.loosePoint.mu;
+        if (columns == 101) {
+            EXPECT_TRUE(kept.warm);
+            EXPECT_FALSE(kept.fromLoose);
+            EXPECT_EQ(kept.loosePoint.mu, firstLooseMu);
+        }
+        if (columns == 120) {
+            EXPECT_TRUE(kept.fromLoose);
+        }
     }
 }
 
@@ -251,28 +295,31 @@ TEST(WarmInterior, ConvergesOnADegenerateProgramWithFreeColumnsAndNearlyDependen
         unsigned seed;
     };
     for (const Case c :
-         {Case{300, 900, 75, 30, 15, 3}, Case{400, 1200, 100, 40, 20, 4}, Case{600, 1800, 150, 60, 30, 1}}) {
-        SCOPED_TRACE(c.rows);
-        ClpSimplex model;
-        loadDegenerate(model, c.rows, c.columns, c.support, c.dependent, c.free, c.seed);
-        InteriorSettings settings;
-        settings.primalTolerance = settings.dualTolerance = 1e-9;
-        settings.gapTolerance = 1e-10;
-        int dropped = 0;
-        settings.watch = [&](const InteriorIteration& i) { dropped = std::max(dropped, i.dropped); };
-        SupernodalLdl::Team team(2);
-        const InteriorOutcome out = solveInterior(model, settings, {}, team);
-        EXPECT_EQ(out.end, InteriorEnd::Optimal);
-        EXPECT_EQ(dropped, 0) << "pivots of the nearly dependent rows were dropped";
-        EXPECT_NEAR(out.primalObjective, out.dualObjective, 1e-9 * (1.0 + std::fabs(out.primalObjective)));
-        const SolutionCheck check = checkSolution(model);
-        EXPECT_TRUE(check.ok) << check.reason;
-    }
+         {Case{300, 900, 75, 30, 15, 3}, Case{400, 1200, 100, 40, 20, 4}, Case{600, 1800, 150, 60, 30, 1}})
+        for (const int correctors : {0, passCentralityCorrectors}) {
+            SCOPED_TRACE(c.rows);
+            SCOPED_TRACE(correctors);
+            ClpSimplex model;
+            loadDegenerate(model, c.rows, c.columns, c.support, c.dependent, c.free, c.seed);
+            InteriorSettings settings;
+            settings.centralityCorrectors = correctors;
+            settings.primalTolerance = settings.dualTolerance = 1e-9;
+            settings.gapTolerance = 1e-10;
+            int dropped = 0;
+            settings.watch = [&](const InteriorIteration& i) { dropped = std::max(dropped, i.dropped); };
+            SupernodalLdl::Team team(2);
+            const InteriorOutcome out = solveInterior(model, settings, {}, team);
+            EXPECT_EQ(out.end, InteriorEnd::Optimal);
+            EXPECT_EQ(dropped, 0) << "pivots of the nearly dependent rows were dropped";
+            EXPECT_NEAR(out.primalObjective, out.dualObjective,
+                        1e-9 * (1.0 + std::fabs(out.primalObjective)));
+            const SolutionCheck check = checkSolution(model);
+            EXPECT_TRUE(check.ok) << check.reason;
+        }
 }
 
-TEST(WarmInterior, OnlyAPassThatAppendsFewColumnsToTheLastOneGoesByItsOwnInteriorPoint) {
-    // Whole-program columns of the successive passes of one problem, and whether each may go by
-    // the interior point of our own.
+TEST(WarmInterior, OnlyAPassThatAppendsFewColumnsToTheLastOneCountsAsAddingFew) {
+    // Whole-program columns of the successive passes of one problem, and whether each appends few.
     struct Step {
         int wholeColumns;
         bool few;
