@@ -203,7 +203,7 @@ def measure_large(args):
     program = os.path.join(args.build, "app", "vireo", "vireo")
     bench = os.path.join(args.build, "benchmarks")
     return {"anchor": solve_example(program, "anchor", 10000),
-            "footing": run_benchmark(os.path.join(bench, "PrandtlBenchmark"), "PrandtlAtNodes")[0],
+            "footing": run_benchmark(os.path.join(bench, "PrandtlBenchmark"), "PrandtlAtNodes/10000")[0],
             "heavy": run_benchmark(os.path.join(bench, "SlopeBenchmark"), "HeavyFootingAtNodes")[0]}
 
 
@@ -537,7 +537,7 @@ ABOUT = {
     "large": ("Large layouts", """\
 The anchor example at a refinement of 10,000 (`vireo -x -p:refinement=10000 -ns -nr -nl` on a copy
 of `examples/anchor.vireo`), the weightless strip footing at 10,000 nodes with 8 search threads
-(`PrandtlBenchmark --benchmark_filter=PrandtlAtNodes`) and the heavy smooth footing (c = 0, phi =
+(`PrandtlBenchmark --benchmark_filter=PrandtlAtNodes/10000`) and the heavy smooth footing (c = 0, phi =
 30 degrees, N_gamma) at 4,000 nodes (`SlopeBenchmark --benchmark_filter=HeavyFootingAtNodes`), each
 a process of its own under `/usr/bin/time -v`. Wall and processor time and peak memory are the
 whole process's; the benchmarks' factor and passes are their counters."""),

@@ -131,14 +131,16 @@ BENCHMARK(PrandtlSolve)
     ->Unit(benchmark::kSecond);
 
 // The same footing at a number of nodes (argument 0) far past Very Fine, with 8 search threads: the
-// large layouts' figure to set beside the reference program at the same size. It takes many
-// minutes; run it by name (--benchmark_filter=PrandtlAtNodes).
+// large layouts' figure to set beside the reference program at the same size. 10,000 nodes take
+// many minutes; 3,500 (11,935 reduced rows, below the barrier run again) show the same growth of
+// the passes in under one.
+// Run each by name (--benchmark_filter=PrandtlAtNodes/10000).
 void PrandtlAtNodes(benchmark::State& state) {
     const int nodes = static_cast<int>(state.range(0));
     solveFooting(state, 8, false, [&](in2d::Project& project) { return planemodel::solve(project, nodes); });
 }
 
-BENCHMARK(PrandtlAtNodes)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(PrandtlAtNodes)->Arg(3500)->Arg(10000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 // A strip footing on a frictional, heavy soil (c = 1, phi = 30 degrees, gamma = 18) at a target of
 // 501 nodes (no filter pass), solved adaptively (argument 1) or with every candidate in the LP from

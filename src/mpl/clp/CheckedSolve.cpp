@@ -25,6 +25,9 @@ namespace {
 constexpr double primalTolerance = 1e-9;
 constexpr double dualTolerance = checkDualTolerance;
 constexpr double gapTolerance = 1e-7;
+/// Iterations the interior point of our own gets after a large program's barrier point, mended,
+/// and the barrier run again have given no checked optimum, before the crossover.
+constexpr int ownInteriorAgainIterations = 150;
 /// An interior point's column this near the bound its price points to is put on it by the exact
 /// mend: as near as the check lets a row be out.
 constexpr double settleDistance = primalTolerance;
@@ -683,6 +686,33 @@ bool mendInteriorPoint(ClpSimplex& model, SolveOutcome& out, std::optional<Inter
     return exact && mendExactly(model, out, barrierPoint);
 }
 
+/// Whether the interior point of our own, run cold on the model to tight tolerances, reaches a
+/// point that passes the check as it is or mended (the exact mend too); the model then holds that
+/// point (no basis), otherwise the run's last values, of no use. On the fifth pass of the
+/// weightless footing at 10,000 nodes (32,641 rows, 157,065 columns) CLP's barrier took 71
+/// iterations and left 222 rows of tiny terms outside by up to 7.6e-9; the exact mend brought
+/// them in at a primal objective 1.5e-7 (relative) above the dual one, the barrier run again
+/// stopped short in both its runs, and with the crossover after it the pass took 1,063 s of a
+/// whole solve of 27 min 21 s (on 3 cores). Ours, cold, reached a point that passes as it
+/// stands in about 70 iterations: the pass took 104 s, the whole solve 9 min 45 s, to a factor
+/// 1.3e-9 (relative) below the one before, and the passes after it went as before, by CLP's
+/// barrier and then by ours warm.
+bool ownInteriorPointStands(ClpSimplex& model, SolveOutcome& out) {
+    InteriorSettings settings;
+    // As the passes that go by it are solved (solveOwnInterior).
+    settings.primalTolerance = 1e-9;
+    settings.dualTolerance = 1e-9;
+    // A tenth of the gap the check allows, so that the point's objectives pass it with room.
+    settings.gapTolerance = 0.1 * gapTolerance;
+    settings.maximumIterations = ownInteriorAgainIterations;
+    SupernodalLdl::Team team(coresAvailable());
+    if (solveInterior(model, settings, {}, team).end == InteriorEnd::Failed)
+        return false;
+    model.computeObjectiveValue();
+    model.setProblemStatus(0);
+    return mendInteriorPoint(model, out, nullptr, true);
+}
+
 } // namespace
 
 SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const SolveOptions& options) {
@@ -727,6 +757,10 @@ SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const Solv
         if (stopped())
             return out;
         if (mendExactly(model, out, *firstPoint))
+            return out;
+        if (stopped())
+            return out;
+        if (ownInteriorPointStands(model, out))
             return out;
         if (stopped())
             return out;

@@ -223,10 +223,11 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options);
 /// check (no basis), else the point with its values and then its duals mended (Polish.h) when that
 /// passes; on a program of at least the options' barrierAgainRows then the point of the barrier run
 /// again with tight tolerances, likewise; then a point with its rows mended exactly (projectPrimal)
-/// and its duals as needed (the second barrier's point, then the first); else the crossover from the
-/// first point and the check, else the clean-up of solveWhole. A crossover marks the barrier as
-/// having given up below the options' crossoverKeepsBarrierRows (regularisedKeepsBarrierRows when
-/// out says its point is a regularised one).
+/// and its duals as needed (the second barrier's point, then the first), then, on such a program,
+/// the point of the interior point of our own run cold with tight tolerances, likewise; else the
+/// crossover from the first point and the check, else the clean-up of solveWhole. A crossover marks
+/// the barrier as having given up below the options' crossoverKeepsBarrierRows
+/// (regularisedKeepsBarrierRows when out says its point is a regularised one).
 SolveOutcome finishInteriorPoint(ClpSimplex& model, SolveOutcome out, const SolveOptions& options = {});
 
 /// solveChecked on the whole program as it stands, never by sifting.

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
+#include <cstring>
 #include <functional>
 #include <mutex>
 #include <thread>
@@ -17,6 +18,20 @@ namespace {
 /// panel). The slices are cut the same way for any number of threads, so every entry is computed
 /// by the same instructions in the same order whichever thread computes it.
 constexpr int sliceColumns = 16;
+/// Target columns at most that gather an update from one source supernode together.
+constexpr int gatherGroup = 4;
+
+/// Two doubles that the compiler keeps in one vector register; each lane's arithmetic is the
+/// scalar arithmetic, to the bit.
+typedef double Pair __attribute__((vector_size(16)));
+
+Pair loadPair(const double* p) {
+    Pair v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void storePair(double* p, const Pair& v) { std::memcpy(p, &v, sizeof v); }
 /// Columns of a supernode factorised together before they update the rest of it.
 constexpr int panelColumns = 32;
 /// The supernodes below the shared ones go to the threads in subtrees of at most this share of
@@ -27,6 +42,86 @@ constexpr double sharedStepFlops = 1e6;
 /// A supernode whose own work (a flop estimate) is above this is shared among the threads, and so
 /// is every supernode above it.
 constexpr double sharedSupernodeFlops = 4e6;
+
+/// A source supernode's block of L, its pivots and its rows.
+struct Source {
+    const double* block; ///< column-major, height rows per column
+    const double* pivot;
+    const int* rows;
+    int columns;
+    int height;
+};
+
+/// The supernode being gathered: its block, where each row of the factor lies in it, its first
+/// column and its height.
+struct Target {
+    double* block;
+    const int* map;
+    int first;
+    int height;
+};
+
+/// Subtracts from the G target columns that rows a..a+G-1 of the source name the update
+/// L(rows a.., d) D(d) L(row a + g, d)' of their rows. Each entry of the update is summed over the
+/// source's columns in ascending order from zero, the columns whose multiplier is zero for all G
+/// left out, then subtracted: a multiplier of zero adds a zero, which leaves a sum that starts at
+/// +0 as it is, so the bits are those of summing each column alone. The G columns share each load
+/// of L, and their sums over four rows at a time stay in registers over all the source's columns.
+/// work holds at least (G + 1) times the source's columns.
+template <int G> void subtractUpdate(const Source& from, int a, const Target& into, double* work) {
+    double* t = work;
+    double* offsets = work + static_cast<std::size_t>(G) * from.columns;
+    int used = 0;
+    for (int k = 0; k < from.columns; ++k) {
+        const std::int64_t offset = static_cast<std::int64_t>(k) * from.height;
+        const double* l = from.block + offset;
+        bool any = false;
+        for (int g = 0; g < G; ++g) {
+            const double v = from.pivot[k] * l[a + g];
+            t[used * G + g] = v;
+            any = any || v != 0.0;
+        }
+        if (any)
+            std::memcpy(offsets + used++, &offset, sizeof offset);
+    }
+    double* target[G];
+    for (int g = 0; g < G; ++g)
+        target[g] = into.block + static_cast<std::int64_t>(from.rows[a + g] - into.first) * into.height;
+    int r = a;
+    for (; r + 4 <= from.height; r += 4) {
+        Pair sum[G][2] = {};
+        for (int q = 0; q < used; ++q) {
+            std::int64_t offset;
+            std::memcpy(&offset, offsets + q, sizeof offset);
+            const Pair l0 = loadPair(from.block + offset + r);
+            const Pair l1 = loadPair(from.block + offset + r + 2);
+            const double* tq = t + q * G;
+            for (int g = 0; g < G; ++g) {
+                const Pair m = {tq[g], tq[g]};
+                sum[g][0] += l0 * m;
+                sum[g][1] += l1 * m;
+            }
+        }
+        for (int g = 0; g < G; ++g)
+            for (int b = 0; b < 4; ++b)
+                if (r + b >= a + g)
+                    target[g][into.map[from.rows[r + b]]] -= sum[g][b / 2][b % 2];
+    }
+    for (; r < from.height; ++r) {
+        double sum[G] = {};
+        for (int q = 0; q < used; ++q) {
+            std::int64_t offset;
+            std::memcpy(&offset, offsets + q, sizeof offset);
+            const double l = from.block[offset + r];
+            const double* tq = t + q * G;
+            for (int g = 0; g < G; ++g)
+                sum[g] += l * tq[g];
+        }
+        for (int g = 0; g < G; ++g)
+            if (r >= a + g)
+                target[g][into.map[from.rows[r]]] -= sum[g];
+    }
+}
 
 /// The strictly upper and lower patterns of the matrix in one ordering, by columns.
 struct Patterns {
@@ -491,8 +586,6 @@ void SupernodalLdl::gatherColumns(int s, int c0, int c1, const std::vector<int>&
             values_[entryPosition_[k]] = offDiagonalIn_[k];
         }
     }
-    if (work.size() < static_cast<std::size_t>(height))
-        work.resize(height);
     for (std::int64_t u = updateStart_[s]; u < updateStart_[s + 1]; ++u) {
         const int d = updateSource_[u];
         const int fd = superStart_[d];
@@ -505,23 +598,21 @@ void SupernodalLdl::gatherColumns(int s, int c0, int c1, const std::vector<int>&
             std::lower_bound(sourceRows + first, sourceRows + sourceHeight, f + c0) - sourceRows);
         const int a1 = static_cast<int>(std::lower_bound(sourceRows + a0, sourceRows + sourceHeight, f + c1) -
                                         sourceRows);
-        for (int a = a0; a < a1; ++a) {
-            // Column sourceRows[a] of this supernode less L(rows, d) D(d) L(row a, d)'.
-            const int length = sourceHeight - a;
-            double* w = work.data();
-            std::fill(w, w + length, 0.0);
-            for (int k = 0; k < sourceColumns; ++k) {
-                const double* l = source + static_cast<std::int64_t>(k) * sourceHeight;
-                const double t = pivot_[fd + k] * l[a];
-                if (t == 0.0)
-                    continue;
-                for (int b = 0; b < length; ++b)
-                    w[b] += l[a + b] * t;
-            }
-            double* target = block + static_cast<std::int64_t>(sourceRows[a] - f) * height;
-            for (int b = 0; b < length; ++b)
-                target[map[sourceRows[a + b]]] -= w[b];
+        // Columns sourceRows[a0..a1) of this supernode less L(rows a.., d) D(d) L(row a, d)'.
+        const std::size_t need = static_cast<std::size_t>(gatherGroup + 1) * sourceColumns;
+        if (work.size() < need)
+            work.resize(need);
+        const Source from{source, pivot_.data() + fd, sourceRows, sourceColumns, sourceHeight};
+        const Target into{block, map.data(), f, height};
+        int a = a0;
+        for (; a + 4 <= a1; a += 4)
+            subtractUpdate<4>(from, a, into, work.data());
+        if (a + 2 <= a1) {
+            subtractUpdate<2>(from, a, into, work.data());
+            a += 2;
         }
+        if (a < a1)
+            subtractUpdate<1>(from, a, into, work.data());
     }
 }
 
@@ -555,29 +646,56 @@ void SupernodalLdl::updatePanel(int s, int p0, int p1, int c0, int c1) {
     double* block = values_.data() + blockStart_[s];
     int j = c0;
     // Four columns at a time (each L column read once for them); the groups start at c0, which
-    // does not depend on the threads.
+    // does not depend on the threads. Each entry takes its terms one after the other in the order
+    // of the panel's columns, a column whose four multipliers are all zero left out, over chunks of
+    // four rows held in registers.
     for (; j + 4 <= c1; j += 4) {
-        double* x0 = block + static_cast<std::int64_t>(j) * height;
-        double* x1 = x0 + height;
-        double* x2 = x1 + height;
-        double* x3 = x2 + height;
+        double* x[4];
+        for (int g = 0; g < 4; ++g)
+            x[g] = block + static_cast<std::int64_t>(j + g) * height;
+        double t[panelColumns][4];
+        const double* l[panelColumns];
+        int used = 0;
         for (int k = p0; k < p1; ++k) {
-            const double* l = block + static_cast<std::int64_t>(k) * height;
+            const double* column = block + static_cast<std::int64_t>(k) * height;
             const double d = pivot_[f + k];
-            const double t0 = d * l[j];
-            const double t1 = d * l[j + 1];
-            const double t2 = d * l[j + 2];
-            const double t3 = d * l[j + 3];
-            if (t0 == 0.0 && t1 == 0.0 && t2 == 0.0 && t3 == 0.0)
-                continue;
-            for (int i = j; i < height; ++i) {
-                const double li = l[i];
-                x0[i] -= li * t0;
-                x1[i] -= li * t1;
-                x2[i] -= li * t2;
-                x3[i] -= li * t3;
+            bool any = false;
+            for (int g = 0; g < 4; ++g) {
+                t[used][g] = d * column[j + g];
+                any = any || t[used][g] != 0.0;
+            }
+            if (any)
+                l[used++] = column;
+        }
+        if (used == 0)
+            continue;
+        int i = j;
+        for (; i + 4 <= height; i += 4) {
+            Pair v[4][2];
+            for (int g = 0; g < 4; ++g) {
+                v[g][0] = loadPair(x[g] + i);
+                v[g][1] = loadPair(x[g] + i + 2);
+            }
+            for (int q = 0; q < used; ++q) {
+                const Pair l0 = loadPair(l[q] + i);
+                const Pair l1 = loadPair(l[q] + i + 2);
+                for (int g = 0; g < 4; ++g) {
+                    const Pair m = {t[q][g], t[q][g]};
+                    v[g][0] -= l0 * m;
+                    v[g][1] -= l1 * m;
+                }
+            }
+            for (int g = 0; g < 4; ++g) {
+                storePair(x[g] + i, v[g][0]);
+                storePair(x[g] + i + 2, v[g][1]);
             }
         }
+        for (; i < height; ++i)
+            for (int q = 0; q < used; ++q) {
+                const double li = l[q][i];
+                for (int g = 0; g < 4; ++g)
+                    x[g][i] -= li * t[q][g];
+            }
     }
     for (; j < c1; ++j) {
         double* x = block + static_cast<std::int64_t>(j) * height;

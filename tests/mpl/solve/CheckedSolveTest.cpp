@@ -862,6 +862,28 @@ TEST(CheckedSolve, APointNoMendProvesGetsTheBarrierAgainOnProgramsAtTheRowLimit)
     }
 }
 
+// A point no mend proves (loadPointNoMendProves) on a program at the row limit, whose barrier run
+// again ends short (a budget of one iteration): the interior point of our own ends it, before the
+// crossover, with its checked point and no basis, the hand-worked optimum x = z = 1, y = 0 with row
+// duals 1 and 1; a point it reached that failed the check, or none at all, would leave it to the
+// crossover and a basis.
+TEST(CheckedSolve, APointNoMendProvesWhoseBarrierAgainEndsShortGetsOurInteriorPointBeforeTheCrossover) {
+    ClpSimplex model;
+    loadPointNoMendProves(model);
+    SolveOptions options;
+    options.barrierAgainRows = 2;
+    options.crossoverKeepsBarrierRows = 2;
+    options.barrierBudget = 1;
+    SolveOutcome start;
+    start.status = ClpStatus::Optimal;
+    const SolveOutcome out = finishInteriorPoint(model, start, options);
+    ASSERT_TRUE(out.optimal()) << out.check.reason;
+    EXPECT_FALSE(out.basic);
+    EXPECT_TRUE(out.recovered);
+    EXPECT_FALSE(out.barrierGaveUp);
+    expectFreeColumnOptimum(model, out);
+}
+
 /// Equilibrium of the nodes of a side x side grid, as a layout's nodes are held: each node row
 /// balances the flows of the edges at it (a pair of columns per edge, one each way, costing its
 /// length) against its load; a unit load enters at one corner and leaves at the far one, and the

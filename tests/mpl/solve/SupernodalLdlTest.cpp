@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace mpl::detail {
@@ -222,6 +223,55 @@ TEST(SupernodalLdl, ManyFactorisationsThroughOneTeamGiveTheFactorsOfFreshTeams) 
     EXPECT_EQ(one.started(), 0);
     const SupernodalLdl::Team unused(threads);
     EXPECT_EQ(unused.started(), 0);
+}
+
+/// An FNV-1a hash of the bits of a run of doubles.
+std::uint64_t bitsHash(const std::vector<double>& values) {
+    std::uint64_t hash = 1469598103934665603ULL;
+    for (const double v : values) {
+        std::uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        hash = (hash ^ bits) * 1099511628211ULL;
+    }
+    return hash;
+}
+
+// The factor is the same bits as the factorisation the solves of the layouts were checked with,
+// which updated each column from each supernode below it on its own, summing every entry's terms in
+// ascending order from zero and leaving out the columns whose multiplier is zero: a faster update
+// that sums in another order (or in fused steps) moves every barrier's path and every factor the
+// benchmarks pin. In the order given the supernodes are one or two columns wide below a separator of
+// hundreds; in the scattered order (position k takes row 7919 k mod n) they come in every width, so
+// the updates take groups of four, two and one columns, and rows left over from chunks of four.
+TEST(SupernodalLdl, KeepsTheBitsOfTheFactorsTheSolvesWereCheckedWith) {
+    struct Case {
+        int blocks, side, separator;
+        double shift;
+        bool scattered;
+        std::uint64_t hash;
+    };
+    const Case cases[] = {
+        {8, 14, 280, 0.0, false, 0xcec5abcfd59cab0dULL},  {8, 14, 280, 0.0, true, 0x90c9d8c63fb4c184ULL},
+        {8, 14, 280, 0.25, false, 0xe66e65bc9c4d6527ULL}, {8, 14, 280, 0.25, true, 0xaa0936d891b53818ULL},
+        {5, 12, 200, 0.25, false, 0x6f9e468198afd033ULL}, {5, 12, 200, 0.25, true, 0x4bb77f44abaf3325ULL},
+        {3, 9, 37, 0.1, false, 0x317d88b21316f2dcULL},    {3, 9, 37, 0.1, true, 0x1ed876858971f592ULL},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.blocks << " blocks of side " << c.side << ", separator " << c.separator
+                     << ", shift " << c.shift << (c.scattered ? ", scattered" : ""));
+        const Symmetric m = blockLaplacian(c.blocks, c.side, c.separator, c.shift);
+        std::vector<int> order(m.n);
+        for (int k = 0; k < m.n; ++k)
+            order[k] = c.scattered ? static_cast<int>((7919LL * k) % m.n) : k;
+        for (const int threads : {1, 3}) {
+            SCOPED_TRACE(threads);
+            SupernodalLdl ldl;
+            ldl.analyse(m.n, m.start, m.row, order);
+            SupernodalLdl::Team team(threads);
+            EXPECT_EQ(bitsHash(factorise(ldl, m, team).factor), c.hash);
+        }
+    }
 }
 
 // The team hands out every slice exactly once in each run, to threads numbered within its size,
