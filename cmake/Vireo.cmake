@@ -99,6 +99,11 @@ endfunction()
 # failing test named after it.
 function(vireo_test)
   cmake_parse_arguments(A "RECURSE" "NAME;LABEL;TIMEOUT" "DIRS;LINKS" ${ARGN})
+  # A build for some labels only (VIREO_TEST_LABELS) leaves the other executables out: callers
+  # that go on to set properties of one check that it exists.
+  if(VIREO_TEST_LABELS AND NOT A_LABEL IN_LIST VIREO_TEST_LABELS)
+    return()
+  endif()
   if(NOT A_DIRS)
     set(A_DIRS .)
   endif()

@@ -47,13 +47,13 @@ cmake --build "$nogui" -j "$jobs" --target vireo in2d_solve_tests
 # View tests need an X server; the others run without a display.
 (cd "$build" && xvfb-run -a -s '-screen 0 1280x1024x24' ctest --output-on-failure -j "$jobs" "$@")
 
-# The Release configuration is what users run: the interface's tests (and the model's, which cost
-# little there) run in it too. Its libraries and benchmarks compile as in the main job's build
-# (scripts/main.sh), so that what that job compiles has compiled here. Its tests compile in batches
-# as in the sanitizer build: compiled one file at a time they cost a third of a cold run's processor
-# time, which kept the run over an hour on two cores. The readers of the written documents ran above.
+# The Release configuration is what users run: the interface's tests (labels view and widgets) run
+# in it too. Its libraries and benchmarks compile as in the main job's build (scripts/main.sh), so
+# that what that job compiles has compiled here; its tests compile in batches as in the sanitizer
+# build. The model's tests ran above, under the sanitizers: compiled again here they cost a cold run
+# on two cores about 15 processor-minutes, which kept it over an hour.
 release=${VIREO_RELEASE_TEST_BUILD_DIR:-build/release-tests}
 cmake -S . -B "$release" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVIREO_UNITY_BUILD=ON -DVIREO_UNITY_TESTS=ON \
-      -DVIREO_BUILD_TESTS=ON -DVIREO_BUILD_BENCHMARKS=ON
+      -DVIREO_BUILD_TESTS=ON -DVIREO_BUILD_BENCHMARKS=ON "-DVIREO_TEST_LABELS=view;widgets"
 cmake --build "$release" -j "$jobs"
-(cd "$release" && xvfb-run -a -s '-screen 0 1280x1024x24' ctest --output-on-failure -j "$jobs" -LE 'readers|realpath' "$@")
+(cd "$release" && xvfb-run -a -s '-screen 0 1280x1024x24' ctest --output-on-failure -j "$jobs" -L 'view|widgets' "$@")
