@@ -686,8 +686,9 @@ Response Task::optimize() {
         d.method.recovered = outcome.recovered;
         d.method.barrierGaveUp = outcome.barrierGaveUp;
         d.method.ownIterations = d.keptInterior.ran ? d.keptInterior.iterations : -1;
-        d.method.ownStart = !d.keptInterior.warm ? "cold" : d.keptInterior.fromLoose ? "warm from the early iterate"
-                                                                                      : "warm";
+        d.method.ownStart = !d.keptInterior.warm          ? "started cold"
+                            : d.keptInterior.fromLoose ? "started from an early iterate of the last pass"
+                                                       : "started from the last pass's iterate";
         if (d.failure)
             std::rethrow_exception(std::exchange(d.failure, nullptr));
         using detail::ClpStatus;
@@ -883,8 +884,7 @@ void Task::optimizerSummary() {
     if (m.recovered)
         text += "  the first answer failed its check and was recovered\n";
     if (m.ownIterations >= 0)
-        text += "  interior point of our own: " + std::to_string(m.ownIterations) + " iterations, " + m.ownStart +
-                "\n";
+        text += "  interior point steps: " + std::to_string(m.ownIterations) + ", " + m.ownStart + "\n";
     char line[64];
     std::snprintf(line, sizeof line, "  time: %.3f s\n", m.seconds);
     d_->logLine(text + line);
