@@ -13,6 +13,28 @@ namespace {
 
 const double inf = COIN_DBL_MAX;
 
+/// The columns of a miniature program, appended one at a time (no upper bounds), then loaded with
+/// its rows' bounds.
+struct ColumnList {
+    std::vector<CoinBigIndex> starts{0};
+    std::vector<int> rows;
+    std::vector<double> values, lower, upper, cost;
+    void add(std::initializer_list<std::pair<int, double>> elements, double lowerBound, double price) {
+        for (const auto& [row, value] : elements) {
+            rows.push_back(row);
+            values.push_back(value);
+        }
+        starts.push_back(static_cast<CoinBigIndex>(rows.size()));
+        lower.push_back(lowerBound);
+        upper.push_back(inf);
+        cost.push_back(price);
+    }
+    void loadInto(ClpSimplex& model, const std::vector<double>& rowLower, const std::vector<double>& rowUpper) const {
+        model.loadProblem(static_cast<int>(cost.size()), static_cast<int>(rowLower.size()), starts.data(), rows.data(),
+                          values.data(), lower.data(), upper.data(), cost.data(), rowLower.data(), rowUpper.data());
+    }
+};
+
 /// A slip-line in miniature. Columns p1, p2 >= 0 (plastic multipliers), v free (the jump), w free
 /// with cost 1 (the work). Rows:
 ///   0  −v + p1 − p2     = 0   defines v
@@ -197,35 +219,21 @@ TEST(ReducedSolve, ALongChainPassesEverySumOnceInTheOrderItsRowsWereFound) {
     for (const Case c : {Case{3, 1}, Case{64, 0}, Case{66, 1}, Case{200, 135}, Case{200, 5}}) {
         const int n = c.n;
         // Columns: v_0 .. v_{n-1}, then p, s, q.
-        std::vector<CoinBigIndex> starts{0};
-        std::vector<int> rows;
-        std::vector<double> values, colLower, colUpper, cost;
-        const auto column = [&](std::initializer_list<std::pair<int, double>> elements, double lower,
-                                double price) {
-            for (const auto& [row, value] : elements) {
-                rows.push_back(row);
-                values.push_back(value);
-            }
-            starts.push_back(static_cast<CoinBigIndex>(rows.size()));
-            colLower.push_back(lower);
-            colUpper.push_back(inf);
-            cost.push_back(price);
-        };
+        ColumnList columns;
         for (int k = 0; k < n; ++k) {
             if (k == 0)
-                column({{0, 1.0}, {n, 1.0}}, -inf, 1.0);
+                columns.add({{0, 1.0}, {n, 1.0}}, -inf, 1.0);
             else
-                column({{k - 1, -1.0}, {k, 1.0}}, -inf, 1.0);
+                columns.add({{k - 1, -1.0}, {k, 1.0}}, -inf, 1.0);
         }
-        column({{n - 1, -1.0}}, 0.0, 0.0);
-        column({{c.m, -1.0}}, 0.0, 0.0);
-        column({{n, 1.0}}, 0.0, 2.0 * n);
+        columns.add({{n - 1, -1.0}}, 0.0, 0.0);
+        columns.add({{c.m, -1.0}}, 0.0, 0.0);
+        columns.add({{n, 1.0}}, 0.0, 2.0 * n);
         std::vector<double> rowLower(n + 1, 0.0), rowUpper(n + 1, 0.0);
         rowLower[n] = 1.0;
         rowUpper[n] = inf;
         ClpSimplex model;
-        model.loadProblem(n + 3, n + 1, starts.data(), rows.data(), values.data(), colLower.data(),
-                          colUpper.data(), cost.data(), rowLower.data(), rowUpper.data());
+        columns.loadInto(model, rowLower, rowUpper);
         model.messageHandler()->setLogLevel(0);
 
         const Elimination e = findElimination(model, true);
@@ -386,37 +394,24 @@ TEST(ReducedSolve, AnInteriorPointOutOnlyOnTheWholeProgramsScaleIsMendedOnTheRed
 /// The first blocks of a larger program are the whole of a smaller one, as a pass's program
 /// extends the last.
 void loadChainBlocks(ClpSimplex& model, int blocks) {
-    std::vector<CoinBigIndex> starts{0};
-    std::vector<int> rows;
-    std::vector<double> values, colLower, colUpper, cost, rowLower, rowUpper;
-    const auto column = [&](std::initializer_list<std::pair<int, double>> elements, double lower, double c) {
-        for (const auto& [row, value] : elements) {
-            rows.push_back(row);
-            values.push_back(value);
-        }
-        starts.push_back(static_cast<CoinBigIndex>(rows.size()));
-        colLower.push_back(lower);
-        colUpper.push_back(inf);
-        cost.push_back(c);
-    };
+    ColumnList columns;
+    std::vector<double> rowLower, rowUpper;
     for (int b = 0; b < blocks; ++b) {
         const int r = 4 * b;
         if (b == 0)
-            column({{r + 1, 2.0}, {r + 2, 1.0}}, 0.0, 0.0);
+            columns.add({{r + 1, 2.0}, {r + 2, 1.0}}, 0.0, 0.0);
         else
-            column({{3, 0.5}, {r + 1, 2.0}, {r + 2, 1.0}}, 0.0, 0.0);
-        column({{r + 1, 3.0}, {r + 2, -1.0}}, 0.0, 0.0);
-        column({{r, 1.0}, {r + 2, -1.0}}, -inf, 0.0);
-        column({{r + 1, -1.0}}, -inf, 1.0);
-        column({{r, -1.0}, {r + 3, 1.0}}, -inf, 0.0);
+            columns.add({{3, 0.5}, {r + 1, 2.0}, {r + 2, 1.0}}, 0.0, 0.0);
+        columns.add({{r + 1, 3.0}, {r + 2, -1.0}}, 0.0, 0.0);
+        columns.add({{r, 1.0}, {r + 2, -1.0}}, -inf, 0.0);
+        columns.add({{r + 1, -1.0}}, -inf, 1.0);
+        columns.add({{r, -1.0}, {r + 3, 1.0}}, -inf, 0.0);
         for (const double rhs : {0.0, 0.0, 0.0, 1.0}) {
             rowLower.push_back(rhs);
             rowUpper.push_back(rhs);
         }
     }
-    model.loadProblem(static_cast<int>(cost.size()), static_cast<int>(rowLower.size()), starts.data(),
-                      rows.data(), values.data(), colLower.data(), colUpper.data(), cost.data(),
-                      rowLower.data(), rowUpper.data());
+    columns.loadInto(model, rowLower, rowUpper);
     model.messageHandler()->setLogLevel(0);
 }
 
