@@ -888,6 +888,15 @@ void Form::enableShowConstLn(bool on) {
     ovk::FullForm::enableShowConstLn(on);
 }
 
+void Form::showProject(kfx::Project* p) {
+    ovk::FullForm::showProject(p);
+    // Undo and Redo put a project read from a snapshot in place, whose view starts from the stored
+    // visibility of the construction lines; the toggle is the window's and stays as the step left
+    // it, so the new view follows the toggle. A project opened from a file sets the toggle itself.
+    if (showConstructionLineAction && p && p->isSnapshotting())
+        ovk::FullForm::enableShowConstLn(showConstructionLineAction->isChecked());
+}
+
 void Form::restoreGridAndConstructionLines() {
     updateViewToggles();
     if (showGridAction)

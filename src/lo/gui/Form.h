@@ -179,6 +179,8 @@ public slots:
     void toggleConstructionLineVisibility(bool on) { enableShowConstLn(on); }
     /// Shows or hides the construction lines with the toggle checked to match, whoever asks.
     void enableShowConstLn(bool on) override;
+    /// A snapshot read back (Undo, Redo) shows its construction lines as the toggle says.
+    void showProject(kfx::Project* p) override;
     void resetUi() override;
     virtual void viewCreateNewMaterialDialog();
     virtual void viewProjectDetailsDialog() {}

@@ -415,7 +415,8 @@ TEST_F(EditPath, ConstructionLinesOpenedFromAFileAreDrawnWhereTheyLie) {
 // The footing drawing holds an XLINE: it became a construction line that the import left hidden
 // (the drawing's own construction lines were never shown, and the toggle did not follow when the
 // conversion showed those it made). The import shows it, with the toggle checked, and one click on
-// the toggle hides it again.
+// the toggle hides it again. Undo and Redo put a snapshot of the project in place, whose view
+// started from the stored visibility: Redo brought the line back hidden under a checked toggle.
 TEST_F(EditPath, TheDrawingsConstructionLineIsShownByItsImportAndTheToggleFollows) {
     open("anchor.vireo");
     EditAnswerer answers;
@@ -434,6 +435,29 @@ TEST_F(EditPath, TheDrawingsConstructionLineIsShownByItsImportAndTheToggleFollow
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->constructionLinesShown());
     EXPECT_TRUE(toggle->isChecked());
+
+    form->undoAction->trigger();
+    QTest::qWait(50);
+    lines = form->project()->constructionLinesPartIfAny();
+    EXPECT_TRUE(!lines || lines->linesContainer()->count() == 0u) << "Undo takes the line away";
+    root = so::Project::of(form->project());
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->constructionLinesShown(), toggle->isChecked()) << "after Undo";
+    form->redoAction->trigger();
+    QTest::qWait(50);
+    lines = form->project()->constructionLinesPartIfAny();
+    ASSERT_NE(lines, nullptr);
+    ASSERT_EQ(lines->linesContainer()->count(), 1u) << "Redo brings the line back";
+    auto* line = dynamic_cast<kfx::ConstructionLine*>(lines->linesContainer()->elements().front());
+    ASSERT_NE(line, nullptr);
+    auto* view = dynamic_cast<so::ConstructionLine*>(line->view());
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(view->coordinates()->point.getNum(), 2) << "the line has its ends in the scene";
+    root = so::Project::of(form->project());
+    ASSERT_NE(root, nullptr);
+    EXPECT_TRUE(root->constructionLinesShown()) << "after Redo, as after the import";
+    EXPECT_TRUE(toggle->isChecked());
+
     QWidget* button = form->view1ToolBar->widgetForAction(toggle);
     ASSERT_NE(button, nullptr);
     QTest::mouseClick(button, Qt::LeftButton);
