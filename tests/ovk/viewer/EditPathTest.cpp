@@ -420,8 +420,8 @@ TEST_F(EditPath, ConstructionLinesOpenedFromAFileAreDrawnWhereTheyLie) {
 // The footing drawing holds an XLINE: it became a construction line that the import left hidden
 // (the drawing's own construction lines were never shown, and the toggle did not follow when the
 // conversion showed those it made). The import shows it, with the toggle checked, and one click on
-// the toggle hides it again. Undo and Redo put a snapshot of the project in place, whose view
-// started from the stored visibility: Redo brought the line back hidden under a checked toggle.
+// the toggle hides it again; the log counts it. Undo and Redo put a snapshot of the project in place, whose
+// view started from the stored visibility: Redo brought the line back hidden under a checked toggle.
 TEST_F(EditPath, TheDrawingsConstructionLineIsShownByItsImportAndTheToggleFollows) {
     open("anchor.vireo");
     EditAnswerer answers;
@@ -436,6 +436,11 @@ TEST_F(EditPath, TheDrawingsConstructionLineIsShownByItsImportAndTheToggleFollow
     kfx::Part* lines = form->project()->constructionLinesPartIfAny();
     ASSERT_NE(lines, nullptr);
     ASSERT_EQ(lines->linesContainer()->count(), 1u) << "the drawing's XLINE";
+    // The log counts the drawing's own construction line as well as those the conversion made.
+    const QString said = form->output()->plainText();
+    EXPECT_TRUE(
+        said.contains("0 other line(s) and 1 construction line(s) of the drawing as construction lines."))
+        << said.toStdString();
     so::Project* root = so::Project::of(form->project());
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->constructionLinesShown());
