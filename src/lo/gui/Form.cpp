@@ -849,7 +849,10 @@ void Form::showZones(bool on, bool (*which)(const Zone&)) {
     }
 }
 
-void Form::toggle0D1DZonesVisibility(bool on) { showZones(on, &isVertexOrBoundary); }
+void Form::toggle0D1DZonesVisibility(bool on) {
+    everyBoundaryShown_ = on;
+    showZones(on, &isVertexOrBoundary);
+}
 
 void Form::toggle2DZonesVisibility(bool on) { showZones(on, &isSolidZone); }
 
@@ -919,9 +922,10 @@ void Form::followViewToggles() {
         if (action)
             (this->*show)(action->isChecked());
     // A read file keeps the vertices and boundaries it carries no shown flag for hidden under a
-    // checked toggle; an unchecked one hides them all.
-    if (showBoundariesAction && !showBoundariesAction->isChecked())
-        toggle0D1DZonesVisibility(false);
+    // checked toggle. An unchecked one hides them all, and one turned on shows them all, those of
+    // a snapshot saved while it was off too.
+    if (showBoundariesAction && (!showBoundariesAction->isChecked() || everyBoundaryShown_))
+        toggle0D1DZonesVisibility(showBoundariesAction->isChecked());
 }
 
 void Form::restoreGridAndConstructionLines() {
@@ -938,6 +942,8 @@ ovk::WizardTabs* Form::createProjectDetailsPage() { return new WizardProjectDeta
 
 void Form::resetViewToggles() {
     updateViewToggles();
+    // The project's own vertices and boundaries stay as it holds them until the toggle is turned.
+    everyBoundaryShown_ = false;
     for (QAction* action : {showSupportsAction, showFlowBoundariesAction, showBoundariesAction,
                             showSolidsAction, showLoadsAction})
         if (action)

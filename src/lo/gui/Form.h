@@ -249,6 +249,9 @@ private:
     void followViewToggles();
 
     bool saveAsNext_ = false;
+    /// Whether "Show Boundaries" was last turned on (every vertex and boundary shown, those a file
+    /// kept hidden too) rather than left as the project came.
+    bool everyBoundaryShown_ = false;
     QLabel* problemSizeLabel_ = nullptr;
     ovk::StartUpDialog* startUpDialog_ = nullptr;
     /// A child of the main window while that stands; deleted with the form.

@@ -528,13 +528,13 @@ std::optional<bool> gridDrawn(vireo::Form& form) {
 }
 
 /// A view toggle of the window and what the scene draws for it. A file read keeps the vertices
-/// and boundaries it carries no shown flag for hidden (the examples' all of them): under a checked
-/// "Show Boundaries" the scene draws those it drew, and only an unchecked one says what it draws.
+/// and boundaries it carries no shown flag for hidden (the examples' all of them): "Show
+/// Boundaries" checked as the project came draws those it drew; turned on, it draws them all.
 struct ViewToggle {
     const char* name;
     QAction* lo::Form::*action;
     std::optional<bool> (*drawn)(vireo::Form&);
-    bool saysOnlyWhenUnchecked = false;
+    bool fileKeepsSomeHidden = false;
 };
 
 const ViewToggle viewToggles[] = {
@@ -562,9 +562,10 @@ const ViewToggle viewToggles[] = {
 TEST_F(EditPath, TheSceneFollowsEachViewToggleThroughAnEditUndoRedoOpenAndNew) {
     open("anchor.vireo");
     EditAnswerer answers;
-    const auto agrees = [this](const ViewToggle& toggle, const char* step) {
+    // turnedOn: the test turned the toggle on since the project came.
+    const auto agrees = [this](const ViewToggle& toggle, const char* step, bool turnedOn = false) {
         QAction* action = (*form).*toggle.action;
-        if (toggle.saysOnlyWhenUnchecked && action->isChecked())
+        if (toggle.fileKeepsSomeHidden && action->isChecked() && !turnedOn)
             return;
         EXPECT_EQ(toggle.drawn(*form), std::optional<bool>(action->isChecked()))
             << step << ", the toggle " << (action->isChecked() ? "checked" : "unchecked");
@@ -596,9 +597,9 @@ TEST_F(EditPath, TheSceneFollowsEachViewToggleThroughAnEditUndoRedoOpenAndNew) {
         agrees(toggle, "after Undo");
         // Redo's snapshot was saved with the toggle the other way.
         step(action);
-        agrees(toggle, "toggled back");
+        agrees(toggle, "toggled back", initially);
         step(form->redoAction);
-        agrees(toggle, "after Redo");
+        agrees(toggle, "after Redo", initially);
         EXPECT_EQ(action->isChecked(), initially);
     }
 
