@@ -537,7 +537,7 @@ void DxfBuffer::createConstructionLines() {
     if (!project_)
         return;
     for (const LineRecord& r : imported->constructionLines) {
-        if (r.x1 == r.x2 && r.y1 == r.y2 && r.z1 == r.z2)
+        if (!r.hasLength())
             continue;
         auto* line = new kfx::ConstructionLine(project_, geometry::Point(r.x1, r.y1, r.z1),
                                                geometry::Point(r.x2, r.y2, r.z2), true);

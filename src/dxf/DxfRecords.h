@@ -20,6 +20,8 @@ struct LineRecord {
     double x2 = 0.0, y2 = 0.0, z2 = 0.0;
     /// Empty when the entity names no layer.
     QString layer;
+    /// Whether its ends lie apart: a line of no length gives no direction.
+    bool hasLength() const { return x1 != x2 || y1 != y2 || z1 != z2; }
 };
 
 struct VertexRecord {

@@ -1,6 +1,7 @@
 #include "lo/DxfConverter.h"
 
 #include "dxf/DxfBuffer.h"
+#include "dxf/DxfRecords.h"
 #include "dxf/ImportedShapes.h"
 #include "eng/Zone.h"
 #include "eng/ZoneBuilder.h"
@@ -277,11 +278,11 @@ void DxfConverter::reportConversion() const {
             kfx::InformationMessage, kfx::OkButton, kfx::NoButton, kfx::OkButton);
         return;
     }
-    application.log(
-        tr("The drawing was imported: %1 closed outline(s) as solids, %2 other line(s) as construction "
-           "lines.")
-            .arg(outlines)
-            .arg(open));
+    application.log(tr("The drawing was imported: %1 closed outline(s) as solids, %2 other line(s) and %3 "
+                       "construction line(s) of the drawing as construction lines.")
+                        .arg(outlines)
+                        .arg(open)
+                        .arg(drawingConstructionLines_));
 }
 
 void DxfConverter::clear() {
@@ -291,10 +292,14 @@ void DxfConverter::clear() {
     loops_.clear();
     importedPoints_.clear();
     texts_.clear();
+    drawingConstructionLines_ = 0;
 }
 
 void DxfConverter::collectShapes(dxf::ImportedShapes& drawing) {
     texts_ = drawing.texts;
+    drawingConstructionLines_ =
+        static_cast<int>(std::count_if(drawing.constructionLines.begin(), drawing.constructionLines.end(),
+                                       [](const dxf::LineRecord& line) { return line.hasLength(); }));
     for (geometry::IntersectShape* shape : drawing.shapes) {
         if (shape->kind() == 1) {
             if (auto* point = dynamic_cast<geometry::PointShape*>(shape))

@@ -159,6 +159,8 @@ private:
     /// The drawing's texts, for the zone builder.
     QStringList texts_;
     std::vector<kfx::ConstructionLine*> made_;
+    /// The drawing's own construction lines ("XLINE"), which its reader made.
+    int drawingConstructionLines_ = 0;
     bool loopsAsSolids_ = true;
     bool islands_ = false;
     kfx::ApplicationServices* services_ = nullptr;

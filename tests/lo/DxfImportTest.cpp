@@ -161,7 +161,8 @@ TEST_P(DxfImportTest, ARectangleBecomesASolidAndAFreeLineAConstructionLine) {
 
 // An open path of lines closes no outline: it became construction lines, and the window said
 // nothing of it. The user is told that no solid was made and why; a drawing that made solids says
-// what it made in the log.
+// what it made in the log, its own construction lines (XLINE) counted too: they were made but left
+// out of the count.
 TEST_P(DxfImportTest, RegressionAnOpenPathSaysThatItMadeNoSolid) {
     recorder.boxes.clear();
     ASSERT_TRUE(import(drawing(line(0, 0, 10, 0) + line(10, 0, 10, 5) + line(10, 5, 0, 5))));
@@ -171,12 +172,25 @@ TEST_P(DxfImportTest, RegressionAnOpenPathSaysThatItMadeNoSolid) {
     EXPECT_TRUE(recorder.boxes[0].contains("holds no closed outline, so no solid was made"));
     EXPECT_TRUE(recorder.boxes[0].contains("its 3 line(s) were imported as construction lines"));
 
-    freshProject();
-    recorder.boxes.clear();
-    ASSERT_TRUE(import(drawing(rectangle(0, 0, 10, 5) + line(20, 0, 30, 8))));
-    EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.boxes.join("\n").toStdString();
-    EXPECT_TRUE(
-        recorder.lines.join("").contains("1 closed outline(s) as solids, 1 other line(s) as construction"));
+    const QByteArray xline = pairs({{0, "XLINE"}, {10, "0"}, {20, "8"}, {11, "1"}, {21, "0"}});
+    // An XLINE of no direction makes no line and is not counted.
+    const QByteArray pointLike = pairs({{0, "XLINE"}, {10, "3"}, {20, "3"}, {11, "0"}, {21, "0"}});
+    for (const auto& [extra, count] :
+         {std::pair{QByteArray(), 0}, {xline, 1}, {xline + xline + pointLike, 2}}) {
+        SCOPED_TRACE(count);
+        freshProject();
+        recorder.boxes.clear();
+        recorder.lines.clear();
+        ASSERT_TRUE(import(drawing(rectangle(0, 0, 10, 5) + line(20, 0, 30, 8) + extra)));
+        EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.boxes.join("\n").toStdString();
+        EXPECT_EQ(constructionLines().size(), 1u + count);
+        const QString said =
+            QStringLiteral("The drawing was imported: 1 closed outline(s) as solids, 1 other "
+                           "line(s) and %1 construction line(s) of the drawing as "
+                           "construction lines.")
+                .arg(count);
+        EXPECT_TRUE(recorder.lines.contains(said)) << recorder.lines.join("|").toStdString();
+    }
 }
 
 TEST_P(DxfImportTest, LayerKeywordsSetSupportsResolutionsAndFlags) {

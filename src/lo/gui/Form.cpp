@@ -67,6 +67,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 /// The solver of the form's project when it is an ultimate-limit one.
@@ -132,6 +133,11 @@ void Form::showProblemSize(double width, double height) {
 }
 
 void Form::editFinished() {
+    // What an edit made (a solid drawn, its boundaries) is drawn as the toggles say.
+    for (const auto& [action, show] : {std::pair{showSolidsAction, &Form::toggle2DZonesVisibility},
+                                       std::pair{showBoundariesAction, &Form::toggle0D1DZonesVisibility}})
+        if (action && !action->isChecked())
+            (this->*show)(false);
     if (kfx::Project* p = project()) {
         p->updateBoundingBox();
         const kfx::BoundingBox& box = p->boundingBox();
@@ -843,7 +849,10 @@ void Form::showZones(bool on, bool (*which)(const Zone&)) {
     }
 }
 
-void Form::toggle0D1DZonesVisibility(bool on) { showZones(on, &isVertexOrBoundary); }
+void Form::toggle0D1DZonesVisibility(bool on) {
+    everyBoundaryShown_ = on;
+    showZones(on, &isVertexOrBoundary);
+}
 
 void Form::toggle2DZonesVisibility(bool on) { showZones(on, &isSolidZone); }
 
@@ -893,8 +902,30 @@ void Form::showProject(kfx::Project* p) {
     // Undo and Redo put a project read from a snapshot in place, whose view starts from the stored
     // visibility of the construction lines; the toggle is the window's and stays as the step left
     // it, so the new view follows the toggle. A project opened from a file sets the toggle itself.
-    if (showConstructionLineAction && p && p->isSnapshotting())
+    if (!p || !p->isSnapshotting())
+        return;
+    if (showConstructionLineAction)
         ovk::FullForm::enableShowConstLn(showConstructionLineAction->isChecked());
+    // The same holds for the other toggles: the new scene starts with its supports, water
+    // boundaries and loads drawn, and its zones as the snapshot was saved.
+    followViewToggles();
+}
+
+void Form::followViewToggles() {
+    const std::pair<QAction*, void (Form::*)(bool)> toggles[] = {
+        {showSupportsAction, &Form::toggleSupportsVisibility},
+        {showFlowBoundariesAction, &Form::toggleFlowBoundaryVisibility},
+        {showLoadsAction, &Form::toggleLoadsVisibility},
+        {showSolidsAction, &Form::toggle2DZonesVisibility},
+    };
+    for (const auto& [action, show] : toggles)
+        if (action)
+            (this->*show)(action->isChecked());
+    // A read file keeps the vertices and boundaries it carries no shown flag for hidden under a
+    // checked toggle. An unchecked one hides them all, and one turned on shows them all, those of
+    // a snapshot saved while it was off too.
+    if (showBoundariesAction && (!showBoundariesAction->isChecked() || everyBoundaryShown_))
+        toggle0D1DZonesVisibility(showBoundariesAction->isChecked());
 }
 
 void Form::restoreGridAndConstructionLines() {
@@ -911,14 +942,15 @@ ovk::WizardTabs* Form::createProjectDetailsPage() { return new WizardProjectDeta
 
 void Form::resetViewToggles() {
     updateViewToggles();
-    for (QAction* action :
-         {showSupportsAction, showFlowBoundariesAction, showBoundariesAction, showSolidsAction})
+    // The project's own vertices and boundaries stay as it holds them until the toggle is turned.
+    everyBoundaryShown_ = false;
+    for (QAction* action : {showSupportsAction, showFlowBoundariesAction, showBoundariesAction,
+                            showSolidsAction, showLoadsAction})
         if (action)
             action->setChecked(true);
-    if (showLoadsAction) {
-        showLoadsAction->setChecked(true);
-        toggleLoadsVisibility(true);
-    }
+    // A toggle checked already gives no signal: a file saved with its solids hidden would open
+    // with them hidden under the checked toggle.
+    followViewToggles();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -68,7 +68,8 @@ public:
     void setUnlockedState() override { setUnsolvedState(); }
 
     /// Sets the check marks of the toggles a project starts with (grid and construction lines from
-    /// the settings, supports, water boundaries, boundaries, solids and loads on).
+    /// the settings, supports, water boundaries, boundaries, solids and loads on), and the project's
+    /// scene follows them.
     virtual void resetViewToggles();
     /// The check marks of "Show Grid" and "Show Construction Line" from the settings.
     void updateViewToggles() override;
@@ -179,7 +180,8 @@ public slots:
     void toggleConstructionLineVisibility(bool on) { enableShowConstLn(on); }
     /// Shows or hides the construction lines with the toggle checked to match, whoever asks.
     void enableShowConstLn(bool on) override;
-    /// A snapshot read back (Undo, Redo) shows its construction lines as the toggle says.
+    /// A snapshot read back (Undo, Redo) shows its construction lines, supports, water boundaries,
+    /// loads, solids and boundaries as the toggles say.
     void showProject(kfx::Project* p) override;
     void resetUi() override;
     virtual void viewCreateNewMaterialDialog();
@@ -242,8 +244,14 @@ private:
     std::vector<ovk::ProjectExplorer*> zoneAndMaterialDocks() const;
     QAction* makeToggle(const QString& text, bool enabled, void (Form::*slot)(bool), bool onTriggered);
     void showZones(bool on, bool (*which)(const class Zone&));
+    /// The project's supports, water boundaries, loads and solids shown or hidden as their toggles
+    /// stand; its vertices and boundaries hidden under an unchecked toggle.
+    void followViewToggles();
 
     bool saveAsNext_ = false;
+    /// Whether "Show Boundaries" was last turned on (every vertex and boundary shown, those a file
+    /// kept hidden too) rather than left as the project came.
+    bool everyBoundaryShown_ = false;
     QLabel* problemSizeLabel_ = nullptr;
     ovk::StartUpDialog* startUpDialog_ = nullptr;
     /// A child of the main window while that stands; deleted with the form.

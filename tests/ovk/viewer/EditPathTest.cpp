@@ -23,6 +23,7 @@
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
 #include "kfx/units/Units.h"
+#include "lo/Zone.h"
 #include "lo/gui/BoundaryExplorer.h"
 #include "lo/gui/DxfImportDlg.h"
 #include "lo/gui/MainWidget.h"
@@ -52,7 +53,9 @@
 #include "product/gui/DesignViewer.h"
 #include "product/gui/MaterialsStackWidget.h"
 #include "product/gui/ProjectSelectorDialog.h"
+#include "product/gui/Wizard.h"
 #include "so/ConstructionLine.h"
+#include "so/GridOverlay.h"
 #include "so/Line.h"
 #include "so/Project.h"
 #include "ult/LoadCase.h"
@@ -61,6 +64,7 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
 #include <QAbstractButton>
@@ -101,6 +105,7 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <typeinfo>
 
 namespace {
@@ -140,8 +145,8 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible() || busy_)
             return;
-        // The project selector is the user's own choice: the test makes it.
-        if (qobject_cast<vireo::ProjectSelectorDialog*>(modal))
+        // The kind of project and the wizard's pages are the user's own choices: the test makes them.
+        if (qobject_cast<vireo::ProjectSelectorDialog*>(modal) || qobject_cast<vireo::Wizard*>(modal))
             return;
         // A file dialog is answered by the handler that expects it.
         if (qobject_cast<QFileDialog*>(modal) && fileHandler) {
@@ -415,8 +420,8 @@ TEST_F(EditPath, ConstructionLinesOpenedFromAFileAreDrawnWhereTheyLie) {
 // The footing drawing holds an XLINE: it became a construction line that the import left hidden
 // (the drawing's own construction lines were never shown, and the toggle did not follow when the
 // conversion showed those it made). The import shows it, with the toggle checked, and one click on
-// the toggle hides it again. Undo and Redo put a snapshot of the project in place, whose view
-// started from the stored visibility: Redo brought the line back hidden under a checked toggle.
+// the toggle hides it again; the log counts it. Undo and Redo put a snapshot of the project in place, whose
+// view started from the stored visibility: Redo brought the line back hidden under a checked toggle.
 TEST_F(EditPath, TheDrawingsConstructionLineIsShownByItsImportAndTheToggleFollows) {
     open("anchor.vireo");
     EditAnswerer answers;
@@ -431,6 +436,11 @@ TEST_F(EditPath, TheDrawingsConstructionLineIsShownByItsImportAndTheToggleFollow
     kfx::Part* lines = form->project()->constructionLinesPartIfAny();
     ASSERT_NE(lines, nullptr);
     ASSERT_EQ(lines->linesContainer()->count(), 1u) << "the drawing's XLINE";
+    // The log counts the drawing's own construction line as well as those the conversion made.
+    const QString said = form->output()->plainText();
+    EXPECT_TRUE(
+        said.contains("0 other line(s) and 1 construction line(s) of the drawing as construction lines."))
+        << said.toStdString();
     so::Project* root = so::Project::of(form->project());
     ASSERT_NE(root, nullptr);
     EXPECT_TRUE(root->constructionLinesShown());
@@ -463,6 +473,187 @@ TEST_F(EditPath, TheDrawingsConstructionLineIsShownByItsImportAndTheToggleFollow
     QTest::mouseClick(button, Qt::LeftButton);
     EXPECT_FALSE(toggle->isChecked());
     EXPECT_FALSE(root->constructionLinesShown());
+}
+
+namespace {
+
+/// Whether the scene draws the node: found from the root through the children that switches let
+/// be drawn.
+bool drawnUnder(SoNode* scene, SoNode* node) {
+    SoSearchAction search;
+    search.setNode(node);
+    search.apply(scene);
+    return search.getPath() != nullptr;
+}
+
+std::optional<bool> allOrNone(int drawn, int hidden) {
+    if (drawn > 0 && hidden == 0)
+        return true;
+    if (hidden > 0 && drawn == 0)
+        return false;
+    return std::nullopt;
+}
+
+/// Whether the scene of the window's project draws the group (the supports, the loads, the water
+/// boundaries behind their switches).
+std::optional<bool> groupDrawn(vireo::Form& form, SoGroup* (so::Project::*group)() const) {
+    so::Project* root = so::Project::of(form.project());
+    if (!root)
+        return std::nullopt;
+    return drawnUnder(root->rootGroup(), (root->*group)());
+}
+
+/// Whether the scene draws the solids (or the vertices and boundaries): true or false when it
+/// draws all of them or none, nothing when it draws some and not others.
+std::optional<bool> zonesDrawn(vireo::Form& form, bool solids) {
+    so::Project* root = so::Project::of(form.project());
+    if (!root)
+        return std::nullopt;
+    int drawn = 0, hidden = 0;
+    for (kfx::Part* part : form.project()->parts.elements()) {
+        auto* zone = dynamic_cast<lo::Zone*>(part);
+        if (!zone || !zone->isActive() || zone->is2D() != solids || !zone->firstShape())
+            continue;
+        if (auto* view = dynamic_cast<so::Base*>(zone->firstShape()->view()))
+            ++(drawnUnder(root->rootGroup(), view->rootGroup()) ? drawn : hidden);
+    }
+    return allOrNone(drawn, hidden);
+}
+
+std::optional<bool> gridDrawn(vireo::Form& form) {
+    ovk::ConstructionGrid* grid = form.productViewer()->constructionGrid();
+    if (!grid)
+        return std::nullopt;
+    return grid->overlay().majorStyle()->style.getValue() != SoDrawStyle::INVISIBLE;
+}
+
+/// A view toggle of the window and what the scene draws for it. A file read keeps the vertices
+/// and boundaries it carries no shown flag for hidden (the examples' all of them): "Show
+/// Boundaries" checked as the project came draws those it drew; turned on, it draws them all.
+struct ViewToggle {
+    const char* name;
+    QAction* lo::Form::*action;
+    std::optional<bool> (*drawn)(vireo::Form&);
+    bool fileKeepsSomeHidden = false;
+};
+
+const ViewToggle viewToggles[] = {
+    {"Show Supports", &lo::Form::showSupportsAction,
+     [](vireo::Form& f) { return groupDrawn(f, &so::Project::supportsGroup); }},
+    {"Show Water Boundaries", &lo::Form::showFlowBoundariesAction,
+     [](vireo::Form& f) { return groupDrawn(f, &so::Project::flowGroup); }},
+    {"Show Loads", &lo::Form::showLoadsAction,
+     [](vireo::Form& f) { return groupDrawn(f, &so::Project::loadsGroup); }},
+    {"Show Boundaries", &lo::Form::showBoundariesAction, [](vireo::Form& f) { return zonesDrawn(f, false); },
+     true},
+    {"Show Solids", &lo::Form::showSolidsAction, [](vireo::Form& f) { return zonesDrawn(f, true); }},
+    {"Show Grid", &lo::Form::showGridAction, &gridDrawn},
+    {"Show Construction Line", &lo::Form::showConstructionLineAction,
+     [](vireo::Form& f) { return groupDrawn(f, &so::Project::constructionLinesGroup); }},
+};
+
+} // namespace
+
+// The scene follows each view toggle's check mark, whatever step put the project in place. Undo
+// and Redo put a project read from a snapshot in place, whose view started as the snapshot was
+// saved: the supports, loads and water boundaries drawn under unchecked toggles, and the solids and
+// boundaries as they were when the step was taken, not as the toggle stood since. A file saved
+// with the solids hidden opened with them hidden under a checked toggle.
+TEST_F(EditPath, TheSceneFollowsEachViewToggleThroughAnEditUndoRedoOpenAndNew) {
+    open("anchor.vireo");
+    EditAnswerer answers;
+    // turnedOn: the test turned the toggle on since the project came.
+    const auto agrees = [this](const ViewToggle& toggle, const char* step, bool turnedOn = false) {
+        QAction* action = (*form).*toggle.action;
+        if (toggle.fileKeepsSomeHidden && action->isChecked() && !turnedOn)
+            return;
+        EXPECT_EQ(toggle.drawn(*form), std::optional<bool>(action->isChecked()))
+            << step << ", the toggle " << (action->isChecked() ? "checked" : "unchecked");
+    };
+    const auto step = [](QAction* action) {
+        action->trigger();
+        QTest::qWait(50);
+    };
+    double y = 0.2;
+    for (const ViewToggle& toggle : viewToggles) {
+        SCOPED_TRACE(toggle.name);
+        QAction* action = (*form).*toggle.action;
+        ASSERT_NE(action, nullptr);
+        agrees(toggle, "as opened");
+        const bool initially = action->isChecked();
+        step(action);
+        ASSERT_NE(action->isChecked(), initially);
+        agrees(toggle, "toggled");
+        const int steps = kfx::shownHistory().undoCount();
+        // A rectangle beside the model, each toggle's above the last: a step of its own.
+        viewer()->action("Rectangle")->trigger();
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4.5, y));
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4.9, y + 0.5));
+        QTest::qWait(50);
+        y += 0.8;
+        ASSERT_EQ(kfx::shownHistory().undoCount(), steps + 1) << "the rectangle was drawn";
+        agrees(toggle, "after the edit");
+        step(form->undoAction);
+        agrees(toggle, "after Undo");
+        // Redo's snapshot was saved with the toggle the other way.
+        step(action);
+        agrees(toggle, "toggled back", initially);
+        step(form->redoAction);
+        agrees(toggle, "after Redo", initially);
+        EXPECT_EQ(action->isChecked(), initially);
+    }
+
+    // Saved with every toggle against its start, then opened as it is and opened once the toggles
+    // are back: opening sets the toggles it resets and the scene follows them.
+    for (const bool backBeforeOpening : {false, true}) {
+        SCOPED_TRACE(backBeforeOpening ? "toggled back before opening" : "opened as saved");
+        std::vector<bool> initially;
+        for (const ViewToggle& toggle : viewToggles) {
+            QAction* action = (*form).*toggle.action;
+            initially.push_back(action->isChecked());
+            step(action);
+        }
+        form->saveAction->trigger();
+        QTest::qWait(100);
+        ASSERT_FALSE(window()->isWindowModified());
+        if (backBeforeOpening)
+            for (const ViewToggle& toggle : viewToggles)
+                step((*form).*toggle.action);
+        ASSERT_TRUE(form->openProject(file));
+        QTest::qWait(100);
+        for (const ViewToggle& toggle : viewToggles) {
+            SCOPED_TRACE(toggle.name);
+            agrees(toggle, "after opening");
+        }
+        // The next round starts from the toggles as they were.
+        for (std::size_t i = 0; i < std::size(viewToggles); ++i)
+            if (QAction* action = (*form).*viewToggles[i].action; action->isChecked() != initially[i])
+                step(action);
+    }
+
+    // File > New with every toggle against its start: the project the wizard builds is drawn as
+    // the toggles say.
+    for (const ViewToggle& toggle : viewToggles)
+        step((*form).*toggle.action);
+    form->newAction->trigger();
+    QTest::qWait(100);
+    vireo::ProjectSelectorDialog* selector = form->projectSelector();
+    ASSERT_TRUE(selector && selector->isVisible());
+    selector->listWidget()->setCurrentRow(
+        vireo::ProjectSelectorDialog::rowOfWizardKind(vireo::SimpleFooting));
+    QTest::mouseClick(selector->okPushButton(), Qt::LeftButton);
+    auto* wizard = qobject_cast<vireo::Wizard*>(form->wizardOfKind(vireo::SimpleFooting));
+    ASSERT_NE(wizard, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard));
+    for (int page = 0; page < 40 && wizard->currentPage() != vireo::Wizard::AnalysisPage; ++page)
+        QTest::mouseClick(wizard->buttonNext, Qt::LeftButton);
+    QTest::mouseClick(wizard->buttonFinish, Qt::LeftButton);
+    ASSERT_TRUE(wizard->built());
+    QTest::qWait(100);
+    for (const ViewToggle& toggle : viewToggles) {
+        SCOPED_TRACE(toggle.name);
+        agrees(toggle, "in the new project");
+    }
 }
 
 TEST_F(EditPath, ADraggedBoundaryIsMarkedShownWithItsSupportsAndLoadsAndSaved) {
