@@ -211,13 +211,6 @@ void putBack(ClpSimplex& model, const Working& work) {
 } // namespace
 
 ClpStatus primalFromBasis(ClpSimplex& model, const SolveOptions& options) {
-    const int iterations = model.maximumIterations();
-    model.setMaximumIterations(std::min(iterations, model.getNumRows()));
-    model.primal(0, 0);
-    model.setMaximumIterations(iterations);
-    if (statusOf(model) != ClpStatus::StoppedOnLimit)
-        return statusOf(model);
-
     Working work(model);
     work.seedFromBasis();
     work.useCosts(false);

@@ -33,16 +33,23 @@ struct Sifting {
 
 bool worthSifting(const ClpSimplex& model, const SolveOptions& options);
 
-/// The primal simplex from the last basis on a program with many columns per row goes on by
-/// sifting when it runs long. After a step of a factor on strength the warm primal simplex on
-/// the whole of such a program (the 2:1 slope at 2,000 nodes: 7,259 rows, 60,248 columns) stalled
-/// on degenerate steps for 26,000 to 57,000 iterations and 40 to 90 s; from the basis it reached
-/// after as many iterations as the program has rows (10 s), sifting took 2,400 iterations and 2 s.
-/// A pass that ends within that many iterations, as most do, takes the steps it always took and
-/// ends on the same optimum. The small programs of an adaptive solve gain too: the second pass
-/// of a Medium footing (1,312 rows, 5,720 columns reduced) took 1,721 steps and 0.3 s on every
-/// column. Below a thousand rows the passes measured ended within their rows (a Coarse
-/// footing's 650: 6 to 222 steps).
+/// The primal simplex from the last basis on a program with many columns per row goes by sifting
+/// from that basis. After a step of a factor on strength the warm primal simplex on the whole of
+/// such a program (the 2:1 slope at 2,000 nodes: 7,259 rows, 60,248 columns) stalled on degenerate
+/// steps for 26,000 to 57,000 iterations and 40 to 90 s; sifting from the basis it reached after as
+/// many iterations as the program has rows (10 s) took 2,400 iterations and 2 s. Those first
+/// iterations on every column cost the most where the program is widest: on the weightless footing
+/// at 1,100 nodes (4,084 reduced rows, 17,000 to 19,000 columns) passes 4 and 5 took 4,084 of them
+/// at about 0.7 ms each (2.7 to 2.9 s) before sifting finished in 0.5 to 0.8 s, where sifting from
+/// the basis at once took 0.3 s a pass and the whole LP 6.0 to 6.3 s instead of 10.3 to 10.6 s.
+/// An iteration on the working program (a few thousand columns) costs less than half of one on
+/// every column, and the columns that price out under its optimum come in by the thousand. A pass
+/// that the primal simplex would end in a few steps costs a few milliseconds more so (the late passes
+/// of the 2:1 slope benchmark of one to five steps: 10 to 14 ms instead of 5 to 6), which the long
+/// passes repay. The Medium footing (1,312 rows) solved in 6 passes instead of 7 to the
+/// same factor, its LP in 0.69 to 0.75 s instead of 0.87 to 0.89 s (medians of five, in two runs
+/// side by side). Below a thousand rows the passes measured ended within their rows (a Coarse
+/// footing's 650: 6 to 222 steps) and keep the whole program.
 struct WarmSifting {
     static constexpr int minimumRows = 1000;
     static constexpr int minimumColumnsPerRow = 4;
@@ -52,14 +59,13 @@ struct WarmSifting {
 /// at least minimumRows rows and minimumColumnsPerRow columns per row.
 bool worthWarmSifting(const ClpSimplex& model, const SolveOptions& options);
 
-/// The primal simplex from the model's basis for at most as many iterations as the model has
-/// rows, then, when it has not ended, sifting from the basis reached: a working program of that
-/// basis's columns (and every column that is free, away from 0 or not bounded below by 0), with
-/// the model's statuses, takes in the columns that price out under each of its optima beyond the
-/// model's dual tolerance. Its optimum, put back on the whole program with its basis, is where the
-/// primal simplex on every column goes on from (no step when nothing prices out); a working
-/// program without an optimum, or sifting that does not settle, leaves it to go on from the basis
-/// the first run reached. Answers CLP's status of the model, as a run of the primal simplex would.
+/// Sifting from the model's basis: a working program of that basis's columns (and every column
+/// that is free, away from 0 or not bounded below by 0), with the model's statuses, takes in the
+/// columns that price out under each of its optima beyond the model's dual tolerance. Its optimum,
+/// put back on the whole program with its basis, is where the primal simplex on every column goes
+/// on from (no step when nothing prices out); a working program without an optimum, or sifting
+/// that does not settle, leaves it to go on from the model's own basis. Answers CLP's status of the
+/// model, as a run of the primal simplex would.
 ClpStatus primalFromBasis(ClpSimplex& model, const SolveOptions& options);
 
 /// Solves a qualifying program by sifting and hands the working program's optimum, put back on

@@ -179,16 +179,17 @@ SolveOptions warm() {
 }
 
 /// The changes a later pass brings to a program solved before it.
-enum class Change { Costs, Coefficients, Columns, FallingCost };
+enum class Change { Costs, Coefficients, Columns, FewColumns, FallingCost };
 
 /// Solves the covering program, then changes it as a later pass would, keeping the basis: the
 /// basic columns' costs ten times higher (a step of a factor on strength moves the costs under
 /// the basis), their first coefficients a tenth (the basis then misses its rows), the last 2,000
-/// columns appended only now at a fiftieth of their cost (at 0, nonbasic), or those costs raised
-/// and one column made to pay a little for growing (a minimisation).
+/// columns appended only now at a fiftieth of their cost (at 0, nonbasic), or only the last three
+/// so (a late pass), or those costs raised and one column made to pay a little for growing (a
+/// minimisation).
 void loadChanged(ClpSimplex& model, const Covering& p, Change change) {
     load(model, p);
-    const int appended = change == Change::Columns ? 2000 : 0;
+    const int appended = change == Change::Columns ? 2000 : change == Change::FewColumns ? 3 : 0;
     const int work = p.columns - 1;
     if (appended > 0) {
         for (int j = work - appended; j < work; ++j)
@@ -232,23 +233,25 @@ void loadChanged(ClpSimplex& model, const Covering& p, Change change) {
         // The column's work w_j (its coefficient in the work row is -w_j) costs 0.5 w_j: a cost of
         // -0.5 w_j - 0.001 makes its every unit gain 0.001, without end.
         const int j = work / 2;
-        const CoinBigIndex last = model.matrix()->getVectorStarts()[j] + model.matrix()->getVectorLengths()[j] - 1;
+        const CoinBigIndex last =
+            model.matrix()->getVectorStarts()[j] + model.matrix()->getVectorLengths()[j] - 1;
         ASSERT_EQ(model.matrix()->getIndices()[last], p.rows);
         model.setObjectiveCoefficient(j, 0.5 * model.matrix()->getElements()[last] - 1e-3);
     }
 }
 
-// A program changed under its basis, on which the primal simplex takes more steps than it has
-// rows, is solved from that basis by sifting to the optimum a solve of the whole changed program
-// from scratch reaches: the working optimum put back is an optimal basis of the whole program, on
-// which the last primal run takes no step. A change that makes the program unbounded is settled
-// on the whole program.
+// A program changed under its basis is solved from that basis by sifting to the optimum a solve of
+// the whole changed program from scratch reaches, whether the primal simplex on every column would
+// take more steps than the program has rows or a few: the working optimum put back is an optimal
+// basis of the whole program, on which the last primal run takes no step. A change that makes the
+// program unbounded is settled on the whole program.
 TEST(Sifting, FromTheLastBasisReachesTheOptimumOfTheWholeChangedProgram) {
     struct Case {
         const char* name;
         Covering program;
         Change change;
         ClpStatus status = ClpStatus::Optimal;
+        bool longRun = true; ///< the primal simplex on every column takes more steps than rows
     };
     const Case cases[] = {
         {"costs raised under the basis", {}, Change::Costs},
@@ -256,6 +259,7 @@ TEST(Sifting, FromTheLastBasisReachesTheOptimumOfTheWholeChangedProgram) {
         {"coefficients cut under the basis", {}, Change::Coefficients},
         {"coefficients cut, a row bounded above below 0", {.negatedRow = true}, Change::Coefficients},
         {"cheap columns appended", {.upperBounds = true}, Change::Columns},
+        {"three cheap columns appended", {}, Change::FewColumns, ClpStatus::Optimal, false},
         {"a column that pays for growing", {}, Change::FallingCost, ClpStatus::DualInfeasible},
     };
     for (const Case& c : cases) {
@@ -263,7 +267,11 @@ TEST(Sifting, FromTheLastBasisReachesTheOptimumOfTheWholeChangedProgram) {
         ClpSimplex plain;
         loadChanged(plain, c.program, c.change);
         plain.primal(0, 0);
-        EXPECT_GT(plain.numberIterations(), plain.getNumRows()) << "the primal simplex ends within the rows";
+        if (c.longRun)
+            EXPECT_GT(plain.numberIterations(), plain.getNumRows())
+                << "the primal simplex ends within the rows";
+        else
+            EXPECT_LE(plain.numberIterations(), plain.getNumRows()) << "the primal simplex runs long";
 
         ClpSimplex sifted;
         loadChanged(sifted, c.program, c.change);
