@@ -7,7 +7,9 @@
 #include "kfxcore/Exception.h"
 #include "kfxcore/Feedback.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <unordered_set>
 
@@ -26,6 +28,29 @@ private:
     bool& flag_;
 };
 } // namespace
+
+void* BlockStorage::allocate(std::size_t bytes, std::size_t alignment) {
+    // Blocks past malloc's mapping threshold go back to the system as soon as they are released.
+    constexpr std::size_t blockBytes = std::size_t{1} << 18;
+    const std::size_t skip = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+    if (!next_ || left_ < bytes + skip) {
+        const std::size_t size = std::max(blockBytes, bytes);
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        next_ = blocks_.back().get();
+        left_ = size;
+        return allocate(bytes, alignment);
+    }
+    void* at = next_ + skip;
+    next_ += skip + bytes;
+    left_ -= skip + bytes;
+    return at;
+}
+
+void BlockStorage::release() {
+    blocks_.clear();
+    next_ = nullptr;
+    left_ = 0;
+}
 
 Matrix::Matrix() : ownFeedback_(std::make_unique<kfx::Feedback>()) {
     Problem* first = Matrix::addProblem();
@@ -76,6 +101,7 @@ void Matrix::deleteProgram() {
     currentProblem_ = nullptr;
     delete objectiveRow_;
     objectiveRow_ = nullptr;
+    coefficientStorage_.release();
 }
 
 Problem* Matrix::addProblem() {
