@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 #include <unordered_set>
 
 namespace mpl {
@@ -90,10 +91,10 @@ void Matrix::deleteProgram() {
     rhsChanged_ = false;
     nextRowNumber_ = 0;
     for (Variable* v : variables_)
-        delete v;
+        destroy(v);
     variables_.clear();
     for (Constraint* c : constraints_)
-        delete c;
+        destroy(c);
     constraints_.clear();
     for (Problem* p : problems_)
         delete p;
@@ -101,7 +102,7 @@ void Matrix::deleteProgram() {
     currentProblem_ = nullptr;
     delete objectiveRow_;
     objectiveRow_ = nullptr;
-    coefficientStorage_.release();
+    storage_.release();
 }
 
 Problem* Matrix::addProblem() {
@@ -123,7 +124,10 @@ Constraint* Matrix::resetObjective() {
 }
 
 Variable* Matrix::addVariable(double lower, double upper, const int& flags, const char& defaultActive) {
-    return appendVariable(new Variable(lower, upper, flags, defaultActive));
+    auto* column = new (storage_.allocate(sizeof(Variable), alignof(Variable)))
+        Variable(lower, upper, flags, defaultActive);
+    column->inStorage_ = true;
+    return appendVariable(column);
 }
 
 Variable* Matrix::appendVariable(Variable* column) {
@@ -135,7 +139,20 @@ Variable* Matrix::appendVariable(Variable* column) {
 }
 
 Constraint* Matrix::addConstraint(char type, double rhs, const int& status, const char& defaultActive) {
-    return appendConstraint(new Constraint(type, rhs, 0, status, defaultActive));
+    auto* row = new (storage_.allocate(sizeof(Constraint), alignof(Constraint)))
+        Constraint(type, rhs, 0, status, defaultActive);
+    row->inStorage_ = true;
+    return appendConstraint(row);
+}
+
+template <typename T>
+void Matrix::destroy(T* object) {
+    if (!object)
+        return;
+    if (object->inStorage_)
+        object->~T();
+    else
+        delete object;
 }
 
 Constraint* Matrix::appendConstraint(Constraint* row) {
@@ -184,7 +201,7 @@ void Matrix::dropRemoved(const std::function<void(int)>& fixColumn, const std::f
             Variable* v = variables_[k];
             if (v && (v->flags() & VariableRemoved)) {
                 fixColumn(k);
-                delete v;
+                destroy(v);
                 variables_[k] = nullptr;
             }
         }
@@ -205,7 +222,7 @@ void Matrix::dropRemoved(const std::function<void(int)>& fixColumn, const std::f
                         c->clearRow();
         for (int k = 0; k < nRows; ++k) {
             if (gone.count(constraints_[k])) {
-                delete constraints_[k];
+                destroy(constraints_[k]);
                 constraints_[k] = nullptr;
             }
         }

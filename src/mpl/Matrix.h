@@ -210,6 +210,9 @@ private:
     friend class ClpMatrix;
     friend class MosekMatrix;
     void guardNotSolving(const char* what) const;
+    /// Ends a column or row of the program: in place when it lives in the storage, else deleted.
+    template <typename T>
+    static void destroy(T* object);
     /// Deletes every column, row, problem and the objective row; the back end stays.
     void deleteProgram();
     /// Describes the first value of the program that no solver can take (NaN, an infinite or
@@ -231,9 +234,9 @@ private:
     int loadedRows_ = 0;
     int loadedColumns_ = 0;
     bool rhsChanged_ = false;
-    // Before the lists: the columns' coefficients live here, so that a program with many
-    // columns goes in a few frees.
-    BlockStorage coefficientStorage_;
+    // Before the lists: the columns and rows that addVariable and addConstraint make and the
+    // columns' coefficients live here, so that a program of many columns goes in a few frees.
+    BlockStorage storage_;
     std::vector<Variable*> variables_;
     std::vector<Constraint*> constraints_;
     std::vector<Problem*> problems_;

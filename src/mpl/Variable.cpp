@@ -57,7 +57,7 @@ C* Variable::makeCoefficient(Args&&... args) {
         ++heapCoefficients_;
         return new C(std::forward<Args>(args)...);
     }
-    return new (matrix_->coefficientStorage_.allocate(sizeof(C), alignof(C))) C(std::forward<Args>(args)...);
+    return new (matrix_->storage_.allocate(sizeof(C), alignof(C))) C(std::forward<Args>(args)...);
 }
 
 void Variable::addAllProblems() {

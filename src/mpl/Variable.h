@@ -144,6 +144,8 @@ private:
     // The first coefficients, made before a matrix took the column, are on the heap; the others
     // live in the matrix's coefficient storage.
     int heapCoefficients_ = 0;
+    // Made by Matrix::addVariable in the matrix's storage.
+    bool inStorage_ = false;
     std::string name_;
     // The record of the first problem, kept in the column itself: most programs have one problem.
     Properties firstProperties_{nullptr, true};
