@@ -8,6 +8,7 @@
 #include "ult/CalculationPoint.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace in2d {
 
@@ -253,7 +254,12 @@ bool SlipLineScan::violation(const lo::Node* a, const lo::Node* b, double& value
         const End& e = *eb;
         if (!s.point || !e.point)
             return false;
-        figures.length = s.point->distance(*e.point);
+        // The ends' positions are their points' coordinates: Point::distance's arithmetic on
+        // them, without its calls.
+        const double dx = s.position.x() - e.position.x();
+        const double dy = s.position.y() - e.position.y();
+        const double dz = s.position.z() - e.position.z();
+        figures.length = std::sqrt(dx * dx + dy * dy + dz * dz);
         figures.start = s.position;
         figures.end = e.position;
         if (figures.length != 0.0) {

@@ -539,6 +539,10 @@ void Zone::filterDirectionMap(DirectionMap& map, const geometry::Point& pi, bool
     for (int b = 0; b < static_cast<int>(map.size()); ++b)
         if (map[static_cast<std::size_t>(b)].squaredDistance >= 0.0)
             used.push_back(b);
+    filterDirectionMap(map, used, pi);
+}
+
+void Zone::filterDirectionMap(DirectionMap& map, const std::vector<int>& used, const geometry::Point& pi) {
     if (used.size() < 2)
         return;
     std::vector<int> marked;
@@ -651,13 +655,18 @@ void Zone::createPotentialConnectionList() {
         std::vector<int> bucketOf;
         std::vector<double> squaredOf;
         std::vector<char> skipped;
+        // The buckets the node's map filled, to empty again for the next node and to filter
+        // without walking every bucket.
+        std::vector<int> touched;
+        std::vector<int> used;
     };
     const auto look = [&](int i, Scratch& w, Found& found) {
         Node* ni = nodes_[static_cast<std::size_t>(i)];
         const geometry::Point& pi = *ni->calculationPoint();
         const bool interiorI = interior[static_cast<std::size_t>(i)];
-        for (DirectionEntry& e : w.map)
-            e.squaredDistance = -1.0;
+        for (int b : w.touched)
+            w.map[static_cast<std::size_t>(b)].squaredDistance = -1.0;
+        w.touched.clear();
         for (int j = 0; j < c; ++j) {
             w.skipped[static_cast<std::size_t>(j)] = skip(i, j);
             if (w.skipped[static_cast<std::size_t>(j)])
@@ -675,8 +684,11 @@ void Zone::createPotentialConnectionList() {
                     double& q = w.squaredOf[static_cast<std::size_t>(j)];
                     directionBucket(pi, pj, bucket, q);
                     DirectionEntry& e = w.map[static_cast<std::size_t>(bucket)];
-                    if (e.squaredDistance < 0.0 || e.squaredDistance > q)
+                    if (e.squaredDistance < 0.0 || e.squaredDistance > q) {
+                        if (e.squaredDistance < 0.0)
+                            w.touched.push_back(bucket);
                         e = {q, &pi, &pj};
+                    }
                 }
             } else if (j < i) {
                 found.offered.push_back(j);
@@ -684,7 +696,14 @@ void Zone::createPotentialConnectionList() {
         }
         if (!directionFilter)
             return;
-        filterDirectionMap(w.map, pi, filterLinks);
+        if (filterLinks) {
+            w.used.clear();
+            for (int b : w.touched)
+                if (w.map[static_cast<std::size_t>(b)].squaredDistance >= 0.0)
+                    w.used.push_back(b);
+            std::sort(w.used.begin(), w.used.end());
+            filterDirectionMap(w.map, w.used, pi);
+        }
         for (int j = 0; j < c; ++j) {
             if (w.skipped[static_cast<std::size_t>(j)] ||
                 (gcdOn && interiorI && interior[static_cast<std::size_t>(j)]))
