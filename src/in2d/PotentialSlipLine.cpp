@@ -60,8 +60,8 @@ bool slipLineRotationAllowed(int rotationFlag, const Zone& z, const lo::Node& a,
 }
 
 /// The forces on the segment from a to b of length l (not 0) with the zone's shared input and
-/// the duals at its ends.
-void segmentForces(LineForceInput in, const Zone& z, const lo::Node& a, const lo::Node& b,
+/// the duals at its ends; in is the caller's copy of the shared input, completed here.
+void segmentForces(LineForceInput& in, const Zone& z, const lo::Node& a, const lo::Node& b,
                    const EndDuals& start, const EndDuals& end, const Node* na, const Node* nb, double l,
                    double& shear, double& normal, double& moment) {
     const ult::CalculationPoint& pa = *a.calculationPoint();

@@ -36,6 +36,9 @@ void Constraint::addProblem(Problem* problem) {
 }
 
 Constraint::ProblemEntry* Constraint::entry(Problem* problem) {
+    // The entry of the first problem, when it is in use, is the first of the list.
+    if (problem && firstEntry_.problem == problem)
+        return &firstEntry_;
     for (ProblemEntry* e : entries_)
         if (e->problem == problem)
             return e;

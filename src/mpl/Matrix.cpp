@@ -103,6 +103,7 @@ void Matrix::deleteProgram() {
     delete objectiveRow_;
     objectiveRow_ = nullptr;
     storage_.release();
+    coefficientStorage_.release();
 }
 
 Problem* Matrix::addProblem() {

@@ -234,9 +234,11 @@ private:
     int loadedRows_ = 0;
     int loadedColumns_ = 0;
     bool rhsChanged_ = false;
-    // Before the lists: the columns and rows that addVariable and addConstraint make and the
-    // columns' coefficients live here, so that a program of many columns goes in a few frees.
+    // Before the lists: the columns and rows that addVariable and addConstraint make, and apart
+    // from them the columns' coefficients, live here, so that a program of many columns goes in a
+    // few frees and a walk over the columns reads them close together.
     BlockStorage storage_;
+    BlockStorage coefficientStorage_;
     std::vector<Variable*> variables_;
     std::vector<Constraint*> constraints_;
     std::vector<Problem*> problems_;

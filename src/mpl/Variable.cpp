@@ -57,7 +57,7 @@ C* Variable::makeCoefficient(Args&&... args) {
         ++heapCoefficients_;
         return new C(std::forward<Args>(args)...);
     }
-    return new (matrix_->storage_.allocate(sizeof(C), alignof(C))) C(std::forward<Args>(args)...);
+    return new (matrix_->coefficientStorage_.allocate(sizeof(C), alignof(C))) C(std::forward<Args>(args)...);
 }
 
 void Variable::addAllProblems() {
@@ -68,6 +68,9 @@ void Variable::addAllProblems() {
 }
 
 Variable::Properties* Variable::properties(Problem* problem) const {
+    // The record of the first problem, when it is in use, is the first of the list.
+    if (problem && firstProperties_.problem == problem)
+        return const_cast<Properties*>(&firstProperties_);
     for (Properties* p : properties_)
         if (p->problem == problem)
             return p;
