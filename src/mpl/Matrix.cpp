@@ -146,8 +146,7 @@ Constraint* Matrix::addConstraint(char type, double rhs, const int& status, cons
     return appendConstraint(row);
 }
 
-template <typename T>
-void Matrix::destroy(T* object) {
+template <typename T> void Matrix::destroy(T* object) {
     if (!object)
         return;
     if (object->inStorage_)

@@ -211,8 +211,7 @@ private:
     friend class MosekMatrix;
     void guardNotSolving(const char* what) const;
     /// Ends a column or row of the program: in place when it lives in the storage, else deleted.
-    template <typename T>
-    static void destroy(T* object);
+    template <typename T> static void destroy(T* object);
     /// Deletes every column, row, problem and the objective row; the back end stays.
     void deleteProgram();
     /// Describes the first value of the program that no solver can take (NaN, an infinite or

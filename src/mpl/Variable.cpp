@@ -51,8 +51,7 @@ void Variable::addProblem(Problem* problem) {
         flags_ |= VariablePartial;
 }
 
-template <typename C, typename... Args>
-C* Variable::makeCoefficient(Args&&... args) {
+template <typename C, typename... Args> C* Variable::makeCoefficient(Args&&... args) {
     if (!matrix_) {
         ++heapCoefficients_;
         return new C(std::forward<Args>(args)...);

@@ -121,8 +121,7 @@ protected:
 private:
     /// A new coefficient: in the storage of the matrix that holds the column, on the heap before
     /// one takes it.
-    template <typename C, typename... Args>
-    C* makeCoefficient(Args&&... args);
+    template <typename C, typename... Args> C* makeCoefficient(Args&&... args);
 
     friend class Matrix;
     void adopt(Coefficient* c, Constraint* row, double value);
