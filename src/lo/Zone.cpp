@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <new>
 #include <numeric>
@@ -655,18 +657,20 @@ void Zone::createPotentialConnectionList() {
         std::vector<int> bucketOf;
         std::vector<double> squaredOf;
         std::vector<char> skipped;
-        // The buckets the node's map filled, to empty again for the next node and to filter
-        // without walking every bucket.
-        std::vector<int> touched;
+        // A bit per bucket the node's map filled, to empty them again for the next node and to
+        // filter them in bucket order without walking every bucket.
+        std::vector<std::uint64_t> touched = std::vector<std::uint64_t>((bucketCount + 63) / 64);
         std::vector<int> used;
     };
     const auto look = [&](int i, Scratch& w, Found& found) {
         Node* ni = nodes_[static_cast<std::size_t>(i)];
         const geometry::Point& pi = *ni->calculationPoint();
         const bool interiorI = interior[static_cast<std::size_t>(i)];
-        for (int b : w.touched)
-            w.map[static_cast<std::size_t>(b)].squaredDistance = -1.0;
-        w.touched.clear();
+        for (std::size_t word = 0; word < w.touched.size(); ++word) {
+            for (std::uint64_t bits = w.touched[word]; bits != 0; bits &= bits - 1)
+                w.map[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))].squaredDistance = -1.0;
+            w.touched[word] = 0;
+        }
         for (int j = 0; j < c; ++j) {
             w.skipped[static_cast<std::size_t>(j)] = skip(i, j);
             if (w.skipped[static_cast<std::size_t>(j)])
@@ -686,7 +690,8 @@ void Zone::createPotentialConnectionList() {
                     DirectionEntry& e = w.map[static_cast<std::size_t>(bucket)];
                     if (e.squaredDistance < 0.0 || e.squaredDistance > q) {
                         if (e.squaredDistance < 0.0)
-                            w.touched.push_back(bucket);
+                            w.touched[static_cast<std::size_t>(bucket) / 64] |= std::uint64_t{1}
+                                                                                << (bucket % 64);
                         e = {q, &pi, &pj};
                     }
                 }
@@ -697,11 +702,14 @@ void Zone::createPotentialConnectionList() {
         if (!directionFilter)
             return;
         if (filterLinks) {
+            // The bits stay for the next node's emptying: read here without clearing them.
             w.used.clear();
-            for (int b : w.touched)
-                if (w.map[static_cast<std::size_t>(b)].squaredDistance >= 0.0)
-                    w.used.push_back(b);
-            std::sort(w.used.begin(), w.used.end());
+            for (std::size_t word = 0; word < w.touched.size(); ++word)
+                for (std::uint64_t bits = w.touched[word]; bits != 0; bits &= bits - 1) {
+                    const auto b = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+                    if (w.map[b].squaredDistance >= 0.0)
+                        w.used.push_back(static_cast<int>(b));
+                }
             filterDirectionMap(w.map, w.used, pi);
         }
         for (int j = 0; j < c; ++j) {
