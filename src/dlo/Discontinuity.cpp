@@ -24,7 +24,9 @@ Discontinuity::Discontinuity() : lo::Connection(static_cast<lo::Node*>(nullptr),
 
 Discontinuity::~Discontinuity() = default;
 
-Zone* Discontinuity::discontinuityZone() const { return dynamic_cast<Zone*>(zone()); }
+Zone* Discontinuity::discontinuityZone() const {
+    return parent() == zoneParent_ ? zone_ : dynamic_cast<Zone*>(zone());
+}
 
 bool Discontinuity::endValuesAlong(double, EndValues&) const { return false; }
 
@@ -34,6 +36,8 @@ bool Discontinuity::pieceForces(const geometry::Point&, const geometry::Point&, 
 }
 
 void Discontinuity::parentChanged(kfx::Parent* newParent) {
+    zoneParent_ = parent();
+    zone_ = dynamic_cast<Zone*>(zone());
     if (!blocksMade_ && discontinuityZone())
         createBlocks();
     lo::Connection::parentChanged(newParent);

@@ -114,6 +114,9 @@ private:
 
     lo::ConnectionLPBlock twin_;
     bool blocksMade_ = false;
+    // As lo::Connection keeps its zone: the parent at the last change and its cast.
+    const kfx::Parent* zoneParent_ = nullptr;
+    Zone* zone_ = nullptr;
 };
 
 } // namespace dlo

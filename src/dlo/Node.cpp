@@ -17,10 +17,7 @@ Node::~Node() = default;
 
 Node* Node::create() const { return new Node(static_cast<ult::CalculationPoint*>(nullptr)); }
 
-ult::CalculationPoint* twinPointOf(const lo::Node* node) {
-    const auto* own = dynamic_cast<const Node*>(node);
-    return own ? own->twinPoint() : nullptr;
-}
+ult::CalculationPoint* twinPointOf(const lo::Node* node) { return node ? node->twinPoint() : nullptr; }
 
 kfx::Node* NodeFactory::createNode(bool, bool) {
     return new Node(static_cast<ult::CalculationPoint*>(nullptr));

@@ -23,7 +23,7 @@ public:
     /// Replaces the twin point (not owned).
     virtual void setTwinPoint(ult::CalculationPoint* point) { twinPoint_ = point; }
     /// The twin point; null until a solve made one.
-    virtual ult::CalculationPoint* twinPoint() const { return twinPoint_; }
+    ult::CalculationPoint* twinPoint() const override { return twinPoint_; }
 
 private:
     ult::CalculationPoint* twinPoint_ = nullptr;

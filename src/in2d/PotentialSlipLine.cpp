@@ -8,6 +8,7 @@
 #include "ult/CalculationPoint.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace in2d {
 
@@ -59,8 +60,8 @@ bool slipLineRotationAllowed(int rotationFlag, const Zone& z, const lo::Node& a,
 }
 
 /// The forces on the segment from a to b of length l (not 0) with the zone's shared input and
-/// the duals at its ends.
-void segmentForces(LineForceInput in, const Zone& z, const lo::Node& a, const lo::Node& b,
+/// the duals at its ends; in is the caller's copy of the shared input, completed here.
+void segmentForces(LineForceInput& in, const Zone& z, const lo::Node& a, const lo::Node& b,
                    const EndDuals& start, const EndDuals& end, const Node* na, const Node* nb, double l,
                    double& shear, double& normal, double& moment) {
     const ult::CalculationPoint& pa = *a.calculationPoint();
@@ -253,7 +254,12 @@ bool SlipLineScan::violation(const lo::Node* a, const lo::Node* b, double& value
         const End& e = *eb;
         if (!s.point || !e.point)
             return false;
-        figures.length = s.point->distance(*e.point);
+        // The ends' positions are their points' coordinates: Point::distance's arithmetic on
+        // them, without its calls.
+        const double dx = s.position.x() - e.position.x();
+        const double dy = s.position.y() - e.position.y();
+        const double dz = s.position.z() - e.position.z();
+        figures.length = std::sqrt(dx * dx + dy * dy + dz * dz);
         figures.start = s.position;
         figures.end = e.position;
         if (figures.length != 0.0) {

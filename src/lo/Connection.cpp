@@ -77,7 +77,16 @@ geometry::Point Connection::midPoint() const {
     return geometry::Point((a->x() + b->x()) * 0.5, (a->y() + b->y()) * 0.5, (a->z() + b->z()) * 0.5);
 }
 
-Zone* Connection::zone() const { return dynamic_cast<Zone*>(const_cast<kfx::Parent*>(parent())); }
+Zone* Connection::zone() const {
+    const kfx::Parent* p = parent();
+    return p == zoneParent_ ? zone_ : dynamic_cast<Zone*>(const_cast<kfx::Parent*>(p));
+}
+
+void Connection::parentChanged(kfx::Parent* newParent) {
+    zoneParent_ = parent();
+    zone_ = dynamic_cast<Zone*>(const_cast<kfx::Parent*>(zoneParent_));
+    eng::Connection::parentChanged(newParent);
+}
 
 Intersection* Connection::intersection(const Connection& other) const {
     const geometry::Point& a1 = *startPoint();

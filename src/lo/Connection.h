@@ -66,7 +66,10 @@ public:
     virtual void endCoordinates(double& x1, double& y1, double& z1, double& x2, double& y2, double& z2) const;
     virtual geometry::Vector direction() const;
     virtual geometry::Point midPoint() const;
+    /// The parent as a ground-structure zone; null when it is none.
     virtual Zone* zone() const;
+    /// Notes the parent's zone for zone(), then the object behaviour.
+    void parentChanged(kfx::Parent* newParent) override;
     /// 1.0 here: no threshold of the violation search exceeds it.
     virtual double violation() const { return 1.0; }
     /// A new intersection of the two members' lines, owned by the caller.
@@ -98,6 +101,10 @@ private:
     Node* start_ = nullptr;
     Node* end_ = nullptr;
     ConnectionLPBlock block_;
+    // The parent at the last change of parent and its cast to a zone: zone() casts again only
+    // when the parent is no longer that one.
+    const kfx::Parent* zoneParent_ = nullptr;
+    Zone* zone_ = nullptr;
 };
 
 } // namespace lo

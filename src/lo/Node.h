@@ -57,6 +57,9 @@ public:
     virtual void zerodparent(Node*) {}
     virtual void linkNode(Node*) {}
     virtual void addedToZone(Zone*) {}
+    /// The second calculation point at the node's place that a solve gives the outline nodes of a
+    /// solid touching other zones; none here.
+    virtual ult::CalculationPoint* twinPoint() const { return nullptr; }
     /// Draws the node into a plot as a dot of size 0.01 at its point.
     virtual void plot(kfx::FileWriter& writer) const;
 

@@ -25,7 +25,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <map>
 #include <new>
 #include <numeric>
@@ -539,6 +541,10 @@ void Zone::filterDirectionMap(DirectionMap& map, const geometry::Point& pi, bool
     for (int b = 0; b < static_cast<int>(map.size()); ++b)
         if (map[static_cast<std::size_t>(b)].squaredDistance >= 0.0)
             used.push_back(b);
+    filterDirectionMap(map, used, pi);
+}
+
+void Zone::filterDirectionMap(DirectionMap& map, const std::vector<int>& used, const geometry::Point& pi) {
     if (used.size() < 2)
         return;
     std::vector<int> marked;
@@ -651,13 +657,20 @@ void Zone::createPotentialConnectionList() {
         std::vector<int> bucketOf;
         std::vector<double> squaredOf;
         std::vector<char> skipped;
+        // A bit per bucket the node's map filled, to empty them again for the next node and to
+        // filter them in bucket order without walking every bucket.
+        std::vector<std::uint64_t> touched = std::vector<std::uint64_t>((bucketCount + 63) / 64);
+        std::vector<int> used;
     };
     const auto look = [&](int i, Scratch& w, Found& found) {
         Node* ni = nodes_[static_cast<std::size_t>(i)];
         const geometry::Point& pi = *ni->calculationPoint();
         const bool interiorI = interior[static_cast<std::size_t>(i)];
-        for (DirectionEntry& e : w.map)
-            e.squaredDistance = -1.0;
+        for (std::size_t word = 0; word < w.touched.size(); ++word) {
+            for (std::uint64_t bits = w.touched[word]; bits != 0; bits &= bits - 1)
+                w.map[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))].squaredDistance = -1.0;
+            w.touched[word] = 0;
+        }
         for (int j = 0; j < c; ++j) {
             w.skipped[static_cast<std::size_t>(j)] = skip(i, j);
             if (w.skipped[static_cast<std::size_t>(j)])
@@ -675,8 +688,12 @@ void Zone::createPotentialConnectionList() {
                     double& q = w.squaredOf[static_cast<std::size_t>(j)];
                     directionBucket(pi, pj, bucket, q);
                     DirectionEntry& e = w.map[static_cast<std::size_t>(bucket)];
-                    if (e.squaredDistance < 0.0 || e.squaredDistance > q)
+                    if (e.squaredDistance < 0.0 || e.squaredDistance > q) {
+                        if (e.squaredDistance < 0.0)
+                            w.touched[static_cast<std::size_t>(bucket) / 64] |= std::uint64_t{1}
+                                                                                << (bucket % 64);
                         e = {q, &pi, &pj};
+                    }
                 }
             } else if (j < i) {
                 found.offered.push_back(j);
@@ -684,7 +701,17 @@ void Zone::createPotentialConnectionList() {
         }
         if (!directionFilter)
             return;
-        filterDirectionMap(w.map, pi, filterLinks);
+        if (filterLinks) {
+            // The bits stay for the next node's emptying: read here without clearing them.
+            w.used.clear();
+            for (std::size_t word = 0; word < w.touched.size(); ++word)
+                for (std::uint64_t bits = w.touched[word]; bits != 0; bits &= bits - 1) {
+                    const auto b = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
+                    if (w.map[b].squaredDistance >= 0.0)
+                        w.used.push_back(static_cast<int>(b));
+                }
+            filterDirectionMap(w.map, w.used, pi);
+        }
         for (int j = 0; j < c; ++j) {
             if (w.skipped[static_cast<std::size_t>(j)] ||
                 (gcdOn && interiorI && interior[static_cast<std::size_t>(j)]))

@@ -15,7 +15,8 @@ Constraint::Constraint(char type, double rhs, int number, const int& status, con
 
 Constraint::~Constraint() {
     for (ProblemEntry* e : entries_)
-        delete e;
+        if (e != &firstEntry_)
+            delete e;
 }
 
 void Constraint::addAllProblems() {
@@ -26,7 +27,7 @@ void Constraint::addAllProblems() {
 }
 
 void Constraint::addProblem(Problem* problem) {
-    auto* e = new ProblemEntry;
+    ProblemEntry* e = entries_.empty() && !firstEntry_.problem ? &firstEntry_ : new ProblemEntry;
     e->problem = problem;
     e->active = defaultActive_;
     entries_.push_back(e);
@@ -35,6 +36,9 @@ void Constraint::addProblem(Problem* problem) {
 }
 
 Constraint::ProblemEntry* Constraint::entry(Problem* problem) {
+    // The entry of the first problem, when it is in use, is the first of the list.
+    if (problem && firstEntry_.problem == problem)
+        return &firstEntry_;
     for (ProblemEntry* e : entries_)
         if (e->problem == problem)
             return e;

@@ -74,8 +74,12 @@ private:
     bool defaultActive_ = true;
     int tag_ = 0;
     int status_ = 0;
+    // Made by Matrix::addConstraint in the matrix's storage.
+    bool inStorage_ = false;
     std::vector<ProblemEntry*> entries_;
     std::string name_;
+    // The entry of the first problem, kept in the row itself: most programs have one problem.
+    ProblemEntry firstEntry_;
 };
 
 /// A plain list of rows kept by an analysis object; it does not own them.

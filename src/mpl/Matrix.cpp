@@ -7,8 +7,11 @@
 #include "kfxcore/Exception.h"
 #include "kfxcore/Feedback.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <new>
 #include <unordered_set>
 
 namespace mpl {
@@ -26,6 +29,29 @@ private:
     bool& flag_;
 };
 } // namespace
+
+void* BlockStorage::allocate(std::size_t bytes, std::size_t alignment) {
+    // Blocks past malloc's mapping threshold go back to the system as soon as they are released.
+    constexpr std::size_t blockBytes = std::size_t{1} << 18;
+    const std::size_t skip = (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+    if (!next_ || left_ < bytes + skip) {
+        const std::size_t size = std::max(blockBytes, bytes);
+        blocks_.push_back(std::make_unique_for_overwrite<std::byte[]>(size));
+        next_ = blocks_.back().get();
+        left_ = size;
+        return allocate(bytes, alignment);
+    }
+    void* at = next_ + skip;
+    next_ += skip + bytes;
+    left_ -= skip + bytes;
+    return at;
+}
+
+void BlockStorage::release() {
+    blocks_.clear();
+    next_ = nullptr;
+    left_ = 0;
+}
 
 Matrix::Matrix() : ownFeedback_(std::make_unique<kfx::Feedback>()) {
     Problem* first = Matrix::addProblem();
@@ -65,10 +91,10 @@ void Matrix::deleteProgram() {
     rhsChanged_ = false;
     nextRowNumber_ = 0;
     for (Variable* v : variables_)
-        delete v;
+        destroy(v);
     variables_.clear();
     for (Constraint* c : constraints_)
-        delete c;
+        destroy(c);
     constraints_.clear();
     for (Problem* p : problems_)
         delete p;
@@ -76,6 +102,8 @@ void Matrix::deleteProgram() {
     currentProblem_ = nullptr;
     delete objectiveRow_;
     objectiveRow_ = nullptr;
+    storage_.release();
+    coefficientStorage_.release();
 }
 
 Problem* Matrix::addProblem() {
@@ -97,7 +125,10 @@ Constraint* Matrix::resetObjective() {
 }
 
 Variable* Matrix::addVariable(double lower, double upper, const int& flags, const char& defaultActive) {
-    return appendVariable(new Variable(lower, upper, flags, defaultActive));
+    auto* column = new (storage_.allocate(sizeof(Variable), alignof(Variable)))
+        Variable(lower, upper, flags, defaultActive);
+    column->inStorage_ = true;
+    return appendVariable(column);
 }
 
 Variable* Matrix::appendVariable(Variable* column) {
@@ -109,7 +140,19 @@ Variable* Matrix::appendVariable(Variable* column) {
 }
 
 Constraint* Matrix::addConstraint(char type, double rhs, const int& status, const char& defaultActive) {
-    return appendConstraint(new Constraint(type, rhs, 0, status, defaultActive));
+    auto* row = new (storage_.allocate(sizeof(Constraint), alignof(Constraint)))
+        Constraint(type, rhs, 0, status, defaultActive);
+    row->inStorage_ = true;
+    return appendConstraint(row);
+}
+
+template <typename T> void Matrix::destroy(T* object) {
+    if (!object)
+        return;
+    if (object->inStorage_)
+        object->~T();
+    else
+        delete object;
 }
 
 Constraint* Matrix::appendConstraint(Constraint* row) {
@@ -158,7 +201,7 @@ void Matrix::dropRemoved(const std::function<void(int)>& fixColumn, const std::f
             Variable* v = variables_[k];
             if (v && (v->flags() & VariableRemoved)) {
                 fixColumn(k);
-                delete v;
+                destroy(v);
                 variables_[k] = nullptr;
             }
         }
@@ -179,7 +222,7 @@ void Matrix::dropRemoved(const std::function<void(int)>& fixColumn, const std::f
                         c->clearRow();
         for (int k = 0; k < nRows; ++k) {
             if (gone.count(constraints_[k])) {
-                delete constraints_[k];
+                destroy(constraints_[k]);
                 constraints_[k] = nullptr;
             }
         }

@@ -6,6 +6,7 @@
 #include "mpl/Problem.h"
 #include "mpl/Variable.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -46,6 +47,25 @@ enum class Optimizer : int { Default = 0, Dual = 1, Primal = 2, Interior = 3, Au
 inline constexpr double infinity = 1e30;
 /// Whether a bound means "no bound".
 inline bool isInfiniteBound(double bound) { return bound >= infinity || bound <= -infinity; }
+
+/// Memory for many small objects that go together: taken block by block and given back all at
+/// once by release(). What is placed in it is destroyed by its owner in place, never deleted.
+class BlockStorage {
+public:
+    BlockStorage() = default;
+    BlockStorage(const BlockStorage&) = delete;
+    BlockStorage& operator=(const BlockStorage&) = delete;
+
+    /// Room for bytes at the alignment (at most that of std::max_align_t).
+    void* allocate(std::size_t bytes, std::size_t alignment);
+    /// Gives back every block; nothing placed in them may be used afterwards.
+    void release();
+
+private:
+    std::vector<std::unique_ptr<std::byte[]>> blocks_;
+    std::byte* next_ = nullptr;
+    std::size_t left_ = 0;
+};
 
 /// The whole linear program of an analysis: columns, rows, an objective row and one problem per
 /// load case, with the back end of one solver brand, which the owner chooses (createBackEnd).
@@ -186,9 +206,12 @@ public:
 
 private:
     friend class CoefficientResetter;
+    friend class Variable;
     friend class ClpMatrix;
     friend class MosekMatrix;
     void guardNotSolving(const char* what) const;
+    /// Ends a column or row of the program: in place when it lives in the storage, else deleted.
+    template <typename T> static void destroy(T* object);
     /// Deletes every column, row, problem and the objective row; the back end stays.
     void deleteProgram();
     /// Describes the first value of the program that no solver can take (NaN, an infinite or
@@ -210,6 +233,11 @@ private:
     int loadedRows_ = 0;
     int loadedColumns_ = 0;
     bool rhsChanged_ = false;
+    // Before the lists: the columns and rows that addVariable and addConstraint make, and apart
+    // from them the columns' coefficients, live here, so that a program of many columns goes in a
+    // few frees and a walk over the columns reads them close together.
+    BlockStorage storage_;
+    BlockStorage coefficientStorage_;
     std::vector<Variable*> variables_;
     std::vector<Constraint*> constraints_;
     std::vector<Problem*> problems_;

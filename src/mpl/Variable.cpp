@@ -3,6 +3,9 @@
 #include "mpl/Coefficient.h"
 #include "mpl/Matrix.h"
 
+#include <new>
+#include <utility>
+
 namespace mpl {
 
 namespace {
@@ -16,27 +19,44 @@ Problem* problemOrCurrent(Problem* problem, const Matrix* matrix) {
 Variable::Variable(const char& defaultActive) : defaultActive_(defaultActive != 0) {
     properties_.reserve(4);
     coefficients_.reserve(4);
-    changed_.reserve(4);
 }
 
 Variable::Variable(double lower, double upper, const int& flags, const char& defaultActive)
     : defaultActive_(defaultActive != 0), upper_(upper), lower_(lower), flags_(flags) {
     properties_.reserve(4);
     coefficients_.reserve(4);
-    changed_.reserve(4);
 }
 
 Variable::~Variable() {
-    for (Coefficient* c : coefficients_)
-        delete c;
+    for (std::size_t k = 0; k < coefficients_.size(); ++k) {
+        if (k < static_cast<std::size_t>(heapCoefficients_))
+            delete coefficients_[k];
+        else
+            coefficients_[k]->~Coefficient();
+    }
     for (Properties* p : properties_)
-        delete p;
+        if (p != &firstProperties_)
+            delete p;
 }
 
 void Variable::addProblem(Problem* problem) {
-    properties_.push_back(new Properties(problem, defaultActive_));
+    if (properties_.empty() && !firstProperties_.problem) {
+        firstProperties_.problem = problem;
+        firstProperties_.active = defaultActive_;
+        properties_.push_back(&firstProperties_);
+    } else {
+        properties_.push_back(new Properties(problem, defaultActive_));
+    }
     if (!defaultActive_)
         flags_ |= VariablePartial;
+}
+
+template <typename C, typename... Args> C* Variable::makeCoefficient(Args&&... args) {
+    if (!matrix_) {
+        ++heapCoefficients_;
+        return new C(std::forward<Args>(args)...);
+    }
+    return new (matrix_->coefficientStorage_.allocate(sizeof(C), alignof(C))) C(std::forward<Args>(args)...);
 }
 
 void Variable::addAllProblems() {
@@ -47,6 +67,9 @@ void Variable::addAllProblems() {
 }
 
 Variable::Properties* Variable::properties(Problem* problem) const {
+    // The record of the first problem, when it is in use, is the first of the list.
+    if (problem && firstProperties_.problem == problem)
+        return const_cast<Properties*>(&firstProperties_);
     for (Properties* p : properties_)
         if (p->problem == problem)
             return p;
@@ -128,10 +151,10 @@ Coefficient* Variable::addCoefficient(Constraint* row, double value, Factors* fa
     }
     Coefficient* c = nullptr;
     if (factors) {
-        c = new FactoredCoefficient(factors, scalar);
+        c = makeCoefficient<FactoredCoefficient>(factors, scalar);
         flags_ |= VariableFactored;
     } else {
-        c = new Coefficient;
+        c = makeCoefficient<Coefficient>();
     }
     adopt(c, row, value);
     return c;
@@ -143,7 +166,7 @@ Coefficient* Variable::setCoefficient(Constraint* row, double value) {
         changed_.push_back(c);
         return nullptr;
     }
-    auto* c = new Coefficient;
+    auto* c = makeCoefficient<Coefficient>();
     adopt(c, row, value);
     return c;
 }

@@ -119,6 +119,10 @@ protected:
     std::vector<Properties*> properties_;
 
 private:
+    /// A new coefficient: in the storage of the matrix that holds the column, on the heap before
+    /// one takes it.
+    template <typename C, typename... Args> C* makeCoefficient(Args&&... args);
+
     friend class Matrix;
     void adopt(Coefficient* c, Constraint* row, double value);
     /// The value a coefficient stores: 0 while the matrix builds only the pattern of rows.
@@ -136,7 +140,14 @@ private:
     int newCoefficientCount_ = 0;
     bool boundsChanged_ = false;
     int tag_ = 0;
+    // The first coefficients, made before a matrix took the column, are on the heap; the others
+    // live in the matrix's coefficient storage.
+    int heapCoefficients_ = 0;
+    // Made by Matrix::addVariable in the matrix's storage.
+    bool inStorage_ = false;
     std::string name_;
+    // The record of the first problem, kept in the column itself: most programs have one problem.
+    Properties firstProperties_{nullptr, true};
 };
 
 } // namespace mpl

@@ -98,6 +98,45 @@ TEST_F(DloTest, PairingsFollowTheTwinPoints) {
     zone.clearSolution();
 }
 
+// A member answers the zone it is in now: after a change of parent, also one made without
+// telling it (a container releasing it), and none when its parent is not a zone. A node of the
+// layer below has no twin point.
+TEST_F(DloTest, AMemberAnswersTheZoneItIsInNow) {
+    TestZone zone;
+    TestZone other;
+    zone.prepareSolve(run());
+    dlo::Node* a = nodeAt(zone, 0.0, 0.0);
+    dlo::Node* b = nodeAt(zone, 1.0, 0.0);
+    auto* member = new TestDiscontinuity(a, b);
+    zone.appendConnection(member);
+    EXPECT_EQ(member->zone(), &zone);
+    EXPECT_EQ(member->discontinuityZone(), &zone);
+    member->clearParent();
+    EXPECT_EQ(member->zone(), nullptr);
+    EXPECT_EQ(member->discontinuityZone(), nullptr);
+    member->parent(&other);
+    EXPECT_EQ(member->zone(), &other);
+    EXPECT_EQ(member->discontinuityZone(), &other);
+    member->clearParent();
+    ult::CalculationPoint notAZone(2.0, 0.0, 0.0, 7u);
+    member->parent(&notAZone);
+    EXPECT_EQ(member->zone(), nullptr);
+    EXPECT_EQ(member->discontinuityZone(), nullptr);
+    member->clearParent();
+    member->parent(&zone);
+    EXPECT_EQ(member->discontinuityZone(), &zone);
+
+    ult::CalculationPoint twin(0.0, 0.0, 0.0, 7u);
+    a->setTwinPoint(&twin);
+    const lo::Node plain(static_cast<ult::CalculationPoint*>(nullptr));
+    EXPECT_EQ(dlo::twinPointOf(a), &twin);
+    EXPECT_EQ(dlo::twinPointOf(b), nullptr);
+    EXPECT_EQ(dlo::twinPointOf(&plain), nullptr);
+    EXPECT_EQ(dlo::twinPointOf(nullptr), nullptr);
+    a->setTwinPoint(nullptr);
+    zone.clearSolution();
+}
+
 // On a boundary whose support is Free the jumps are free variables without rows and without a
 // twin block, whatever the twin points say.
 TEST_F(DloTest, FreeBoundaryMembersHaveVariablesOnly) {

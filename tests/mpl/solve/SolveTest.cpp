@@ -454,6 +454,55 @@ TEST_P(SolveTest, RemovedRowsAndColumnsKeepTheOtherIndexes) {
     expectVerified(m.currentProblem(), 1.3);
 }
 
+// The matrix makes its own columns, rows and the coefficients of columns it holds in storage of
+// its own, and takes columns and rows made elsewhere: a column given terms before the matrix took
+// it has both kinds. Each must solve, keep its own record in each problem, and go the way it came
+// when removed, at a reset and with the matrix (a wrong way aborts the free or the sanitizer).
+TEST_P(SolveTest, ColumnsAndRowsMadeOutsideTheMatrixSolveAndGoAsTheyCame) {
+    Constraint* made = m.addConstraint('G', 1.0);
+    Constraint* given = m.appendConstraint(new Constraint('G', 2.0, 0));
+    Constraint* spare = m.appendConstraint(new Constraint('G', 4.0, 0));
+    Variable* x = column(0, solveTestInf, 1.0);
+    auto* outside = new Variable(0.0, solveTestInf);
+    outside->addCoefficient(given, 1.0);
+    outside->addCoefficient(spare, 1.0);
+    m.appendVariable(outside);
+    m.addCoefficient(outside, made, 1.0);
+    m.addCoefficient(outside, m.objectiveRow(), 3.0);
+    m.addCoefficient(x, made, 1.0);
+    EXPECT_NEAR(solveQuietly(), 12.0, 1e-9); // outside = 4 for the spare row
+    m.removeConstraint(spare);
+    EXPECT_NEAR(solveQuietly(), 6.0, 1e-9);
+    EXPECT_EQ(m.constraints()[2], nullptr);
+    EXPECT_NEAR(outside->value(), 2.0, 1e-9);
+    EXPECT_NEAR(given->dual(), 3.0, 1e-9);
+
+    auto* dropped = new Variable(0.0, solveTestInf);
+    dropped->addCoefficient(given, 1.0);
+    m.appendVariable(dropped);
+    m.addCoefficient(dropped, m.objectiveRow(), 0.25);
+    EXPECT_NEAR(solveQuietly(), 0.5 + 1.0, 1e-9); // given met by the cheaper column, made by x
+    m.removeVariable(dropped);
+    EXPECT_NEAR(solveQuietly(), 6.0, 1e-9);
+    EXPECT_EQ(m.variables()[2], nullptr);
+    expectVerified(m.currentProblem(), 6.0);
+
+    // A second problem's records are the columns' and rows' own, apart from the first's.
+    Problem* first = m.currentProblem();
+    Problem* second = m.addProblem();
+    for (Variable* v : {x, outside}) {
+        v->setValue(7.0, second);
+        EXPECT_EQ(v->value(second), 7.0);
+        EXPECT_NE(v->properties(second), v->properties(first));
+    }
+    given->setDual(5.0, second);
+    EXPECT_EQ(given->dual(second), 5.0);
+    EXPECT_NEAR(given->dual(first), 3.0, 1e-9);
+    EXPECT_NEAR(outside->value(first), 2.0, 1e-9);
+    m.reset();
+    EXPECT_EQ(m.numVariables(), 0);
+}
+
 // Scaling coefficients after the back end holds them (the analysis scales the load-factor
 // column before solving) must change the program the solver sees.
 TEST_P(SolveTest, ScaledCoefficientsReachALoadedBackEnd) {
