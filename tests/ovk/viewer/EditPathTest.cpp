@@ -47,6 +47,7 @@
 #include "ovk/TreeView.h"
 #include "ovk/ViewWizardPage.h"
 #include "ovk/Viewer.h"
+#include "ovk/viewer/WizardSteps.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
 #include "product/gui/CreateNewMaterialDialog.h"
@@ -637,16 +638,8 @@ TEST_F(EditPath, TheSceneFollowsEachViewToggleThroughAnEditUndoRedoOpenAndNew) {
         step((*form).*toggle.action);
     form->newAction->trigger();
     QTest::qWait(100);
-    vireo::ProjectSelectorDialog* selector = form->projectSelector();
-    ASSERT_TRUE(selector && selector->isVisible());
-    selector->listWidget()->setCurrentRow(
-        vireo::ProjectSelectorDialog::rowOfWizardKind(vireo::SimpleFooting));
-    QTest::mouseClick(selector->okPushButton(), Qt::LeftButton);
-    auto* wizard = qobject_cast<vireo::Wizard*>(form->wizardOfKind(vireo::SimpleFooting));
+    vireo::Wizard* wizard = viewertest::wizardAtAnalysisPage(*form, vireo::SimpleFooting);
     ASSERT_NE(wizard, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard));
-    for (int page = 0; page < 40 && wizard->currentPage() != vireo::Wizard::AnalysisPage; ++page)
-        QTest::mouseClick(wizard->buttonNext, Qt::LeftButton);
     QTest::mouseClick(wizard->buttonFinish, Qt::LeftButton);
     ASSERT_TRUE(wizard->built());
     QTest::qWait(100);

@@ -4,8 +4,8 @@
 // mechanism leaves the view) and the drawing goes in; No leaves the project, its solution and its
 // picture as they were.
 
-#include "ovk/viewer/SceneCount.h"
 #include "common/SolveWait.h"
+#include "ovk/viewer/SceneCount.h"
 #include "productgui/WindowFixture.h"
 
 #include "common/FileDialogAnswer.h"
@@ -16,6 +16,7 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "lo/Project.h"
+#include "ovk/viewer/WizardSteps.h"
 #include "product/Project.h"
 #include "product/WizardData.h"
 #include "product/gui/DesignViewer.h"
@@ -135,17 +136,8 @@ protected:
     void solvedFooting(ImportAnswerer& answerer) {
         form->newAction->trigger();
         QCoreApplication::processEvents();
-        vireo::ProjectSelectorDialog* selector = form->projectSelector();
-        ASSERT_NE(selector, nullptr);
-        selector->listWidget()->setCurrentRow(
-            vireo::ProjectSelectorDialog::rowOfWizardKind(vireo::VerticallyLoadedFooting));
-        QTest::mouseClick(selector->okPushButton(), Qt::LeftButton);
-        auto* wizard = qobject_cast<vireo::Wizard*>(form->wizardOfKind(vireo::VerticallyLoadedFooting));
+        vireo::Wizard* wizard = viewertest::wizardAtAnalysisPage(*form, vireo::VerticallyLoadedFooting);
         ASSERT_NE(wizard, nullptr);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard));
-        for (int step = 0; step < 40 && wizard->currentPage() != vireo::Wizard::AnalysisPage; ++step)
-            QTest::mouseClick(wizard->buttonNext, Qt::LeftButton);
-        ASSERT_EQ(wizard->currentPage(), vireo::Wizard::AnalysisPage);
         wizard->analysisTab()->nodesCombo->setCurrentIndex(0); // Coarse
         QTest::mouseClick(wizard->buttonFinish, Qt::LeftButton);
         ASSERT_TRUE(wizard->built()) << answerer.texts.join('\n').toStdString();

@@ -31,6 +31,7 @@
 #include "ovk/Preferences.h"
 #include "ovk/PropertyEditor.h"
 #include "ovk/ReportViewWindow.h"
+#include "ovk/viewer/WizardSteps.h"
 #include "product/Project.h"
 #include "product/WizardData.h"
 #include "product/gui/DesignViewer.h"
@@ -591,16 +592,8 @@ TEST_F(SolveWindow, NewAfterPlaySavesAWizardsProjectUnlockingItWithoutACrash) {
     answerer.handler = mine;
     click(form->newAction);
     QTest::qWait(100);
-    vireo::ProjectSelectorDialog* selector = form->projectSelector();
-    ASSERT_TRUE(selector && selector->isVisible());
-    selector->listWidget()->setCurrentRow(
-        vireo::ProjectSelectorDialog::rowOfWizardKind(vireo::SimpleFooting));
-    QTest::mouseClick(selector->okPushButton(), Qt::LeftButton);
-    auto* wizard = qobject_cast<vireo::Wizard*>(form->wizardOfKind(vireo::SimpleFooting));
+    vireo::Wizard* wizard = viewertest::wizardAtAnalysisPage(*form, vireo::SimpleFooting);
     ASSERT_NE(wizard, nullptr);
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(wizard));
-    for (int step = 0; step < 40 && wizard->currentPage() != vireo::Wizard::AnalysisPage; ++step)
-        QTest::mouseClick(wizard->buttonNext, Qt::LeftButton);
     wizard->analysisTab()->nodesCombo->setCurrentIndex(0);
     QTest::mouseClick(wizard->buttonFinish, Qt::LeftButton);
     ASSERT_TRUE(wizard->built());
