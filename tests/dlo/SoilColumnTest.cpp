@@ -53,4 +53,39 @@ TEST(SoilColumn, TheSoilAboveASegmentHasItsHandValues) {
     }
 }
 
+// A comb: a base 10 m long and 1 m high with k teeth 0.5 m wide and 2 m high, centred in k equal
+// bays. Cut through the teeth, each clip adds corners: a comb of many teeth takes its part on the
+// heap, one of few on the stack, and both must keep every corner.
+dlo::Outline comb(int teeth) {
+    dlo::Outline o{{0, 0}, {10, 0}, {10, 1}};
+    for (int i = teeth - 1; i >= 0; --i) {
+        const double centre = (i + 0.5) * 10.0 / teeth;
+        o.insert(o.end(), {{centre + 0.25, 1}, {centre + 0.25, 3}, {centre - 0.25, 3}, {centre - 0.25, 1}});
+    }
+    o.emplace_back(0, 1);
+    return o;
+}
+
+TEST(SoilColumn, ACombKeepsEveryToothWhetherItsPartsFitOnTheStackOrNot) {
+    for (const int teeth : {1, 3, 4, 12, 16}) {
+        const dlo::Outline outline = comb(teeth);
+        const struct {
+            const char* name;
+            Segment s;
+            double area, momentY;
+        } cases[] = {
+            {"along the base", {0, 0, 10, 0}, 10.0 + teeth, 5.0 + 2.0 * teeth},
+            {"through the teeth", {0, 1.5, 10, 1.5}, 0.75 * teeth, 0.5625 * teeth},
+            {"through the teeth, right to left", {10, 1.5, 0, 1.5}, -0.75 * teeth, -0.5625 * teeth},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(std::to_string(teeth) + " teeth, " + c.name);
+            const std::array<double, 6> column = dlo::soilColumn(outline, c.s.xa, c.s.ya, c.s.xb, c.s.yb);
+            EXPECT_NEAR(column[3], c.area, 1e-11);
+            EXPECT_NEAR(column[4], 0.0, 1e-10);
+            EXPECT_NEAR(column[5], c.momentY, 1e-11);
+        }
+    }
+}
+
 } // namespace

@@ -152,7 +152,7 @@ public:
             return;
         }
         solveRegion_.assign(region, region + numberRows_);
-        ldl_.solve(solveRegion_.data());
+        ldl_.solve(solveRegion_.data(), *team_);
         std::copy(solveRegion_.begin(), solveRegion_.end(), region);
     }
 

@@ -383,6 +383,19 @@ void SupernodalLdl::analyse(int n, const std::vector<std::int64_t>& patternStart
                 taskMember_[next[taskOf_[rootOf[s]]]++] = s;
     }
 
+    // Where the rows of the shared supernodes begin among each other supernode's rows: its rows lie
+    // in the supernodes on its path to the root, and those above a shared one are shared.
+    sharedRowsFrom_.assign(count, 0);
+    for (int s = 0; s < count; ++s) {
+        const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
+        const int* rows = rowIndex_.data() + rowStart_[s];
+        int i = superStart_[s + 1] - superStart_[s];
+        if (!shared_[s])
+            while (i < height && !shared_[superOf_[rows[i]]])
+                ++i;
+        sharedRowsFrom_[s] = i;
+    }
+
     // Which supernodes update which: each supernode's rows below its own columns fall into runs
     // belonging to the supernodes above it.
     updateStart_.assign(count + 1, 0);
@@ -465,43 +478,11 @@ SupernodalLdl::Pivots SupernodalLdl::factorize(const double* diagonal, const dou
         // The tasks below the shared supernodes go to the threads as they become ready (when the
         // tasks below them are done); then the shared supernodes follow in order, each cut into
         // slices for all the threads. Which thread factorises what changes no result.
-        const int tasks = static_cast<int>(taskRoot_.size());
-        std::vector<int> waiting(tasks, 0);
-        std::vector<int> ready;
-        for (int t = 0; t < tasks; ++t) {
-            const int parent = superParent_[taskRoot_[t]];
-            if (parent >= 0 && !shared_[parent])
-                ++waiting[taskOf_[parent]];
-        }
-        for (int t = 0; t < tasks; ++t)
-            if (waiting[t] == 0)
-                ready.push_back(t);
         std::vector<std::vector<int>> maps(threads, std::vector<int>(n_));
         std::vector<std::vector<double>> works(threads, std::vector<double>(n_));
-        std::mutex mutex;
-        std::condition_variable more;
-        int finished = 0;
-        team.run(threads, [&](int, int thread) {
-            std::unique_lock lock(mutex);
-            for (;;) {
-                more.wait(lock, [&] { return !ready.empty() || finished == tasks; });
-                if (ready.empty())
-                    return;
-                const int t = ready.back();
-                ready.pop_back();
-                lock.unlock();
-                for (int m = taskStart_[t]; m < taskStart_[t + 1]; ++m)
-                    factorSupernode(taskMember_[m], nullptr, maps[thread], works[thread]);
-                lock.lock();
-                ++finished;
-                const int parent = superParent_[taskRoot_[t]];
-                if (parent >= 0 && !shared_[parent] && --waiting[taskOf_[parent]] == 0) {
-                    ready.push_back(taskOf_[parent]);
-                    more.notify_one();
-                }
-                if (finished == tasks)
-                    more.notify_all();
-            }
+        forTasks(true, team, [&](int t, int thread) {
+            for (int m = taskStart_[t]; m < taskStart_[t + 1]; ++m)
+                factorSupernode(taskMember_[m], nullptr, maps[thread], works[thread]);
         });
         for (int s = 0; s < count; ++s)
             if (shared_[s])
@@ -521,6 +502,80 @@ SupernodalLdl::Pivots SupernodalLdl::factorize(const double* diagonal, const dou
         }
     }
     return pivots;
+}
+
+void SupernodalLdl::forTasks(bool upward, Team& team, const std::function<void(int, int)>& job) const {
+    const int tasks = static_cast<int>(taskRoot_.size());
+    if (tasks == 0)
+        return;
+    // The task above each one (-1 at a root of the lower tree).
+    std::vector<int> above(tasks, -1);
+    for (int t = 0; t < tasks; ++t) {
+        const int parent = superParent_[taskRoot_[t]];
+        if (parent >= 0 && !shared_[parent])
+            above[t] = taskOf_[parent];
+    }
+    std::vector<int> waiting(tasks, 0);
+    std::vector<int> ready;
+    std::vector<int> belowStart, below;
+    if (upward) {
+        for (int t = 0; t < tasks; ++t)
+            if (above[t] >= 0)
+                ++waiting[above[t]];
+        for (int t = 0; t < tasks; ++t)
+            if (waiting[t] == 0)
+                ready.push_back(t);
+    } else {
+        belowStart.assign(tasks + 1, 0);
+        for (int t = 0; t < tasks; ++t)
+            if (above[t] >= 0)
+                ++belowStart[above[t] + 1];
+        for (int t = 0; t < tasks; ++t)
+            belowStart[t + 1] += belowStart[t];
+        below.resize(belowStart[tasks]);
+        std::vector<int> next(belowStart.begin(), belowStart.end() - 1);
+        for (int t = 0; t < tasks; ++t)
+            if (above[t] >= 0)
+                below[next[above[t]]++] = t;
+        for (int t = 0; t < tasks; ++t)
+            if (above[t] < 0)
+                ready.push_back(t);
+    }
+    std::mutex mutex;
+    std::condition_variable more;
+    int finished = 0;
+    team.run(team.size(), [&](int, int thread) {
+        std::unique_lock lock(mutex);
+        for (;;) {
+            more.wait(lock, [&] { return !ready.empty() || finished == tasks; });
+            if (ready.empty())
+                return;
+            const int t = ready.back();
+            ready.pop_back();
+            lock.unlock();
+            job(t, thread);
+            lock.lock();
+            ++finished;
+            int woken = 0;
+            if (upward) {
+                if (above[t] >= 0 && --waiting[above[t]] == 0) {
+                    ready.push_back(above[t]);
+                    ++woken;
+                }
+            } else {
+                for (int b = belowStart[t]; b < belowStart[t + 1]; ++b) {
+                    ready.push_back(below[b]);
+                    ++woken;
+                }
+            }
+            if (finished == tasks)
+                more.notify_all();
+            else if (woken > 1)
+                more.notify_all();
+            else if (woken == 1)
+                more.notify_one();
+        }
+    });
 }
 
 void SupernodalLdl::factorSupernode(int s, Team* team, std::vector<int>& map, std::vector<double>& work) {
@@ -746,6 +801,113 @@ void SupernodalLdl::solve(double* region) const {
             y[f + j] = v;
         }
     }
+    for (int k = 0; k < n_; ++k)
+        region[oldOf_[k]] = y[k];
+}
+
+void SupernodalLdl::gatherSolve(int s, int r0, int r1, double* y) const {
+    // Each entry of y takes the terms of the supernodes below in ascending order, each one's
+    // columns in order: the order in which the serial solve scatters them.
+    for (std::int64_t u = updateStart_[s]; u < updateStart_[s + 1]; ++u) {
+        const int d = updateSource_[u];
+        const int fd = superStart_[d];
+        const int sourceColumns = superStart_[d + 1] - fd;
+        const int sourceHeight = static_cast<int>(rowStart_[d + 1] - rowStart_[d]);
+        const int* sourceRows = rowIndex_.data() + rowStart_[d];
+        const double* source = values_.data() + blockStart_[d];
+        const int first = static_cast<int>(updateFirst_[u] - rowStart_[d]);
+        const int a0 = static_cast<int>(std::lower_bound(sourceRows + first, sourceRows + sourceHeight, r0) -
+                                        sourceRows);
+        const int a1 =
+            static_cast<int>(std::lower_bound(sourceRows + a0, sourceRows + sourceHeight, r1) - sourceRows);
+        if (a0 == a1)
+            continue;
+        for (int j = 0; j < sourceColumns; ++j) {
+            const double x = y[fd + j];
+            if (x == 0.0)
+                continue;
+            const double* l = source + static_cast<std::int64_t>(j) * sourceHeight;
+            for (int a = a0; a < a1; ++a)
+                y[sourceRows[a]] -= l[a] * x;
+        }
+    }
+}
+
+void SupernodalLdl::solve(double* region, Team& team) const {
+    if (team.size() == 1) {
+        solve(region);
+        return;
+    }
+    std::vector<double> y(n_);
+    for (int k = 0; k < n_; ++k)
+        y[k] = region[oldOf_[k]];
+    const int count = supernodes();
+    // A supernode's own columns, after what the supernodes below gave them.
+    const auto ownForward = [&](int s) {
+        const int f = superStart_[s];
+        const int columns = superStart_[s + 1] - f;
+        const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
+        const double* block = values_.data() + blockStart_[s];
+        for (int j = 0; j < columns; ++j) {
+            const double x = y[f + j];
+            if (x == 0.0)
+                continue;
+            const double* l = block + static_cast<std::int64_t>(j) * height;
+            for (int i = j + 1; i < columns; ++i)
+                y[f + i] -= l[i] * x;
+        }
+    };
+    const auto backward = [&](int s) {
+        const int f = superStart_[s];
+        const int columns = superStart_[s + 1] - f;
+        const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
+        const int* rows = rowIndex_.data() + rowStart_[s];
+        const double* block = values_.data() + blockStart_[s];
+        for (int j = columns - 1; j >= 0; --j) {
+            const double* l = block + static_cast<std::int64_t>(j) * height;
+            double v = y[f + j];
+            for (int i = j + 1; i < height; ++i)
+                v -= l[i] * y[rows[i]];
+            y[f + j] = v;
+        }
+    };
+    // The rows of the lower tree gather on the threads what the supernodes below them give
+    // them; then, in order, each supernode scatters into the rows of the shared ones, which only
+    // the supernodes below them reach.
+    forTasks(true, team, [&](int t, int) {
+        for (int m = taskStart_[t]; m < taskStart_[t + 1]; ++m) {
+            const int s = taskMember_[m];
+            gatherSolve(s, superStart_[s], superStart_[s + 1], y.data());
+            ownForward(s);
+        }
+    });
+    for (int s = 0; s < count; ++s) {
+        const int f = superStart_[s];
+        const int columns = superStart_[s + 1] - f;
+        const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
+        const int* rows = rowIndex_.data() + rowStart_[s];
+        const double* block = values_.data() + blockStart_[s];
+        const int split = sharedRowsFrom_[s];
+        if (!shared_[s] && split == height)
+            continue;
+        for (int j = 0; j < columns; ++j) {
+            const double x = y[f + j];
+            if (x == 0.0)
+                continue;
+            const double* l = block + static_cast<std::int64_t>(j) * height;
+            for (int i = shared_[s] ? j + 1 : split; i < height; ++i)
+                y[rows[i]] -= l[i] * x;
+        }
+    }
+    for (int k = 0; k < n_; ++k)
+        y[k] *= inversePivot_[k];
+    for (int s = count - 1; s >= 0; --s)
+        if (shared_[s])
+            backward(s);
+    forTasks(false, team, [&](int t, int) {
+        for (int m = taskStart_[t + 1] - 1; m >= taskStart_[t]; --m)
+            backward(taskMember_[m]);
+    });
     for (int k = 0; k < n_; ++k)
         region[oldOf_[k]] = y[k];
 }

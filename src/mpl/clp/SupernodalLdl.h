@@ -51,6 +51,11 @@ public:
 
     /// Solves L D L' x = b in place (caller's numbering), the rows left out giving zero.
     void solve(double* region) const;
+    /// The same on the team's threads, with the same bits: each entry takes its terms in the order
+    /// of the solve above. The supernodes of independent subtrees below the shared ones go to
+    /// different threads, the forward substitution gathering into each what those below it scatter
+    /// there; the shared supernodes are solved in order on the calling thread.
+    void solve(double* region, Team& team) const;
 
     /// Entries of L (its diagonal included) as stored.
     std::int64_t factorEntries() const { return static_cast<std::int64_t>(values_.size()); }
@@ -63,6 +68,12 @@ private:
     void gatherColumns(int s, int c0, int c1, const std::vector<int>& map, std::vector<double>& work);
     void updatePanel(int s, int p0, int p1, int c0, int c1);
     void factorPanel(int s, int p0, int p1);
+    /// Runs job(task, thread) for every task of the lower tree, each once the tasks below it are
+    /// done (upward) or the task above it is (downward), on the team's threads.
+    void forTasks(bool upward, Team& team, const std::function<void(int, int)>& job) const;
+    /// Forward substitution into supernode s's rows in [r0, r1) (positions in the factor) of what
+    /// the supernodes below it scatter there, in their order.
+    void gatherSolve(int s, int r0, int r1, double* y) const;
 
     int n_ = 0;
     std::vector<int> newOf_;               ///< caller's row to position in the factor
@@ -88,6 +99,7 @@ private:
     std::vector<int> taskOf_;                    ///< the task a supernode is the top of, else -1
     std::vector<int> taskStart_;                 ///< each task's supernodes in taskMember_
     std::vector<int> taskMember_;                ///< ascending within a task
+    std::vector<int> sharedRowsFrom_;            ///< first of a supernode's rows in a shared one
     std::vector<double> pivot_;                  ///< d of each column (0 when left out)
     std::vector<double> inversePivot_;
     const double* diagonalIn_ = nullptr;

@@ -16,6 +16,8 @@ namespace {
 
 /// Rows of the normal equations that one thread forms at a time.
 constexpr int assemblyRows = 128;
+/// Rows (or columns) of a product with the matrix that one thread takes at a time.
+constexpr int productSlice = 1024;
 
 /// A fraction of the longest step to the boundary that a step takes.
 constexpr double stepFraction = 0.995;
@@ -37,7 +39,7 @@ constexpr double runOffLimit = 1e30;
 /// equality rows' right-hand side and 0 for the others.
 class Program {
 public:
-    explicit Program(const ClpSimplex& model) {
+    Program(const ClpSimplex& model, SupernodalLdl::Team& team) : team_(team) {
         m_ = model.getNumRows();
         nc_ = model.getNumCols();
         const double sense = model.optimizationDirection();
@@ -104,29 +106,42 @@ public:
     const std::vector<double>& costs() const { return c_; }
     const std::vector<double>& rhs() const { return b_; }
 
-    /// out = A v (rows).
+    /// out = A v (rows), row by row on the team's threads: each row takes its terms in the order
+    /// of the columns, a column of value 0 left out, and its slack last.
     void times(const std::vector<double>& v, std::vector<double>& out) const {
-        out.assign(m_, 0.0);
-        for (int j = 0; j < nc_; ++j) {
-            const double vj = v[j];
-            if (vj == 0.0)
-                continue;
-            for (std::int64_t k = columnStart_[j]; k < columnStart_[j + 1]; ++k)
-                out[index_[k]] += value_[k] * vj;
-        }
-        for (std::size_t k = 0; k < slackRow_.size(); ++k)
-            out[slackRow_[k]] -= v[nc_ + k];
+        out.resize(m_);
+        const CoinBigIndex* rowStart = byRow_.getVectorStarts();
+        const int* rowLength = byRow_.getVectorLengths();
+        const int* column = byRow_.getIndices();
+        const double* element = byRow_.getElements();
+        team_.run((m_ + productSlice - 1) / productSlice, [&](int slice, int) {
+            const int last = std::min(m_, (slice + 1) * productSlice);
+            for (int i = slice * productSlice; i < last; ++i) {
+                double sum = 0.0;
+                for (CoinBigIndex k = rowStart[i]; k < rowStart[i] + rowLength[i]; ++k) {
+                    const double vj = v[column[k]];
+                    if (vj != 0.0)
+                        sum += element[k] * vj;
+                }
+                if (slackOf_[i] >= 0)
+                    sum -= v[nc_ + slackOf_[i]];
+                out[i] = sum;
+            }
+        });
     }
 
-    /// out = A' y (variables).
+    /// out = A' y (variables), column by column on the team's threads.
     void transposeTimes(const std::vector<double>& y, std::vector<double>& out) const {
         out.resize(n_);
-        for (int j = 0; j < nc_; ++j) {
-            double sum = 0.0;
-            for (std::int64_t k = columnStart_[j]; k < columnStart_[j + 1]; ++k)
-                sum += value_[k] * y[index_[k]];
-            out[j] = sum;
-        }
+        team_.run((nc_ + productSlice - 1) / productSlice, [&](int slice, int) {
+            const int last = std::min(nc_, (slice + 1) * productSlice);
+            for (int j = slice * productSlice; j < last; ++j) {
+                double sum = 0.0;
+                for (std::int64_t k = columnStart_[j]; k < columnStart_[j + 1]; ++k)
+                    sum += value_[k] * y[index_[k]];
+                out[j] = sum;
+            }
+        });
         for (std::size_t k = 0; k < slackRow_.size(); ++k)
             out[nc_ + k] = -y[slackRow_[k]];
     }
@@ -180,11 +195,11 @@ public:
         return pivots.dropped < m_;
     }
 
-    /// Solves the factorised normal equations in place, with one step of iterative refinement
-    /// (theta and delta as factorised).
+    /// Solves the factorised normal equations in place on the team's threads, with one step of
+    /// iterative refinement (theta and delta as factorised).
     void solve(std::vector<double>& region, const std::vector<double>& theta, double delta) const {
         const std::vector<double> rhs = region;
-        ldl_.solve(region.data());
+        ldl_.solve(region.data(), team_);
         std::vector<double> t;
         transposeTimes(region, t);
         for (int j = 0; j < n_; ++j)
@@ -193,7 +208,7 @@ public:
         times(t, residual);
         for (int i = 0; i < m_; ++i)
             residual[i] = dropped_[i] ? 0.0 : rhs[i] - residual[i] - delta * region[i];
-        ldl_.solve(residual.data());
+        ldl_.solve(residual.data(), team_);
         for (int i = 0; i < m_; ++i)
             region[i] += residual[i];
     }
@@ -232,6 +247,7 @@ private:
         dropped_.assign(m_, 0);
     }
 
+    SupernodalLdl::Team& team_;
     int m_ = 0, nc_ = 0, n_ = 0, bounds_ = 0;
     CoinPackedMatrix byRow_;
     std::vector<std::int64_t> columnStart_;
@@ -369,7 +385,7 @@ bool finishOwnPoint(ClpSimplex& model) {
 InteriorOutcome solveInterior(ClpSimplex& model, const InteriorSettings& settings,
                               const PrimalDualPoint& start, SupernodalLdl::Team& team) {
     InteriorOutcome out;
-    Program p(model);
+    Program p(model, team);
     const int n = p.variables();
     const int m = p.rows();
     const int nc = p.columns();

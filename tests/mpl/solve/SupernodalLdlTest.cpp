@@ -81,7 +81,8 @@ Symmetric blockLaplacian(int blocks, int side, int separator, double shift) {
 // dissection does), the factorisation solves the equations: a singular matrix loses exactly one
 // pivot, left out as CLP leaves it out (below the drop value), and its solution still meets a
 // right-hand side in its range; and the factor, the pivots left out and the solution are the same
-// bits on 1, 2, 3 and 8 threads (the separator is large enough to be shared among the threads).
+// bits on 1, 2, 3 and 8 threads (the separator is large enough to be shared among the threads),
+// whether the solve runs on one thread or on the team's.
 TEST(SupernodalLdl, SolvesTheEquationsLeavingOutTheSmallPivotsWithTheSameBitsOnAnyThreads) {
     struct Case {
         const char* name;
@@ -140,6 +141,21 @@ TEST(SupernodalLdl, SolvesTheEquationsLeavingOutTheSmallPivotsWithTheSameBitsOnA
             std::vector<double> again = b;
             ldl.solve(again.data());
             EXPECT_TRUE(again == first);
+            // The solve on the team's threads gives the serial solve's bits, for a full right-hand
+            // side and for sparse ones (whose zeros the substitutions pass over), in a grid and in
+            // the separator.
+            std::vector<std::vector<double>> sides{b};
+            for (const int at : {0, 3 * 14 * 14 + 20, m.n - 1}) {
+                sides.emplace_back(m.n, 0.0);
+                sides.back()[at] = 1.0;
+            }
+            for (const std::vector<double>& side : sides) {
+                std::vector<double> serial = side;
+                ldl.solve(serial.data());
+                std::vector<double> shared = side;
+                ldl.solve(shared.data(), team);
+                EXPECT_EQ(std::memcmp(serial.data(), shared.data(), serial.size() * sizeof(double)), 0);
+            }
         }
     }
 }

@@ -318,6 +318,53 @@ TEST(WarmInterior, ConvergesOnADegenerateProgramWithFreeColumnsAndNearlyDependen
         }
 }
 
+// A run's threads share the products with the matrix, the factorisation and the solves with it;
+// each entry is summed in one order whichever thread sums it, so one thread and four take the
+// same steps to the bit and end at the same point (programs of several slices of columns, with a
+// factor both of independent subtrees and of separators shared by the threads).
+TEST(WarmInterior, TakesTheSameStepsToTheBitOnOneThreadAndOnFour) {
+    struct Case {
+        int rows, columns, support, dependent, free;
+        unsigned seed;
+    };
+    for (const Case c : {Case{600, 1800, 150, 60, 30, 1}, Case{500, 5000, 120, 40, 20, 2}}) {
+        SCOPED_TRACE(c.columns);
+        struct Run {
+            std::vector<double> mu, gap, x, y, reduced;
+            int iterations = 0;
+        };
+        const auto run = [&](int threads) {
+            ClpSimplex model;
+            loadDegenerate(model, c.rows, c.columns, c.support, c.dependent, c.free, c.seed);
+            InteriorSettings settings;
+            settings.centralityCorrectors = passCentralityCorrectors;
+            settings.primalTolerance = settings.dualTolerance = 1e-9;
+            settings.gapTolerance = 1e-10;
+            Run r;
+            settings.watch = [&](const InteriorIteration& i) {
+                r.mu.push_back(i.mu);
+                r.gap.push_back(i.gap);
+            };
+            SupernodalLdl::Team team(threads);
+            const InteriorOutcome out = solveInterior(model, settings, {}, team);
+            EXPECT_EQ(out.end, InteriorEnd::Optimal);
+            r.iterations = out.iterations;
+            r.x.assign(model.getColSolution(), model.getColSolution() + c.columns);
+            r.y.assign(model.getRowPrice(), model.getRowPrice() + c.rows);
+            r.reduced.assign(model.getReducedCost(), model.getReducedCost() + c.columns);
+            return r;
+        };
+        const Run one = run(1);
+        const Run four = run(4);
+        EXPECT_EQ(one.iterations, four.iterations);
+        EXPECT_TRUE(one.mu == four.mu);
+        EXPECT_TRUE(one.gap == four.gap);
+        EXPECT_TRUE(one.x == four.x);
+        EXPECT_TRUE(one.y == four.y);
+        EXPECT_TRUE(one.reduced == four.reduced);
+    }
+}
+
 TEST(WarmInterior, OnlyAPassThatAppendsFewColumnsToTheLastOneCountsAsAddingFew) {
     // Whole-program columns of the successive passes of one problem, and whether each appends few.
     struct Step {
