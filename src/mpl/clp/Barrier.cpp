@@ -152,7 +152,10 @@ public:
             return;
         }
         solveRegion_.assign(region, region + numberRows_);
-        ldl_.solve(solveRegion_.data(), *team_);
+        if (numberRows_ >= parallelSolveRows)
+            ldl_.solve(solveRegion_.data(), *team_);
+        else
+            ldl_.solve(solveRegion_.data());
         std::copy(solveRegion_.begin(), solveRegion_.end(), region);
     }
 

@@ -51,11 +51,18 @@ constexpr int nestedDissectionRows = 10000;
 /// the first barrier of a Medium footing (1,981 rows) took 0.28-0.36 s against 0.26 s.
 constexpr int parallelFactorisationRows = 3000;
 
+/// Programs with at least this many rows also solve with the supernodal factor on several threads
+/// (the same bits as on one). CLP's barrier solves with its factor several times an iteration, and
+/// on a small factor waking the threads costs more than they save: the Fine footing (about 4,000
+/// to 5,500 rows) on 8 cores took 4.4-4.7 s with the threaded solves against 3.4 s without, 2.5 s
+/// of it in the system, to the same bits. The anchor at 10,000 nodes (32,477 rows) gains.
+constexpr int parallelSolveRows = 10000;
+
 /// The regularisation of a barrier run again on a program with free columns after the plain run
-/// ended short or with free columns run off (freeColumnRunOff). On the first pass of the constructed slope at 2,500 nodes (11,408 rows, 4,231
-/// free columns), where the plain run stopped after 1,000 iterations 8% short, 1e-4 converged in
-/// 39 iterations to within 2e-6 of the optimum (which the mends and the crossover then reach);
-/// 1e-5 and 1e-6 stalled after 50 and 260.
+/// ended short or with free columns run off (freeColumnRunOff). On the first pass of the constructed slope at
+/// 2,500 nodes (11,408 rows, 4,231 free columns), where the plain run stopped after 1,000 iterations 8%
+/// short, 1e-4 converged in 39 iterations to within 2e-6 of the optimum (which the mends and the crossover
+/// then reach); 1e-5 and 1e-6 stalled after 50 and 260.
 constexpr double freeColumnRegularisation = 1e-4;
 
 /// A free column's value past this in a barrier's optimum counts as run off: the values of a
