@@ -59,7 +59,8 @@ int List::moveTo(const Object* object, List& to) {
     const std::lock_guard<std::mutex> lock(to.mutex_);
     const int given = before > 0 && to.keyToObject_.count(before) == 0 ? before : to.nextKeyLocked();
     to.lastKey_ = std::max(to.lastKey_, given);
-    to.keyToObject_.emplace(given, moved);
+    // Keys are handed out in ascending order: the new one is nearly always the last.
+    to.keyToObject_.emplace_hint(to.keyToObject_.end(), given, moved);
     to.objectToKey_.emplace(object, given);
     to.baseToObject_.emplace(static_cast<const Base*>(object), object);
     if (handle)
@@ -127,7 +128,7 @@ int List::add(Object* object) {
     {
         const std::lock_guard<std::mutex> lock(mutex_);
         given = nextKeyLocked();
-        keyToObject_.emplace(given, object);
+        keyToObject_.emplace_hint(keyToObject_.end(), given, object);
         objectToKey_.emplace(object, given);
         if (object)
             baseToObject_.emplace(static_cast<const Base*>(object), object);
@@ -219,7 +220,8 @@ void List::renumber(SearchKey& search, ApplicationServices* services) {
     lastKey_ = search.maxOldKey();
     duplicates_.clear();
     std::map<int, Object*> newKeyToObject;
-    std::map<const Object*, int> newObjectToKey;
+    std::unordered_map<const Object*, int> newObjectToKey;
+    newObjectToKey.reserve(objectToKey_.size());
     // Objects whose file key is taken by an earlier object are renumbered after all others, so
     // that every key names exactly one object.
     std::vector<std::pair<int, Object*>> displaced;

@@ -121,7 +121,9 @@ private:
     bool reported_ = false;
     int lastKey_ = 0;
     std::map<int, Object*> keyToObject_;
-    std::map<const Object*, int> objectToKey_;
+    // Looked up by address only, never walked in order: hashed, as the members a solve adds and
+    // removes go through it twice each (in no project, then in their project's list).
+    std::unordered_map<const Object*, int> objectToKey_;
     std::unordered_map<const void*, const Object*> baseToObject_;
     /// The handles of the objects that references were taken to; cleared when the object goes.
     std::unordered_map<const Object*, std::shared_ptr<std::atomic<Object*>>> handles_;
