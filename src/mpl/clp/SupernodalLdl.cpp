@@ -787,22 +787,25 @@ void SupernodalLdl::solve(double* region) const {
     }
     for (int k = 0; k < n_; ++k)
         y[k] *= inversePivot_[k];
-    for (int s = count - 1; s >= 0; --s) {
-        const int f = superStart_[s];
-        const int columns = superStart_[s + 1] - f;
-        const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
-        const int* rows = rowIndex_.data() + rowStart_[s];
-        const double* block = values_.data() + blockStart_[s];
-        for (int j = columns - 1; j >= 0; --j) {
-            const double* l = block + static_cast<std::int64_t>(j) * height;
-            double v = y[f + j];
-            for (int i = j + 1; i < height; ++i)
-                v -= l[i] * y[rows[i]];
-            y[f + j] = v;
-        }
-    }
+    for (int s = count - 1; s >= 0; --s)
+        backSubstitute(s, y.data());
     for (int k = 0; k < n_; ++k)
         region[oldOf_[k]] = y[k];
+}
+
+void SupernodalLdl::backSubstitute(int s, double* y) const {
+    const int f = superStart_[s];
+    const int columns = superStart_[s + 1] - f;
+    const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
+    const int* rows = rowIndex_.data() + rowStart_[s];
+    const double* block = values_.data() + blockStart_[s];
+    for (int j = columns - 1; j >= 0; --j) {
+        const double* l = block + static_cast<std::int64_t>(j) * height;
+        double v = y[f + j];
+        for (int i = j + 1; i < height; ++i)
+            v -= l[i] * y[rows[i]];
+        y[f + j] = v;
+    }
 }
 
 void SupernodalLdl::gatherSolve(int s, int r0, int r1, double* y) const {
@@ -857,20 +860,6 @@ void SupernodalLdl::solve(double* region, Team& team) const {
                 y[f + i] -= l[i] * x;
         }
     };
-    const auto backward = [&](int s) {
-        const int f = superStart_[s];
-        const int columns = superStart_[s + 1] - f;
-        const int height = static_cast<int>(rowStart_[s + 1] - rowStart_[s]);
-        const int* rows = rowIndex_.data() + rowStart_[s];
-        const double* block = values_.data() + blockStart_[s];
-        for (int j = columns - 1; j >= 0; --j) {
-            const double* l = block + static_cast<std::int64_t>(j) * height;
-            double v = y[f + j];
-            for (int i = j + 1; i < height; ++i)
-                v -= l[i] * y[rows[i]];
-            y[f + j] = v;
-        }
-    };
     // The rows of the lower tree gather on the threads what the supernodes below them give
     // them; then, in order, each supernode scatters into the rows of the shared ones, which only
     // the supernodes below them reach.
@@ -903,10 +892,10 @@ void SupernodalLdl::solve(double* region, Team& team) const {
         y[k] *= inversePivot_[k];
     for (int s = count - 1; s >= 0; --s)
         if (shared_[s])
-            backward(s);
+            backSubstitute(s, y.data());
     forTasks(false, team, [&](int t, int) {
         for (int m = taskStart_[t + 1] - 1; m >= taskStart_[t]; --m)
-            backward(taskMember_[m]);
+            backSubstitute(taskMember_[m], y.data());
     });
     for (int k = 0; k < n_; ++k)
         region[oldOf_[k]] = y[k];

@@ -74,6 +74,9 @@ private:
     /// Forward substitution into supernode s's rows in [r0, r1) (positions in the factor) of what
     /// the supernodes below it scatter there, in their order.
     void gatherSolve(int s, int r0, int r1, double* y) const;
+    /// Back substitution into supernode s's own columns (positions in the factor) of the rows
+    /// below them, solved already.
+    void backSubstitute(int s, double* y) const;
 
     int n_ = 0;
     std::vector<int> newOf_;               ///< caller's row to position in the factor
