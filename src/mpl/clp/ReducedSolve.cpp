@@ -136,26 +136,54 @@ namespace {
 /// The terms that a column's coefficients in defining rows pass on: each such row's sum, taken
 /// in the order the rows were found, moves onto the column it defines and from there onto that
 /// column's other rows (kept ones, or defining rows found later).
+///
+/// A column's terms pass through about 90 defining rows on a Coarse footing, each visit reading
+/// the defined column's elements: what a visit needs (the pivot, the defined column's cost and
+/// its other elements, each with the rank of its defining row or the kept row it falls in) is laid
+/// out once per build in the order of the ranks, and the sums are held by rank.
 class Substitution {
 public:
-    Substitution(const ClpSimplex& model, const Elimination& e)
-        : e_(e), a_(model), c_(model.getObjCoefficients()) {
+    Substitution(const ClpSimplex& model, const Elimination& e) : e_(e) {
         const int nRows = model.getNumRows();
+        const Columns a(model);
+        const double* c = model.getObjCoefficients();
+        const std::size_t n = e.order.size();
         rank_.assign(nRows, -1);
-        for (std::size_t r = 0; r < e.order.size(); ++r)
+        for (std::size_t r = 0; r < n; ++r)
             rank_[e.order[r]] = static_cast<int>(r);
-        sum_.assign(nRows, 0.0);
-        size_.assign(nRows, 0.0);
-        pending_.assign((e.order.size() + 63) / 64, 0);
+        pivot_.resize(n);
+        cost_.resize(n);
+        first_.resize(n + 1);
+        first_[0] = 0;
+        for (std::size_t r = 0; r < n; ++r) {
+            const int i = e.order[r];
+            const int v = e.definedColumn[i];
+            pivot_[r] = e.pivot[i];
+            cost_[r] = c[v];
+            for (CoinBigIndex q = a.begin(v); q < a.end(v); ++q) {
+                const int row = a.index[q];
+                if (row == i || a.value[q] == 0.0)
+                    continue;
+                // A later defining row by its rank, a row that stays as -1 - row.
+                target_.push_back(rank_[row] >= 0 ? rank_[row] : -1 - row);
+                coefficient_.push_back(a.value[q]);
+            }
+            first_[r + 1] = target_.size();
+        }
+        sum_.assign(n, 0.0);
+        size_.assign(n, 0.0);
+        pending_.assign((n + 63) / 64, 0);
         next_ = pending_.size();
     }
-    /// Adds a term in defining row i.
-    void add(int i, double term) {
-        const auto r = static_cast<std::size_t>(rank_[i]);
-        pending_[r / 64] |= std::uint64_t{1} << (r % 64);
-        next_ = std::min(next_, r / 64);
-        sum_[i] += term;
-        size_[i] = std::max(size_[i], std::fabs(term));
+    /// The rank of row i among the defining rows; -1 for a row that stays.
+    int rankOf(int i) const { return rank_[i]; }
+    /// Adds a term in the defining row of rank r.
+    void add(int r, double term) {
+        const auto k = static_cast<std::size_t>(r);
+        pending_[k / 64] |= std::uint64_t{1} << (k % 64);
+        next_ = std::min(next_, k / 64);
+        sum_[k] += term;
+        size_[k] = std::max(size_[k], std::fabs(term));
     }
     /// Passes every pending sum on; keep(row, term) takes the terms in rows that stay. Returns
     /// the cost passed on.
@@ -163,27 +191,24 @@ public:
     template <class Keep> double passOn(Keep&& keep, std::vector<int>* passed = nullptr) {
         double cost = 0.0;
         for (int rank; (rank = takeLowest()) >= 0;) {
-            const int i = e_.order[rank];
+            const auto r = static_cast<std::size_t>(rank);
             if (passed)
-                passed->push_back(i);
-            const double total = sum_[i];
-            const double size = size_[i];
-            sum_[i] = 0.0;
-            size_[i] = 0.0;
+                passed->push_back(e_.order[r]);
+            const double total = sum_[r];
+            const double size = size_[r];
+            sum_[r] = 0.0;
+            size_[r] = 0.0;
             if (std::fabs(total) <= 1e-13 * size)
                 continue;
             // Row i defines v = −Σ a_ij x_j / pivot: v's coefficients move onto the column.
-            const int v = e_.definedColumn[i];
-            const double share = -total / e_.pivot[i];
-            cost += share * c_[v];
-            for (CoinBigIndex q = a_.begin(v); q < a_.end(v); ++q) {
-                const int row = a_.index[q];
-                if (row == i || a_.value[q] == 0.0)
-                    continue;
-                if (e_.definedColumn[row] >= 0)
-                    add(row, share * a_.value[q]);
+            const double share = -total / pivot_[r];
+            cost += share * cost_[r];
+            for (std::size_t q = first_[r]; q < first_[r + 1]; ++q) {
+                const int target = target_[q];
+                if (target >= 0)
+                    add(target, share * coefficient_[q]);
                 else
-                    keep(row, share * a_.value[q]);
+                    keep(-1 - target, share * coefficient_[q]);
             }
         }
         return cost;
@@ -202,15 +227,18 @@ private:
     }
 
     const Elimination& e_;
-    const Columns a_;
-    const double* c_;
     std::vector<int> rank_;
+    /// Per rank: the pivot, the defined column's cost and where its other elements begin.
+    std::vector<double> pivot_;
+    std::vector<double> cost_;
+    std::vector<std::size_t> first_;
+    std::vector<int> target_;
+    std::vector<double> coefficient_;
     std::vector<double> sum_;
     std::vector<double> size_;
-    /// The ranks of the rows with a sum, one bit each, and the first word that can hold one. A
-    /// sum passed on from a row reaches only rows found after it, so the ranks are taken in
-    /// increasing order without a heap (a column's terms pass through about 90 defining rows on
-    /// a Coarse footing).
+    /// The ranks with a sum, one bit each, and the first word that can hold one. A sum passed
+    /// on from a row reaches only rows found after it, so the ranks are taken in increasing order
+    /// without a heap.
     std::vector<std::uint64_t> pending_;
     std::size_t next_ = 0;
 };
@@ -369,8 +397,8 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
                 const double aij = a.value[k];
                 if (aij == 0.0)
                     continue;
-                if (e.definedColumn[i] >= 0)
-                    substitution.add(i, aij);
+                if (const int rank = substitution.rankOf(i); rank >= 0)
+                    substitution.add(rank, aij);
                 else
                     keep(i, aij);
             }
