@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <new>
 #include <numeric>
 #include <omp.h>
@@ -765,10 +766,10 @@ void Zone::createPotentialConnectionList() {
     };
 
     // Nodes are looked at a block at a time, so that what they found stays a bounded share of
-    // the list it leads to. A block goes on several threads only where each gets enough pairs to
-    // outweigh starting it, and on no more threads than the process has processors, so that none
-    // waits for another to be given one; a zone whose pairs must share a boundary stays on one
-    // thread, as that test reads the zones' own records.
+    // the list it leads to. A block goes on the run's helper threads only where each gets enough
+    // pairs to outweigh waking it, and on no more threads than the process has processors; a zone
+    // whose pairs must share a boundary stays on one thread, as that test reads the zones' own
+    // records.
     const int block =
         static_cast<int>(std::min<long long>(c, std::max<long long>(64, options_.pairsPerBlock / c)));
     const int wanted =
@@ -778,6 +779,8 @@ void Zone::createPotentialConnectionList() {
     const int threads =
         std::clamp(static_cast<int>(static_cast<long long>(block) * c / std::max(1, options_.pairsPerThread)),
                    1, wanted);
+    ult::SolveRun* solve = run();
+    ult::WorkTeam* team = solve && threads > 1 ? solve->team(threads) : nullptr;
     std::vector<Scratch> scratch(static_cast<std::size_t>(threads));
     for (Scratch& w : scratch) {
         w.bucketOf.resize(static_cast<std::size_t>(c));
@@ -790,28 +793,28 @@ void Zone::createPotentialConnectionList() {
         // The error of the lowest node wins, as a sweep in node order would have met it first.
         int errorAt = c;
         std::string errorText;
-#pragma omp parallel for num_threads(threads) schedule(dynamic, 4)
-        for (int k = 0; k < count; ++k) {
-            const int t = omp_get_thread_num();
-            Found& f = found[static_cast<std::size_t>(k)];
-            f.offered.clear();
-            f.nearest.clear();
-            try {
-                look(first + k, scratch[static_cast<std::size_t>(t < threads ? t : 0)], f);
-            } catch (const std::exception& error) {
-#pragma omp critical(lo_zone_candidate_error)
-                if (first + k < errorAt) {
-                    errorAt = first + k;
-                    errorText = error.what();
+        std::mutex errorMutex;
+        ult::forChunks(team, count, 4, threads, [&](int worker, int begin, int end) {
+            for (int k = begin; k < end; ++k) {
+                Found& f = found[static_cast<std::size_t>(k)];
+                f.offered.clear();
+                f.nearest.clear();
+                std::string failure;
+                try {
+                    look(first + k, scratch[static_cast<std::size_t>(worker)], f);
+                    continue;
+                } catch (const std::exception& error) {
+                    failure = error.what();
+                } catch (...) {
+                    failure = "Could not generate the potential connections.";
                 }
-            } catch (...) {
-#pragma omp critical(lo_zone_candidate_error)
+                const std::lock_guard<std::mutex> lock(errorMutex);
                 if (first + k < errorAt) {
                     errorAt = first + k;
-                    errorText = "Could not generate the potential connections.";
+                    errorText = failure;
                 }
             }
-        }
+        });
         if (errorAt < c)
             throw kfx::Exception(errorText.c_str());
         for (int k = 0; k < count; ++k)
@@ -1032,7 +1035,7 @@ int Zone::searchTeam(int candidates) const {
 void Zone::searchCandidates(double& m, const char* otherError) const {
     const int n = pcl_->size();
     const PCL& list = *pcl_;
-    const ult::SolveRun* solve = run();
+    ult::SolveRun* solve = run();
     if (solve && solve->search().sameSolution && violationsKept_ &&
         violations_.size() == static_cast<std::size_t>(n)) {
         // The solution is the one of the previous search: its values hold for every entry that
@@ -1075,41 +1078,46 @@ void Zone::searchCandidates(double& m, const char* otherError) const {
     // A stop asked during the scan ends it within a few thousand candidates: a Very Fine layout
     // holds millions, and the scan of one took longer than the user will wait for the button.
     std::atomic<bool> stopped{false};
-#pragma omp parallel num_threads(threads) reduction(max : best)
-    {
-        const int t = omp_get_thread_num();
-        PotentialConnection& probe = *probes[static_cast<std::size_t>(t < threads ? t : 0)];
-        // Chunks taken in turn: a thread the system holds back leaves its share to the others.
-#pragma omp for schedule(dynamic, chunk)
-        for (int i = 0; i < n; ++i) {
+    // Per worker: the largest violation it met (the largest of all is the same whoever met it).
+    std::vector<double> largest(static_cast<std::size_t>(threads), best);
+    std::mutex errorMutex;
+    const auto scanChunk = [&](int worker, int begin, int end) {
+        PotentialConnection& probe = *probes[static_cast<std::size_t>(worker)];
+        double& top = largest[static_cast<std::size_t>(worker)];
+        for (int i = begin; i < end; ++i) {
             if (solve && i % 2048 == 0 && solve->isStopRequested())
                 stopped.store(true, std::memory_order_relaxed);
             double v = 0.0;
             if (!stopped.load(std::memory_order_relaxed) && list.isWaiting(i)) {
+                const char* failure = nullptr;
+                std::string what;
                 try {
                     if (!scan || !scan->violation(list.startNode(i), list.endNode(i), v)) {
                         list.point(probe, i);
                         v = probe.violation(defs, defCount);
                     }
                 } catch (const std::exception& error) {
-#pragma omp critical(lo_zone_search_error)
-                    if (i > errorIndex) {
-                        errorIndex = i;
-                        errorText = error.what();
-                    }
+                    what = error.what();
+                    failure = what.c_str();
                 } catch (...) {
-#pragma omp critical(lo_zone_search_error)
+                    failure = otherError;
+                }
+                if (failure) {
+                    const std::lock_guard<std::mutex> lock(errorMutex);
                     if (i > errorIndex) {
                         errorIndex = i;
-                        errorText = otherError;
+                        errorText = failure;
                     }
                 }
             }
             out[i] = v;
-            if (v > best)
-                best = v;
+            if (v > top)
+                top = v;
         }
-    }
+    };
+    ult::forChunks(solve && threads > 1 ? solve->team(threads) : nullptr, n, chunk, threads, scanChunk);
+    for (const double v : largest)
+        best = std::max(best, v);
     if (errorIndex >= 0)
         throw kfx::Exception(errorText.c_str());
     // A scan cut short by a stop keeps nothing: the pass ends without reading it.

@@ -118,14 +118,15 @@ public:
         /// Threads of the violation search at most; 0 takes the runtime's default team.
         int searchThreads = 0;
         /// The search splits into threads only where each gets at least this many candidates:
-        /// a thread's share of a smaller list takes less time than waking it and waiting for it
-        /// (on a busy machine, many times less).
-        int candidatesPerThread = 100000;
+        /// a share of a smaller list takes less time than waking a thread. The threads are the
+        /// run's team (ult::WorkTeam), which never waits for a thread the system has not run; an
+        /// OpenMP team, which does, made a Coarse footing's scans take 0.3 s with eight threads
+        /// on a busy machine against 0.02 s with one.
+        int candidatesPerThread = 2048;
         /// The build of the candidate list splits into threads only where each looks at least
-        /// this many pairs of nodes (a pair costs about two arc tangents): on a loaded machine,
-        /// two threads took 15-20 ms longer than one for the Coarse and Medium footings (65,000
-        /// and 250,000 pairs), waiting for each other, and three saved 70 ms at Fine (1 million).
-        int pairsPerThread = 300000;
+        /// this many pairs of nodes (a pair costs about two arc tangents), on the run's team as
+        /// the search does.
+        int pairsPerThread = 8192;
         /// Pairs of nodes the build looks at together (at least 64 nodes' worth): what they found
         /// is held until their candidates are entered.
         long long pairsPerBlock = 1LL << 20;

@@ -33,6 +33,16 @@ void SolveRun::setFeedback(SolveFeedback* feedback) {
     matrix_->setFeedback(&this->feedback());
 }
 
+WorkTeam* SolveRun::team(int workers) {
+    if (workers <= 1)
+        return nullptr;
+    if (!team_ || team_->workers() < workers) {
+        team_.reset();
+        team_ = std::make_unique<WorkTeam>(workers - 1);
+    }
+    return team_.get();
+}
+
 SolveRun::~SolveRun() {
     // The violators point into the zones' lists and the program; they go first.
     violators_.clear();

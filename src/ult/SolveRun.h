@@ -4,6 +4,7 @@
 #include "ult/Matrix.h"
 #include "ult/SolveFeedback.h"
 #include "ult/Violator.h"
+#include "ult/WorkTeam.h"
 
 #include <memory>
 #include <vector>
@@ -97,6 +98,14 @@ public:
     const SolveOptions& options() const { return options_; }
     void setOptions(const SolveOptions& options) { options_ = options; }
 
+    /// Threads that help the run's loops (the violation search, the build of the candidates):
+    /// a team of at least workers - 1 helpers, made when first asked for and kept until endTeam;
+    /// null for one worker.
+    WorkTeam* team(int workers);
+    /// Ends the team's threads; the solver does at the end of a solve, so that a run kept with
+    /// its project holds no sleeping threads.
+    void endTeam() { team_.reset(); }
+
     /// The run behind the base a zone was prepared with: every run given to the zones of this
     /// layer and above is one of these. Null for null.
     static SolveRun* of(eng::SolveRun* run);
@@ -112,6 +121,7 @@ private:
     SearchState search_;
     FactorSearch factorSearch_;
     SolveOptions options_;
+    std::unique_ptr<WorkTeam> team_;
 };
 
 } // namespace ult

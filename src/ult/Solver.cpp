@@ -189,6 +189,14 @@ void Solver::buildFailed() {
 
 void Solver::run() {
     Project* p = project();
+    // The run's helper threads end with the solve, whichever way it ends.
+    struct TeamEnd {
+        Project* project;
+        ~TeamEnd() {
+            if (SolveRun* r = project ? project->solveRun() : nullptr)
+                r->endTeam();
+        }
+    } teamEnd{p};
     // A stop asked of the solver's own feedback ended an earlier run; whoever gives a feedback
     // clears its stop request before the run it starts.
     if (!feedback_)
