@@ -277,10 +277,12 @@ std::vector<char> stillHolding(const ReducedColumns& k, const ClpSimplex& model,
         rowHolds[i] = v == k.definedColumn[i] && e.leftOut[i] == k.leftOut[i] &&
                       sameBits(&e.pivot[i], &k.pivot[i], 1) && (v < 0 || same[v]);
     }
-    std::vector<int> rank(k.rows, -1);
+    // Per row: its rank among the defining rows when it holds, -2 when it does not (a row a sum
+    // passed through was a defining row, so one that holds has a rank).
+    std::vector<int> heldRank(k.rows, -2);
     for (std::size_t r = 0; r < e.order.size(); ++r)
-        if (e.order[r] < k.rows)
-            rank[e.order[r]] = static_cast<int>(r);
+        if (const int i = e.order[r]; i < k.rows && rowHolds[i])
+            heldRank[i] = static_cast<int>(r);
     for (int j = 0; j < k.columns; ++j) {
         // A column defined then had no reduced column.
         if (!same[j] || e.definingRow[j] >= 0 || k.definingRow[j] >= 0)
@@ -289,9 +291,9 @@ std::vector<char> stillHolding(const ReducedColumns& k, const ClpSimplex& model,
         // The sums went on in the order their rows were found, which must stand among them.
         int last = -1;
         for (CoinBigIndex q = k.passedStart[j]; ok && q < k.passedStart[j + 1]; ++q) {
-            const int i = k.passed[q];
-            ok = rowHolds[i] && rank[i] > last;
-            last = rank[i];
+            const int rank = heldRank[k.passed[q]];
+            ok = rank > last;
+            last = rank;
         }
         for (CoinBigIndex q = k.metStart[j]; ok && q < k.metStart[j + 1]; ++q)
             ok = rowHolds[k.met[q]];
@@ -350,6 +352,11 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
         next.reducedValue.reserve(elements);
         next.index.reserve(elements);
         next.value.reserve(elements);
+        // The rows each column passed its sums through and met: about 90 and 4 a column on a
+        // Coarse footing, a list several times the elements; grown push by push they were copied
+        // over and over.
+        next.passed.reserve(kept->passed.size() + kept->passed.size() / 4 + 1024);
+        next.met.reserve(kept->met.size() + kept->met.size() / 4 + 1024);
     }
     std::vector<int>* passed = kept ? &next.passed : nullptr;
     // The column whose terms are being met, per row (a row is recorded once per column).
