@@ -200,10 +200,21 @@ double Discontinuity::violation() const {
     const Zone* z = discontinuityZone();
     if (!z)
         return 1.0;
+    return violation(*z, z->layoutDefinitions());
+}
+
+double Discontinuity::violation(const lo::Zone& listing,
+                                const std::vector<const lo::PhysicalDefinition*>& definitions) const {
+    const Zone* z = discontinuityZone();
+    if (!z)
+        return 1.0;
+    // Definitions of another zone than the discontinuity's own are not its checks.
+    if (z != &listing)
+        return violation();
     if (z->symmetryAtSolve())
         return 1.0;
     double value = 1.0;
-    for (const lo::PhysicalDefinition* definition : z->layoutDefinitions())
+    for (const lo::PhysicalDefinition* definition : definitions)
         value = std::max(
             value, const_cast<lo::PhysicalDefinition*>(definition)->check(*const_cast<Discontinuity*>(this)));
     return value;

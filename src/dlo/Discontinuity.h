@@ -54,6 +54,9 @@ public:
     /// 1.0 on a symmetry boundary; otherwise the largest of 1.0 and the checks of the zone's
     /// layout-optimisation definitions.
     double violation() const override;
+    /// The same with the definitions of the listing zone when it is the discontinuity's zone.
+    double violation(const lo::Zone& listing,
+                     const std::vector<const lo::PhysicalDefinition*>& definitions) const override;
     /// Lets the zone's layout-optimisation definitions renew their terms (not on symmetry).
     virtual void updateMaterialTerms();
     void updateLPTerms() override { updateMaterialTerms(); }

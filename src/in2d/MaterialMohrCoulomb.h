@@ -271,6 +271,8 @@ private:
     double straightDissipation(std::size_t i, double length, double depth, double gridIntegral) const;
     /// The integral of the strength grid along a segment at z = 0.
     double gridIntegral(const geometry::Point& a, const geometry::Point& b) const;
+    /// The same between (ax, ay) and (bx, by).
+    double gridIntegral(double ax, double ay, double bx, double by) const;
     /// Whether the per-problem state must be made afresh: first preparation of a run, or load
     /// cases that no longer match.
     bool needsFirstPreparation(const std::vector<LoadCaseStrength>& cases) const;

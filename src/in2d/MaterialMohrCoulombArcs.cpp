@@ -169,8 +169,8 @@ double MaterialMohrCoulomb::candidateViolation(const CandidateTerms& terms, cons
     const std::size_t k = terms.loadCase;
     const double length = c.length;
     const DualResultants& dual = c.dual;
-    const double integral = gridIntegral(c.start, c.end);
-    const double depth = terms.datumDepth - c.midPosition().y();
+    const double integral = gridIntegral(c.start.x, c.start.y, c.end.x, c.end.y);
+    const double depth = terms.datumDepth - c.midPosition().y;
     const double capacity =
         terms.cohesionScale * straightDissipation(k, length, depth, integral) - dual.normal * tanPhis_[k];
     // Past the apex of the yield surface no shear at all can be carried.

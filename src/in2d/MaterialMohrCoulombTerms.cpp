@@ -238,7 +238,13 @@ double MaterialMohrCoulomb::straightDissipation(std::size_t i, double length, do
 double MaterialMohrCoulomb::gridIntegral(const geometry::Point& a, const geometry::Point& b) const {
     if (!strengthFunction_)
         return 0.0;
-    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    return gridIntegral(a.x(), a.y(), b.x(), b.y());
+}
+
+double MaterialMohrCoulomb::gridIntegral(double ax, double ay, double bx, double by) const {
+    if (!strengthFunction_)
+        return 0.0;
+    const double dx = bx - ax, dy = by - ay;
     const double length = std::hypot(dx, dy);
     if (length == 0.0)
         return 0.0;
@@ -252,7 +258,7 @@ double MaterialMohrCoulomb::gridIntegral(const geometry::Point& a, const geometr
     for (int p = 0; p < pieces; ++p)
         for (int g = 0; g < 3; ++g) {
             const double s = (p + 0.5 + nodes[g] / 2.0) / pieces;
-            sum += weights[g] / 2.0 * strengthFunction_->value(a.x() + s * dx, a.y() + s * dy, 0.0);
+            sum += weights[g] / 2.0 * strengthFunction_->value(ax + s * dx, ay + s * dy, 0.0);
         }
     return sum * length / pieces;
 }

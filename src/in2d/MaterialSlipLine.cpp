@@ -19,12 +19,16 @@ CandidateFigures CandidateFigures::of(const MaterialCandidate& candidate) {
     CandidateFigures f;
     f.length = candidate.length();
     f.dual = candidate.dualResultants(true);
-    f.start = candidate.startPosition();
-    f.end = candidate.endPosition();
+    const geometry::Point start = candidate.startPosition();
+    const geometry::Point end = candidate.endPosition();
+    f.start = {start.x(), start.y(), start.z()};
+    f.end = {end.x(), end.y(), end.z()};
     return f;
 }
 
-geometry::Point CandidateFigures::midPosition() const { return halfway(start, end); }
+CandidateFigures::Position CandidateFigures::midPosition() const {
+    return {(start.x + end.x) / 2, (start.y + end.y) / 2, (start.z + end.z) / 2};
+}
 
 namespace {
 class ConstantCandidateCheck final : public CandidateCheck {

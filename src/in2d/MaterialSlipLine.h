@@ -89,14 +89,21 @@ public:
 /// What the materials read of a candidate slip-line: its length, the resultants on it with the
 /// pore water force (as MaterialCandidate::dualResultants(true) gives them) and its end points.
 struct CandidateFigures {
+    /// An end point's coordinates: plain numbers, as the violation search fills them for every
+    /// candidate.
+    struct Position {
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+    };
     double length = 0.0;
     DualResultants dual;
-    geometry::Point start;
-    geometry::Point end;
+    Position start;
+    Position end;
     /// The figures of a candidate object.
     static CandidateFigures of(const MaterialCandidate& candidate);
     /// Halfway between the end points, as MaterialCandidate::midPosition.
-    geometry::Point midPosition() const;
+    Position midPosition() const;
 };
 
 /// A material's check of the candidates of a zone for one violation search, with what it reads

@@ -60,17 +60,16 @@ bool slipLineRotationAllowed(int rotationFlag, const Zone& z, const lo::Node& a,
 }
 
 /// The forces on the segment from a to b of length l (not 0) with the zone's shared input and
-/// the duals at its ends; in is the caller's copy of the shared input, completed here.
+/// the duals at its ends; dx and dy: b's point less a's. in is the caller's copy of the shared
+/// input, completed here.
 void segmentForces(LineForceInput& in, const Zone& z, const lo::Node& a, const lo::Node& b,
-                   const EndDuals& start, const EndDuals& end, const Node* na, const Node* nb, double l,
-                   double& shear, double& normal, double& moment) {
-    const ult::CalculationPoint& pa = *a.calculationPoint();
-    const ult::CalculationPoint& pb = *b.calculationPoint();
+                   const EndDuals& start, const EndDuals& end, const Node* na, const Node* nb, double dx,
+                   double dy, double l, double& shear, double& normal, double& moment) {
     in.start = start;
     in.end = end;
     in.length = l;
-    in.c = (pb.x() - pa.x()) / l;
-    in.s = (pb.y() - pa.y()) / l;
+    in.c = dx / l;
+    in.s = dy / l;
     if (in.zoneDimension == 3 && in.unitWeight != 0.0) {
         const dlo::ColumnRecord column = z.columnIntegrals(a, b);
         in.columnArea = column[3];
@@ -116,8 +115,10 @@ void PotentialSlipLine::lineForces(double& shear, double& normal, double& moment
     const SolveContext& project = z->solveContext();
     LineForceInput in = zoneForceInput(*z, project, materialCheck);
     in.rotationAllowed = slipLineRotationAllowed(project.rotationFlag(), *z, *a, *b);
+    const ult::CalculationPoint& pa = *a->calculationPoint();
+    const ult::CalculationPoint& pb = *b->calculationPoint();
     segmentForces(in, *z, *a, *b, dualsAt(*a), dualsAt(*b), dynamic_cast<const Node*>(a),
-                  dynamic_cast<const Node*>(b), l, shear, normal, moment);
+                  dynamic_cast<const Node*>(b), pb.x() - pa.x(), pb.y() - pa.y(), l, shear, normal, moment);
 }
 
 bool PotentialSlipLine::endDualsAlong(double t, EndDuals& duals) const {
@@ -188,7 +189,7 @@ SlipLineScan::SlipLineScan(const Zone& zone, std::vector<std::unique_ptr<Candida
         End end;
         end.point = node->calculationPoint();
         end.node = dynamic_cast<const Node*>(node);
-        end.position = geometry::Point(node->x(), node->y(), node->z());
+        end.position = {node->x(), node->y(), node->z()};
         if (readsFigures_)
             end.duals = dualsAt(*node);
         if (rotationFlag_ == 1)
@@ -256,17 +257,18 @@ bool SlipLineScan::violation(const lo::Node* a, const lo::Node* b, double& value
             return false;
         // The ends' positions are their points' coordinates: Point::distance's arithmetic on
         // them, without its calls.
-        const double dx = s.position.x() - e.position.x();
-        const double dy = s.position.y() - e.position.y();
-        const double dz = s.position.z() - e.position.z();
+        const double dx = s.position.x - e.position.x;
+        const double dy = s.position.y - e.position.y;
+        const double dz = s.position.z - e.position.z;
         figures.length = std::sqrt(dx * dx + dy * dy + dz * dz);
         figures.start = s.position;
         figures.end = e.position;
         if (figures.length != 0.0) {
             LineForceInput in = common_;
             in.rotationAllowed = rotationAllowed(s, e);
-            segmentForces(in, zone_, *a, *b, s.duals, e.duals, s.node, e.node, figures.length,
-                          figures.dual.shear, figures.dual.normal, figures.dual.moment);
+            segmentForces(in, zone_, *a, *b, s.duals, e.duals, s.node, e.node, e.position.x - s.position.x,
+                          e.position.y - s.position.y, figures.length, figures.dual.shear,
+                          figures.dual.normal, figures.dual.moment);
         }
     }
     double r = 0.0;

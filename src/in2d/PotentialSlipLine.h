@@ -61,7 +61,7 @@ private:
     struct End {
         const ult::CalculationPoint* point = nullptr;
         const Node* node = nullptr;
-        geometry::Point position;
+        CandidateFigures::Position position;
         EndDuals duals;
         /// The index of the node's twin owner among the scan's owners; -1 for none.
         int twinOwner = -1;

@@ -271,6 +271,8 @@ public:
     lo::Connection* createConnection(lo::PotentialConnection& candidate) override;
     lo::Connection* createConnection(lo::Node* a, lo::Node* b) override;
     lo::PotentialConnection* createPotentialConnection(lo::Node* a, lo::Node* b) override;
+    /// Every pair: a slip-line candidate is made for any two nodes.
+    bool makesPotentialConnection(lo::Node*, lo::Node*) override { return true; }
     /// The slip-line scan over the definitions' materials; null when one of them is neither a
     /// material nor a water entry of the plane model.
     std::unique_ptr<lo::CandidateScan>

@@ -7,6 +7,7 @@
 
 #include <QTextStream>
 #include <ostream>
+#include <vector>
 
 namespace kfx {
 class FileWriter;
@@ -21,6 +22,7 @@ namespace lo {
 class Node;
 class Zone;
 class PotentialConnection;
+class PhysicalDefinition;
 
 /// The meeting point of two members and whether it lies on both.
 class Intersection : public geometry::Point {
@@ -72,6 +74,13 @@ public:
     void parentChanged(kfx::Parent* newParent) override;
     /// 1.0 here: no threshold of the violation search exceeds it.
     virtual double violation() const { return 1.0; }
+    /// The same, asked by the zone that lists the member, with that zone's layout-optimisation
+    /// definitions read once for all its members; here violation().
+    virtual double violation(const Zone& listing, const std::vector<const PhysicalDefinition*>& definitions) const {
+        (void)listing;
+        (void)definitions;
+        return violation();
+    }
     /// A new intersection of the two members' lines, owned by the caller.
     virtual Intersection* intersection(const Connection& other) const;
     /// Moves an end from the old node to the replacement (the start when both match) and renews

@@ -92,8 +92,7 @@ PCL::~PCL() = default;
 bool PCL::add(Node* start, Node* end) {
     try {
         // The zone decides whether the pair is a candidate; the list keeps only the pair.
-        std::unique_ptr<PotentialConnection> p(zone_->createPotentialConnection(start, end));
-        if (!p)
+        if (!zone_->makesPotentialConnection(start, end))
             return false;
         entries_.push_back({start, end});
         return true;

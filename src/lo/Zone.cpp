@@ -503,17 +503,25 @@ Node* Zone::createNodeAt(const geometry::Point& point, std::unordered_map<QStrin
 
 // ---------------------------------------------------------------- potential connection list
 
-void Zone::directionBucket(const geometry::Point& p, const geometry::Point& q, int& bucket, double& squared) {
-    static const int nb = static_cast<int>(2.0 * M_PI * 1000.0 + 0.5);
+namespace {
+
+/// The direction bucket and squared length of the vector (dx, dy): Zone::directionBucket on the
+/// differences of the coordinates, for callers that hold them as numbers.
+inline void bucketOfVector(double dx, double dy, int& bucket, double& squared) {
+    constexpr int nb = Zone::bucketCount;
     static const double scale = nb / (M_PI * 2000.0);
-    const double dx = q.x() - p.x();
-    const double dy = q.y() - p.y();
     squared = dx * dx + dy * dy;
     // The single-precision step decides which candidates exist; it is kept on purpose.
     const float v = static_cast<float>((std::atan2(dy, dx) + M_PI) * 1000.0 * scale + 0.5);
     bucket = static_cast<int>(v);
     if (bucket == nb)
         bucket = 0;
+}
+
+} // namespace
+
+void Zone::directionBucket(const geometry::Point& p, const geometry::Point& q, int& bucket, double& squared) {
+    bucketOfVector(q.x() - p.x(), q.y() - p.y(), bucket, squared);
 }
 
 bool Zone::directionsApart(const geometry::Point& from, const geometry::Point& p, const geometry::Point& q) {
@@ -624,6 +632,17 @@ void Zone::createPotentialConnectionList() {
     std::vector<char> interior(static_cast<std::size_t>(c));
     for (int i = 0; i < c; ++i)
         interior[static_cast<std::size_t>(i)] = isInteriorNode(*nodes_[static_cast<std::size_t>(i)]);
+    // The nodes' points and plane coordinates, read once: every node's sweep reads every other
+    // node's, and each read is a chain of calls.
+    std::vector<const geometry::Point*> points(static_cast<std::size_t>(c));
+    std::vector<double> xs(static_cast<std::size_t>(c));
+    std::vector<double> ys(static_cast<std::size_t>(c));
+    for (int i = 0; i < c; ++i) {
+        const geometry::Point* p = nodes_[static_cast<std::size_t>(i)]->calculationPoint();
+        points[static_cast<std::size_t>(i)] = p;
+        xs[static_cast<std::size_t>(i)] = p->x();
+        ys[static_cast<std::size_t>(i)] = p->y();
+    }
 
     // A pair whose order decides who offers it is offered by its later node, when either node
     // finds the other nearest in its direction: nearness is not symmetric at the outline, and the
@@ -664,8 +683,9 @@ void Zone::createPotentialConnectionList() {
         std::vector<int> used;
     };
     const auto look = [&](int i, Scratch& w, Found& found) {
-        Node* ni = nodes_[static_cast<std::size_t>(i)];
-        const geometry::Point& pi = *ni->calculationPoint();
+        const geometry::Point& pi = *points[static_cast<std::size_t>(i)];
+        const double xi = xs[static_cast<std::size_t>(i)];
+        const double yi = ys[static_cast<std::size_t>(i)];
         const bool interiorI = interior[static_cast<std::size_t>(i)];
         for (std::size_t word = 0; word < w.touched.size(); ++word) {
             for (std::uint64_t bits = w.touched[word]; bits != 0; bits &= bits - 1)
@@ -676,24 +696,25 @@ void Zone::createPotentialConnectionList() {
             w.skipped[static_cast<std::size_t>(j)] = skip(i, j);
             if (w.skipped[static_cast<std::size_t>(j)])
                 continue;
-            const geometry::Point& pj = *nodes_[static_cast<std::size_t>(j)]->calculationPoint();
+            const double dx = xs[static_cast<std::size_t>(j)] - xi;
+            const double dy = ys[static_cast<std::size_t>(j)] - yi;
             const bool interiorJ = interior[static_cast<std::size_t>(j)];
             if (directionFilter) {
                 if (gcdOn && interiorI && interiorJ) {
-                    const int a = static_cast<int>(std::fabs((pj.x() - pi.x()) * fx) + 0.0001);
-                    const int b = static_cast<int>(std::fabs((pj.y() - pi.y()) * fy) + 0.0001);
+                    const int a = static_cast<int>(std::fabs(dx * fx) + 0.0001);
+                    const int b = static_cast<int>(std::fabs(dy * fy) + 0.0001);
                     if (std::gcd(a, b) == 1)
                         found.offered.push_back(j);
                 } else {
                     int& bucket = w.bucketOf[static_cast<std::size_t>(j)];
                     double& q = w.squaredOf[static_cast<std::size_t>(j)];
-                    directionBucket(pi, pj, bucket, q);
+                    bucketOfVector(dx, dy, bucket, q);
                     DirectionEntry& e = w.map[static_cast<std::size_t>(bucket)];
                     if (e.squaredDistance < 0.0 || e.squaredDistance > q) {
                         if (e.squaredDistance < 0.0)
                             w.touched[static_cast<std::size_t>(bucket) / 64] |= std::uint64_t{1}
                                                                                 << (bucket % 64);
-                        e = {q, &pi, &pj};
+                        e = {q, &pi, points[static_cast<std::size_t>(j)]};
                     }
                 }
             } else if (j < i) {
@@ -1009,6 +1030,10 @@ void Zone::deactivateConnection(Connection* c) {
                 v->deactivate(m.problems()[static_cast<std::size_t>(k)]);
 }
 
+bool Zone::makesPotentialConnection(Node* a, Node* b) {
+    return std::unique_ptr<PotentialConnection>(createPotentialConnection(a, b)) != nullptr;
+}
+
 Connection* Zone::createConnection(PotentialConnection&) {
     kfx::diagnostic(factoryMessage, "lo::Zone::createConnection", 1291, __FILE__);
     return nullptr;
@@ -1131,8 +1156,9 @@ double Zone::maxViolation() const {
     double m = solve ? solve->search().maxViolation : 1.0;
     if (usesConnectivityList() && dimension() == 3)
         searchCandidates(m, "Find max violation error!");
+    const std::vector<const PhysicalDefinition*> definitions = layoutDefinitions();
     for (const auto& c : connections_) {
-        const double v = c->violation();
+        const double v = c->violation(*this, definitions);
         if (v > m)
             m = v;
     }
@@ -1164,9 +1190,10 @@ void Zone::updateViolationList() {
             "Connection List (PCL)",
             "lo::Zone::updateViolationList", 0, __FILE__);
     }
+    const std::vector<const PhysicalDefinition*> definitions = layoutDefinitions();
     for (std::size_t i = 0; i < connections_.size(); ++i) {
         Connection* c = connections_[i].get();
-        const double v = c->violation();
+        const double v = c->violation(*this, definitions);
         if (v > m)
             m = v;
         if (v > threshold)

@@ -212,6 +212,9 @@ public:
     virtual Connection* createConnection(PotentialConnection& candidate);
     virtual Connection* createConnection(Node* a, Node* b);
     virtual PotentialConnection* createPotentialConnection(Node* a, Node* b);
+    /// Whether the zone makes a candidate for the pair: here, whether createPotentialConnection
+    /// makes one. A zone that makes one for every pair answers without making it.
+    virtual bool makesPotentialConnection(Node* a, Node* b);
     virtual Zone* commonZone(Node*, Node*) const { return nullptr; }
 
     // ---- violation search ----
