@@ -114,7 +114,7 @@ int MaterialCutoff::variableTypes(const eng::Zone* zone, bool alongEdge) const {
 }
 
 void MaterialCutoff::buildLP(eng::Connection* connection) {
-    auto* line = dynamic_cast<MaterialSlipLine*>(connection);
+    auto* line = slipLineOf(connection);
     if (!line)
         return;
     const SolveContext& context = solveContext();

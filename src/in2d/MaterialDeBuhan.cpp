@@ -137,7 +137,7 @@ void MaterialDeBuhan::setupProblemFactors() {
 }
 
 void MaterialDeBuhan::buildLP(eng::Connection* connection) {
-    auto* line = dynamic_cast<MaterialSlipLine*>(connection);
+    auto* line = slipLineOf(connection);
     if (!line)
         return;
     const SolveContext& context = solveContext();

@@ -208,11 +208,11 @@ std::unique_ptr<CandidateCheck> MaterialMohrCoulomb::candidateCheck() const {
 }
 
 double MaterialMohrCoulomb::check(eng::Connection* connection) {
-    return arcCheck(dynamic_cast<MaterialSlipLine*>(connection), false);
+    return arcCheck(slipLineOf(connection), false);
 }
 
 void MaterialMohrCoulomb::update(eng::Connection* connection) {
-    arcCheck(dynamic_cast<MaterialSlipLine*>(connection), true);
+    arcCheck(slipLineOf(connection), true);
 }
 
 double MaterialMohrCoulomb::arcCheck(MaterialSlipLine* slipLine, bool add) {

@@ -342,7 +342,7 @@ void MaterialMohrCoulomb::addStraightTerms(mpl::Matrix& matrix, mpl::Variable* p
 }
 
 void MaterialMohrCoulomb::buildLP(eng::Connection* connection) {
-    auto* line = dynamic_cast<MaterialSlipLine*>(connection);
+    auto* line = slipLineOf(connection);
     if (!line)
         return;
     const SolveContext& context = solveContext();
@@ -447,7 +447,7 @@ void MaterialMohrCoulomb::buildLP(eng::Connection* connection) {
 }
 
 void MaterialMohrCoulomb::changeLP(eng::Connection* connection) {
-    auto* line = dynamic_cast<MaterialSlipLine*>(connection);
+    auto* line = slipLineOf(connection);
     if (!line)
         return;
     const SolveContext& context = solveContext();

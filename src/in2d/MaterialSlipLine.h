@@ -6,8 +6,9 @@
 #include <utility>
 
 namespace eng {
+class Connection;
 class Zone;
-}
+} // namespace eng
 namespace mpl {
 class Constraint;
 class Variable;
@@ -85,6 +86,11 @@ public:
     /// water force is part of the normal resultant. All 0 when a node is missing.
     virtual DualResultants dualResultants(bool porePressure) const = 0;
 };
+
+/// The member as a slip-line of the plane model; null for any other member. The materials ask
+/// it of each member they check or give terms to: the plane model's own slip-line class is
+/// recognised by its type alone, without a cross cast.
+MaterialSlipLine* slipLineOf(eng::Connection* connection);
 
 /// What the materials read of a candidate slip-line: its length, the resultants on it with the
 /// pore water force (as MaterialCandidate::dualResultants(true) gives them) and its end points.

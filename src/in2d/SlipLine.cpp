@@ -27,10 +27,20 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
 
 namespace in2d {
 
 KFX_DEFINE_OBJECT(SlipLine, dlo::Discontinuity)
+
+MaterialSlipLine* slipLineOf(eng::Connection* connection) {
+    if (!connection)
+        return nullptr;
+    // Nearly every member is of this class itself: its type is compared before any cross cast.
+    if (typeid(*connection) == typeid(SlipLine))
+        return static_cast<SlipLine*>(connection);
+    return dynamic_cast<MaterialSlipLine*>(connection);
+}
 
 void SlipLine::describeAttributes(kfx::AttributeSet& lists) {
     // Read-only results; the force and stress quantities show through the current units, the
