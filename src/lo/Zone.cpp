@@ -518,22 +518,13 @@ inline void bucketOfVector(double dx, double dy, int& bucket, double& squared) {
         bucket = 0;
 }
 
-} // namespace
-
-void Zone::directionBucket(const geometry::Point& p, const geometry::Point& q, int& bucket, double& squared) {
-    bucketOfVector(q.x() - p.x(), q.y() - p.y(), bucket, squared);
-}
-
-bool Zone::directionsApart(const geometry::Point& from, const geometry::Point& p, const geometry::Point& q) {
+/// Zone::directionsApart on the vectors from `from` to p (ux, uy) and to q (vx, vy).
+inline bool vectorsApart(double ux, double uy, double vx, double vy) {
     // Two directions in one bucket are less than a bucket's width (2 pi / 6283 rad) apart, also
     // across the bucket where the angle turns from -pi to pi. Four widths leave the rounding of the
     // angle and of these products far behind: directions found apart here never share a bucket.
-    constexpr double width = 2.0 * M_PI / bucketCount;
+    constexpr double width = 2.0 * M_PI / Zone::bucketCount;
     constexpr double apart = 16.0 * width * width;
-    const double ux = p.x() - from.x();
-    const double uy = p.y() - from.y();
-    const double vx = q.x() - from.x();
-    const double vy = q.y() - from.y();
     const double uu = ux * ux + uy * uy;
     const double vv = vx * vx + vy * vy;
     if (!(uu > 0.0) || !(vv > 0.0))
@@ -541,6 +532,58 @@ bool Zone::directionsApart(const geometry::Point& from, const geometry::Point& p
     const double dot = ux * vx + uy * vy;
     const double cross = ux * vy - uy * vx;
     return dot <= 0.0 || cross * cross > apart * uu * vv;
+}
+
+/// A point of the plane as two numbers.
+struct PlanePoint {
+    double x;
+    double y;
+};
+
+/// Zone::filterDirectionMap for a map whose filled buckets are known (used, ascending), with the
+/// points as numbers: nodeAt gives each filled bucket's node, xs and ys the nodes' coordinates,
+/// pi the map's own node. marked is the caller's buffer.
+void filterDirectionMapAt(DirectionMap& map, const std::vector<int>& used, const int* nodeAt,
+                          const double* xs, const double* ys, PlanePoint pi, std::vector<int>& marked) {
+    marked.clear();
+    const auto at = [&](int bucket) {
+        const int j = nodeAt[bucket];
+        return PlanePoint{xs[j], ys[j]};
+    };
+    for (std::size_t k = 0; k + 1 < used.size(); ++k) {
+        const int ba = used[k];
+        const int bb = used[k + 1];
+        if (bb - ba >= 10)
+            continue;
+        const PlanePoint a = at(ba);
+        const PlanePoint b = at(bb);
+        int b1, b2, b3, b4;
+        double q1, q2, q3, q4;
+        if (!vectorsApart(pi.x - a.x, pi.y - a.y, b.x - a.x, b.y - a.y)) {
+            bucketOfVector(pi.x - a.x, pi.y - a.y, b1, q1);
+            bucketOfVector(b.x - a.x, b.y - a.y, b2, q2);
+            if (b1 == b2)
+                marked.push_back(q1 > q2 ? ba : bb);
+        }
+        if (!vectorsApart(a.x - b.x, a.y - b.y, pi.x - b.x, pi.y - b.y)) {
+            bucketOfVector(a.x - b.x, a.y - b.y, b3, q3);
+            bucketOfVector(pi.x - b.x, pi.y - b.y, b4, q4);
+            if (b3 == b4)
+                marked.push_back(q3 > q4 ? ba : bb);
+        }
+    }
+    for (int b : marked)
+        map[static_cast<std::size_t>(b)].squaredDistance = -1.0;
+}
+
+} // namespace
+
+void Zone::directionBucket(const geometry::Point& p, const geometry::Point& q, int& bucket, double& squared) {
+    bucketOfVector(q.x() - p.x(), q.y() - p.y(), bucket, squared);
+}
+
+bool Zone::directionsApart(const geometry::Point& from, const geometry::Point& p, const geometry::Point& q) {
+    return vectorsApart(p.x() - from.x(), p.y() - from.y(), q.x() - from.x(), q.y() - from.y());
 }
 
 void Zone::filterDirectionMap(DirectionMap& map, const geometry::Point& pi, bool filterLinks) {
@@ -681,6 +724,9 @@ void Zone::createPotentialConnectionList() {
         // filter them in bucket order without walking every bucket.
         std::vector<std::uint64_t> touched = std::vector<std::uint64_t>((bucketCount + 63) / 64);
         std::vector<int> used;
+        // The node whose direction fills each bucket, and the filter's buffer.
+        std::vector<int> nodeAt = std::vector<int>(bucketCount);
+        std::vector<int> marked;
     };
     const auto look = [&](int i, Scratch& w, Found& found) {
         const geometry::Point& pi = *points[static_cast<std::size_t>(i)];
@@ -715,6 +761,7 @@ void Zone::createPotentialConnectionList() {
                             w.touched[static_cast<std::size_t>(bucket) / 64] |= std::uint64_t{1}
                                                                                 << (bucket % 64);
                         e = {q, &pi, points[static_cast<std::size_t>(j)]};
+                        w.nodeAt[static_cast<std::size_t>(bucket)] = j;
                     }
                 }
             } else if (j < i) {
@@ -732,7 +779,7 @@ void Zone::createPotentialConnectionList() {
                     if (w.map[b].squaredDistance >= 0.0)
                         w.used.push_back(static_cast<int>(b));
                 }
-            filterDirectionMap(w.map, w.used, pi);
+            filterDirectionMapAt(w.map, w.used, w.nodeAt.data(), xs.data(), ys.data(), {xi, yi}, w.marked);
         }
         for (int j = 0; j < c; ++j) {
             if (w.skipped[static_cast<std::size_t>(j)] ||
