@@ -36,7 +36,14 @@ double PotentialConnection::violation(const PhysicalDefinition* const* definitio
 double PotentialConnection::length() const {
     if (!start_ || !end_)
         return 1e30;
-    return start_->calculationPoint()->distance(*end_->calculationPoint());
+    // Point::distance's arithmetic, without its temporary vector: the first members' build asks
+    // it of every candidate.
+    const ult::CalculationPoint* a = start_->calculationPoint();
+    const ult::CalculationPoint* b = end_->calculationPoint();
+    const double dx = a->x() - b->x();
+    const double dy = a->y() - b->y();
+    const double dz = a->z() - b->z();
+    return std::sqrt(dx * dx + dy * dy + dz * dz);
 }
 
 bool PotentialConnection::isWithinLength(double limit) const {

@@ -541,9 +541,10 @@ struct PlanePoint {
 };
 
 /// Zone::filterDirectionMap for a map whose filled buckets are known (used, ascending), with the
-/// points as numbers: nodeAt gives each filled bucket's node, xs and ys the nodes' coordinates,
-/// pi the map's own node. marked is the caller's buffer.
-void filterDirectionMapAt(DirectionMap& map, const std::vector<int>& used, const int* nodeAt,
+/// map as its squared distances alone (negative: empty) and the points as numbers: nodeAt gives
+/// each filled bucket's node, xs and ys the nodes' coordinates, pi the map's own node. marked is
+/// the caller's buffer.
+void filterDirectionMapAt(double* squaredDistance, const std::vector<int>& used, const int* nodeAt,
                           const double* xs, const double* ys, PlanePoint pi, std::vector<int>& marked) {
     marked.clear();
     const auto at = [&](int bucket) {
@@ -573,7 +574,7 @@ void filterDirectionMapAt(DirectionMap& map, const std::vector<int>& used, const
         }
     }
     for (int b : marked)
-        map[static_cast<std::size_t>(b)].squaredDistance = -1.0;
+        squaredDistance[b] = -1.0;
 }
 
 } // namespace
@@ -675,14 +676,12 @@ void Zone::createPotentialConnectionList() {
     std::vector<char> interior(static_cast<std::size_t>(c));
     for (int i = 0; i < c; ++i)
         interior[static_cast<std::size_t>(i)] = isInteriorNode(*nodes_[static_cast<std::size_t>(i)]);
-    // The nodes' points and plane coordinates, read once: every node's sweep reads every other
-    // node's, and each read is a chain of calls.
-    std::vector<const geometry::Point*> points(static_cast<std::size_t>(c));
+    // The nodes' plane coordinates, read once: every node's sweep reads every other node's, and
+    // each read is a chain of calls.
     std::vector<double> xs(static_cast<std::size_t>(c));
     std::vector<double> ys(static_cast<std::size_t>(c));
     for (int i = 0; i < c; ++i) {
         const geometry::Point* p = nodes_[static_cast<std::size_t>(i)]->calculationPoint();
-        points[static_cast<std::size_t>(i)] = p;
         xs[static_cast<std::size_t>(i)] = p->x();
         ys[static_cast<std::size_t>(i)] = p->y();
     }
@@ -714,7 +713,11 @@ void Zone::createPotentialConnectionList() {
         std::vector<int> nearest;
     };
     struct Scratch {
-        DirectionMap map = DirectionMap(bucketCount);
+        // The node's direction map: the squared distance of each bucket's nearest node (negative
+        // for none) and that node. Kept apart, the distances read for every pair stay in the
+        // nearest cache.
+        std::vector<double> squaredDistance = std::vector<double>(bucketCount, -1.0);
+        std::vector<int> nodeAt = std::vector<int>(bucketCount);
         // Each pair's direction bucket and squared length, worked out once for the node's map
         // and read again for its nearness (an arc tangent per pair).
         std::vector<int> bucketOf;
@@ -724,18 +727,16 @@ void Zone::createPotentialConnectionList() {
         // filter them in bucket order without walking every bucket.
         std::vector<std::uint64_t> touched = std::vector<std::uint64_t>((bucketCount + 63) / 64);
         std::vector<int> used;
-        // The node whose direction fills each bucket, and the filter's buffer.
-        std::vector<int> nodeAt = std::vector<int>(bucketCount);
+        // The filter's buffer.
         std::vector<int> marked;
     };
     const auto look = [&](int i, Scratch& w, Found& found) {
-        const geometry::Point& pi = *points[static_cast<std::size_t>(i)];
         const double xi = xs[static_cast<std::size_t>(i)];
         const double yi = ys[static_cast<std::size_t>(i)];
         const bool interiorI = interior[static_cast<std::size_t>(i)];
         for (std::size_t word = 0; word < w.touched.size(); ++word) {
             for (std::uint64_t bits = w.touched[word]; bits != 0; bits &= bits - 1)
-                w.map[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))].squaredDistance = -1.0;
+                w.squaredDistance[word * 64 + static_cast<std::size_t>(std::countr_zero(bits))] = -1.0;
             w.touched[word] = 0;
         }
         for (int j = 0; j < c; ++j) {
@@ -755,12 +756,12 @@ void Zone::createPotentialConnectionList() {
                     int& bucket = w.bucketOf[static_cast<std::size_t>(j)];
                     double& q = w.squaredOf[static_cast<std::size_t>(j)];
                     bucketOfVector(dx, dy, bucket, q);
-                    DirectionEntry& e = w.map[static_cast<std::size_t>(bucket)];
-                    if (e.squaredDistance < 0.0 || e.squaredDistance > q) {
-                        if (e.squaredDistance < 0.0)
+                    double& e = w.squaredDistance[static_cast<std::size_t>(bucket)];
+                    if (e < 0.0 || e > q) {
+                        if (e < 0.0)
                             w.touched[static_cast<std::size_t>(bucket) / 64] |= std::uint64_t{1}
                                                                                 << (bucket % 64);
-                        e = {q, &pi, points[static_cast<std::size_t>(j)]};
+                        e = q;
                         w.nodeAt[static_cast<std::size_t>(bucket)] = j;
                     }
                 }
@@ -776,19 +777,18 @@ void Zone::createPotentialConnectionList() {
             for (std::size_t word = 0; word < w.touched.size(); ++word)
                 for (std::uint64_t bits = w.touched[word]; bits != 0; bits &= bits - 1) {
                     const auto b = word * 64 + static_cast<std::size_t>(std::countr_zero(bits));
-                    if (w.map[b].squaredDistance >= 0.0)
+                    if (w.squaredDistance[b] >= 0.0)
                         w.used.push_back(static_cast<int>(b));
                 }
-            filterDirectionMapAt(w.map, w.used, w.nodeAt.data(), xs.data(), ys.data(), {xi, yi}, w.marked);
+            filterDirectionMapAt(w.squaredDistance.data(), w.used, w.nodeAt.data(), xs.data(), ys.data(), {xi, yi}, w.marked);
         }
         for (int j = 0; j < c; ++j) {
             if (w.skipped[static_cast<std::size_t>(j)] ||
                 (gcdOn && interiorI && interior[static_cast<std::size_t>(j)]))
                 continue;
             const double q = w.squaredOf[static_cast<std::size_t>(j)];
-            const DirectionEntry& e =
-                w.map[static_cast<std::size_t>(w.bucketOf[static_cast<std::size_t>(j)])];
-            const double nearest = e.squaredDistance < 0.0 ? 0.0 : e.squaredDistance;
+            const double e = w.squaredDistance[static_cast<std::size_t>(w.bucketOf[static_cast<std::size_t>(j)])];
+            const double nearest = e < 0.0 ? 0.0 : e;
             // Equally near within rounding, whatever the model's size: the squared distances are
             // compared relative to their size.
             if (std::fabs(q - nearest) <= 1e-9 * nearest)
