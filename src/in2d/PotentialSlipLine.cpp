@@ -249,10 +249,35 @@ bool SlipLineScan::violation(const lo::Node* a, const lo::Node* b, double& value
     const End* eb = endOf(b);
     if (!ea || !eb)
         return false;
+    return judge(*ea, *eb, *a, *b, value);
+}
+
+bool SlipLineScan::violations(const lo::PCL& list, int first, int last, double* values) const {
+    // The list holds each node's pairs together: its start's end is looked up once a run.
+    const lo::Node* start = nullptr;
+    const End* atStart = nullptr;
+    for (int i = first; i < last; ++i) {
+        const lo::Node* a = list.startNode(i);
+        const lo::Node* b = list.endNode(i);
+        if (!a || !b) {
+            values[i - first] = 0.0;
+            continue;
+        }
+        if (a != start) {
+            start = a;
+            atStart = endOf(a);
+        }
+        const End* eb = endOf(b);
+        if (!atStart || !eb || !judge(*atStart, *eb, *a, *b, values[i - first]))
+            return false;
+    }
+    return true;
+}
+
+inline bool SlipLineScan::judge(const End& s, const End& e, const lo::Node& a, const lo::Node& b,
+                                double& value) const {
     CandidateFigures figures;
     if (readsFigures_) {
-        const End& s = *ea;
-        const End& e = *eb;
         if (!s.point || !e.point)
             return false;
         // The ends' positions are their points' coordinates: Point::distance's arithmetic on
@@ -266,7 +291,7 @@ bool SlipLineScan::violation(const lo::Node* a, const lo::Node* b, double& value
         if (figures.length != 0.0) {
             LineForceInput in = common_;
             in.rotationAllowed = rotationAllowed(s, e);
-            segmentForces(in, zone_, *a, *b, s.duals, e.duals, s.node, e.node, e.position.x - s.position.x,
+            segmentForces(in, zone_, a, b, s.duals, e.duals, s.node, e.node, e.position.x - s.position.x,
                           e.position.y - s.position.y, figures.length, figures.dual.shear,
                           figures.dual.normal, figures.dual.moment);
         }

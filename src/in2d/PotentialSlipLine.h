@@ -56,6 +56,7 @@ public:
     /// checks: one per layout definition of the zone, in order; null for one without material.
     SlipLineScan(const Zone& zone, std::vector<std::unique_ptr<CandidateCheck>> checks);
     bool violation(const lo::Node* start, const lo::Node* end, double& value) const override;
+    bool violations(const lo::PCL& list, int first, int last, double* values) const override;
 
 private:
     struct End {
@@ -66,6 +67,9 @@ private:
         /// The index of the node's twin owner among the scan's owners; -1 for none.
         int twinOwner = -1;
     };
+    /// The violation of the candidate between the nodes a and b, whose ends these are; false
+    /// where the scan cannot judge it.
+    bool judge(const End& start, const End& end, const lo::Node& a, const lo::Node& b, double& value) const;
     /// Whether the segment between the ends may carry a moment.
     bool rotationAllowed(const End& start, const End& end) const;
     /// The end of the node, null for a node this scan cannot judge. Every candidate asks it

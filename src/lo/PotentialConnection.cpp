@@ -151,6 +151,16 @@ void PCL::clear() {
     entries_.shrink_to_fit();
 }
 
+bool CandidateScan::violations(const PCL& list, int first, int last, double* values) const {
+    for (int i = first; i < last; ++i) {
+        double v = 0.0;
+        if (list.isWaiting(i) && !violation(list.startNode(i), list.endNode(i), v))
+            return false;
+        values[i - first] = v;
+    }
+    return true;
+}
+
 void PCViolator::add() {
     if (candidate_) {
         if (!candidate_->startNode())

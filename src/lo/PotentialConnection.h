@@ -123,6 +123,11 @@ public:
     /// cannot judge that pair (the search then asks a candidate object). Only reads: safe for
     /// concurrent calls.
     virtual bool violation(const Node* start, const Node* end, double& value) const = 0;
+    /// The violations of the list's entries first .. last - 1 into values[0 .. last - first), 0
+    /// for an entry that waits no more; false when the scan cannot judge one of them (values are
+    /// then incomplete). Here violation() for each entry; a scan may judge a run of entries in
+    /// one go, as the list keeps each node's pairs together. Only reads: safe for concurrent calls.
+    virtual bool violations(const PCL& list, int first, int last, double* values) const;
 };
 
 /// A candidate above the threshold: adding it makes the member.

@@ -756,14 +756,15 @@ void Zone::createPotentialConnectionList() {
                     int& bucket = w.bucketOf[static_cast<std::size_t>(j)];
                     double& q = w.squaredOf[static_cast<std::size_t>(j)];
                     bucketOfVector(dx, dy, bucket, q);
+                    // Without branches: whether a pair is the nearest yet in its direction is a coin
+                    // toss to the processor, and each wrong guess stalled the next arc tangents.
                     double& e = w.squaredDistance[static_cast<std::size_t>(bucket)];
-                    if (e < 0.0 || e > q) {
-                        if (e < 0.0)
-                            w.touched[static_cast<std::size_t>(bucket) / 64] |= std::uint64_t{1}
-                                                                                << (bucket % 64);
-                        e = q;
-                        w.nodeAt[static_cast<std::size_t>(bucket)] = j;
-                    }
+                    int& at = w.nodeAt[static_cast<std::size_t>(bucket)];
+                    const bool empty = e < 0.0;
+                    const bool nearer = empty || e > q;
+                    w.touched[static_cast<std::size_t>(bucket) / 64] |= std::uint64_t{empty} << (bucket % 64);
+                    e = nearer ? q : e;
+                    at = nearer ? j : at;
                 }
             } else if (j < i) {
                 found.offered.push_back(j);
@@ -782,6 +783,9 @@ void Zone::createPotentialConnectionList() {
                 }
             filterDirectionMapAt(w.squaredDistance.data(), w.used, w.nodeAt.data(), xs.data(), ys.data(), {xi, yi}, w.marked);
         }
+        // Written in place and counted, without a branch per pair (see above).
+        found.nearest.resize(static_cast<std::size_t>(c));
+        std::size_t count = 0;
         for (int j = 0; j < c; ++j) {
             if (w.skipped[static_cast<std::size_t>(j)] ||
                 (gcdOn && interiorI && interior[static_cast<std::size_t>(j)]))
@@ -791,9 +795,10 @@ void Zone::createPotentialConnectionList() {
             const double nearest = e < 0.0 ? 0.0 : e;
             // Equally near within rounding, whatever the model's size: the squared distances are
             // compared relative to their size.
-            if (std::fabs(q - nearest) <= 1e-9 * nearest)
-                found.nearest.push_back(j);
+            found.nearest[count] = j;
+            count += std::fabs(q - nearest) <= 1e-9 * nearest ? 1 : 0;
         }
+        found.nearest.resize(count);
     };
     // Makes the offers of node i from what it found and what earlier nodes left pending for it.
     const auto offer = [&](int i, const Found& found) {
@@ -1153,38 +1158,54 @@ void Zone::searchCandidates(double& m, const char* otherError) const {
     // Per worker: the largest violation it met (the largest of all is the same whoever met it).
     std::vector<double> largest(static_cast<std::size_t>(threads), best);
     std::mutex errorMutex;
+    // The scan judges a run of entries at a time (their start nodes mostly shared); a run it
+    // cannot judge whole, or whose check throws, is judged again entry by entry, where the
+    // candidate objects take the entries the scan cannot judge and the errors are told apart.
+    constexpr int runLength = 256;
     const auto scanChunk = [&](int worker, int begin, int end) {
         PotentialConnection& probe = *probes[static_cast<std::size_t>(worker)];
         double& top = largest[static_cast<std::size_t>(worker)];
-        for (int i = begin; i < end; ++i) {
-            if (solve && i % 2048 == 0 && solve->isStopRequested())
+        for (int first = begin; first < end; first += runLength) {
+            const int last = std::min(end, first + runLength);
+            if (solve && solve->isStopRequested())
                 stopped.store(true, std::memory_order_relaxed);
-            double v = 0.0;
-            if (!stopped.load(std::memory_order_relaxed) && list.isWaiting(i)) {
-                const char* failure = nullptr;
-                std::string what;
+            bool judged = false;
+            if (scan && !stopped.load(std::memory_order_relaxed)) {
                 try {
-                    if (!scan || !scan->violation(list.startNode(i), list.endNode(i), v)) {
-                        list.point(probe, i);
-                        v = probe.violation(defs, defCount);
-                    }
-                } catch (const std::exception& error) {
-                    what = error.what();
-                    failure = what.c_str();
+                    judged = scan->violations(list, first, last, out + first);
                 } catch (...) {
-                    failure = otherError;
-                }
-                if (failure) {
-                    const std::lock_guard<std::mutex> lock(errorMutex);
-                    if (i > errorIndex) {
-                        errorIndex = i;
-                        errorText = failure;
-                    }
+                    judged = false;
                 }
             }
-            out[i] = v;
-            if (v > top)
-                top = v;
+            for (int i = first; !judged && i < last; ++i) {
+                double v = 0.0;
+                if (!stopped.load(std::memory_order_relaxed) && list.isWaiting(i)) {
+                    const char* failure = nullptr;
+                    std::string what;
+                    try {
+                        if (!scan || !scan->violation(list.startNode(i), list.endNode(i), v)) {
+                            list.point(probe, i);
+                            v = probe.violation(defs, defCount);
+                        }
+                    } catch (const std::exception& error) {
+                        what = error.what();
+                        failure = what.c_str();
+                    } catch (...) {
+                        failure = otherError;
+                    }
+                    if (failure) {
+                        const std::lock_guard<std::mutex> lock(errorMutex);
+                        if (i > errorIndex) {
+                            errorIndex = i;
+                            errorText = failure;
+                        }
+                    }
+                }
+                out[i] = v;
+            }
+            for (int i = first; i < last; ++i)
+                if (out[i] > top)
+                    top = out[i];
         }
     };
     ult::forChunks(solve && threads > 1 ? solve->team(threads) : nullptr, n, chunk, threads, scanChunk);
@@ -1256,9 +1277,10 @@ bool Zone::splitCrossingConnections() {
     if (is0D() || is1D())
         return false;
     bool crossingFound = false;
+    // The nodes by their points' keys, made at the first crossing: most filter passes find none,
+    // and each key is a formatted text.
     std::unordered_map<QString, Node*> index;
-    for (Node* node : nodes_)
-        index[node->calculationPoint()->hashKey()] = node;
+    bool indexed = false;
     struct Candidate {
         Connection* member;
         std::map<double, Node*> splits;
@@ -1292,6 +1314,11 @@ bool Zone::splitCrossingConnections() {
             const auto found = [&]() {
                 if (f)
                     return f;
+                if (!indexed) {
+                    for (Node* node : nodes_)
+                        index[node->calculationPoint()->hashKey()] = node;
+                    indexed = true;
+                }
                 auto it = index.find(p.hashKey());
                 f = it != index.end() ? it->second : createNodeAt(p, index);
                 return f;
