@@ -17,7 +17,10 @@
 #include "ult/Violator.h"
 
 #include <functional>
+#include <memory>
 #include <new>
+#include <utility>
+#include <vector>
 
 namespace lotest {
 
@@ -39,10 +42,26 @@ public:
     int updates = 0;
 };
 
-/// A zone that makes plain candidates and test members; it can run out of memory on demand.
+/// A scan judging candidates by a rule of their nodes: false where the rule cannot judge a pair.
+class RuleScan : public lo::CandidateScan {
+public:
+    using Rule = std::function<bool(const lo::Node*, const lo::Node*, double&)>;
+    explicit RuleScan(Rule rule) : rule_(std::move(rule)) {}
+    bool violation(const lo::Node* a, const lo::Node* b, double& value) const override { return rule_(a, b, value); }
+
+private:
+    Rule rule_;
+};
+
+/// A zone that makes plain candidates and test members; it can run out of memory on demand, and
+/// with a scan rule its searches judge candidates through a scan of it.
 class TestZone : public lo::Zone {
 public:
     TestZone* create() const override { return new TestZone(); }
+    std::unique_ptr<lo::CandidateScan> makeCandidateScan(const std::vector<const lo::PhysicalDefinition*>&) const override {
+        return scanRule ? std::make_unique<RuleScan>(scanRule) : nullptr;
+    }
+    RuleScan::Rule scanRule;
     lo::PotentialConnection* createPotentialConnection(lo::Node* a, lo::Node* b) override {
         if (failAfter >= 0 && made++ >= failAfter)
             throw std::bad_alloc();

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <map>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -272,6 +273,65 @@ TEST_F(SearchTest, SearchesOfOneSolutionReuseTheValuesOfTheFirst) {
             EXPECT_EQ(std::get<0>(v), c.listed);
         EXPECT_DOUBLE_EQ(run->search().maxViolation, c.listed / 1000.0);
     }
+}
+
+TEST_F(SearchTest, ARunTheScanCannotJudgeWholeIsJudgedEntryByEntry) {
+    // The scan and the candidate objects agree where the scan judges; the search asks the scan a
+    // run of entries at a time, and a run it cannot judge whole, or whose check throws, is
+    // judged again entry by entry: the scan where it can, the candidate object elsewhere.
+    std::atomic<int> evaluated{0};
+    const auto value = [](const lo::Node* a, const lo::Node* b) {
+        return 0.9 + 0.05 * std::floor(lo::PotentialConnection(const_cast<lo::Node*>(a), const_cast<lo::Node*>(b)).length());
+    };
+    definition->rule = [&](const lo::PotentialConnection& p) {
+        ++evaluated;
+        return value(p.startNode(), p.endNode());
+    };
+    const auto plain = search(1);
+    ASSERT_FALSE(plain.empty());
+    std::map<const lo::Node*, int> index;
+    for (std::size_t k = 0; k < nodes.size(); ++k)
+        index[nodes[k]] = static_cast<int>(k);
+    const lo::PCL& list = solid->pcl();
+    int fromOdd = 0;
+    for (int i = 0; i < list.size(); ++i)
+        fromOdd += index.at(list.startNode(i)) % 2;
+    ASSERT_GT(fromOdd, 0);
+    ASSERT_LT(fromOdd, list.size());
+    const struct {
+        const char* name;
+        bool judgesOdd; ///< whether the scan judges pairs from a node of odd index
+        int evaluations;
+    } cases[] = {{"the scan judges every pair", true, 0}, {"the scan leaves out the odd nodes' pairs", false, fromOdd}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        solid->scanRule = [&](const lo::Node* a, const lo::Node* b, double& v) {
+            if (!c.judgesOdd && index.at(a) % 2 != 0)
+                return false;
+            v = value(a, b);
+            return true;
+        };
+        for (int threads : {1, 3}) {
+            evaluated = 0;
+            EXPECT_EQ(search(threads), plain) << threads << " threads";
+            EXPECT_EQ(evaluated.load(), c.evaluations) << threads << " threads";
+        }
+    }
+    // A throwing check: the failure of the entry last in the list is reported, as without runs.
+    solid->scanRule = [&](const lo::Node* a, const lo::Node* b, double& v) -> bool {
+        if (a == nodes[3] || a == nodes[40])
+            throw std::runtime_error(a == nodes[3] ? "first failure" : "last failure");
+        v = value(a, b);
+        return true;
+    };
+    solid->options().searchThreads = 3;
+    try {
+        solid->updateViolationList();
+        FAIL() << "the failure was not reported";
+    } catch (const kfx::Exception& error) {
+        EXPECT_NE(QString(error.what()).indexOf("last failure"), -1) << error.what();
+    }
+    solid->scanRule = nullptr;
 }
 
 TEST(PotentialConnection, ViolationIsTheLargestDefinitionCheckAndNeverNegative) {

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -88,16 +89,30 @@ TEST(CandidateScan, JudgesEveryWaitingCandidateAsItsCandidateObject) {
             const std::unique_ptr<lo::PotentialConnection> probe = list.makeProbe();
             if (!probe)
                 continue; // every entry has become a member
+            std::vector<double> expected(static_cast<std::size_t>(list.size()), 0.0);
             for (int i = 0; i < list.size(); ++i) {
                 if (!list.isWaiting(i))
                     continue;
                 list.point(*probe, i);
-                const double expected = probe->violation(definitions.data(), definitions.size());
+                expected[static_cast<std::size_t>(i)] = probe->violation(definitions.data(), definitions.size());
                 double value = -1.0;
                 ASSERT_TRUE(scan->violation(list.startNode(i), list.endNode(i), value)) << "entry " << i;
-                ASSERT_EQ(value, expected) << "entry " << i;
+                ASSERT_EQ(value, expected[static_cast<std::size_t>(i)]) << "entry " << i;
                 ++judged;
-                loaded += expected > 0.0 ? 1 : 0;
+                loaded += expected[static_cast<std::size_t>(i)] > 0.0 ? 1 : 0;
+            }
+            // Judged a run at a time, as the search asks: runs that start and end inside one
+            // node's pairs and span the members made (0 for an entry that waits no more).
+            for (const int run : {256, 37, 1}) {
+                std::vector<double> values(static_cast<std::size_t>(run));
+                for (int first = 0; first < list.size(); first += run) {
+                    const int last = std::min(list.size(), first + run);
+                    std::fill(values.begin(), values.end(), -1.0);
+                    ASSERT_TRUE(scan->violations(list, first, last, values.data())) << "run at " << first;
+                    for (int i = first; i < last; ++i)
+                        ASSERT_EQ(values[static_cast<std::size_t>(i - first)], expected[static_cast<std::size_t>(i)])
+                            << "entry " << i << " in a run of " << run;
+                }
             }
         }
         EXPECT_GT(judged, 50);
