@@ -7,7 +7,8 @@
 // benchmarks: it needs the files.
 //   BARRIER_FILE=a.mps,b.mps BARRIER_OPTIONS=base,reg3e-6 BarrierOptionsOfFile
 // BARRIER_CHAINED=1 reduces by the chained elimination. Options (base when none is given):
-//   base        runBarrier as a pass runs it (supernodal from parallelFactorisationRows), one thread
+//   base        runBarrier as a pass runs it (supernodal from parallelFactorisationRows, or from
+//               denseFactorisationRows on dense programs), one thread
 //   mlf, nd     CLP's own factorisation, ordered by minimum local fill or by nested dissection
 //   sn          the supernodal factorisation whatever the size
 //   reg<v>      runBarrier with gamma and delta v (its regularisation argument)
@@ -103,6 +104,7 @@ void runOption(const ClpSimplex& reduced, const std::string& option) {
     } else if (option == "mlf" || option == "nd") {
         BarrierFactorisation own = oneThread;
         own.supernodalRows = INT_MAX;
+        own.denseRows = INT_MAX;
         end = endName(runBarrier(r, 0, option == "nd" ? FillOrdering::NestedDissection : FillOrdering::MinimumLocalFill,
                                  own));
     } else if (option == "sn") {

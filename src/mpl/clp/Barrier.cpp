@@ -91,8 +91,11 @@ public:
     // rows cleared and the pattern itself released. The supernodal factorisation keeps the
     // pattern for its own analysis.
     int order(ClpInterior* model) override {
-        supernodal_ =
-            !doKKT_ && model->numberRows() > 6 && model->numberRows() >= factorisation_.supernodalRows;
+        const int rows = model->numberRows();
+        const bool dense =
+            rows >= factorisation_.denseRows &&
+            static_cast<double>(model->numberColumns()) >= denseColumnsPerRow * static_cast<double>(rows);
+        supernodal_ = !doKKT_ && rows > 6 && (rows >= factorisation_.supernodalRows || dense);
         if (!(nestedDissection_ || supernodal_) || doKKT_ || model->numberRows() <= 6)
             return ClpCholeskyBase::order(model);
         model_ = model;

@@ -51,6 +51,18 @@ constexpr int nestedDissectionRows = 10000;
 /// the first barrier of a Medium footing (1,981 rows) took 0.28-0.36 s against 0.26 s.
 constexpr int parallelFactorisationRows = 3000;
 
+/// Programs of at least this many rows and at least denseColumnsPerRow columns a row get the
+/// supernodal factorisation below parallelFactorisationRows too. Their normal equations are dense
+/// (a frictional layout's reduced program has 6 to 11 columns a row, a clay footing's one or two),
+/// and CLP's own factorisation spent most of the barrier in its dense trailing block: the passes of
+/// the surcharge footing at 1,018 nodes (2,781 rows, 31,572 columns) took 1.35 s each against
+/// 0.64 s on one thread, and its whole solve at phi 20, 30 and 40 degrees 7.8, 6.1 and 8.5 s
+/// against 3.6, 3.9 and 4.8 s on 8 cores, and the heavy footing at 953 nodes 4.1 s against 1.4 s, to
+/// objectives within 1e-10 of each other relatively. From 1,000 rows the heavy footing at 481 nodes and the
+/// 2:1 slope at 494 took 6-22% longer.
+constexpr int denseFactorisationRows = 2000;
+constexpr int denseColumnsPerRow = 4;
+
 /// Programs with at least this many rows also solve with the supernodal factor on several threads
 /// (the same bits as on one). CLP's barrier solves with its factor several times an iteration, and
 /// on a small factor waking the threads costs more than they save: the Fine footing (about 4,000
@@ -75,6 +87,8 @@ struct BarrierFactorisation {
     /// Programs with at least this many rows get the supernodal factorisation on several threads;
     /// it gives the same bits for any number of threads.
     int supernodalRows = parallelFactorisationRows;
+    /// Programs with at least this many rows and denseColumnsPerRow columns a row get it too.
+    int denseRows = denseFactorisationRows;
     /// Threads of the supernodal factorisation; 0 takes one for each core the process may run on.
     int threads = 0;
 };
