@@ -626,6 +626,21 @@ void SupernodalLdl::factorSupernode(int s, Team* team, std::vector<int>& map, st
     }
 }
 
+SupernodalLdl::UpdateRows SupernodalLdl::updateRows(std::int64_t u, int r0, int r1) const {
+    const int d = updateSource_[u];
+    UpdateRows out;
+    out.firstColumn = superStart_[d];
+    out.columns = superStart_[d + 1] - out.firstColumn;
+    out.height = static_cast<int>(rowStart_[d + 1] - rowStart_[d]);
+    out.rows = rowIndex_.data() + rowStart_[d];
+    out.block = values_.data() + blockStart_[d];
+    const int first = static_cast<int>(updateFirst_[u] - rowStart_[d]);
+    const int* end = out.rows + out.height;
+    out.a0 = static_cast<int>(std::lower_bound(out.rows + first, end, r0) - out.rows);
+    out.a1 = static_cast<int>(std::lower_bound(out.rows + out.a0, end, r1) - out.rows);
+    return out;
+}
+
 void SupernodalLdl::gatherColumns(int s, int c0, int c1, const std::vector<int>& map,
                                   std::vector<double>& work) {
     const int f = superStart_[s];
@@ -642,31 +657,21 @@ void SupernodalLdl::gatherColumns(int s, int c0, int c1, const std::vector<int>&
         }
     }
     for (std::int64_t u = updateStart_[s]; u < updateStart_[s + 1]; ++u) {
-        const int d = updateSource_[u];
-        const int fd = superStart_[d];
-        const int sourceColumns = superStart_[d + 1] - fd;
-        const int sourceHeight = static_cast<int>(rowStart_[d + 1] - rowStart_[d]);
-        const int* sourceRows = rowIndex_.data() + rowStart_[d];
-        const double* source = values_.data() + blockStart_[d];
-        const int first = static_cast<int>(updateFirst_[u] - rowStart_[d]);
-        const int a0 = static_cast<int>(
-            std::lower_bound(sourceRows + first, sourceRows + sourceHeight, f + c0) - sourceRows);
-        const int a1 = static_cast<int>(std::lower_bound(sourceRows + a0, sourceRows + sourceHeight, f + c1) -
-                                        sourceRows);
-        // Columns sourceRows[a0..a1) of this supernode less L(rows a.., d) D(d) L(row a, d)'.
-        const std::size_t need = static_cast<std::size_t>(gatherGroup + 1) * sourceColumns;
+        const UpdateRows d = updateRows(u, f + c0, f + c1);
+        // Columns rows[a0..a1) of this supernode less L(rows a.., d) D(d) L(row a, d)'.
+        const std::size_t need = static_cast<std::size_t>(gatherGroup + 1) * d.columns;
         if (work.size() < need)
             work.resize(need);
-        const Source from{source, pivot_.data() + fd, sourceRows, sourceColumns, sourceHeight};
+        const Source from{d.block, pivot_.data() + d.firstColumn, d.rows, d.columns, d.height};
         const Target into{block, map.data(), f, height};
-        int a = a0;
-        for (; a + 4 <= a1; a += 4)
+        int a = d.a0;
+        for (; a + 4 <= d.a1; a += 4)
             subtractUpdate<4>(from, a, into, work.data());
-        if (a + 2 <= a1) {
+        if (a + 2 <= d.a1) {
             subtractUpdate<2>(from, a, into, work.data());
             a += 2;
         }
-        if (a < a1)
+        if (a < d.a1)
             subtractUpdate<1>(from, a, into, work.data());
     }
 }
@@ -812,26 +817,16 @@ void SupernodalLdl::gatherSolve(int s, int r0, int r1, double* y) const {
     // Each entry of y takes the terms of the supernodes below in ascending order, each one's
     // columns in order: the order in which the serial solve scatters them.
     for (std::int64_t u = updateStart_[s]; u < updateStart_[s + 1]; ++u) {
-        const int d = updateSource_[u];
-        const int fd = superStart_[d];
-        const int sourceColumns = superStart_[d + 1] - fd;
-        const int sourceHeight = static_cast<int>(rowStart_[d + 1] - rowStart_[d]);
-        const int* sourceRows = rowIndex_.data() + rowStart_[d];
-        const double* source = values_.data() + blockStart_[d];
-        const int first = static_cast<int>(updateFirst_[u] - rowStart_[d]);
-        const int a0 = static_cast<int>(std::lower_bound(sourceRows + first, sourceRows + sourceHeight, r0) -
-                                        sourceRows);
-        const int a1 =
-            static_cast<int>(std::lower_bound(sourceRows + a0, sourceRows + sourceHeight, r1) - sourceRows);
-        if (a0 == a1)
+        const UpdateRows d = updateRows(u, r0, r1);
+        if (d.a0 == d.a1)
             continue;
-        for (int j = 0; j < sourceColumns; ++j) {
-            const double x = y[fd + j];
+        for (int j = 0; j < d.columns; ++j) {
+            const double x = y[d.firstColumn + j];
             if (x == 0.0)
                 continue;
-            const double* l = source + static_cast<std::int64_t>(j) * sourceHeight;
-            for (int a = a0; a < a1; ++a)
-                y[sourceRows[a]] -= l[a] * x;
+            const double* l = d.block + static_cast<std::int64_t>(j) * d.height;
+            for (int a = d.a0; a < d.a1; ++a)
+                y[d.rows[a]] -= l[a] * x;
         }
     }
 }

@@ -64,6 +64,18 @@ public:
     const std::vector<double>& factorValues() const { return values_; }
 
 private:
+    /// Update u's source supernode as stored, and the range [a0, a1) of its rows (from the update's
+    /// first) that fall in [r0, r1), positions in the factor.
+    struct UpdateRows {
+        int firstColumn;
+        int columns;
+        int height;
+        const int* rows;
+        const double* block;
+        int a0;
+        int a1;
+    };
+    UpdateRows updateRows(std::int64_t u, int r0, int r1) const;
     void factorSupernode(int s, Team* team, std::vector<int>& map, std::vector<double>& work);
     void gatherColumns(int s, int c0, int c1, const std::vector<int>& map, std::vector<double>& work);
     void updatePanel(int s, int p0, int p1, int c0, int c1);

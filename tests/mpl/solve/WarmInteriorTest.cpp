@@ -283,6 +283,24 @@ void loadDegenerate(ClpSimplex& model, int rows, int columns, int support, int d
                       cost.data(), rhs.data(), rhs.data());
 }
 
+/// A degenerate program's shape (loadDegenerate's arguments).
+struct Degenerate {
+    int rows, columns, support, dependent, free;
+    unsigned seed;
+    void load(ClpSimplex& model) const {
+        loadDegenerate(model, rows, columns, support, dependent, free, seed);
+    }
+};
+
+/// The tolerances the degenerate programs are solved to, with the centrality correctors given.
+InteriorSettings tightSettings(int correctors) {
+    InteriorSettings settings;
+    settings.centralityCorrectors = correctors;
+    settings.primalTolerance = settings.dualTolerance = 1e-9;
+    settings.gapTolerance = 1e-10;
+    return settings;
+}
+
 // Near the optimum of such a program the rows left dependent have pivots of about the dual
 // regularisation: with one too small beside the rounding of the largest diagonal (1e-9, with a
 // primal regularisation of 1e-10), the factorisation dropped them as they came (50 to 100
@@ -290,21 +308,14 @@ void loadDegenerate(ClpSimplex& model, int rows, int columns, int support, int d
 // directions left those rows out, and each of these programs, like that footing, stopped short
 // after 10 to 12 iterations with no step that could be taken.
 TEST(WarmInterior, ConvergesOnADegenerateProgramWithFreeColumnsAndNearlyDependentRows) {
-    struct Case {
-        int rows, columns, support, dependent, free;
-        unsigned seed;
-    };
-    for (const Case c :
-         {Case{300, 900, 75, 30, 15, 3}, Case{400, 1200, 100, 40, 20, 4}, Case{600, 1800, 150, 60, 30, 1}})
+    for (const Degenerate c : {Degenerate{300, 900, 75, 30, 15, 3}, Degenerate{400, 1200, 100, 40, 20, 4},
+                               Degenerate{600, 1800, 150, 60, 30, 1}})
         for (const int correctors : {0, passCentralityCorrectors}) {
             SCOPED_TRACE(c.rows);
             SCOPED_TRACE(correctors);
             ClpSimplex model;
-            loadDegenerate(model, c.rows, c.columns, c.support, c.dependent, c.free, c.seed);
-            InteriorSettings settings;
-            settings.centralityCorrectors = correctors;
-            settings.primalTolerance = settings.dualTolerance = 1e-9;
-            settings.gapTolerance = 1e-10;
+            c.load(model);
+            InteriorSettings settings = tightSettings(correctors);
             int dropped = 0;
             settings.watch = [&](const InteriorIteration& i) { dropped = std::max(dropped, i.dropped); };
             SupernodalLdl::Team team(2);
@@ -323,11 +334,8 @@ TEST(WarmInterior, ConvergesOnADegenerateProgramWithFreeColumnsAndNearlyDependen
 // same steps to the bit and end at the same point (programs of several slices of columns, with a
 // factor both of independent subtrees and of separators shared by the threads).
 TEST(WarmInterior, TakesTheSameStepsToTheBitOnOneThreadAndOnFour) {
-    struct Case {
-        int rows, columns, support, dependent, free;
-        unsigned seed;
-    };
-    for (const Case c : {Case{600, 1800, 150, 60, 30, 1}, Case{500, 5000, 120, 40, 20, 2}}) {
+    for (const Degenerate c :
+         {Degenerate{600, 1800, 150, 60, 30, 1}, Degenerate{500, 5000, 120, 40, 20, 2}}) {
         SCOPED_TRACE(c.columns);
         struct Run {
             std::vector<double> mu, gap, x, y, reduced;
@@ -335,11 +343,8 @@ TEST(WarmInterior, TakesTheSameStepsToTheBitOnOneThreadAndOnFour) {
         };
         const auto run = [&](int threads) {
             ClpSimplex model;
-            loadDegenerate(model, c.rows, c.columns, c.support, c.dependent, c.free, c.seed);
-            InteriorSettings settings;
-            settings.centralityCorrectors = passCentralityCorrectors;
-            settings.primalTolerance = settings.dualTolerance = 1e-9;
-            settings.gapTolerance = 1e-10;
+            c.load(model);
+            InteriorSettings settings = tightSettings(passCentralityCorrectors);
             Run r;
             settings.watch = [&](const InteriorIteration& i) {
                 r.mu.push_back(i.mu);
