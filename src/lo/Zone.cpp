@@ -540,17 +540,13 @@ struct PlanePoint {
     double y;
 };
 
-/// Zone::filterDirectionMap for a map whose filled buckets are known (used, ascending), with the
-/// map as its squared distances alone (negative: empty) and the points as numbers: nodeAt gives
-/// each filled bucket's node, xs and ys the nodes' coordinates, pi the map's own node. marked is
-/// the caller's buffer.
-void filterDirectionMapAt(double* squaredDistance, const std::vector<int>& used, const int* nodeAt,
-                          const double* xs, const double* ys, PlanePoint pi, std::vector<int>& marked) {
+/// Of two nearby filled buckets of a node's direction map, the one whose member would pass
+/// through the other bucket's node: each such bucket into marked (the caller's buffer). used holds
+/// the filled buckets, ascending; at(bucket) gives a filled bucket's node, pi is the map's own.
+template <class NodeAt>
+void markPassingThrough(const std::vector<int>& used, const NodeAt& at, PlanePoint pi,
+                        std::vector<int>& marked) {
     marked.clear();
-    const auto at = [&](int bucket) {
-        const int j = nodeAt[bucket];
-        return PlanePoint{xs[j], ys[j]};
-    };
     for (std::size_t k = 0; k + 1 < used.size(); ++k) {
         const int ba = used[k];
         const int bb = used[k + 1];
@@ -573,6 +569,19 @@ void filterDirectionMapAt(double* squaredDistance, const std::vector<int>& used,
                 marked.push_back(q3 > q4 ? ba : bb);
         }
     }
+}
+
+/// Zone::filterDirectionMap for the candidate list's own map: its squared distances alone
+/// (negative: empty), nodeAt each filled bucket's node, xs and ys the nodes' coordinates.
+void filterDirectionMapAt(double* squaredDistance, const std::vector<int>& used, const int* nodeAt,
+                          const double* xs, const double* ys, PlanePoint pi, std::vector<int>& marked) {
+    markPassingThrough(
+        used,
+        [&](int bucket) {
+            const int j = nodeAt[bucket];
+            return PlanePoint{xs[j], ys[j]};
+        },
+        pi, marked);
     for (int b : marked)
         squaredDistance[b] = -1.0;
 }
@@ -594,35 +603,14 @@ void Zone::filterDirectionMap(DirectionMap& map, const geometry::Point& pi, bool
     for (int b = 0; b < static_cast<int>(map.size()); ++b)
         if (map[static_cast<std::size_t>(b)].squaredDistance >= 0.0)
             used.push_back(b);
-    filterDirectionMap(map, used, pi);
-}
-
-void Zone::filterDirectionMap(DirectionMap& map, const std::vector<int>& used, const geometry::Point& pi) {
-    if (used.size() < 2)
-        return;
     std::vector<int> marked;
-    for (std::size_t k = 0; k + 1 < used.size(); ++k) {
-        const int ba = used[k];
-        const int bb = used[k + 1];
-        if (bb - ba >= 10)
-            continue;
-        const DirectionEntry& a = map[static_cast<std::size_t>(ba)];
-        const DirectionEntry& b = map[static_cast<std::size_t>(bb)];
-        int b1, b2, b3, b4;
-        double q1, q2, q3, q4;
-        if (!directionsApart(*a.to, pi, *b.to)) {
-            directionBucket(*a.to, pi, b1, q1);
-            directionBucket(*a.to, *b.to, b2, q2);
-            if (b1 == b2)
-                marked.push_back(q1 > q2 ? ba : bb);
-        }
-        if (!directionsApart(*b.to, *a.to, pi)) {
-            directionBucket(*b.to, *a.to, b3, q3);
-            directionBucket(*b.to, pi, b4, q4);
-            if (b3 == b4)
-                marked.push_back(q3 > q4 ? ba : bb);
-        }
-    }
+    markPassingThrough(
+        used,
+        [&](int bucket) {
+            const geometry::Point& to = *map[static_cast<std::size_t>(bucket)].to;
+            return PlanePoint{to.x(), to.y()};
+        },
+        PlanePoint{pi.x(), pi.y()}, marked);
     for (int b : marked)
         map[static_cast<std::size_t>(b)].squaredDistance = -1.0;
 }
@@ -781,7 +769,8 @@ void Zone::createPotentialConnectionList() {
                     if (w.squaredDistance[b] >= 0.0)
                         w.used.push_back(static_cast<int>(b));
                 }
-            filterDirectionMapAt(w.squaredDistance.data(), w.used, w.nodeAt.data(), xs.data(), ys.data(), {xi, yi}, w.marked);
+            filterDirectionMapAt(w.squaredDistance.data(), w.used, w.nodeAt.data(), xs.data(), ys.data(),
+                                 {xi, yi}, w.marked);
         }
         // Written in place and counted, without a branch per pair (see above).
         found.nearest.resize(static_cast<std::size_t>(c));
@@ -791,7 +780,8 @@ void Zone::createPotentialConnectionList() {
                 (gcdOn && interiorI && interior[static_cast<std::size_t>(j)]))
                 continue;
             const double q = w.squaredOf[static_cast<std::size_t>(j)];
-            const double e = w.squaredDistance[static_cast<std::size_t>(w.bucketOf[static_cast<std::size_t>(j)])];
+            const double e =
+                w.squaredDistance[static_cast<std::size_t>(w.bucketOf[static_cast<std::size_t>(j)])];
             const double nearest = e < 0.0 ? 0.0 : e;
             // Equally near within rounding, whatever the model's size: the squared distances are
             // compared relative to their size.

@@ -190,9 +190,6 @@ public:
     /// Drops, of two nearby directions from the node at pi, the one whose member would pass
     /// through the other direction's node.
     static void filterDirectionMap(DirectionMap& map, const geometry::Point& pi, bool filterLinks);
-    /// The same for a map whose filled buckets are known: used holds them, ascending.
-    static void filterDirectionMap(DirectionMap& map, const std::vector<int>& used,
-                                   const geometry::Point& pi);
     virtual double adjacentDistance();
     /// What the resolution of the zone's region is divided by in its project's layout: the
     /// project's node density; without a layout project, the region's own multiplier.
