@@ -11,9 +11,6 @@ namespace {
 QVariant stored(const char* key, const QVariant& fallback) {
     return kfx::Settings::qSettings().value(kfx::Settings::key(QString::fromLatin1(key)), fallback);
 }
-void store(const char* key, const QVariant& value) {
-    kfx::Settings::qSettings().setValue(kfx::Settings::key(QString::fromLatin1(key)), value);
-}
 
 // Registered before main, like the other layers' settings, so that the level "in2d" finds it.
 [[maybe_unused]] const bool settingsRegistered = (Settings::layerSettings(), true);
@@ -29,7 +26,7 @@ void store(const char* key, const QVariant& value) {
             read##Key();                                                                                     \
         return static_cast<Type>(name##Value.convert());                                                     \
     }                                                                                                        \
-    void Settings::write##Key() { store(#name, QVariant(name())); }
+    void Settings::write##Key() { kfx::Settings::store(QStringLiteral(#name), QVariant(name())); }
 
 IN2D_DEFINE_SETTING(bool, showWaterViewTip, ShowWaterViewTip, true, toBool)
 IN2D_DEFINE_SETTING(bool, waterUserPointIsDot, WaterUserPointIsDot, false, toBool)

@@ -843,7 +843,7 @@ void Zone::createPotentialConnectionList() {
         std::clamp(static_cast<int>(static_cast<long long>(block) * c / std::max(1, options_.pairsPerThread)),
                    1, wanted);
     ult::SolveRun* solve = run();
-    ult::WorkTeam* team = solve && threads > 1 ? solve->team(threads) : nullptr;
+    mpl::WorkTeam* team = solve && threads > 1 ? solve->team(threads) : nullptr;
     std::vector<Scratch> scratch(static_cast<std::size_t>(threads));
     for (Scratch& w : scratch) {
         w.bucketOf.resize(static_cast<std::size_t>(c));
@@ -857,7 +857,7 @@ void Zone::createPotentialConnectionList() {
         int errorAt = c;
         std::string errorText;
         std::mutex errorMutex;
-        ult::forChunks(team, count, 4, threads, [&](int worker, int begin, int end) {
+        mpl::forChunks(team, count, 4, threads, [&](int worker, int begin, int end) {
             for (int k = begin; k < end; ++k) {
                 Found& f = found[static_cast<std::size_t>(k)];
                 f.offered.clear();
@@ -1198,7 +1198,7 @@ void Zone::searchCandidates(double& m, const char* otherError) const {
                     top = out[i];
         }
     };
-    ult::forChunks(solve && threads > 1 ? solve->team(threads) : nullptr, n, chunk, threads, scanChunk);
+    mpl::forChunks(solve && threads > 1 ? solve->team(threads) : nullptr, n, chunk, threads, scanChunk);
     for (const double v : largest)
         best = std::max(best, v);
     if (errorIndex >= 0)

@@ -119,7 +119,7 @@ public:
         int searchThreads = 0;
         /// The search splits into threads only where each gets at least this many candidates:
         /// a share of a smaller list takes less time than waking a thread. The threads are the
-        /// run's team (ult::WorkTeam), which never waits for a thread the system has not run; an
+        /// run's team (mpl::WorkTeam), which never waits for a thread the system has not run; an
         /// OpenMP team, which does, made a Coarse footing's scans take 0.3 s with eight threads
         /// on a busy machine against 0.02 s with one.
         int candidatesPerThread = 2048;

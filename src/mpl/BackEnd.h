@@ -9,6 +9,7 @@ class Feedback;
 namespace mpl {
 
 class Matrix;
+class WorkTeam;
 
 /// How a call to a back end went, kept apart from the status of the problem it solved (which says
 /// what the solver found: optimal, infeasible, unbounded, ...). A call can succeed and find the
@@ -61,6 +62,8 @@ public:
     /// simplex finishes the program (for layouts that may hold no mechanism, whose programs can
     /// leave the barrier standing for its whole budget). Brands without a barrier ignore it.
     virtual void setBarrierStallWatch(bool on) { (void)on; }
+    /// Threads that may help the solves (Matrix::setWorkTeam); brands that share no work ignore it.
+    virtual void setWorkTeam(WorkTeam* team) { (void)team; }
 };
 
 /// Makes the back end of a brand (Brand) for a matrix, which it sets the optimiser text of; null

@@ -183,6 +183,8 @@ struct ClpMatrix::Impl {
     bool carry = false;
     /// A barrier that stands still is stopped short (setBarrierStallWatch).
     bool stallWatch = false;
+    /// Threads that help the solves (setWorkTeam); not owned.
+    WorkTeam* team = nullptr;
     /// The barrier gave up on a program of lastProblem: its later passes go by the simplex.
     bool barrierGaveUp = false;
     /// The elimination the first solve of lastProblem chose, kept for its later solves.
@@ -387,6 +389,7 @@ detail::SolveOptions ClpMatrix::Impl::options(const Changes& changes, const Prob
     options.reduction = problem == lastProblem ? reduction : detail::SolveOptions::Reduction::Choose;
     if (stallWatch)
         options.barrierStallIterations = detail::SolveOptions::stallIterations;
+    options.team = team;
     return options;
 }
 
@@ -483,6 +486,8 @@ int ClpMatrix::recoveryCount() const { return d_->recoveries; }
 void ClpMatrix::carryBasis() { d_->carry = true; }
 
 void ClpMatrix::setBarrierStallWatch(bool on) { d_->stallWatch = on; }
+
+void ClpMatrix::setWorkTeam(WorkTeam* team) { d_->team = team; }
 
 SolveResult ClpMatrix::solve(kfx::Feedback& feedback) {
     Problem* problem = d_->m.currentProblem();

@@ -26,6 +26,7 @@ public:
     int recoveryCount() const override;
     void carryBasis() override;
     void setBarrierStallWatch(bool on) override;
+    void setWorkTeam(WorkTeam* team) override;
 
 private:
     struct Impl;

@@ -285,6 +285,8 @@ void Matrix::createBackEnd(int brand) {
     backEnd_ = makeBackEnd(brand, *this);
     if (backEnd_ && barrierStallWatch_)
         backEnd_->setBarrierStallWatch(true);
+    if (backEnd_ && workTeam_)
+        backEnd_->setWorkTeam(workTeam_);
 }
 
 void Matrix::deleteBackEnd() {
@@ -315,6 +317,12 @@ void Matrix::setBarrierStallWatch(bool on) {
     barrierStallWatch_ = on;
     if (backEnd_)
         backEnd_->setBarrierStallWatch(on);
+}
+
+void Matrix::setWorkTeam(WorkTeam* team) {
+    workTeam_ = team;
+    if (backEnd_)
+        backEnd_->setWorkTeam(team);
 }
 
 void Matrix::reportSolverProblem(const char* routine, int line, int code) {

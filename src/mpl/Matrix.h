@@ -20,6 +20,7 @@ namespace mpl {
 
 class ClpMatrix;
 class MosekMatrix;
+class WorkTeam;
 class Matrix;
 
 /// Solver brands of the back ends.
@@ -155,6 +156,9 @@ public:
     /// from the next solve on, or no longer to; kept across a change of back end.
     void setBarrierStallWatch(bool on);
     bool barrierStallWatch() const { return barrierStallWatch_; }
+    /// Threads that help the back end's solves (BackEnd::setWorkTeam); not owned: whoever gives a
+    /// team gives null before it ends. Kept across a change of back end.
+    void setWorkTeam(WorkTeam* team);
     /// Sets the current problem's status to SolverError; with brand 1 also reports the problem
     /// as an error through the feedback.
     void reportSolverProblem(const char* routine, int line, int code);
@@ -250,6 +254,7 @@ private:
     std::unique_ptr<BackEnd> backEnd_;
     kfx::Feedback* feedback_ = nullptr;
     bool barrierStallWatch_ = false;
+    WorkTeam* workTeam_ = nullptr;
     std::unique_ptr<kfx::Feedback> ownFeedback_;
 };
 

@@ -212,6 +212,8 @@ void MosekMatrix::setBarrierStallWatch(bool on) {
     task_->setSetting(task::Setting::BarrierStallWatch, on ? 1 : 0);
 }
 
+void MosekMatrix::setWorkTeam(WorkTeam* team) { task_->setWorkTeam(team); }
+
 const char* MosekMatrix::solutionStatusName(int status) {
     switch (status) {
     case 0:

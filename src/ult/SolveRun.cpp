@@ -33,19 +33,27 @@ void SolveRun::setFeedback(SolveFeedback* feedback) {
     matrix_->setFeedback(&this->feedback());
 }
 
-WorkTeam* SolveRun::team(int workers) {
+mpl::WorkTeam* SolveRun::team(int workers) {
     if (workers <= 1)
         return nullptr;
     if (!team_ || team_->workers() < workers) {
-        team_.reset();
-        team_ = std::make_unique<WorkTeam>(workers - 1);
+        endTeam();
+        team_ = std::make_unique<mpl::WorkTeam>(workers - 1);
+        // The program's builds share their work with the same threads.
+        matrix_->setWorkTeam(team_.get());
     }
     return team_.get();
+}
+
+void SolveRun::endTeam() {
+    matrix_->setWorkTeam(nullptr);
+    team_.reset();
 }
 
 SolveRun::~SolveRun() {
     // The violators point into the zones' lists and the program; they go first.
     violators_.clear();
+    endTeam();
     matrix_->deleteBackEnd();
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "eng/SolveRun.h"
+#include "mpl/WorkTeam.h"
 #include "ult/Matrix.h"
 #include "ult/SolveFeedback.h"
 #include "ult/Violator.h"
-#include "ult/WorkTeam.h"
 
 #include <memory>
 #include <vector>
@@ -98,13 +98,14 @@ public:
     const SolveOptions& options() const { return options_; }
     void setOptions(const SolveOptions& options) { options_ = options; }
 
-    /// Threads that help the run's loops (the violation search, the build of the candidates):
-    /// a team of at least workers - 1 helpers, made when first asked for and kept until endTeam;
-    /// null for one worker.
-    WorkTeam* team(int workers);
+    /// Threads that help the run's loops (the violation search, the build of the candidates,
+    /// the build of each reduced program, to which the run's matrix gives them): a team of at
+    /// least workers - 1 helpers, made when first asked for and kept until endTeam; null for one
+    /// worker.
+    mpl::WorkTeam* team(int workers);
     /// Ends the team's threads; the solver does at the end of a solve, so that a run kept with
     /// its project holds no sleeping threads.
-    void endTeam() { team_.reset(); }
+    void endTeam();
 
     /// The run behind the base a zone was prepared with: every run given to the zones of this
     /// layer and above is one of these. Null for null.
@@ -121,7 +122,7 @@ private:
     SearchState search_;
     FactorSearch factorSearch_;
     SolveOptions options_;
-    std::unique_ptr<WorkTeam> team_;
+    std::unique_ptr<mpl::WorkTeam> team_;
 };
 
 } // namespace ult

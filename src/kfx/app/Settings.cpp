@@ -1,7 +1,7 @@
 #include "kfx/app/Settings.h"
 
-#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ApplicationServices.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QSettings>
 #include <limits>
@@ -49,9 +49,7 @@ QString toText(const QVariant& value) { return value.toString(); }
 QVariant read(const char* name, const QVariant& fallback) {
     return Settings::qSettings().value(Settings::key(QString::fromLatin1(name)), fallback);
 }
-void write(const char* name, const QVariant& value) {
-    Settings::qSettings().setValue(Settings::key(QString::fromLatin1(name)), value);
-}
+void write(const char* name, const QVariant& value) { Settings::store(QString::fromLatin1(name), value); }
 } // namespace
 
 #define KFX_DEFINE_READ_ONLY_SETTING(Type, key, Key, convert, fallback)                                      \
@@ -169,6 +167,20 @@ void Settings::resetStore() {
 }
 
 QString Settings::key(const QString& name) { return QStringLiteral("/defaultOptions/") + name; }
+
+void Settings::store(const QString& name, const QVariant& value) {
+    QSettings& settings = qSettings();
+    const QString full = key(name);
+    // The store's file holds texts: a value read back from it is one.
+    const QVariant held = settings.value(full);
+    const bool same =
+        held.isValid() && (held.userType() == value.userType()
+                               ? held == value
+                               : held.userType() == QMetaType::QString && value.canConvert<QString>() &&
+                                     held.toString() == value.toString());
+    if (!same)
+        settings.setValue(full, value);
+}
 
 quint32 Settings::storedSeconds(const QDateTime& time) {
     const qint64 seconds = time.isValid() ? time.toSecsSinceEpoch() : -1;

@@ -75,6 +75,10 @@ public:
     static void resetStore();
     /// The full store key of a preference: "/defaultOptions/" followed by its name.
     static QString key(const QString& name);
+    /// Writes a preference (by name) unless the store holds it already, as this value or as the
+    /// text the store would write for it: a preference written again as it was leaves the store
+    /// with nothing to write at the end of the process.
+    static void store(const QString& name, const QVariant& value);
     /// Held while a cached value of any layer's settings is read from the store, set or written,
     /// and while the store is made: the solves of two threads may read a value first at once.
     static std::recursive_mutex& valuesMutex();

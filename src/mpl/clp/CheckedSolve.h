@@ -7,6 +7,10 @@
 
 #include <string>
 
+namespace mpl {
+class WorkTeam;
+}
+
 namespace mpl::detail {
 
 struct KeptInterior;
@@ -162,6 +166,9 @@ struct SolveOptions {
     /// which it replaces (WarmInterior.h); its point is checked, mended and crossed over as a
     /// barrier's is. When that ends short, CLP's barrier runs as without.
     KeptInterior* keptInterior = nullptr;
+    /// Threads that help build the reduced program (ReducedSolve.h); null: the calling thread
+    /// alone. The program is the same to the last bit either way.
+    WorkTeam* team = nullptr;
 };
 
 /// The optimiser a caller asks for.

@@ -1,5 +1,6 @@
 #include "mpl/clp/ReducedSolve.h"
 
+#include "mpl/WorkTeam.h"
 #include "mpl/clp/Barrier.h"
 #include "mpl/clp/Polish.h"
 #include "mpl/clp/SiftedSolve.h"
@@ -140,43 +141,63 @@ namespace {
 /// A column's terms pass through about 90 defining rows on a Coarse footing, each visit reading
 /// the defined column's elements: what a visit needs (the pivot, the defined column's cost and
 /// its other elements, each with the rank of its defining row or the kept row it falls in) is laid
-/// out once per build in the order of the ranks, and the sums are held by rank.
+/// out once per build in the order of the ranks (Layout, read by every worker), and the sums are
+/// held by rank, each worker its own.
 class Substitution {
 public:
-    Substitution(const ClpSimplex& model, const Elimination& e) : e_(e) {
-        const int nRows = model.getNumRows();
-        const Columns a(model);
-        const double* c = model.getObjCoefficients();
-        const std::size_t n = e.order.size();
-        rank_.assign(nRows, -1);
-        for (std::size_t r = 0; r < n; ++r)
-            rank_[e.order[r]] = static_cast<int>(r);
-        pivot_.resize(n);
-        cost_.resize(n);
-        first_.resize(n + 1);
-        first_[0] = 0;
-        for (std::size_t r = 0; r < n; ++r) {
-            const int i = e.order[r];
-            const int v = e.definedColumn[i];
-            pivot_[r] = e.pivot[i];
-            cost_[r] = c[v];
-            for (CoinBigIndex q = a.begin(v); q < a.end(v); ++q) {
-                const int row = a.index[q];
-                if (row == i || a.value[q] == 0.0)
-                    continue;
-                // A later defining row by its rank, a row that stays as -1 - row.
-                target_.push_back(rank_[row] >= 0 ? rank_[row] : -1 - row);
-                coefficient_.push_back(a.value[q]);
+    class Layout {
+    public:
+        Layout(const ClpSimplex& model, const Elimination& e) : e_(e) {
+            const int nRows = model.getNumRows();
+            const Columns a(model);
+            const double* c = model.getObjCoefficients();
+            const std::size_t n = e.order.size();
+            rank_.assign(nRows, -1);
+            for (std::size_t r = 0; r < n; ++r)
+                rank_[e.order[r]] = static_cast<int>(r);
+            pivot_.resize(n);
+            cost_.resize(n);
+            first_.resize(n + 1);
+            first_[0] = 0;
+            for (std::size_t r = 0; r < n; ++r) {
+                const int i = e.order[r];
+                const int v = e.definedColumn[i];
+                pivot_[r] = e.pivot[i];
+                cost_[r] = c[v];
+                for (CoinBigIndex q = a.begin(v); q < a.end(v); ++q) {
+                    const int row = a.index[q];
+                    if (row == i || a.value[q] == 0.0)
+                        continue;
+                    // A later defining row by its rank, a row that stays as -1 - row.
+                    target_.push_back(rank_[row] >= 0 ? rank_[row] : -1 - row);
+                    coefficient_.push_back(a.value[q]);
+                }
+                first_[r + 1] = target_.size();
             }
-            first_[r + 1] = target_.size();
         }
+        /// The rank of row i among the defining rows; -1 for a row that stays.
+        int rankOf(int i) const { return rank_[i]; }
+        std::size_t ranks() const { return pivot_.size(); }
+
+    private:
+        friend class Substitution;
+        const Elimination& e_;
+        std::vector<int> rank_;
+        /// Per rank: the pivot, the defined column's cost and where its other elements begin.
+        std::vector<double> pivot_;
+        std::vector<double> cost_;
+        std::vector<std::size_t> first_;
+        std::vector<int> target_;
+        std::vector<double> coefficient_;
+    };
+
+    explicit Substitution(const Layout& layout) : layout_(layout) {
+        const std::size_t n = layout.ranks();
         sum_.assign(n, 0.0);
         size_.assign(n, 0.0);
         pending_.assign((n + 63) / 64, 0);
         next_ = pending_.size();
     }
-    /// The rank of row i among the defining rows; -1 for a row that stays.
-    int rankOf(int i) const { return rank_[i]; }
     /// Adds a term in the defining row of rank r.
     void add(int r, double term) {
         const auto k = static_cast<std::size_t>(r);
@@ -189,11 +210,12 @@ public:
     /// the cost passed on.
     /// passed, when given, receives each defining row whose sum was taken, in that order.
     template <class Keep> double passOn(Keep&& keep, std::vector<int>* passed = nullptr) {
+        const Layout& l = layout_;
         double cost = 0.0;
         for (int rank; (rank = takeLowest()) >= 0;) {
             const auto r = static_cast<std::size_t>(rank);
             if (passed)
-                passed->push_back(e_.order[r]);
+                passed->push_back(l.e_.order[r]);
             const double total = sum_[r];
             const double size = size_[r];
             sum_[r] = 0.0;
@@ -201,14 +223,14 @@ public:
             if (std::fabs(total) <= 1e-13 * size)
                 continue;
             // Row i defines v = −Σ a_ij x_j / pivot: v's coefficients move onto the column.
-            const double share = -total / pivot_[r];
-            cost += share * cost_[r];
-            for (std::size_t q = first_[r]; q < first_[r + 1]; ++q) {
-                const int target = target_[q];
+            const double share = -total / l.pivot_[r];
+            cost += share * l.cost_[r];
+            for (std::size_t q = l.first_[r]; q < l.first_[r + 1]; ++q) {
+                const int target = l.target_[q];
                 if (target >= 0)
-                    add(target, share * coefficient_[q]);
+                    add(target, share * l.coefficient_[q]);
                 else
-                    keep(-1 - target, share * coefficient_[q]);
+                    keep(-1 - target, share * l.coefficient_[q]);
             }
         }
         return cost;
@@ -226,14 +248,7 @@ private:
         return -1;
     }
 
-    const Elimination& e_;
-    std::vector<int> rank_;
-    /// Per rank: the pivot, the defined column's cost and where its other elements begin.
-    std::vector<double> pivot_;
-    std::vector<double> cost_;
-    std::vector<std::size_t> first_;
-    std::vector<int> target_;
-    std::vector<double> coefficient_;
+    const Layout& layout_;
     std::vector<double> sum_;
     std::vector<double> size_;
     /// The ranks with a sum, one bit each, and the first word that can hold one. A sum passed
@@ -254,21 +269,28 @@ bool sameBits(const double* a, const double* b, std::size_t n) {
 
 /// Which columns of the last build (k) hold for the model and elimination given: per model
 /// column, 1 when its reduced column can be taken over as it stands (ReducedColumns).
-std::vector<char> stillHolding(const ReducedColumns& k, const ClpSimplex& model, const Elimination& e) {
+std::vector<char> stillHolding(const ReducedColumns& k, const ClpSimplex& model, const Elimination& e,
+                               WorkTeam* team) {
     std::vector<char> holds(model.getNumCols(), 0);
     if (k.columns == 0 || k.chained != e.chained || model.getNumRows() < k.rows ||
         model.getNumCols() < k.columns)
         return holds;
     const Columns a(model);
     const double* c = model.getObjCoefficients();
+    // The columns are compared, and later judged, in runs shared among the team's workers.
+    constexpr int run = 512;
+    const int workers = team ? std::clamp(k.columns / (2 * run), 1, team->workers()) : 1;
+    WorkTeam* const helpers = workers > 1 ? team : nullptr;
     std::vector<char> same(k.columns, 0);
-    for (int j = 0; j < k.columns; ++j) {
-        const CoinBigIndex first = k.start[j];
-        const auto n = static_cast<std::size_t>(k.start[j + 1] - first);
-        same[j] = static_cast<std::size_t>(a.lengths[j]) == n && sameBits(c + j, k.cost.data() + j, 1) &&
-                  std::equal(a.index + a.begin(j), a.index + a.end(j), k.index.begin() + first) &&
-                  sameBits(a.value + a.begin(j), k.value.data() + first, n);
-    }
+    forChunks(helpers, k.columns, run, workers, [&](int, int begin, int end) {
+        for (int j = begin; j < end; ++j) {
+            const CoinBigIndex first = k.start[j];
+            const auto n = static_cast<std::size_t>(k.start[j + 1] - first);
+            same[j] = static_cast<std::size_t>(a.lengths[j]) == n && sameBits(c + j, k.cost.data() + j, 1) &&
+                      std::equal(a.index + a.begin(j), a.index + a.end(j), k.index.begin() + first) &&
+                      sameBits(a.value + a.begin(j), k.value.data() + first, n);
+        }
+    });
     // A row holds when it is eliminated, pivoted and left out as it was, and the column it
     // defines is as it was.
     std::vector<char> rowHolds(k.rows, 0);
@@ -283,29 +305,132 @@ std::vector<char> stillHolding(const ReducedColumns& k, const ClpSimplex& model,
     for (std::size_t r = 0; r < e.order.size(); ++r)
         if (const int i = e.order[r]; i < k.rows && rowHolds[i])
             heldRank[i] = static_cast<int>(r);
-    for (int j = 0; j < k.columns; ++j) {
-        // A column defined then had no reduced column.
-        if (!same[j] || e.definingRow[j] >= 0 || k.definingRow[j] >= 0)
-            continue;
-        bool ok = true;
-        // The sums went on in the order their rows were found, which must stand among them.
-        int last = -1;
-        for (CoinBigIndex q = k.passedStart[j]; ok && q < k.passedStart[j + 1]; ++q) {
-            const int rank = heldRank[k.passed[q]];
-            ok = rank > last;
-            last = rank;
+    forChunks(helpers, k.columns, run, workers, [&](int, int begin, int end) {
+        for (int j = begin; j < end; ++j) {
+            // A column defined then had no reduced column.
+            if (!same[j] || e.definingRow[j] >= 0 || k.definingRow[j] >= 0)
+                continue;
+            bool ok = true;
+            // The sums went on in the order their rows were found, which must stand among them.
+            int last = -1;
+            for (CoinBigIndex q = k.passedStart[j]; ok && q < k.passedStart[j + 1]; ++q) {
+                const int rank = heldRank[k.passed[q]];
+                ok = rank > last;
+                last = rank;
+            }
+            for (CoinBigIndex q = k.metStart[j]; ok && q < k.metStart[j + 1]; ++q)
+                ok = rowHolds[k.met[q]];
+            holds[j] = ok;
         }
-        for (CoinBigIndex q = k.metStart[j]; ok && q < k.metStart[j + 1]; ++q)
-            ok = rowHolds[k.met[q]];
-        holds[j] = ok;
-    }
+    });
     return holds;
 }
 
 } // namespace
 
+namespace {
+
+/// What a run of the columns worked out anew yields, column after column: each one's elements
+/// over the reduced rows, its cost and, for the next build, the defining rows it passed sums
+/// through and the rows it met (ReducedColumns).
+struct ColumnShare {
+    /// The columns of a run.
+    static constexpr int columns = 64;
+    std::vector<int> index;
+    std::vector<double> value;
+    std::vector<std::size_t> end;
+    std::vector<double> cost;
+    std::vector<int> passed;
+    std::vector<std::size_t> passedEnd;
+    std::vector<int> met;
+    std::vector<std::size_t> metEnd;
+};
+
+/// Columns worked out anew per helper of the team at least: below that, the wake of a helper
+/// costs about what its share saves.
+constexpr int workedColumnsPerWorker = 128;
+
+/// Works out the reduced columns `worked` (positions in reduced.column) in runs of
+/// ColumnShare::columns, on the team's helpers too when there are enough of them. Each column is
+/// worked alone from the same data, in the same order of terms, whichever worker takes it.
+std::vector<ColumnShare> workColumns(const ClpSimplex& model, const Substitution::Layout& layout,
+                                     const ReducedProgram& reduced, const std::vector<int>& reducedRow,
+                                     const std::vector<int>& worked, bool record, WorkTeam* team) {
+    const int n = static_cast<int>(worked.size());
+    const int runs = (n + ColumnShare::columns - 1) / ColumnShare::columns;
+    std::vector<ColumnShare> shares(static_cast<std::size_t>(runs));
+    const int workers = team ? std::clamp(n / workedColumnsPerWorker, 1, team->workers()) : 1;
+    const Columns a(model);
+    const double* c = model.getObjCoefficients();
+    const int rows = static_cast<int>(reduced.row.size());
+    const int nRows = model.getNumRows();
+    const double elementsPerColumn =
+        static_cast<double>(model.getNumElements()) / std::max(1, model.getNumCols());
+    // Per worker: the sums by rank and by reduced row, and the column that last met each row.
+    struct Scratch {
+        Scratch(const Substitution::Layout& layout, int rows, int metRows)
+            : substitution(layout), column(rows), metBy(metRows, -1) {}
+        Substitution substitution;
+        Accumulator column;
+        std::vector<int> metBy;
+    };
+    std::vector<std::unique_ptr<Scratch>> scratch(static_cast<std::size_t>(workers));
+    forChunks(workers > 1 ? team : nullptr, n, ColumnShare::columns, workers,
+              [&](int worker, int begin, int end) {
+                  std::unique_ptr<Scratch>& own = scratch[static_cast<std::size_t>(worker)];
+                  if (!own)
+                      own = std::make_unique<Scratch>(layout, rows, record ? nRows : 0);
+                  Scratch& s = *own;
+                  ColumnShare& out = shares[static_cast<std::size_t>(begin / ColumnShare::columns)];
+                  const auto count = static_cast<std::size_t>(end - begin);
+                  out.end.reserve(count);
+                  out.cost.reserve(count);
+                  out.index.reserve(
+                      static_cast<std::size_t>(elementsPerColumn * static_cast<double>(count) * 1.5) + 16);
+                  out.value.reserve(out.index.capacity());
+                  if (record) {
+                      out.passedEnd.reserve(count);
+                      out.metEnd.reserve(count);
+                  }
+                  int current = -1;
+                  // A term in a row left out as free goes with it.
+                  const auto keep = [&](int i, double term) {
+                      if (record && s.metBy[i] != current) {
+                          s.metBy[i] = current;
+                          out.met.push_back(i);
+                      }
+                      if (reducedRow[i] >= 0)
+                          s.column.add(reducedRow[i], term);
+                  };
+                  for (int q = begin; q < end; ++q) {
+                      const int j = reduced.column[worked[q]];
+                      current = j;
+                      for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
+                          const int i = a.index[k];
+                          const double aij = a.value[k];
+                          if (aij == 0.0)
+                              continue;
+                          if (const int rank = layout.rankOf(i); rank >= 0)
+                              s.substitution.add(rank, aij);
+                          else
+                              keep(i, aij);
+                      }
+                      out.cost.push_back(c[j] + s.substitution.passOn(keep, record ? &out.passed : nullptr));
+                      s.column.flush(out.index, out.value);
+                      out.end.push_back(out.index.size());
+                      if (record) {
+                          out.passedEnd.push_back(out.passed.size());
+                          out.metEnd.push_back(out.met.size());
+                      }
+                  }
+              });
+    return shares;
+}
+
+} // namespace
+
 void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram& reduced,
-                  ReducedColumns* kept) {
+                  ReducedColumns* kept, WorkTeam* team) {
     const int nRows = model.getNumRows();
     const int nCols = model.getNumCols();
     const Columns a(model);
@@ -326,114 +451,134 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
     const int cols = static_cast<int>(reduced.column.size());
 
     const double* c = model.getObjCoefficients();
-    std::vector<CoinBigIndex> starts{0};
-    starts.reserve(cols + 1);
-    // The reduced program has about as many elements as the model: room for them at once.
-    const auto elements = static_cast<std::size_t>(model.getNumElements());
-    std::vector<int> index;
-    std::vector<double> value;
-    index.reserve(elements);
-    value.reserve(elements);
     std::vector<double> lower(cols), upper(cols), objective(cols);
-    Accumulator column(rows);
-    Substitution substitution(model, e);
+    const Substitution::Layout layout(model, e);
     // What this build keeps for the next one, and which columns of the last it takes over.
-    const std::vector<char> holds = kept ? stillHolding(*kept, model, e) : std::vector<char>();
+    const std::vector<char> holds = kept ? stillHolding(*kept, model, e, team) : std::vector<char>();
+    std::vector<int> worked;
+    worked.reserve(cols);
+    for (int jr = 0; jr < cols; ++jr)
+        if (!kept || !holds[reduced.column[jr]])
+            worked.push_back(jr);
+    const std::vector<ColumnShare> shares =
+        workColumns(model, layout, reduced, reducedRow, worked, kept != nullptr, team);
+    // Where each column's records go: the reduced program's columns in their order and, with
+    // kept, every model column's (empty ones for defined columns), counted first and then filled
+    // in place, shared among the team's workers like the columns themselves.
     ReducedColumns next;
     next.chained = e.chained;
+    std::vector<int> ordinal(cols, -1);
+    std::vector<CoinBigIndex> starts(cols + 1, 0);
     if (kept) {
-        const auto records = static_cast<std::size_t>(nCols) + 1;
-        next.reducedStart.reserve(records);
-        next.reducedCost.reserve(records);
-        next.passedStart.reserve(records);
-        next.metStart.reserve(records);
-        next.start.reserve(records);
-        next.reducedRow.reserve(elements);
-        next.reducedValue.reserve(elements);
-        next.index.reserve(elements);
-        next.value.reserve(elements);
-        // The rows each column passed its sums through and met: about 90 and 4 a column on a
-        // Coarse footing, a list several times the elements; grown push by push they were copied
-        // over and over.
-        next.passed.reserve(kept->passed.size() + kept->passed.size() / 4 + 1024);
-        next.met.reserve(kept->met.size() + kept->met.size() / 4 + 1024);
+        next.reducedStart.assign(nCols + 1, 0);
+        next.reducedCost.assign(nCols, 0.0);
+        next.passedStart.assign(nCols + 1, 0);
+        next.metStart.assign(nCols + 1, 0);
     }
-    std::vector<int>* passed = kept ? &next.passed : nullptr;
-    // The column whose terms are being met, per row (a row is recorded once per column).
-    std::vector<int> metBy(kept ? nRows : 0, -1);
-    int current = -1;
-    // A term in a row left out as free goes with it.
-    const auto keep = [&](int i, double term) {
-        if (kept && metBy[i] != current) {
-            metBy[i] = current;
-            next.met.push_back(i);
-        }
-        if (reducedRow[i] >= 0)
-            column.add(reducedRow[i], term);
-    };
-    // Gives the model columns before j their records (empty ones for defined columns).
-    const auto recordUpTo = [&](int j) {
-        for (auto q = static_cast<int>(next.reducedCost.size()); q < j; ++q) {
-            next.reducedStart.push_back(static_cast<CoinBigIndex>(next.reducedRow.size()));
-            next.reducedCost.push_back(0.0);
-            next.passedStart.push_back(static_cast<CoinBigIndex>(next.passed.size()));
-            next.metStart.push_back(static_cast<CoinBigIndex>(next.met.size()));
-        }
-    };
-    for (int jr = 0; jr < cols; ++jr) {
+    for (int jr = 0, w = 0; jr < cols; ++jr) {
         const int j = reduced.column[jr];
-        const std::size_t first = index.size();
-        double cost = 0.0;
-        if (kept)
-            recordUpTo(j);
+        CoinBigIndex length = 0, passedLength = 0, metLength = 0;
         if (kept && holds[j]) {
-            for (CoinBigIndex q = kept->reducedStart[j]; q < kept->reducedStart[j + 1]; ++q) {
-                index.push_back(reducedRow[kept->reducedRow[q]]);
-                value.push_back(kept->reducedValue[q]);
-            }
-            cost = kept->reducedCost[j];
-            next.passed.insert(next.passed.end(), kept->passed.begin() + kept->passedStart[j],
-                               kept->passed.begin() + kept->passedStart[j + 1]);
-            next.met.insert(next.met.end(), kept->met.begin() + kept->metStart[j],
-                            kept->met.begin() + kept->metStart[j + 1]);
+            length = kept->reducedStart[j + 1] - kept->reducedStart[j];
+            passedLength = kept->passedStart[j + 1] - kept->passedStart[j];
+            metLength = kept->metStart[j + 1] - kept->metStart[j];
             ++next.reused;
         } else {
-            current = j;
-            for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
-                const int i = a.index[k];
-                const double aij = a.value[k];
-                if (aij == 0.0)
-                    continue;
-                if (const int rank = substitution.rankOf(i); rank >= 0)
-                    substitution.add(rank, aij);
-                else
-                    keep(i, aij);
+            ordinal[jr] = w;
+            const ColumnShare& share = shares[w / ColumnShare::columns];
+            const std::size_t k = w % ColumnShare::columns;
+            ++w;
+            length = static_cast<CoinBigIndex>(share.end[k] - (k == 0 ? 0 : share.end[k - 1]));
+            if (kept) {
+                passedLength =
+                    static_cast<CoinBigIndex>(share.passedEnd[k] - (k == 0 ? 0 : share.passedEnd[k - 1]));
+                metLength = static_cast<CoinBigIndex>(share.metEnd[k] - (k == 0 ? 0 : share.metEnd[k - 1]));
             }
-            cost = c[j] + substitution.passOn(keep, passed);
-            column.flush(index, value);
         }
+        starts[jr + 1] = starts[jr] + length;
         if (kept) {
-            for (std::size_t q = first; q < index.size(); ++q) {
-                next.reducedRow.push_back(reduced.row[index[q]]);
-                next.reducedValue.push_back(value[q]);
-            }
-            next.reducedStart.push_back(static_cast<CoinBigIndex>(next.reducedRow.size()));
-            next.reducedCost.push_back(cost);
-            next.passedStart.push_back(static_cast<CoinBigIndex>(next.passed.size()));
-            next.metStart.push_back(static_cast<CoinBigIndex>(next.met.size()));
+            next.reducedStart[j + 1] = length;
+            next.passedStart[j + 1] = passedLength;
+            next.metStart[j + 1] = metLength;
         }
-        starts.push_back(static_cast<CoinBigIndex>(index.size()));
-        lower[jr] = model.getColLower()[j];
-        upper[jr] = model.getColUpper()[j];
-        objective[jr] = cost;
     }
-    if (kept) {
-        recordUpTo(nCols);
+    if (kept)
         for (int j = 0; j < nCols; ++j) {
-            next.index.insert(next.index.end(), a.index + a.begin(j), a.index + a.end(j));
-            next.value.insert(next.value.end(), a.value + a.begin(j), a.value + a.end(j));
-            next.start.push_back(static_cast<CoinBigIndex>(next.index.size()));
+            next.reducedStart[j + 1] += next.reducedStart[j];
+            next.passedStart[j + 1] += next.passedStart[j];
+            next.metStart[j + 1] += next.metStart[j];
         }
+    std::vector<int> index(static_cast<std::size_t>(starts[cols]));
+    std::vector<double> value(index.size());
+    if (kept) {
+        next.reducedRow.resize(static_cast<std::size_t>(next.reducedStart[nCols]));
+        next.reducedValue.resize(next.reducedRow.size());
+        next.passed.resize(static_cast<std::size_t>(next.passedStart[nCols]));
+        next.met.resize(static_cast<std::size_t>(next.metStart[nCols]));
+    }
+    constexpr int placedChunk = 256;
+    const int placers = team ? std::clamp(cols / (2 * placedChunk), 1, team->workers()) : 1;
+    forChunks(placers > 1 ? team : nullptr, cols, placedChunk, placers, [&](int, int begin, int end) {
+        for (int jr = begin; jr < end; ++jr) {
+            const int j = reduced.column[jr];
+            const auto to = static_cast<std::size_t>(starts[jr]);
+            const auto length = static_cast<std::size_t>(starts[jr + 1] - starts[jr]);
+            double cost = 0.0;
+            if (ordinal[jr] < 0) {
+                const auto from = static_cast<std::size_t>(kept->reducedStart[j]);
+                for (std::size_t t = 0; t < length; ++t) {
+                    index[to + t] = reducedRow[kept->reducedRow[from + t]];
+                    value[to + t] = kept->reducedValue[from + t];
+                }
+                cost = kept->reducedCost[j];
+                std::copy(kept->passed.begin() + kept->passedStart[j],
+                          kept->passed.begin() + kept->passedStart[j + 1],
+                          next.passed.begin() + next.passedStart[j]);
+                std::copy(kept->met.begin() + kept->metStart[j], kept->met.begin() + kept->metStart[j + 1],
+                          next.met.begin() + next.metStart[j]);
+            } else {
+                const int w = ordinal[jr];
+                const ColumnShare& share = shares[w / ColumnShare::columns];
+                const std::size_t k = w % ColumnShare::columns;
+                const std::size_t from = k == 0 ? 0 : share.end[k - 1];
+                std::copy_n(share.index.begin() + from, length, index.begin() + to);
+                std::copy_n(share.value.begin() + from, length, value.begin() + to);
+                cost = share.cost[k];
+                if (kept) {
+                    const std::size_t passedFrom = k == 0 ? 0 : share.passedEnd[k - 1];
+                    const std::size_t metFrom = k == 0 ? 0 : share.metEnd[k - 1];
+                    std::copy(share.passed.begin() + passedFrom, share.passed.begin() + share.passedEnd[k],
+                              next.passed.begin() + next.passedStart[j]);
+                    std::copy(share.met.begin() + metFrom, share.met.begin() + share.metEnd[k],
+                              next.met.begin() + next.metStart[j]);
+                }
+            }
+            if (kept) {
+                const auto record = static_cast<std::size_t>(next.reducedStart[j]);
+                for (std::size_t t = 0; t < length; ++t) {
+                    next.reducedRow[record + t] = reduced.row[index[to + t]];
+                    next.reducedValue[record + t] = value[to + t];
+                }
+                next.reducedCost[j] = cost;
+            }
+            lower[jr] = model.getColLower()[j];
+            upper[jr] = model.getColUpper()[j];
+            objective[jr] = cost;
+        }
+    });
+    if (kept) {
+        next.start.resize(static_cast<std::size_t>(nCols) + 1);
+        for (int j = 0; j < nCols; ++j)
+            next.start[j + 1] = next.start[j] + a.lengths[j];
+        next.index.resize(static_cast<std::size_t>(next.start[nCols]));
+        next.value.resize(next.index.size());
+        const int copiers = team ? std::clamp(nCols / (2 * placedChunk), 1, team->workers()) : 1;
+        forChunks(copiers > 1 ? team : nullptr, nCols, placedChunk, copiers, [&](int, int begin, int end) {
+            for (int j = begin; j < end; ++j) {
+                std::copy(a.index + a.begin(j), a.index + a.end(j), next.index.begin() + next.start[j]);
+                std::copy(a.value + a.begin(j), a.value + a.end(j), next.value.begin() + next.start[j]);
+            }
+        });
         next.cost.assign(c, c + nCols);
         next.rows = nRows;
         next.columns = nCols;
@@ -592,19 +737,19 @@ double normalTerms(const ClpSimplex& program) {
 
 ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable,
                                     SolveOptions::Reduction reduction, const SolveOptions* pointOnly,
-                                    ReducedColumns* kept) {
+                                    ReducedColumns* kept, WorkTeam* team) {
     using Reduction = SolveOptions::Reduction;
     ReducedColumns* keptChained = reduction != Reduction::Plain ? kept : nullptr;
     if (chainable && reduction == Reduction::Chained && !pointOnly) {
         ChosenElimination chained{findElimination(model, true), std::make_unique<ReducedProgram>()};
         if (chained.elimination.leavesOut())
-            buildReduced(model, chained.elimination, *chained.reduced, keptChained);
+            buildReduced(model, chained.elimination, *chained.reduced, keptChained, team);
         return chained;
     }
     ChosenElimination plain{findElimination(model), std::make_unique<ReducedProgram>()};
     if (!plain.elimination.leavesOut())
         return plain;
-    buildReduced(model, plain.elimination, *plain.reduced);
+    buildReduced(model, plain.elimination, *plain.reduced, nullptr, team);
     if (!chainable || reduction == Reduction::Plain)
         return plain;
     const ClpSimplex& program = plain.reduced->model;
@@ -617,7 +762,7 @@ ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable,
     ChosenElimination chained{findElimination(model, true), std::make_unique<ReducedProgram>()};
     if (chained.elimination.count == plain.elimination.count)
         return plain;
-    buildReduced(model, chained.elimination, *chained.reduced, keptChained);
+    buildReduced(model, chained.elimination, *chained.reduced, keptChained, team);
     if (normalTerms(chained.reduced->model) < normalTerms(program))
         return chained;
     // The problem goes on plain: what the chained build kept serves nothing.
@@ -666,7 +811,7 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options,
     }
     const bool pointOnly = options.algorithm == Algorithm::Interior && !options.crossover;
     const ChosenElimination chosen =
-        chooseElimination(model, true, options.reduction, pointOnly ? &inner : nullptr, kept);
+        chooseElimination(model, true, options.reduction, pointOnly ? &inner : nullptr, kept, options.team);
     if (!chosen.elimination.leavesOut())
         return solveChecked(model, options);
     const Elimination& e = chosen.elimination;

@@ -100,9 +100,10 @@ struct ReducedColumns {
 
 /// Builds the reduced program; its starting basis is the model's own (when it has one), read
 /// on the columns and rows that stay. With kept, the columns found unchanged there are taken
-/// over, and kept then describes this build.
+/// over, and kept then describes this build. The team's helpers, when given, share the columns
+/// worked out anew; the program is the same to the last bit.
 void buildReduced(const ClpSimplex& model, const Elimination& elimination, ReducedProgram& reduced,
-                  ReducedColumns* kept = nullptr);
+                  ReducedColumns* kept = nullptr, WorkTeam* team = nullptr);
 
 /// Puts the reduced program's solution back into the model: the values of the columns that
 /// stay, those of the eliminated columns from their rows, the row duals (those of the eliminated
@@ -171,10 +172,11 @@ struct ChosenElimination {
 };
 /// kept, when given, serves the chained build unless the plain one is asked for: a plain
 /// elimination passes nothing along chains, and its build costs about what the comparison with
-/// the last one would.
+/// the last one would. The builds share their work with the team's helpers (buildReduced).
 ChosenElimination chooseElimination(const ClpSimplex& model, bool chainable = true,
                                     SolveOptions::Reduction reduction = SolveOptions::Reduction::Choose,
-                                    const SolveOptions* pointOnly = nullptr, ReducedColumns* kept = nullptr);
+                                    const SolveOptions* pointOnly = nullptr, ReducedColumns* kept = nullptr,
+                                    WorkTeam* team = nullptr);
 
 /// solveChecked on the reduced program when the model has eliminable columns, with the answer
 /// put back into the model and checked there again on the whole program. An interior point put

@@ -127,6 +127,8 @@ struct Task::Impl {
     int presolve = 1;
     int carryBasis = 0;
     int barrierStallWatch = 0;
+    /// Threads that help the optimisations (setWorkTeam); not owned.
+    WorkTeam* team = nullptr;
     int recoveries = 0;
 
     bool rowsAdded = false;
@@ -665,6 +667,7 @@ Response Task::optimize() {
                                   d.scaling != 0, d.rows, d.barrierGaveUp || d.carryBasis, d.smallStart);
         options.reduction = d.reduction;
         options.keptInterior = &d.keptInterior;
+        options.team = d.team;
         if (d.barrierStallWatch)
             options.barrierStallIterations = detail::SolveOptions::stallIterations;
         // Rows and columns appended since the last optimisation (also by a problem file written
@@ -686,7 +689,7 @@ Response Task::optimize() {
         d.method.recovered = outcome.recovered;
         d.method.barrierGaveUp = outcome.barrierGaveUp;
         d.method.ownIterations = d.keptInterior.ran ? d.keptInterior.iterations : -1;
-        d.method.ownStart = !d.keptInterior.warm          ? "started cold"
+        d.method.ownStart = !d.keptInterior.warm       ? "started cold"
                             : d.keptInterior.fromLoose ? "started from an early iterate of the last pass"
                                                        : "started from the last pass's iterate";
         if (d.failure)
@@ -820,6 +823,8 @@ void Task::failNext(const std::string& operation, Response response) {
     d_->failOperation = operation;
     d_->failResponse = response;
 }
+
+void Task::setWorkTeam(WorkTeam* team) { d_->team = team; }
 
 void Task::setProgressCallback(std::function<bool()> callback) { d_->progress = std::move(callback); }
 

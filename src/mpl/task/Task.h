@@ -5,6 +5,10 @@
 #include <string>
 #include <vector>
 
+namespace mpl {
+class WorkTeam;
+}
+
 namespace mpl::task {
 
 /// Answer of every task call.
@@ -158,6 +162,11 @@ public:
 
     int numRows() const;
     int numColumns() const;
+
+    /// Threads that help the optimisations with the work they can share (the reduced program's
+    /// columns); not owned, and given again as null before the team ends. None: all of it on the
+    /// calling thread. The answers are the same either way, to the last bit.
+    void setWorkTeam(WorkTeam* team);
 
     /// Called during an optimisation; answering true stops it.
     void setProgressCallback(std::function<bool()> callback);

@@ -117,6 +117,40 @@ TEST_F(SettingsStore, CachedKeysAreReadOnceAndWrittenAtOnce) {
     EXPECT_EQ(other.updateDateY(), 0);
 }
 
+// A preference written again as the store holds it, as a value of this process or as the text
+// read back from the file, leaves nothing to write: each solve writes the unit-weight choice back,
+// and the end of every run wrote the store's file for it. A changed value is written.
+TEST_F(SettingsStore, APreferenceWrittenAsItWasLeavesTheFileUnwritten) {
+    const QString file = kfx::Settings::qSettings().fileName();
+    const auto writtenAgain = [&](const QVariant& value) {
+        kfx::Settings::qSettings().sync();
+        QFile::remove(file);
+        kfx::Settings::store(QStringLiteral("answerShown"), value);
+        kfx::Settings::qSettings().sync();
+        return QFileInfo::exists(file);
+    };
+    kfx::Settings::store(QStringLiteral("answerShown"), 0);
+    EXPECT_FALSE(writtenAgain(0));
+    EXPECT_TRUE(writtenAgain(2));
+    // As the file gives values back: texts.
+    kfx::Settings::qSettings().setValue("/defaultOptions/answerShown", QStringLiteral("2"));
+    EXPECT_FALSE(writtenAgain(2));
+    EXPECT_TRUE(writtenAgain(QStringLiteral("2 ")));
+    EXPECT_FALSE(writtenAgain(QStringLiteral("2 ")));
+    // Through a setter.
+    kfx::Settings::qSettings().setValue("/defaultOptions/isNormalClose", QStringLiteral("false"));
+    kfx::Settings::qSettings().sync();
+    QFile::remove(file);
+    kfx::Settings s;
+    s.setIsNormalClose(false);
+    kfx::Settings::qSettings().sync();
+    EXPECT_FALSE(QFileInfo::exists(file));
+    s.setIsNormalClose(true);
+    kfx::Settings::qSettings().sync();
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_TRUE(kfx::Settings::qSettings().value("/defaultOptions/isNormalClose").toBool());
+}
+
 TEST_F(SettingsStore, DirectKeysTimesAndTheRecentFileLimit) {
     kfx::Settings s;
     s.setFormX(5);

@@ -1,4 +1,5 @@
 #include "mpl/clp/ReducedSolve.h"
+#include "mpl/WorkTeam.h"
 
 #include <gtest/gtest.h>
 
@@ -29,9 +30,11 @@ struct ColumnList {
         upper.push_back(inf);
         cost.push_back(price);
     }
-    void loadInto(ClpSimplex& model, const std::vector<double>& rowLower, const std::vector<double>& rowUpper) const {
-        model.loadProblem(static_cast<int>(cost.size()), static_cast<int>(rowLower.size()), starts.data(), rows.data(),
-                          values.data(), lower.data(), upper.data(), cost.data(), rowLower.data(), rowUpper.data());
+    void loadInto(ClpSimplex& model, const std::vector<double>& rowLower,
+                  const std::vector<double>& rowUpper) const {
+        model.loadProblem(static_cast<int>(cost.size()), static_cast<int>(rowLower.size()), starts.data(),
+                          rows.data(), values.data(), lower.data(), upper.data(), cost.data(),
+                          rowLower.data(), rowUpper.data());
     }
 };
 
@@ -437,10 +440,34 @@ void expectSameBits(const ReducedProgram& a, const ReducedProgram& b, const char
         << step;
 }
 
+/// Whether two builds left the same records for the next one, to the last bit.
+void expectSameRecords(const ReducedColumns& a, const ReducedColumns& b, const char* step) {
+    const auto sameDoubles = [](const std::vector<double>& x, const std::vector<double>& y) {
+        return x.size() == y.size() &&
+               (x.empty() || std::memcmp(x.data(), y.data(), x.size() * sizeof(double)) == 0);
+    };
+    EXPECT_EQ(a.reused, b.reused) << step;
+    EXPECT_EQ(a.start, b.start) << step;
+    EXPECT_EQ(a.index, b.index) << step;
+    EXPECT_TRUE(sameDoubles(a.value, b.value)) << step;
+    EXPECT_TRUE(sameDoubles(a.cost, b.cost)) << step;
+    EXPECT_EQ(a.reducedStart, b.reducedStart) << step;
+    EXPECT_EQ(a.reducedRow, b.reducedRow) << step;
+    EXPECT_TRUE(sameDoubles(a.reducedValue, b.reducedValue)) << step;
+    EXPECT_TRUE(sameDoubles(a.reducedCost, b.reducedCost)) << step;
+    EXPECT_EQ(a.passedStart, b.passedStart) << step;
+    EXPECT_EQ(a.passed, b.passed) << step;
+    EXPECT_EQ(a.metStart, b.metStart) << step;
+    EXPECT_EQ(a.met, b.met) << step;
+}
+
 // A pass's reduced program takes over the columns of the last one that cannot have changed, and
 // is the one built from scratch to the last bit after every kind of change: members appended,
 // an element of a column that was there changed, a defining row's pivot changed, a row that
-// stayed left out, a row that defined a column no longer doing so.
+// stayed left out, a row that defined a column no longer doing so. At 300 times the size a team's
+// helpers share the columns worked out anew, the comparison with the last build and the placing
+// of the records: the programs and the records for the next build are those of the calling thread
+// alone, to the last bit.
 TEST(ReducedSolve, ColumnsOfTheLastReducedProgramAreTakenOverOnlyWhereNothingTheyReachedChanged) {
     struct Step {
         const char* name;
@@ -459,23 +486,36 @@ TEST(ReducedSolve, ColumnsOfTheLastReducedProgramAreTakenOverOnlyWhereNothingThe
         {"row 3 without bounds", 4, [](ClpSimplex& m) { m.setRowBounds(3, -inf, inf); }, -1},
         {"block 1's jump no longer defined", 4, [](ClpSimplex& m) { m.setRowBounds(6, 0.5, 0.5); }, -1},
     };
-    ReducedColumns kept;
-    for (const Step& step : steps) {
-        ClpSimplex model;
-        loadChainBlocks(model, step.blocks);
-        step.change(model);
-        const Elimination e = findElimination(model, true);
-        ReducedProgram fresh;
-        buildReduced(model, e, fresh);
-        ReducedProgram again;
-        buildReduced(model, e, again, &kept);
-        expectSameBits(fresh, again, step.name);
-        const int stay = again.model.getNumCols();
-        if (step.reused >= 0) {
-            EXPECT_EQ(kept.reused, step.reused) << step.name;
-        } else {
-            EXPECT_GT(kept.reused, 0) << step.name;
-            EXPECT_LT(kept.reused, stay) << step.name;
+    WorkTeam team(3);
+    for (const int scale : {1, 300}) {
+        WorkTeam* const helpers = scale > 1 ? &team : nullptr;
+        ReducedColumns kept;
+        ReducedColumns keptAlone;
+        for (const Step& step : steps) {
+            ClpSimplex model;
+            loadChainBlocks(model, step.blocks * scale);
+            step.change(model);
+            const Elimination e = findElimination(model, true);
+            ReducedProgram fresh;
+            buildReduced(model, e, fresh);
+            ReducedProgram again;
+            buildReduced(model, e, again, &kept, helpers);
+            expectSameBits(fresh, again, step.name);
+            ReducedProgram shared;
+            buildReduced(model, e, shared, nullptr, helpers);
+            expectSameBits(fresh, shared, step.name);
+            if (helpers) {
+                ReducedProgram alone;
+                buildReduced(model, e, alone, &keptAlone);
+                expectSameRecords(kept, keptAlone, step.name);
+            }
+            const int stay = again.model.getNumCols();
+            if (step.reused >= 0) {
+                EXPECT_EQ(kept.reused, step.reused * scale) << step.name;
+            } else {
+                EXPECT_GT(kept.reused, 0) << step.name;
+                EXPECT_LT(kept.reused, stay) << step.name;
+            }
         }
     }
 }

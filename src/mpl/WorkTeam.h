@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-namespace ult {
+namespace mpl {
 
 /// Threads that help the calling thread through a loop when the machine has a processor for them.
 /// The caller works through the loop's chunks itself and never waits for a helper that has not
@@ -58,4 +58,4 @@ private:
 void forChunks(WorkTeam* team, int n, int chunk, int workers,
                const std::function<void(int worker, int begin, int end)>& body);
 
-} // namespace ult
+} // namespace mpl

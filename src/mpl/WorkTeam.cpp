@@ -1,10 +1,10 @@
-#include "ult/WorkTeam.h"
+#include "mpl/WorkTeam.h"
 
 #include <algorithm>
 #include <atomic>
 #include <exception>
 
-namespace ult {
+namespace mpl {
 
 /// One loop: its items, the next chunk to take and how many items are done. A helper that wakes
 /// late holds the loop only to find no chunk left; the body is reached only through a chunk taken,
@@ -118,4 +118,4 @@ void forChunks(WorkTeam* team, int n, int chunk, int workers,
         body(0, begin, std::min(n, begin + step));
 }
 
-} // namespace ult
+} // namespace mpl

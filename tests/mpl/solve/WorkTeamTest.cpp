@@ -1,4 +1,4 @@
-#include "ult/WorkTeam.h"
+#include "mpl/WorkTeam.h"
 
 #include <gtest/gtest.h>
 
@@ -23,13 +23,13 @@ TEST(WorkTeam, EveryItemIsDoneOnceByAWorkerAskedFor) {
             SCOPED_TRACE(testing::Message()
                          << (withTeam ? "team of " : "no team, ") << c.helpers << " helpers, " << c.n
                          << " items in chunks of " << c.chunk << ", " << c.workers << " workers");
-            ult::WorkTeam team(c.helpers);
+            mpl::WorkTeam team(c.helpers);
             EXPECT_EQ(team.workers(), std::max(0, c.helpers) + 1);
             for (int round = 0; round < 20; ++round) {
                 std::vector<std::atomic<int>> done(static_cast<std::size_t>(c.n));
                 std::atomic<bool> badChunk{false}, badWorker{false};
                 const int allowed = withTeam ? std::min(c.workers, team.workers()) : 1;
-                ult::forChunks(withTeam ? &team : nullptr, c.n, c.chunk, c.workers,
+                mpl::forChunks(withTeam ? &team : nullptr, c.n, c.chunk, c.workers,
                                [&](int worker, int begin, int end) {
                                    if (worker < 0 || worker >= allowed)
                                        badWorker = true;
@@ -51,7 +51,7 @@ TEST(WorkTeam, EveryItemIsDoneOnceByAWorkerAskedFor) {
 // A chunk that throws ends the loop with its exception once the chunks under way are done, and the
 // team runs the next loop whole.
 TEST(WorkTeam, AnExceptionOfAChunkReachesTheCallerAndTheTeamGoesOn) {
-    ult::WorkTeam team(3);
+    mpl::WorkTeam team(3);
     std::atomic<int> running{0};
     std::atomic<bool> overlapAfterReturn{false};
     try {
