@@ -344,6 +344,14 @@ struct ColumnShare {
     std::vector<std::size_t> passedEnd;
     std::vector<int> met;
     std::vector<std::size_t> metEnd;
+    /// Where column k of the run begins in a list with these ends.
+    static std::size_t begin(const std::vector<std::size_t>& ends, std::size_t k) {
+        return k == 0 ? 0 : ends[k - 1];
+    }
+    /// Column k's length in a list with these ends.
+    static CoinBigIndex length(const std::vector<std::size_t>& ends, std::size_t k) {
+        return static_cast<CoinBigIndex>(ends[k] - begin(ends, k));
+    }
 };
 
 /// Columns worked out anew per helper of the team at least: below that, the wake of a helper
@@ -488,11 +496,10 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
             const ColumnShare& share = shares[w / ColumnShare::columns];
             const std::size_t k = w % ColumnShare::columns;
             ++w;
-            length = static_cast<CoinBigIndex>(share.end[k] - (k == 0 ? 0 : share.end[k - 1]));
+            length = ColumnShare::length(share.end, k);
             if (kept) {
-                passedLength =
-                    static_cast<CoinBigIndex>(share.passedEnd[k] - (k == 0 ? 0 : share.passedEnd[k - 1]));
-                metLength = static_cast<CoinBigIndex>(share.metEnd[k] - (k == 0 ? 0 : share.metEnd[k - 1]));
+                passedLength = ColumnShare::length(share.passedEnd, k);
+                metLength = ColumnShare::length(share.metEnd, k);
             }
         }
         starts[jr + 1] = starts[jr] + length;
@@ -540,13 +547,13 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
                 const int w = ordinal[jr];
                 const ColumnShare& share = shares[w / ColumnShare::columns];
                 const std::size_t k = w % ColumnShare::columns;
-                const std::size_t from = k == 0 ? 0 : share.end[k - 1];
+                const std::size_t from = ColumnShare::begin(share.end, k);
                 std::copy_n(share.index.begin() + from, length, index.begin() + to);
                 std::copy_n(share.value.begin() + from, length, value.begin() + to);
                 cost = share.cost[k];
                 if (kept) {
-                    const std::size_t passedFrom = k == 0 ? 0 : share.passedEnd[k - 1];
-                    const std::size_t metFrom = k == 0 ? 0 : share.metEnd[k - 1];
+                    const std::size_t passedFrom = ColumnShare::begin(share.passedEnd, k);
+                    const std::size_t metFrom = ColumnShare::begin(share.metEnd, k);
                     std::copy(share.passed.begin() + passedFrom, share.passed.begin() + share.passedEnd[k],
                               next.passed.begin() + next.passedStart[j]);
                     std::copy(share.met.begin() + metFrom, share.met.begin() + share.metEnd[k],
