@@ -267,6 +267,13 @@ bool sameBits(const double* a, const double* b, std::size_t n) {
     return n == 0 || std::memcmp(a, b, n * sizeof(double)) == 0;
 }
 
+/// The workers a loop over `items` takes on the team, with at least `perWorker` items each (the
+/// calling thread alone without a team): with fewer, the wake of a helper costs about what its
+/// share saves.
+int workersFor(const WorkTeam* team, int items, int perWorker) {
+    return team ? std::clamp(items / perWorker, 1, team->workers()) : 1;
+}
+
 /// Which columns of the last build (k) hold for the model and elimination given: per model
 /// column, 1 when its reduced column can be taken over as it stands (ReducedColumns).
 std::vector<char> stillHolding(const ReducedColumns& k, const ClpSimplex& model, const Elimination& e,
@@ -279,10 +286,9 @@ std::vector<char> stillHolding(const ReducedColumns& k, const ClpSimplex& model,
     const double* c = model.getObjCoefficients();
     // The columns are compared, and later judged, in runs shared among the team's workers.
     constexpr int run = 512;
-    const int workers = team ? std::clamp(k.columns / (2 * run), 1, team->workers()) : 1;
-    WorkTeam* const helpers = workers > 1 ? team : nullptr;
+    const int workers = workersFor(team, k.columns, 2 * run);
     std::vector<char> same(k.columns, 0);
-    forChunks(helpers, k.columns, run, workers, [&](int, int begin, int end) {
+    forChunks(team, k.columns, run, workers, [&](int, int begin, int end) {
         for (int j = begin; j < end; ++j) {
             const CoinBigIndex first = k.start[j];
             const auto n = static_cast<std::size_t>(k.start[j + 1] - first);
@@ -305,7 +311,7 @@ std::vector<char> stillHolding(const ReducedColumns& k, const ClpSimplex& model,
     for (std::size_t r = 0; r < e.order.size(); ++r)
         if (const int i = e.order[r]; i < k.rows && rowHolds[i])
             heldRank[i] = static_cast<int>(r);
-    forChunks(helpers, k.columns, run, workers, [&](int, int begin, int end) {
+    forChunks(team, k.columns, run, workers, [&](int, int begin, int end) {
         for (int j = begin; j < end; ++j) {
             // A column defined then had no reduced column.
             if (!same[j] || e.definingRow[j] >= 0 || k.definingRow[j] >= 0)
@@ -325,10 +331,6 @@ std::vector<char> stillHolding(const ReducedColumns& k, const ClpSimplex& model,
     });
     return holds;
 }
-
-} // namespace
-
-namespace {
 
 /// What a run of the columns worked out anew yields, column after column: each one's elements
 /// over the reduced rows, its cost and, for the next build, the defining rows it passed sums
@@ -354,8 +356,7 @@ struct ColumnShare {
     }
 };
 
-/// Columns worked out anew per helper of the team at least: below that, the wake of a helper
-/// costs about what its share saves.
+/// Columns worked out anew per worker of the team at least.
 constexpr int workedColumnsPerWorker = 128;
 
 /// Works out the reduced columns `worked` (positions in reduced.column) in runs of
@@ -367,7 +368,7 @@ std::vector<ColumnShare> workColumns(const ClpSimplex& model, const Substitution
     const int n = static_cast<int>(worked.size());
     const int runs = (n + ColumnShare::columns - 1) / ColumnShare::columns;
     std::vector<ColumnShare> shares(static_cast<std::size_t>(runs));
-    const int workers = team ? std::clamp(n / workedColumnsPerWorker, 1, team->workers()) : 1;
+    const int workers = workersFor(team, n, workedColumnsPerWorker);
     const Columns a(model);
     const double* c = model.getObjCoefficients();
     const int rows = static_cast<int>(reduced.row.size());
@@ -383,55 +384,54 @@ std::vector<ColumnShare> workColumns(const ClpSimplex& model, const Substitution
         std::vector<int> metBy;
     };
     std::vector<std::unique_ptr<Scratch>> scratch(static_cast<std::size_t>(workers));
-    forChunks(workers > 1 ? team : nullptr, n, ColumnShare::columns, workers,
-              [&](int worker, int begin, int end) {
-                  std::unique_ptr<Scratch>& own = scratch[static_cast<std::size_t>(worker)];
-                  if (!own)
-                      own = std::make_unique<Scratch>(layout, rows, record ? nRows : 0);
-                  Scratch& s = *own;
-                  ColumnShare& out = shares[static_cast<std::size_t>(begin / ColumnShare::columns)];
-                  const auto count = static_cast<std::size_t>(end - begin);
-                  out.end.reserve(count);
-                  out.cost.reserve(count);
-                  out.index.reserve(
-                      static_cast<std::size_t>(elementsPerColumn * static_cast<double>(count) * 1.5) + 16);
-                  out.value.reserve(out.index.capacity());
-                  if (record) {
-                      out.passedEnd.reserve(count);
-                      out.metEnd.reserve(count);
-                  }
-                  int current = -1;
-                  // A term in a row left out as free goes with it.
-                  const auto keep = [&](int i, double term) {
-                      if (record && s.metBy[i] != current) {
-                          s.metBy[i] = current;
-                          out.met.push_back(i);
-                      }
-                      if (reducedRow[i] >= 0)
-                          s.column.add(reducedRow[i], term);
-                  };
-                  for (int q = begin; q < end; ++q) {
-                      const int j = reduced.column[worked[q]];
-                      current = j;
-                      for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
-                          const int i = a.index[k];
-                          const double aij = a.value[k];
-                          if (aij == 0.0)
-                              continue;
-                          if (const int rank = layout.rankOf(i); rank >= 0)
-                              s.substitution.add(rank, aij);
-                          else
-                              keep(i, aij);
-                      }
-                      out.cost.push_back(c[j] + s.substitution.passOn(keep, record ? &out.passed : nullptr));
-                      s.column.flush(out.index, out.value);
-                      out.end.push_back(out.index.size());
-                      if (record) {
-                          out.passedEnd.push_back(out.passed.size());
-                          out.metEnd.push_back(out.met.size());
-                      }
-                  }
-              });
+    forChunks(team, n, ColumnShare::columns, workers, [&](int worker, int begin, int end) {
+        std::unique_ptr<Scratch>& own = scratch[static_cast<std::size_t>(worker)];
+        if (!own)
+            own = std::make_unique<Scratch>(layout, rows, record ? nRows : 0);
+        Scratch& s = *own;
+        ColumnShare& out = shares[static_cast<std::size_t>(begin / ColumnShare::columns)];
+        const auto count = static_cast<std::size_t>(end - begin);
+        out.end.reserve(count);
+        out.cost.reserve(count);
+        out.index.reserve(static_cast<std::size_t>(elementsPerColumn * static_cast<double>(count) * 1.5) +
+                          16);
+        out.value.reserve(out.index.capacity());
+        if (record) {
+            out.passedEnd.reserve(count);
+            out.metEnd.reserve(count);
+        }
+        int current = -1;
+        // A term in a row left out as free goes with it.
+        const auto keep = [&](int i, double term) {
+            if (record && s.metBy[i] != current) {
+                s.metBy[i] = current;
+                out.met.push_back(i);
+            }
+            if (reducedRow[i] >= 0)
+                s.column.add(reducedRow[i], term);
+        };
+        for (int q = begin; q < end; ++q) {
+            const int j = reduced.column[worked[q]];
+            current = j;
+            for (CoinBigIndex k = a.begin(j); k < a.end(j); ++k) {
+                const int i = a.index[k];
+                const double aij = a.value[k];
+                if (aij == 0.0)
+                    continue;
+                if (const int rank = layout.rankOf(i); rank >= 0)
+                    s.substitution.add(rank, aij);
+                else
+                    keep(i, aij);
+            }
+            out.cost.push_back(c[j] + s.substitution.passOn(keep, record ? &out.passed : nullptr));
+            s.column.flush(out.index, out.value);
+            out.end.push_back(out.index.size());
+            if (record) {
+                out.passedEnd.push_back(out.passed.size());
+                out.metEnd.push_back(out.met.size());
+            }
+        }
+    });
     return shares;
 }
 
@@ -524,8 +524,7 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
         next.met.resize(static_cast<std::size_t>(next.metStart[nCols]));
     }
     constexpr int placedChunk = 256;
-    const int placers = team ? std::clamp(cols / (2 * placedChunk), 1, team->workers()) : 1;
-    forChunks(placers > 1 ? team : nullptr, cols, placedChunk, placers, [&](int, int begin, int end) {
+    forChunks(team, cols, placedChunk, workersFor(team, cols, 2 * placedChunk), [&](int, int begin, int end) {
         for (int jr = begin; jr < end; ++jr) {
             const int j = reduced.column[jr];
             const auto to = static_cast<std::size_t>(starts[jr]);
@@ -579,13 +578,13 @@ void buildReduced(const ClpSimplex& model, const Elimination& e, ReducedProgram&
             next.start[j + 1] = next.start[j] + a.lengths[j];
         next.index.resize(static_cast<std::size_t>(next.start[nCols]));
         next.value.resize(next.index.size());
-        const int copiers = team ? std::clamp(nCols / (2 * placedChunk), 1, team->workers()) : 1;
-        forChunks(copiers > 1 ? team : nullptr, nCols, placedChunk, copiers, [&](int, int begin, int end) {
-            for (int j = begin; j < end; ++j) {
-                std::copy(a.index + a.begin(j), a.index + a.end(j), next.index.begin() + next.start[j]);
-                std::copy(a.value + a.begin(j), a.value + a.end(j), next.value.begin() + next.start[j]);
-            }
-        });
+        forChunks(
+            team, nCols, placedChunk, workersFor(team, nCols, 2 * placedChunk), [&](int, int begin, int end) {
+                for (int j = begin; j < end; ++j) {
+                    std::copy(a.index + a.begin(j), a.index + a.end(j), next.index.begin() + next.start[j]);
+                    std::copy(a.value + a.begin(j), a.value + a.end(j), next.value.begin() + next.start[j]);
+                }
+            });
         next.cost.assign(c, c + nCols);
         next.rows = nRows;
         next.columns = nCols;
