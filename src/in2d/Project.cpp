@@ -194,6 +194,11 @@ void Project::describeEditorAttributes(kfx::AttributeSet& lists) {
         row->setDynamic(true);
         lists.dynamicPE.push_back(row);
     };
+    // The editor shows a row that has a parent group only among that group's sub-attributes.
+    const auto under = [](kfx::PEAttrib* group, kfx::PEAttrib* row) {
+        row->setParentGroup(group);
+        group->add(row);
+    };
 
     auto* details =
         new Group("Project Details", "2",
@@ -225,7 +230,7 @@ void Project::describeEditorAttributes(kfx::AttributeSet& lists) {
     };
     for (const auto& row : rows) {
         auto* attribute = new TextRow(row.get, row.set, row.name, row.sort, row.tip);
-        attribute->setParentGroup(details);
+        under(details, attribute);
         lists.pe.push_back(attribute);
     }
 
@@ -244,7 +249,7 @@ void Project::describeEditorAttributes(kfx::AttributeSet& lists) {
     auto* table = new Group("Water Table", "4b",
                             "Define properties for the <a href=\"sec:waterRegime\">water table</a> (or "
                             "<i>r<sub>u</sub></i>  reference surface), if defined.");
-    table->setParentGroup(water);
+    under(water, table);
     lists.pe.push_back(table);
     auto* useRu =
         new kfx::PEAttribute<Project, bool>(&Project::useRuCoefficient, &Project::setUseRuCoefficient,
@@ -267,19 +272,19 @@ void Project::describeEditorAttributes(kfx::AttributeSet& lists) {
         "drawn "
         "coincident with the soil surface.");
     for (kfx::PEAttrib* row : std::initializer_list<kfx::PEAttrib*>{useRu, average, ru}) {
-        row->setParentGroup(table);
+        under(table, row);
         lists.pe.push_back(row);
     }
     auto* local =
         new Group("Local Water Regimes", "4c",
                   "Display where <a href=\"sec:waterForSolids\">local water regimes</a> are applied.");
-    local->setParentGroup(water);
+    under(water, local);
     lists.pe.push_back(local);
     auto* applied = new kfx::PEAttributeReadOnly<Project, QString>(&Project::waterRegimeSolidsText,
                                                                    "Applied to", QString(),
                                                                    "Lists where local water regimes are "
                                                                    "applied.");
-    applied->setParentGroup(local);
+    under(local, applied);
     lists.pe.push_back(applied);
     auto* datum = new kfx::PEAttribute<Project, double>(
         &Project::waterDatum, &Project::setWaterDatum, "Water Potential Datum (#L)", "4d",
@@ -287,7 +292,7 @@ void Project::describeEditorAttributes(kfx::AttributeSet& lists) {
         "as the "
         "reference datum for water regime models involving water potentials. Default is 0.0",
         0);
-    datum->setParentGroup(water);
+    under(water, datum);
     dynamic(datum);
 
     const QStringList longTerm = texts(longTermTypes());
@@ -338,7 +343,7 @@ void Project::describeEditorAttributes(kfx::AttributeSet& lists) {
             "Note: when in 'Factor strength(s)' mode this value may be overridden."),
     };
     for (kfx::PEAttrib* row : seismicRows) {
-        row->setParentGroup(seismic);
+        under(seismic, row);
         dynamic(row);
     }
 }

@@ -7,10 +7,11 @@
 #include "eng/FreeLoad.h"
 #include "eng/LoadInfo.h"
 #include "eng/Zone.h"
+#include "in2d/Project.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/ShownProject.h"
-#include "kfxcore/String.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/String.h"
 #include "ovk/ListItem.h"
 #include "ovk/ListModel.h"
 #include "ovk/PropertyEditor.h"
@@ -426,6 +427,44 @@ TEST_F(LoadProperties, ALineLoadIsSelectedEditedInTheUsersLocaleAndDeleted) {
     ASSERT_NE(back, nullptr) << "Undo brings the line load back";
     EXPECT_EQ(back->x2(), 23.25);
     EXPECT_EQ(back->fzDownward(), 12.5);
+}
+
+// The project's groups "Project Details", "Water Table" (under "Water") and "Seismic Actions" were
+// greyed rows with nothing under them: their rows named the group but were never added to it, so
+// a base acceleration could only be set from the command line.
+TEST_F(LoadProperties, RegressionTheProjectsGroupsOpenOnTheirRowsAndAnAccelerationIsTyped) {
+    openSlope();
+    kfx::shownSelection().clear();
+    kfx::shownSelection().hasChanged();
+    QApplication::processEvents();
+    const struct {
+        QStringList group;
+        QStringList rows;
+    } groups[] = {
+        {{"Project Details"},
+         {"Reference Number", "Location", "Map Reference", "Engineer", "Organization", "Comments", "Tags"}},
+        {{"Water", "Water Table"},
+         {"Use r<sub>u</sub> Coefficient",
+          QStringLiteral("Av. Fill Unit Weight (%1)").arg(kfx::Units::currentLabel(4)),
+          "r<sub>u</sub> Coefficient"}},
+        {{"Seismic Actions"},
+         {"Horizontal Accel. k<sub>h</sub> (g)", "Adequacy (on k<sub>h</sub>)",
+          "Vertical Accel. k<sub>v</sub> (g)", "Adequacy (on k<sub>v</sub>)"}},
+    };
+    for (const auto& [group, rows] : groups) {
+        const QModelIndex at = row(group);
+        ASSERT_TRUE(at.isValid()) << group.join('/').toStdString() << " in "
+                                  << names().join('|').toStdString();
+        EXPECT_EQ(names(at), rows) << group.join('/').toStdString();
+    }
+
+    auto* plane = dynamic_cast<in2d::Project*>(project());
+    ASSERT_NE(plane, nullptr);
+    const QModelIndex kh = row({"Seismic Actions", "Horizontal Accel. k<sub>h</sub> (g)"});
+    ASSERT_TRUE(kh.isValid());
+    type(kh, "0.1");
+    EXPECT_EQ(plane->seismicHorizAccel(), 0.1);
+    EXPECT_TRUE(plane->isModified());
 }
 
 } // namespace
