@@ -1,24 +1,27 @@
-#include "kfx/app/ShownProject.h"
 #include "ovk/GeometryEditor.h"
+#include "kfx/app/ShownProject.h"
 
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Diagnostic.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/model/BaseRegion.h"
 #include "kfx/model/Region.h"
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/ConstructionLine.h"
+#include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Shape.h"
+#include "kfxcore/Diagnostic.h"
 #include "ovk/Form.h"
 #include "ovk/FormViewer.h"
 
 #include <QHeaderView>
 #include <QPushButton>
 #include <QSplitter>
+
+#include <algorithm>
 
 namespace ovk {
 
@@ -289,6 +292,13 @@ bool GeometryEditor::applyEdits(kfx::Shape* shape) {
     Form* form = geometryEditorForm();
     if (accepted && !moved.empty()) {
         kfx::DefaultAction::end(action);
+        // A vertex is shared by every line drawn to it: moving it moves those lines too, which the
+        // user did not edit and may not see.
+        const QStringList sharing = manager ? sharingLines(shape, moved, *manager) : QStringList();
+        if (!sharing.isEmpty())
+            if (kfx::Application* application = kfx::Application::instance())
+                application->log(tr("The edited points are shared: %1 moved with them.")
+                                     .arg(sharing.join(QStringLiteral(", "))));
     } else {
         for (kfx::GeometryDataRow* record : movedRecords) {
             record->revert();
@@ -303,6 +313,45 @@ bool GeometryEditor::applyEdits(kfx::Shape* shape) {
             form->viewer()->cancelDrawing();
     }
     return accepted;
+}
+
+QStringList GeometryEditor::sharingLines(kfx::Shape* edited, const std::vector<kfx::Point*>& moved,
+                                         kfx::GeometryManager& manager) {
+    const std::vector<kfx::Point*> own = edited->definingPoints();
+    const bool closed = own.size() > 2;
+    const auto isOwnEdge = [&](const std::vector<kfx::Point*>& ends) {
+        if (ends.size() != 2)
+            return false;
+        for (std::size_t i = 0; i < own.size(); ++i) {
+            const kfx::Point* a = own[i];
+            const kfx::Point* b = own[(i + 1) % own.size()];
+            if (!closed && i + 1 == own.size())
+                break;
+            if ((ends[0] == a && ends[1] == b) || (ends[0] == b && ends[1] == a))
+                return true;
+        }
+        return false;
+    };
+    const kfx::Part* editedOwner = edited->parent() ? dynamic_cast<kfx::Part*>(edited->parent()) : nullptr;
+    std::vector<kfx::Line*> lines;
+    manager.collectLines(lines);
+    QStringList names;
+    for (kfx::Line* line : lines) {
+        if (line == edited)
+            continue;
+        const std::vector<kfx::Point*> ends = line->definingPoints();
+        const bool shares = std::any_of(ends.begin(), ends.end(), [&moved](kfx::Point* p) {
+            return std::find(moved.begin(), moved.end(), p) != moved.end();
+        });
+        if (!shares || isOwnEdge(ends))
+            continue;
+        // A boundary's line belongs to its zone, whose name the user knows.
+        const auto* owner = dynamic_cast<kfx::Part*>(line->parent());
+        const QString name = owner && owner != editedOwner ? owner->name() : line->name();
+        if (!names.contains(name))
+            names << name;
+    }
+    return names;
 }
 
 kfx::Part* GeometryEditor::ownerOf(kfx::Point* point) {

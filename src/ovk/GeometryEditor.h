@@ -4,10 +4,14 @@
 #include "ovk/ModelViewer.h"
 
 #include <QDockWidget>
+#include <QStringList>
+
+#include <vector>
 
 class QPushButton;
 
 namespace kfx {
+class GeometryManager;
 class Object;
 class Part;
 class Point;
@@ -74,6 +78,10 @@ private:
     bool applyEdits(kfx::Shape* shape);
     /// The part that holds a point, or null.
     static kfx::Part* ownerOf(kfx::Point* point);
+    /// Names, for the output, the lines other than the edited shape and its own edges that moved
+    /// with the points because they share them.
+    static QStringList sharingLines(kfx::Shape* edited, const std::vector<kfx::Point*>& moved,
+                                    kfx::GeometryManager& manager);
 
     GeometryEditorTableView* view_ = nullptr;
     GeometryEditorTableModel* model_ = nullptr;

@@ -158,6 +158,31 @@ TEST_F(GeometryEditorTest, ApplyingALinesSecondRowMovesItsEndAsOneUndoStep) {
     EXPECT_DOUBLE_EQ(endPoint()->y(), 1.0);
 }
 
+// Moving a line's end moved the other line drawn to that point too, without a word: the output
+// names every line that moved with the edited points, and none when nothing else shares them.
+TEST_F(GeometryEditorTest, RegressionAnEditedEndSharedByAnotherLineNamesTheLineThatMovedWithIt) {
+    auto* part = dynamic_cast<kfx::Part*>(line->parent());
+    ASSERT_NE(part, nullptr);
+    auto* far = new kfx::Point(4, 0, 0);
+    part->addShape(far);
+    auto* neighbour = new kfx::StraightLine(end, far);
+    part->addShape(neighbour);
+    const QString said =
+        QStringLiteral("The edited points are shared: %1 moved with them.").arg(neighbour->name());
+    selectLine();
+    ASSERT_TRUE(editor->tableModel()->setData(editor->tableModel()->index(0, 1), QStringLiteral("0.5")));
+    editor->applyData();
+    EXPECT_DOUBLE_EQ(start->y(), 0.5);
+    EXPECT_FALSE(session->app()->outputText().contains(said)) << "the start is the line's alone";
+
+    selectLine();
+    ASSERT_TRUE(editor->tableModel()->setData(editor->tableModel()->index(1, 1), QStringLiteral("2")));
+    editor->applyData();
+    EXPECT_DOUBLE_EQ(end->y(), 2.0);
+    EXPECT_DOUBLE_EQ(neighbour->definingPoints()[0]->y(), 2.0);
+    EXPECT_TRUE(session->app()->outputText().contains(said)) << session->app()->outputText().toStdString();
+}
+
 TEST_F(GeometryEditorTest, ACornerMovedIntoAnotherSolidIsRefusedAndEveryPointStays) {
     // Two unit squares apart, made as the viewer makes solids; overlaps are not allowed.
     kfx::GeometryManager& manager = kfx::Application::instance()->project()->geometryManager();
