@@ -347,7 +347,7 @@ QStringList GeometryEditor::sharingLines(kfx::Shape* edited, const std::vector<k
             continue;
         // A boundary's line belongs to its zone, whose name the user knows.
         const auto* owner = dynamic_cast<kfx::Part*>(line->parent());
-        const QString name = owner && owner != editedOwner ? owner->name() : line->name();
+        const QString name = owner && owner != editedOwner ? owner->shownName() : line->shownName();
         if (!names.contains(name))
             names << name;
     }

@@ -168,7 +168,7 @@ TEST_F(GeometryEditorTest, RegressionAnEditedEndSharedByAnotherLineNamesTheLineT
     auto* neighbour = new kfx::StraightLine(end, far);
     part->addShape(neighbour);
     const QString said =
-        QStringLiteral("The edited points are shared: %1 moved with them.").arg(neighbour->name());
+        QStringLiteral("The edited points are shared: %1 moved with them.").arg(neighbour->shownName());
     selectLine();
     ASSERT_TRUE(editor->tableModel()->setData(editor->tableModel()->index(0, 1), QStringLiteral("0.5")));
     editor->applyData();
