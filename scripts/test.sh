@@ -22,6 +22,12 @@ cmake -S . -B "$build" "${flags[@]}" -DVIREO_BUILD_TESTS=ON
 # and links as CMake just wrote them): an upward or sideways include fails the run here.
 python3 scripts/check-includes.py "$build"
 cmake --build "$build" -j "$jobs"
+# A batch hides an include that a file lacks when an earlier file of the batch has it, and the
+# default configuration, which a contributor edits in, compiles each file alone: each test file of
+# the build above compiles on its own here (syntax only, with its batch's flags), a file that does
+# not fails the run. That costs a cold run about a quarter more processor time; the library
+# sources are checked the same way with --under src app.
+python3 scripts/check-alone.py "$build" -j "$jobs" --under tests
 
 # The model, the solver and the command line build and work without the interface libraries:
 # build the program and one model test there (from the cache filled above) and run both. That

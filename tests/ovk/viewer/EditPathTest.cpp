@@ -50,6 +50,7 @@
 #include "ovk/viewer/WizardSteps.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
+#include "product/WizardData.h"
 #include "product/gui/CreateNewMaterialDialog.h"
 #include "product/gui/DesignViewer.h"
 #include "product/gui/MaterialsStackWidget.h"

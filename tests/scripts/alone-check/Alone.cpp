@@ -1,0 +1,1 @@
+int nothingShared() { return 0; }

@@ -1,0 +1,3 @@
+#include "Shape.h"
+
+int cornersOfASquare() { return Shape{}.corners; }
