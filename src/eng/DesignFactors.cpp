@@ -3,6 +3,8 @@
 #include "kfx/object/XmlAttrib.h"
 #include "kfxcore/Exception.h"
 
+#include <atomic>
+
 namespace eng {
 
 namespace {
@@ -41,7 +43,7 @@ DesignFactors::DesignFactors() = default;
 DesignFactors::DesignFactors(int prototype) : kfx::Object(prototype) {}
 
 int DesignFactors::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -9,6 +9,7 @@
 #include "kfx/units/Units.h"
 
 #include <QLocale>
+#include <atomic>
 
 namespace eng {
 
@@ -134,7 +135,7 @@ FreeLoad::FreeLoad(int prototype) : Load(prototype) {}
 FreeLoad::~FreeLoad() { levelContainers_.clear(); }
 
 int FreeLoad::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 
@@ -204,7 +205,7 @@ PointLoad::~PointLoad() {
 }
 
 int PointLoad::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 
@@ -330,7 +331,7 @@ LineLoad::~LineLoad() {
 }
 
 int LineLoad::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -7,6 +7,7 @@
 #include "kfx/units/Units.h"
 
 #include <QCoreApplication>
+#include <atomic>
 
 namespace eng {
 
@@ -54,7 +55,7 @@ void Load::setInfo(LoadInfo* info) {
 }
 
 int Load::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 
@@ -113,7 +114,7 @@ AttachedLoad::AttachedLoad(int prototype) : Load(prototype) {}
 AttachedLoad::~AttachedLoad() { levelContainers_.clear(); }
 
 int AttachedLoad::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

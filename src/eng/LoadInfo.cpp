@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <atomic>
 
 namespace eng {
 
@@ -86,7 +87,7 @@ LoadInfo::~LoadInfo() {
 const std::set<LoadInfo*>& LoadInfo::liveDefinitions() { return live(); }
 
 int LoadInfo::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 
@@ -161,7 +162,7 @@ void LoadInfo::applyUnitDefault(double roundedImperialValue) {
     Kind::Kind(const QString& name) : LoadInfo(shapeNumber, name) { applyUnitDefault(imperialValue); }       \
     QString Kind::shapeName() const { return QCoreApplication::translate("eng::" #Kind, word); }             \
     int Kind::instanceNumber() const {                                                                       \
-        static int counter = 0;                                                                              \
+        static std::atomic<int> counter{0};                                                                  \
         return ++counter;                                                                                    \
     }
 

@@ -2,6 +2,7 @@
 
 #include "kfx/object/XmlAttrib.h"
 
+#include <atomic>
 #include <vector>
 
 namespace eng {
@@ -63,7 +64,7 @@ PartialSafetyFactors::PartialSafetyFactors()
 PartialSafetyFactors::PartialSafetyFactors(int prototype) : kfx::Object(prototype) {}
 
 int PartialSafetyFactors::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

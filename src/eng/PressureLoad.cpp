@@ -7,6 +7,8 @@
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/units/Units.h"
 
+#include <atomic>
+
 namespace eng {
 
 namespace {
@@ -41,7 +43,7 @@ PressureLoad::PressureLoad(int prototype) : Load(prototype) {}
 PressureLoad::~PressureLoad() { levelContainers_.clear(); }
 
 int PressureLoad::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 
@@ -80,7 +82,7 @@ SelfWeightLoad::SelfWeightLoad(int prototype) : Load(prototype) {}
 SelfWeightLoad::~SelfWeightLoad() { levelContainers_.clear(); }
 
 int SelfWeightLoad::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -33,6 +33,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace eng {
@@ -474,7 +475,7 @@ Zone::~Zone() {
 }
 
 int Zone::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

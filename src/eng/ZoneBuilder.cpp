@@ -17,6 +17,8 @@
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
 
+#include <atomic>
+
 namespace eng {
 
 KFX_DEFINE_OBJECT(ZoneBuilder, kfx::Object)
@@ -48,7 +50,7 @@ ZoneBuilder::ZoneBuilder(int prototype) : kfx::Object(prototype) {}
 ZoneBuilder::~ZoneBuilder() = default;
 
 int ZoneBuilder::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -4,6 +4,8 @@
 #include "kfxcore/Compare.h"
 #include "kfx/object/PEAttribute.h"
 
+#include <atomic>
+
 namespace eng {
 
 KFX_DEFINE_OBJECT(ZoneProperties, kfx::Object)
@@ -31,7 +33,7 @@ ZoneProperties::ZoneProperties() = default;
 ZoneProperties::ZoneProperties(int prototype) : kfx::Object(prototype), resolution_(0.0, 0.0, 0.0) {}
 
 int ZoneProperties::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -3,6 +3,7 @@
 #include "kfx/object/XmlAttrib.h"
 #include "kfxcore/Exception.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace in2d {
@@ -46,7 +47,7 @@ DesignFactors::DesignFactors() { setName(QStringLiteral("User")); }
 DesignFactors::DesignFactors(int prototype) : eng::DesignFactors(prototype) {}
 
 int DesignFactors::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -3,6 +3,8 @@
 #include "in2d/DesignFactors.h"
 #include "kfx/object/XmlAttrib.h"
 
+#include <atomic>
+
 namespace in2d {
 
 namespace {
@@ -22,7 +24,7 @@ Scenario::Scenario() = default;
 Scenario::Scenario(int prototype) : lo::Scenario(prototype) {}
 
 int Scenario::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -28,6 +28,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
 #include <limits>
 
 namespace lo {
@@ -235,7 +236,7 @@ Project::~Project() {
 }
 
 int Project::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

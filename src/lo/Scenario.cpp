@@ -8,6 +8,8 @@
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Shape.h"
 
+#include <atomic>
+
 namespace lo {
 
 namespace {
@@ -40,7 +42,7 @@ Scenario::~Scenario() {
 }
 
 int Scenario::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

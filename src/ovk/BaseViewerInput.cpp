@@ -1,8 +1,8 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/ShownProject.h"
-#include "kfxcore/Compare.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Shape.h"
+#include "kfxcore/Compare.h"
 #include "ovk/BaseSelection.h"
 #include "ovk/BaseViewer.h"
 #include "ovk/BaseViewerP.h"
@@ -517,6 +517,10 @@ void BaseViewer::selectionCallback(void* data, SoPath* path) {
                               self->gestureDeselected_.end())
         return;
     const int result = view->selectObject();
+    // Selecting may draw the object anew (an engineered element draws its diagram again, in place
+    // of the one clicked): the drawing picked, and its view, may be gone now.
+    if (so::viewOf(path->getTail()) != view)
+        return;
     self->gestureSelected_.push_back(view);
     auto* shape = dynamic_cast<kfx::Shape*>(view->object());
     if (shape && result == 0) {
@@ -539,6 +543,9 @@ void BaseViewer::deselectionCallback(void* data, SoPath* path) {
                               self->gestureSelected_.end())
         return;
     view->deselectObject();
+    // As in the selection callback: deselecting may take the drawing and its view away.
+    if (so::viewOf(path->getTail()) != view)
+        return;
     self->gestureDeselected_.push_back(view);
     if (auto* shape = dynamic_cast<kfx::Shape*>(view->object()))
         self->removeFromSelectionOrder(shape);
@@ -559,8 +566,10 @@ void BaseViewer::finishCallback(void* data, SoSelection* node) {
             if (so::Base* view = so::viewOf(node->getPath(0)->getTail()))
                 if (!view->isSelected()) {
                     view->selectObject();
-                    if (auto* shape = dynamic_cast<kfx::Shape*>(view->object()))
-                        self->addToSelectionOrder(shape);
+                    // The selection may have drawn the object anew, without this view.
+                    if (so::viewOf(node->getPath(0)->getTail()) == view)
+                        if (auto* shape = dynamic_cast<kfx::Shape*>(view->object()))
+                            self->addToSelectionOrder(shape);
                 }
         self->selectionFinished();
     } else {

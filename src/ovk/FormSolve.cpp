@@ -86,8 +86,9 @@ void Form::startSolve(const QString& statusText) {
 }
 
 void Form::runSolve() {
-    if (kfx::Application::exists())
-        kfx::Application::instance()->solveProject(nullptr, solveFeedback_.get());
+    // The project the solve was started on, named: not whichever the application holds now.
+    if (kfx::Application::exists() && solving_)
+        kfx::Application::instance()->solveProject(*solving_, solveFeedback_.get());
 }
 
 void Form::endSolve() {

@@ -208,9 +208,10 @@ QString Application::loadInterfaceTranslation(const QString& language, const QSt
 
 kfx::Project* Application::createProject() { return new Project(); }
 
-kfx::SolveResult Application::solveProject(QString* resultText, kfx::Feedback* feedback) {
+kfx::SolveResult Application::solveProject(kfx::Project& project, kfx::Feedback* feedback,
+                                           QString* resultText) {
     lastResult_ = kfx::SolveResult();
-    lastResult_ = ult::Application::solveProject(resultText, feedback);
+    lastResult_ = ult::Application::solveProject(project, feedback, resultText);
     return lastResult_;
 }
 

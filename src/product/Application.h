@@ -33,8 +33,10 @@ public:
 
     /// A new product project.
     kfx::Project* createProject() override;
-    /// Solves the current project and remembers the outcome.
-    kfx::SolveResult solveProject(QString* resultText, kfx::Feedback* feedback = nullptr) override;
+    using ult::Application::solveProject;
+    /// Solves the project given and remembers the outcome.
+    kfx::SolveResult solveProject(kfx::Project& project, kfx::Feedback* feedback,
+                                  QString* resultText = nullptr) override;
     /// Writes the current project's full report as RTF through its report data, without the
     /// options dialog.
     bool writeReport(const QString& fileName) override;

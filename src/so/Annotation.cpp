@@ -1,6 +1,5 @@
 #include "so/Annotation.h"
 
-#include "kfxcore/Compare.h"
 #include "kfx/model/BaseLoad.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/object/Object.h"
@@ -8,6 +7,7 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Shape.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Compare.h"
 #include "so/Project.h"
 #include "so/ViewSettings.h"
 
@@ -239,9 +239,9 @@ void Arrow::build() {
     headSeparator_ = new SoSeparator;
     shaftSeparator_ = new SoSeparator;
     cone_ = new SoCone;
-    cone_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(cone_);
     cylinder_ = new SoCylinder;
-    cylinder_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(cylinder_);
     headTranslation_ = new SoTranslation;
     shaftTranslation_ = new SoTranslation;
     for (int i = 0; i < 3; ++i) {
@@ -355,7 +355,7 @@ void Support::build() {
     for (int i = 0; i < 3; ++i) {
         coneSeparators_[i] = new SoSeparator;
         cones_[i] = new SoCone;
-        cones_[i]->setUserData(static_cast<Base*>(this));
+        leadPicksHere(cones_[i]);
         coneTranslations_[i] = new SoTranslation;
         for (SoRotation*& r : rotations_[i])
             r = new SoRotation;
@@ -396,8 +396,10 @@ void Support::placeCones() {
 
 void Support::setPickTarget(Base* view) {
     for (SoCone* c : cones_)
-        if (c)
-            c->setUserData(view);
+        if (c && view)
+            view->leadPicksHere(c);
+        else if (c)
+            c->setUserData(nullptr);
 }
 
 } // namespace so

@@ -153,7 +153,7 @@ void SingleArc::build() {
     arcStyle_ = new SoDrawStyle;
     controlPoints_ = new SoCoordinate4;
     curve_ = new SoNurbsCurve;
-    curve_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(curve_);
     arcSeparator_->addChild(arcStyle_);
     arcSeparator_->addChild(controlPoints_);
     arcSeparator_->addChild(curve_);
@@ -246,7 +246,7 @@ void CurveLine::build() {
     style_ = new SoDrawStyle;
     controlPoints_ = new SoCoordinate4;
     curve_ = new SoNurbsCurve;
-    curve_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(curve_);
     complexity_ = new SoComplexity;
     complexity_->value.setValue(2.0f);
     curveSeparator_->addChild(complexity_);

@@ -2,12 +2,12 @@
 
 #include "geometry/Coordinate.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Diagnostic.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"
 #include "kfx/object/Object.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Shape.h"
+#include "kfxcore/Diagnostic.h"
 #include "so/Project.h"
 #include "so/ViewSettings.h"
 
@@ -17,6 +17,7 @@
 #include <Inventor/nodes/SoPackedColor.h>
 #include <Inventor/nodes/SoPickStyle.h>
 
+#include <algorithm>
 #include <sstream>
 
 namespace so {
@@ -56,11 +57,39 @@ void Base::createDrawStyle(const SoDrawStyle* copyOf) {
 }
 
 Base::~Base() {
+    for (SoNode* node : pickNodes_) {
+        if (node->getUserData() == static_cast<Base*>(this))
+            node->setUserData(nullptr);
+        node->unref();
+    }
     const int index = rootGroup_->findChild(drawStyleNode_);
     if (index >= 0)
         rootGroup_->removeChild(index);
     detachFromParent();
     rootGroup_->unref();
+}
+
+void Base::leadPicksHere(SoNode* node) {
+    if (!node)
+        return;
+    node->setUserData(this);
+    // A view that draws itself anew makes new nodes: those that only this list still holds are
+    // in no scene and no path, and are let go once the list has doubled. A view's own building
+    // links its few nodes before it adds them, far below the size at which that happens.
+    if (pickNodes_.size() >= 64 && pickNodes_.size() >= 2 * pickNodesPruned_) {
+        const auto unused = std::remove_if(pickNodes_.begin(), pickNodes_.end(), [this](SoNode* n) {
+            if (n->getRefCount() > 1)
+                return false;
+            if (n->getUserData() == static_cast<Base*>(this))
+                n->setUserData(nullptr);
+            n->unref();
+            return true;
+        });
+        pickNodes_.erase(unused, pickNodes_.end());
+        pickNodesPruned_ = pickNodes_.size();
+    }
+    node->ref();
+    pickNodes_.push_back(node);
 }
 
 bool Base::reading() { return kfx::Project::isReading(); }
@@ -398,8 +427,11 @@ int Shape::selectObject() {
         return 3;
     if (selected_)
         return 0;
+    // Selecting may draw the object anew and delete this view (an engineered element replaces
+    // the diagram that was clicked): nothing of the view is touched once it has gone.
+    const std::weak_ptr<const void> alive = lifetime();
     const int result = target->select();
-    if (result != 0)
+    if (result != 0 || alive.expired())
         return result;
     selected_ = true;
     return 0;
@@ -409,9 +441,11 @@ bool Shape::deselectObject() {
     kfx::Object* target = selectionObject();
     if (!target || !selected_)
         return false;
+    const std::weak_ptr<const void> alive = lifetime();
     if (!target->deselect())
         return false;
-    selected_ = false;
+    if (!alive.expired())
+        selected_ = false;
     return true;
 }
 

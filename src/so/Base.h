@@ -112,6 +112,10 @@ public:
     virtual bool deselectObject() { return false; }
     /// The node the viewer's selection node highlights for this view; none here.
     virtual SoNode* selectionNode() const { return nullptr; }
+    /// Makes a pick of the node lead to this view (viewOf) for as long as the view lives. When the
+    /// view goes the node leads nowhere: a path that outlives the view (a selection's, a pick's)
+    /// must not lead to a view that is gone.
+    void leadPicksHere(SoNode* node);
     /// Hangs the root group under the root group of the parent object's view (creating that view
     /// when needed).
     virtual void attachToParent();
@@ -170,6 +174,17 @@ private:
     SoGroup* parentGroup_ = nullptr;
     mutable std::unique_ptr<ViewSettings> ownSettings_;
     bool shownWhilePicked_ = false;
+    /// The nodes that lead picks here, each referenced until this view goes.
+    std::vector<SoNode*> pickNodes_;
+    std::size_t pickNodesPruned_ = 0;
+
+protected:
+    /// Expires when the view goes: a call into the model that may delete the view (selecting an
+    /// object can draw it anew) tells by it whether the view is still there afterwards.
+    std::weak_ptr<const void> lifetime() const { return lifetime_; }
+
+private:
+    std::shared_ptr<const void> lifetime_ = std::make_shared<int>(0);
 };
 
 /// The view of a geometric object: a pick style, a colour with a default and a select colour,
@@ -258,7 +273,8 @@ private:
     SoMatrixTransform* placementNode_ = nullptr;
 };
 
-/// The view that a scene node of a pickable drawing leads to (its user data), or null.
+/// The view that a scene node of a pickable drawing leads to (its user data), or null; null too
+/// once that view has gone.
 Base* viewOf(const SoNode* node);
 
 } // namespace so

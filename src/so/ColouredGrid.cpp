@@ -5,12 +5,12 @@
 #include "cg/DelaunayTriangulation.h"
 #include "cg/PlaneFacet.h"
 #include "kfx/app/Application.h"
-#include "kfxcore/Compare.h"
 #include "kfx/geometry_management/SpatialFunction.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfxcore/Compare.h"
 #include "so/Arcs.h"
 
 #include <Inventor/nodes/SoBaseColor.h>
@@ -192,7 +192,8 @@ void ColouredGrid::addPolygon(const std::vector<ValuePoint>& points, Shape* owne
     indices.push_back(-1);
     faces->coordIndex.setValues(0, static_cast<int>(indices.size()), indices.data());
     faces->materialIndex.setValues(0, static_cast<int>(indices.size()), indices.data());
-    faces->setUserData(static_cast<Base*>(owner));
+    if (owner)
+        owner->leadPicksHere(faces);
     polygon->addChild(binding);
     polygon->addChild(material);
     polygon->addChild(coordinates);

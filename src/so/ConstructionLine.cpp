@@ -63,7 +63,7 @@ void ConstructionLine::build() {
     const int32_t indices[] = {0, 1, -1};
     lineSet_->coordIndex.setValues(0, 3, indices);
     lineSeparator_->addChild(lineSet_);
-    lineSet_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(lineSet_);
     update();
 }
 

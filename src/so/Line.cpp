@@ -175,7 +175,7 @@ void Line::build() {
     supportColour_->orderedRGBA.setValue(supportGrey);
     supportCoordinates_ = new SoCoordinate3;
     supportLines_ = new SoIndexedLineSet;
-    supportLines_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(supportLines_);
     supportSeparator_->addChild(hatchStyle_);
     supportSeparator_->addChild(supportColour_);
     supportSeparator_->addChild(supportCoordinates_);
@@ -186,7 +186,7 @@ void Line::build() {
     flowColour_->orderedRGBA.setValue(flowRed);
     flowCoordinates_ = new SoCoordinate3;
     flowLines_ = new SoIndexedLineSet;
-    flowLines_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(flowLines_);
     flowSeparator_->addChild(flowStyle_);
     flowSeparator_->addChild(flowColour_);
     flowSeparator_->addChild(flowCoordinates_);
@@ -197,12 +197,12 @@ void Line::build() {
     }
     vertexProperty_ = keep(new SoVertexProperty);
     lineSet_ = keep(new SoIndexedLineSet);
-    lineSet_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(lineSet_);
     cylinder_ = keep(new SoCylinder);
-    cylinder_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(cylinder_);
     for (SoCube*& b : boxes_) {
         b = keep(new SoCube);
-        b->setUserData(static_cast<Base*>(this));
+        leadPicksHere(b);
     }
     midpoint_ = keep(new SoTranslation);
     for (int i = 0; i < 3; ++i) {
@@ -213,10 +213,10 @@ void Line::build() {
     sideC_ = keep(new SoTranslation);
     arc1Points_ = keep(new SoCoordinate4);
     arc1_ = keep(new SoNurbsCurve);
-    arc1_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(arc1_);
     arc2Points_ = keep(new SoCoordinate4);
     arc2_ = keep(new SoNurbsCurve);
-    arc2_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(arc2_);
     flowCoordinates_->point.setNum(0);
     supportCoordinates_->point.setNum(0);
     attachMode();

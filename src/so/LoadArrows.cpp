@@ -6,11 +6,11 @@
 #include "eng/Zone.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Compare.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Compare.h"
 #include "so/Annotation.h"
 #include "so/Project.h"
 
@@ -211,7 +211,7 @@ void ArrowFacet::build() {
         if (auto* facetView = dynamic_cast<Base*>(loadedFacet_->view()))
             target = facetView;
     for (SoNode* n : std::initializer_list<SoNode*>{bandEdges_, shafts_, heads_})
-        n->setUserData(target);
+        target->leadPicksHere(n);
     if (loadedFacet_) {
         handleSeparator_ = new SoSeparator;
         handleStyle_ = new SoDrawStyle;
@@ -220,7 +220,7 @@ void ArrowFacet::build() {
         handleFace_ = new SoIndexedFaceSet;
         const int32_t face[] = {0, 1, 2, -1};
         handleFace_->coordIndex.setValues(0, 4, face);
-        handleFace_->setUserData(static_cast<Base*>(this));
+        leadPicksHere(handleFace_);
         handleSeparator_->addChild(handleStyle_);
         handleSeparator_->addChild(colorNode());
         handleSeparator_->addChild(handleCoordinates_);
@@ -426,7 +426,7 @@ void ArrowPoint::build() {
         rotations_[i]->axis.setValue(i);
     }
     for (SoNode* n : std::initializer_list<SoNode*>{headCone_, tipCone_, shaft_, crossFace_})
-        n->setUserData(static_cast<Base*>(this));
+        leadPicksHere(n);
     auto* darkColour = new SoBaseColor;
     darkColour->rgb.setValue(0.3f, 0.22f, 0.3f);
     auto* hints = new SoShapeHints;

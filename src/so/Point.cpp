@@ -85,7 +85,7 @@ void Point::build() {
         n->ref();
     rotation_->rotation.setValue(SbVec3f(1, 0, 0), static_cast<float>(M_PI * 0.5));
     for (SoNode* n : std::initializer_list<SoNode*>{pointSet_, sphere_, cylinder_})
-        n->setUserData(static_cast<Base*>(this));
+        leadPicksHere(n);
     if (settings().flag(QStringLiteral("pointIsDot"), true) || markerKind_ == Unset) {
         markerKind_ = Dot;
         markerSeparator_->addChild(pointSet_);

@@ -109,7 +109,7 @@ void Polygon::build() {
     polygonSeparator_->addChild(hatchTexture_);
     polygonSeparator_->addChild(shapeHints_);
     faceSet_ = new SoIndexedFaceSet;
-    faceSet_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(faceSet_);
     faceSet_->vertexProperty.setValue(vertexProperty_);
     polygonSeparator_->addChild(faceSet_);
     labelSeparator_ = new SoSeparator;
@@ -117,7 +117,7 @@ void Polygon::build() {
     edgeSeparator_ = new SoSeparator;
     edgeSeparator_->ref();
     edgeLineSet_ = new SoIndexedLineSet;
-    edgeLineSet_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(edgeLineSet_);
     edgeSeparator_->addChild(edgeDrawStyle_);
     edgeSeparator_->addChild(edgeColorNode());
     edgeSeparator_->addChild(edgeLineSet_);

@@ -106,7 +106,7 @@ void FacetBody::build() {
         return;
     built_ = true;
     faceSet_ = new SoIndexedFaceSet;
-    faceSet_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(faceSet_);
     faceSet_->ref();
     coordinates_ = new SoCoordinate3;
     solidSeparator_->addChild(coordinates_);
@@ -274,7 +274,7 @@ void Circle::build() {
     rotation_ = new SoRotation;
     rotation_->rotation.setValue(SbVec3f(1, 0, 0), static_cast<float>(M_PI * 0.5));
     cylinder_ = new SoCylinder;
-    cylinder_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(cylinder_);
     if (const kfx::Circle* c = circle())
         cylinder_->radius.setValue(static_cast<float>(c->radius()));
     cylinder_->height.setValue(1.0f);
@@ -312,7 +312,7 @@ void Sphere::build() {
     built_ = true;
     translation_ = new SoTranslation;
     sphere_ = new SoSphere;
-    sphere_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(sphere_);
     if (const kfx::Sphere* s = sphere())
         sphere_->radius.setValue(static_cast<float>(s->radius()));
     solidSeparator_->addChild(translation_);
@@ -348,7 +348,7 @@ void Cylinder::build() {
     rotation_ = new SoRotation;
     rotation_->rotation.setValue(SbVec3f(1, 0, 0), 1.57f);
     cylinder_ = new SoCylinder;
-    cylinder_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(cylinder_);
     solidSeparator_->addChild(translation_);
     solidSeparator_->addChild(rotation_);
     solidSeparator_->addChild(cylinder_);
@@ -391,7 +391,7 @@ void Hexahedron::build() {
     built_ = true;
     faceSet_ = new SoIndexedFaceSet;
     setFaces(faceSet_, boxFaces, 30);
-    faceSet_->setUserData(static_cast<Base*>(this));
+    leadPicksHere(faceSet_);
     faceSet_->ref();
     coordinates_ = new SoCoordinate3;
     solidSeparator_->addChild(coordinates_);

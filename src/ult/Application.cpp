@@ -18,7 +18,14 @@ void Application::started() {
 }
 
 kfx::SolveResult Application::solveProject(QString* resultText, kfx::Feedback* feedback) {
-    auto* current = dynamic_cast<Project*>(project());
+    if (!project())
+        throw kfx::Exception("There is no ultimate-limit project to solve.", -1, false);
+    return solveProject(*project(), feedback, resultText);
+}
+
+kfx::SolveResult Application::solveProject(kfx::Project& project, kfx::Feedback* feedback,
+                                           QString* resultText) {
+    auto* current = dynamic_cast<Project*>(&project);
     if (!current)
         throw kfx::Exception("There is no ultimate-limit project to solve.", -1, false);
     Solver* solver = &current->solver();

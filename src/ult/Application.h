@@ -16,10 +16,13 @@ public:
     }
     ~Application() override = default;
 
-    /// Runs the solver on the current ultimate-limit project, synchronously, and answers its
-    /// result; the result text receives the project's result text. A solve in which no load case
-    /// converged has no answer. Throws kfx::Exception without an ultimate-limit project.
+    /// Solves the current project (below); kfx::Exception when there is none.
     kfx::SolveResult solveProject(QString* resultText, kfx::Feedback* feedback = nullptr) override;
+    /// Runs the solver on the ultimate-limit project given, synchronously, and answers its
+    /// result; the result text receives the project's result text. A solve in which no load case
+    /// converged has no answer. Throws kfx::Exception when the project is not an ultimate-limit one.
+    kfx::SolveResult solveProject(kfx::Project& project, kfx::Feedback* feedback,
+                                  QString* resultText = nullptr) override;
 
 private:
     /// Registers the ultimate-limit classes and selects the "ult" settings level.

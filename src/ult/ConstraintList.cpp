@@ -4,6 +4,8 @@
 #include "kfx/object/XmlAttrib.h"
 #include "ult/Matrix.h"
 
+#include <atomic>
+
 namespace ult {
 
 namespace {
@@ -32,7 +34,7 @@ ConstraintList::~ConstraintList() {
 }
 
 int ConstraintList::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -4,6 +4,8 @@
 #include "mpl/Variable.h"
 #include "ult/Matrix.h"
 
+#include <atomic>
+
 namespace ult {
 
 namespace {
@@ -32,7 +34,7 @@ ForcePoint::ForcePoint(int prototype) : kfx::Point(prototype) {}
 ForcePoint::~ForcePoint() { levelContainers_.clear(); }
 
 int ForcePoint::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -17,6 +17,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 
 namespace ult {
@@ -86,7 +87,7 @@ LoadCase::~LoadCase() {
 }
 
 int LoadCase::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -21,6 +21,7 @@
 
 #include <QCoreApplication>
 #include <algorithm>
+#include <atomic>
 
 namespace ult {
 
@@ -112,7 +113,7 @@ Project::~Project() {
 }
 
 int Project::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

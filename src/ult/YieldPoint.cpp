@@ -6,6 +6,7 @@
 #include "ult/Matrix.h"
 #include "ult/YieldCondition.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace ult {
@@ -50,7 +51,7 @@ YieldPoint::~YieldPoint() {
 }
 
 int YieldPoint::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

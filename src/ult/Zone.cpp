@@ -16,6 +16,8 @@
 #include "ult/YieldPoint.h"
 #include "ult/ZoneBoundLoad.h"
 
+#include <atomic>
+
 namespace ult {
 
 namespace {
@@ -64,7 +66,7 @@ Zone::~Zone() {
 }
 
 int Zone::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -67,8 +67,7 @@ SoSeparator* polygonNode(const WaterPressureTable& table, bool selected) {
 }
 
 /// Calls f(a, b) for the two ends of each top-level line of the water line that has both.
-template <class F>
-void forEachWaterSegment(const WaterPressureTable& table, F&& f) {
+template <class F> void forEachWaterSegment(const WaterPressureTable& table, F&& f) {
     for (const kfx::Line* line : table.topLevelLines()) {
         const kfx::Point* a = line ? line->firstPoint() : nullptr;
         const kfx::Point* b = line ? line->lastPoint() : nullptr;
@@ -89,8 +88,8 @@ SoSeparator* waterLinesNode(const WaterPressureTable& table, double width) {
     int n = 0;
     int k = 0;
     const auto vertex = [&](const kfx::Point& p, double offsetX, double offsetY) {
-        coordinates->point.set1Value(n++, static_cast<float>(p.x() + offsetX), static_cast<float>(p.y() + offsetY),
-                                     static_cast<float>(p.z()));
+        coordinates->point.set1Value(n++, static_cast<float>(p.x() + offsetX),
+                                     static_cast<float>(p.y() + offsetY), static_cast<float>(p.z()));
     };
     SoNode* shape = nullptr;
     if (width > 0.0 && std::isfinite(width)) {
@@ -181,7 +180,8 @@ void WaterTableView::update() {
         content_->addChild(polygonNode(table_, selected_));
         // The line's width is a share of the model's size: the window's "lineWidth" setting
         // times the characteristic length, as the table gives it.
-        const double share = settings().number(QStringLiteral("lineWidth"), WaterPressureTable::environment().lineWidth);
+        const double share =
+            settings().number(QStringLiteral("lineWidth"), WaterPressureTable::environment().lineWidth);
         content_->addChild(waterLinesNode(table_, share * table_.characteristicLength()));
     }
     for (const kfx::Point* p : table_.userPoints())
@@ -191,7 +191,7 @@ void WaterTableView::update() {
     for (int i = 0; i < content_->getNumChildren(); ++i) {
         auto* group = static_cast<SoSeparator*>(content_->getChild(i));
         for (int k = 0; k < group->getNumChildren(); ++k)
-            group->getChild(k)->setUserData(static_cast<so::Base*>(this));
+            leadPicksHere(group->getChild(k));
     }
 }
 

@@ -718,7 +718,15 @@ bool Application::saveProjectFile(const QString& fileName, bool compressed) {
     return project_ && project_->save(fileName, compressed);
 }
 
-SolveResult Application::solveProject(QString*, Feedback*) {
+SolveResult Application::solveProject(QString* resultText, Feedback* feedback) {
+    if (!project_) {
+        log(tr("Solving is not available in this build."));
+        return {};
+    }
+    return solveProject(*project_, feedback, resultText);
+}
+
+SolveResult Application::solveProject(Project&, Feedback*, QString*) {
     log(tr("Solving is not available in this build."));
     return {};
 }

@@ -275,6 +275,9 @@ public:
     /// Solves the current project synchronously, reporting to and stopped by the feedback given
     /// (not owned), or by the solver's own when there is none, and answers its result.
     virtual SolveResult solveProject(QString* resultText, Feedback* feedback = nullptr);
+    /// Solves the project given, as above: the one solve that the command line and the window
+    /// both make. The base answers "not available".
+    virtual SolveResult solveProject(Project& project, Feedback* feedback, QString* resultText = nullptr);
     /// The solve's adequacy factor alone (0 when it has no answer).
     double solve(QString* resultText = nullptr) { return solveProject(resultText).adequacyFactor; }
     /// Writes the current project's report in RTF without asking for options.

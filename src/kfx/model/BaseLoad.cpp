@@ -6,6 +6,7 @@
 #include "kfx/object/ViewThread.h"
 #include "kfx/object/XmlAttrib.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace kfx {
@@ -167,7 +168,7 @@ BaseLoad::~BaseLoad() { levelContainers_.clear(); }
 BaseLoad* BaseLoad::create() const { return new BaseLoad(0.0, 0.0, 0.0, 0.0, 0.0, 0.0, Dead); }
 
 int BaseLoad::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -8,6 +8,7 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Shape.h"
 
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -63,7 +64,7 @@ BaseRegion::~BaseRegion() {
 }
 
 int BaseRegion::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

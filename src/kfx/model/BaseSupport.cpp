@@ -5,6 +5,8 @@
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 
+#include <atomic>
+
 namespace kfx {
 
 namespace {
@@ -107,7 +109,7 @@ BaseSupport::BaseSupport(int prototype) : Object(prototype) {}
 BaseSupport::~BaseSupport() { levelContainers_.clear(); }
 
 int BaseSupport::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

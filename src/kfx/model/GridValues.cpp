@@ -13,6 +13,7 @@
 #include <QLocale>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <set>
 
@@ -63,7 +64,7 @@ GridValue::~GridValue() {
 void GridValue::remove() { delete this; }
 
 int GridValue::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 
@@ -140,7 +141,7 @@ GridValues::~GridValues() {
 }
 
 int GridValues::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -4,6 +4,7 @@
 #include "kfx/shapes/Shape.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace kfx {
 
@@ -82,7 +83,7 @@ void LoadCase::enterTreePass(TreePass pass, ReadContext& read) {
 }
 
 int LoadCase::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -5,6 +5,7 @@
 #include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Facet.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace kfx {
@@ -33,7 +34,7 @@ Region::~Region() {
 }
 
 int Region::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

@@ -3,6 +3,8 @@
 #include "kfx/geometry_management/SpatialFunction.h"
 #include "kfx/object/XmlAttrib.h"
 
+#include <atomic>
+
 namespace kfx {
 
 namespace {
@@ -30,7 +32,7 @@ SpatialValues::~SpatialValues() { levelContainers_.clear(); }
 std::unique_ptr<SpatialFunction> SpatialValues::createSpatialFunction() const { return nullptr; }
 
 int SpatialValues::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

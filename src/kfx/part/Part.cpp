@@ -15,6 +15,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <atomic>
 
 namespace kfx {
 
@@ -53,7 +54,7 @@ PEAttributes* Part::visiblePEAttributes() {
 }
 
 int Part::instanceNumber() const {
-    static int counter = 0;
+    static std::atomic<int> counter{0};
     return ++counter;
 }
 

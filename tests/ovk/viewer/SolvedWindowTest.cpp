@@ -1,0 +1,453 @@
+// The window after and during a solve, driven as a user drives it: clicks on what a solve drew (an
+// engineered element, its diagram, the soil beside it), and the view and the panes drawn again and
+// again while solves run, are stopped and are unlocked.
+
+#include "common/SolveWait.h"
+#include "productgui/WindowFixture.h"
+
+#include "common/FileDialogAnswer.h"
+#include "common/TestSupport.h"
+#include "dlo/Solid.h"
+#include "in2d/ElementDisplay.h"
+#include "in2d/Zone.h"
+#include "in2d/ZoneSoilNail.h"
+#include "kfx/report/writers/ReportWriters.h"
+#include "kfx/selection/Selection.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/StraightLine.h"
+#include "lo/Project.h"
+#include "ovk/ConstructLinesWizard.h"
+#include "ovk/ConstructionLinesSnapGridTab.h"
+#include "ovk/FormViewer.h"
+#include "ovk/NLSlider.h"
+#include "ovk/ReportViewWindow.h"
+#include "ovk/viewer/WizardSteps.h"
+#include "product/Project.h"
+#include "product/gui/DesignViewer.h"
+#include "product/gui/ProjectSelectorDialog.h"
+#include "product/gui/Wizard.h"
+#include "product/gui/WizardAnalysisTab.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDockWidget>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGLWidget>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QMainWindow>
+#include <QMessageBox>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <functional>
+#include <vector>
+
+namespace solvedwindowtest {
+
+using productguitest::example;
+
+/// Answers each modal window as it shows: the handler's when it takes it; a message box by Yes,
+/// else OK; a file dialog is cancelled and any other dialog accepted. Keeps the message texts.
+class Answerer {
+public:
+    Answerer() {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
+        timer_.start(30);
+    }
+    std::function<bool(QWidget*)> handler;
+    QStringList texts;
+
+private:
+    void answer() {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || busy_)
+            return;
+        busy_ = true;
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (box)
+            texts << box->text();
+        if (!handler || !handler(modal)) {
+            if (box) {
+                QAbstractButton* button = box->button(QMessageBox::Yes);
+                if (!button)
+                    button = box->button(QMessageBox::Ok);
+                if (button)
+                    button->click();
+                else
+                    box->accept();
+            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+                if (qobject_cast<QFileDialog*>(modal))
+                    dialog->reject();
+                else
+                    dialog->accept();
+            }
+        }
+        busy_ = false;
+    }
+    QTimer timer_;
+    bool busy_ = false;
+};
+
+class SolvedWindow : public productguitest::Window {
+protected:
+    void show() {
+        window()->resize(1100, 800);
+        window()->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    }
+    vireo::DesignViewer* viewer() const { return form->productViewer(); }
+    QWidget* gl() const { return viewer()->getGLWidget(); }
+    ult::Project* project() const { return dynamic_cast<ult::Project*>(form->project()); }
+
+    /// The point of the viewer's widget where the model point (x, y) is drawn.
+    QPoint at(double x, double y) const {
+        SbVec3f screen;
+        viewer()->viewVolume().projectToScreen(SbVec3f(static_cast<float>(x), static_cast<float>(y), 0),
+                                               screen);
+        const SbVec2s size = viewer()->getViewportRegion().getViewportSizePixels();
+        const double r = gl()->devicePixelRatioF();
+        return QPoint(static_cast<int>(screen[0] * size[0] / r),
+                      static_cast<int>((1 - screen[1]) * size[1] / r));
+    }
+    /// A point of the view over the box (searched on a grid, row by row) where a click picks what
+    /// the test asks for; null when there is none.
+    QPoint pointPicking(double x0, double y0, double x1, double y1,
+                        const std::function<bool(kfx::Shape*)>& wanted) const {
+        for (int j = 1; j < 40; ++j)
+            for (int i = 1; i < 40; ++i) {
+                const QPoint p = at(x0 + i * (x1 - x0) / 40, y0 + j * (y1 - y0) / 40);
+                if (kfx::Shape* picked = viewer()->pickObject(p); picked && wanted(picked))
+                    return p;
+            }
+        return {};
+    }
+    void clickAt(QPoint p) {
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, p);
+        QTest::qWait(150);
+        viewer()->render();
+        QCoreApplication::processEvents();
+    }
+
+    /// File > New, the kind chosen in the selector, its wizard stepped to the analysis page at the
+    /// coarsest density, and Finish.
+    void buildWithWizard(int kind) {
+        const auto mine = [](QWidget* modal) {
+            return qobject_cast<vireo::ProjectSelectorDialog*>(modal) || qobject_cast<vireo::Wizard*>(modal);
+        };
+        answerer.handler = mine;
+        form->newAction->trigger();
+        QTest::qWait(100);
+        vireo::Wizard* wizard = viewertest::wizardAtAnalysisPage(*form, kind);
+        ASSERT_NE(wizard, nullptr);
+        wizard->analysisTab()->nodesCombo->setCurrentIndex(0);
+        QTest::mouseClick(wizard->buttonFinish, Qt::LeftButton);
+        ASSERT_TRUE(wizard->built());
+        answerer.handler = nullptr;
+        QTest::qWait(100);
+        form->viewer()->zoomAll();
+        viewer()->render();
+    }
+    /// The action triggered once it is on, as a user waits for a button that is off (Solve comes
+    /// back a moment after a solve has ended).
+    static void trigger(QAction* action) {
+        QTest::qWait(400);
+        QTRY_VERIFY_WITH_TIMEOUT(action->isEnabled(), 5000);
+        action->trigger();
+    }
+    void solve() {
+        trigger(form->solveAction);
+        ASSERT_TRUE(vireotest::waitForSolve(*form));
+        ASSERT_TRUE(project() && project()->isLocked()) << answerer.texts.join('\n').toStdString();
+        QTest::qWait(100);
+        viewer()->render();
+        QCoreApplication::processEvents();
+    }
+
+    Answerer answerer;
+};
+
+/// The zone of the project that carries an engineered element; null when there is none.
+in2d::Zone* elementZone(kfx::Project* p) {
+    for (kfx::Part* part : p->parts.elements())
+        if (auto* zone = dynamic_cast<in2d::Zone*>(part); zone && zone->hasZoneSoilNail())
+            return zone;
+    return nullptr;
+}
+
+// After a solve of the sheet-pile wall the wizard builds by its defaults, a click on the pile or on
+// its moment diagram crashed the window: selecting the element draws its diagram anew and deletes
+// the one drawn before, which was often the very drawing clicked, and the selection went on with
+// the deleted drawing's view.
+TEST_F(SolvedWindow, RegressionClicksOnASolvedSheetPileItsDiagramAndTheSoilKeepTheWindow) {
+    start();
+    show();
+    buildWithWizard(vireo::SheetPileWall);
+    solve();
+    in2d::Zone* zone = elementZone(project());
+    ASSERT_NE(zone, nullptr) << "the wall has its pile";
+    in2d::ZoneSoilNail* pile = zone->zoneSoilNail();
+    kfx::StraightLine* line = pile->elementLine();
+    ASSERT_NE(line, nullptr) << "the solve drew the pile";
+    in2d::ElementDisplay* display = pile->display();
+    ASSERT_NE(display, nullptr);
+    const auto diagram = [display] {
+        for (int i = 0; i < 8; ++i)
+            if (kfx::Polygon* drawn = display->diagram(i))
+                return drawn;
+        return static_cast<kfx::Polygon*>(nullptr);
+    };
+    ASSERT_NE(diagram(), nullptr) << "the solve drew the pile's diagram";
+
+    project()->updateBoundingBox();
+    const kfx::BoundingBox& box = project()->boundingBox();
+    // The diagram the solve drew: a point where the click picks the diagram itself.
+    kfx::Polygon* shown = diagram();
+    double x0 = 1e30, y0 = 1e30, x1 = -1e30, y1 = -1e30;
+    for (int i = 0; i < shown->numPoints(); ++i) {
+        x0 = std::min(x0, shown->point(i)->x());
+        y0 = std::min(y0, shown->point(i)->y());
+        x1 = std::max(x1, shown->point(i)->x());
+        y1 = std::max(y1, shown->point(i)->y());
+    }
+    const QPoint onDiagram =
+        pointPicking(x0, y0, x1, y1, [&diagram](kfx::Shape* s) { return s == diagram(); });
+    ASSERT_FALSE(onDiagram.isNull()) << "the diagram can be clicked";
+    clickAt(onDiagram);
+    EXPECT_GE(kfx::shownSelection().size(), 1) << "the click on the diagram selects the pile";
+    clickAt(QPoint(3, 3));
+
+    // The pile: a point on its line where the click picks the line or what is drawn over it.
+    const kfx::Point* a = line->firstPoint();
+    const kfx::Point* b = line->lastPoint();
+    QPoint onPile;
+    for (int k = 1; k < 20 && onPile.isNull(); ++k) {
+        const double t = k / 20.0;
+        const QPoint p = at(a->x() + t * (b->x() - a->x()), a->y() + t * (b->y() - a->y()));
+        if (viewer()->pickObject(p))
+            onPile = p;
+    }
+    ASSERT_FALSE(onPile.isNull()) << "the pile can be clicked";
+    clickAt(onPile);
+    EXPECT_GE(kfx::shownSelection().size(), 1) << "the click on the pile selects it";
+    clickAt(onPile);
+    clickAt(onDiagram);
+
+    // The soil: a block of the mechanism or a solid away from the pile.
+    const QPoint onSoil =
+        pointPicking(box.minX(), box.minY(), box.maxX(), box.maxY(), [line, &diagram](kfx::Shape* s) {
+            return s != line && s != diagram() && dynamic_cast<kfx::Polygon*>(s);
+        });
+    ASSERT_FALSE(onSoil.isNull()) << "the soil can be clicked";
+    clickAt(onSoil);
+    clickAt(onPile);
+    clickAt(onSoil);
+    clickAt(QPoint(3, 3));
+    EXPECT_TRUE(project()->isLocked()) << "the solution is still shown";
+}
+
+/// Draws the view and paints every pane anew at a short interval while it lives, as the window
+/// does when the user moves the pointer over it or another window uncovers it.
+class Redrawer {
+public:
+    Redrawer(vireo::DesignViewer* viewer, QWidget* window) : viewer_(viewer), window_(window) {
+        QObject::connect(&timer_, &QTimer::timeout, [this] { redraw(); });
+        timer_.start(5);
+    }
+    int count = 0;
+
+private:
+    void redraw() {
+        viewer_->render();
+        for (QDockWidget* dock : window_->findChildren<QDockWidget*>())
+            if (QWidget* pane = dock->widget(); pane && pane->isVisible())
+                pane->repaint();
+        ++count;
+    }
+    vireo::DesignViewer* viewer_;
+    QWidget* window_;
+    QTimer timer_;
+};
+
+// While a solve ran on its worker the window's idle redraw crashed once on a child missing in the
+// scene. The view, the explorers and the property editor are drawn throughout whole solves, solves
+// stopped part-way and unlocks, on a model with a water table that the solve cuts its solids at.
+TEST_F(SolvedWindow, RegressionTheViewAndThePanesDrawnThroughoutSolvesStopsAndUnlocks) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath("constructedSlope.vireo");
+    ASSERT_TRUE(QFile::copy(example("constructedSlope.vireo"), copy));
+    start({copy});
+    show();
+    form->viewer()->zoomAll();
+    auto* p = dynamic_cast<lo::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    p->setRefinement(150);
+    form->modified(false);
+    Redrawer redrawer(viewer(), window());
+    for (int round = 0; round < 3; ++round) {
+        SCOPED_TRACE(round);
+        // A whole solve, then unlocked.
+        trigger(form->solveAction);
+        ASSERT_TRUE(vireotest::waitForSolve(*form));
+        ASSERT_TRUE(project()->isLocked()) << answerer.texts.join('\n').toStdString();
+        QTest::qWait(50);
+        form->unlockAction->trigger();
+        QTest::qWait(50);
+        ASSERT_FALSE(project()->isLocked());
+        // A solve stopped part-way, at a time that moves from round to round.
+        trigger(form->solveAction);
+        QTest::qWait(40 + 120 * round);
+        form->stopSolver();
+        ASSERT_TRUE(vireotest::waitForSolve(*form));
+        QTest::qWait(50);
+        if (project()->isLocked())
+            form->unlockAction->trigger();
+        QTest::qWait(50);
+        ASSERT_FALSE(project()->isLocked());
+    }
+    EXPECT_GT(redrawer.count, 10) << "the window was drawn while it solved";
+}
+
+// A long session ended with the Empty project's wizard: its Finish crashed the window now and then
+// (a call through an object already deleted). The session as a user had it: a project opened,
+// solved and reported; the footing wizard and a solve; a drawing imported; a save; two files
+// opened; a finer solve, the slider and Play; three solves stopped (the Stop button, Escape, and
+// one at a high density); then New, No to saving, the Empty project, its details, Next, the Draw
+// page's largest x and y typed, and Finish.
+TEST_F(SolvedWindow, RegressionTheEmptyProjectsFinishAfterALongSessionKeepsTheWindow) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"simpleGravityWall.vireo", "anchor.vireo", "trenchedPipe.vireo"})
+        ASSERT_TRUE(QFile::copy(example(name), folder.filePath(name)));
+    // The report writers, as the program registers them at its start.
+    kfx::registerReportWriters();
+    start({folder.filePath("simpleGravityWall.vireo")});
+    show();
+    form->viewer()->zoomAll();
+    const auto density = [this](unsigned nodes) {
+        auto* p = dynamic_cast<lo::Project*>(form->project());
+        ASSERT_NE(p, nullptr);
+        p->setRefinement(nodes);
+    };
+    density(150);
+    solve();
+    form->reportAction->trigger();
+    QTest::qWait(400);
+    if (ovk::ReportViewWindow* report = form->reportWindow()) {
+        report->setOpenerProgram(QStringLiteral("/bin/true"));
+        report->hide();
+    }
+    // New: No to saving; the footing wizard at the coarsest density; solved.
+    answerer.handler = [](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->button(QMessageBox::No)) {
+            box->button(QMessageBox::No)->click();
+            return true;
+        }
+        return false;
+    };
+    buildWithWizard(vireo::VerticallyLoadedFooting);
+    solve();
+    // The drawing imported (Yes to unlocking), and the project saved under a name.
+    const QString saved = folder.filePath("footing.vireo");
+    answerer.handler = [&saved](QWidget* modal) {
+        if (auto* files = qobject_cast<QFileDialog*>(modal)) {
+            const bool save = files->acceptMode() == QFileDialog::AcceptSave;
+            vireo::test::typeNameAndAccept(
+                files, save ? saved
+                            : QFileInfo(vireo::test::dataPath("drawings/footing-mm.dxf")).absoluteFilePath());
+            return true;
+        }
+        return false;
+    };
+    form->dxfImportAction->trigger();
+    QTest::qWait(200);
+    form->saveAction->trigger();
+    QTest::qWait(200);
+    answerer.handler = nullptr;
+    // Two files opened, one after the other; the second solved finer, the slider moved and Play.
+    ASSERT_TRUE(form->openProject(folder.filePath("anchor.vireo")));
+    QTest::qWait(100);
+    ASSERT_TRUE(form->openProject(folder.filePath("trenchedPipe.vireo")));
+    form->viewer()->zoomAll();
+    QTest::qWait(100);
+    density(1000);
+    solve();
+    if (ovk::NLSlider* slider = form->magnificationSlider(); slider && slider->isEnabled()) {
+        slider->setValue(slider->maximum() / 2);
+        QTest::qWait(100);
+    }
+    if (form->playAnimationAction->isEnabled()) {
+        form->playAnimationAction->trigger();
+        QTest::qWait(300);
+    }
+    // Three solves stopped: by the Stop button, by Escape, and one at a high density.
+    const auto stopped = [this](const std::function<void()>& stop, int after) {
+        if (project()->isLocked()) {
+            form->unlockAction->trigger();
+            QTest::qWait(100);
+        }
+        trigger(form->solveAction);
+        QTest::qWait(after);
+        stop();
+        ASSERT_TRUE(vireotest::waitForSolve(*form));
+        QTest::qWait(100);
+    };
+    stopped([this] { form->solveAction->trigger(); }, 300);
+    stopped(
+        [this] {
+            window()->activateWindow();
+            QTest::keyClick(window()->windowHandle(), Qt::Key_Escape);
+        },
+        300);
+    density(6000);
+    stopped([this] { form->solveAction->trigger(); }, 1500);
+
+    // New, No to saving, the Empty project, its details, Next, the Draw page, Finish.
+    answerer.handler = [](QWidget* modal) {
+        if (qobject_cast<vireo::ProjectSelectorDialog*>(modal) || qobject_cast<ovk::Wizard*>(modal))
+            return true;
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->button(QMessageBox::No)) {
+            box->button(QMessageBox::No)->click();
+            return true;
+        }
+        return false;
+    };
+    form->newAction->trigger();
+    QTest::qWait(200);
+    vireo::ProjectSelectorDialog* selector = form->projectSelector();
+    ASSERT_TRUE(selector && selector->isVisible());
+    selector->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::EmptyRow);
+    QTest::mouseClick(selector->okPushButton(), Qt::LeftButton);
+    QTest::qWait(200);
+    ovk::ConstructLinesWizard* wizard = form->constructLinesWizard();
+    ASSERT_TRUE(wizard && wizard->isVisible());
+    QTest::mouseClick(wizard->buttonNext, Qt::LeftButton);
+    QTest::qWait(100);
+    ovk::ConstructionLinesSnapGridTab* draw = wizard->drawPage();
+    ASSERT_NE(draw, nullptr);
+    if (draw->checkBoxAutoCalcExtents->isChecked())
+        QTest::mouseClick(draw->checkBoxAutoCalcExtents, Qt::LeftButton);
+    for (QLineEdit* field : {draw->lineEditExtentXMax, draw->lineEditExtentYMax}) {
+        field->setFocus();
+        field->selectAll();
+        QTest::keyClicks(field, "40");
+        QTest::keyClick(field, Qt::Key_Tab);
+    }
+    QTest::mouseClick(wizard->buttonFinish, Qt::LeftButton);
+    QTest::qWait(500);
+    answerer.handler = nullptr;
+    EXPECT_FALSE(wizard->isVisible());
+    ASSERT_NE(form->project(), nullptr);
+    viewer()->render();
+    QTest::qWait(300);
+}
+
+} // namespace solvedwindowtest
