@@ -157,6 +157,12 @@ public:
     QStringList hiddenLongTermChoices() const;
     /// The load cases that are plane scenarios, in order.
     std::vector<Scenario*> scenarios() const;
+    /// The zones carrying a load whose Loading Type is "Neutral": such a load takes no partial
+    /// factor, in any scenario. In zone order.
+    std::vector<eng::Zone*> neutralLoadedZones() const;
+    /// Whether the scenario's partial-factor set factors loads (one of its load factors is not
+    /// 1), so that the Neutral loads are left unfactored where the others are not.
+    static bool factorsLoads(const Scenario& scenario);
     ult::LoadCase* createLoadCase() override;
     /// A new plane zone of the project.
     eng::Zone* newZone() override;
@@ -372,6 +378,7 @@ private:
     void checkElementInterfaceConflict(DiagnosticMessages& messages);
     void checkRuCoefficient(DiagnosticMessages& messages);
     void checkNonUnitFactors(DiagnosticMessages& messages);
+    void checkUnfactoredNeutralLoads(DiagnosticMessages& messages);
     void checkElementConnectivity(DiagnosticMessages& messages, const std::set<const eng::Zone*>& lateralZero,
                                   const std::set<const eng::Zone*>& allZero) const;
     /// The pre-solve checks of every layer on the model as it stands.

@@ -17,12 +17,12 @@
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
-#include "kfxcore/Compare.h"
-#include "kfxcore/Exception.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 #include "ult/DiagnosticMessages.h"
 #include "ult/LoadCase.h"
 #include "ult/ZoneBoundLoad.h"
@@ -605,6 +605,52 @@ void Project::checkNonUnitFactors(DiagnosticMessages& messages) {
     }
 }
 
+std::vector<eng::Zone*> Project::neutralLoadedZones() const {
+    std::vector<eng::Zone*> found;
+    for (eng::Zone* zone : zones())
+        if (zone && zone->isActive() && zone->loadingDirection() == eng::Zone::Neutral &&
+            zone->hasNonZeroLoad())
+            found.push_back(zone);
+    return found;
+}
+
+bool Project::factorsLoads(const Scenario& scenario) {
+    const eng::DesignFactors* set = scenario.designFactors();
+    if (!set)
+        return false;
+    for (double f : {set->favourablePermanent(), set->unfavourablePermanent(), set->favourableVariable(),
+                     set->unfavourableVariable(), set->favourableAccidental(), set->unfavourableAccidental()})
+        if (f != 1.0)
+            return true;
+    return false;
+}
+
+// A scenario that factors loads leaves the Neutral ones as they are: a design check may pass on a
+// load the engineer meant to be factored. Said at the warning level, which the default message
+// level shows before the solve.
+void Project::checkUnfactoredNeutralLoads(DiagnosticMessages& messages) {
+    const std::vector<eng::Zone*> neutral = neutralLoadedZones();
+    if (neutral.empty())
+        return;
+    // Scenarios by their place in the list, as the solve's table and the report number them.
+    int number = 0;
+    for (ult::LoadCase* loadCase : loadCases().elements()) {
+        ++number;
+        const auto* s = dynamic_cast<const Scenario*>(loadCase);
+        if (!s || !factorsLoads(*s))
+            continue;
+        add(messages,
+            projectChecksTr("<p>Scenario %1 (%2) applies partial factors to loads, but the loads on %3 have "
+                            "the Loading Type <i>Neutral</i>, which takes no partial factor: they are not "
+                            "factored in this scenario.</p> <p>Set their Loading Type to "
+                            "<i>Unfavourable</i> or <i>Favourable</i> (Boundary and Solid Explorers) if they "
+                            "are to be factored.</p>")
+                .arg(number)
+                .arg(escaped(s->designFactorsName()), links(neutral)),
+            1);
+    }
+}
+
 void Project::checkBeforeSolve(DiagnosticMessages& messages) {
     if (!solveGeometryInserted()) {
         runChecks(messages);
@@ -634,6 +680,7 @@ void Project::runChecks(DiagnosticMessages& messages) {
         [](Project& p, DiagnosticMessages& m) { p.checkElementInterfaceConflict(m); },
         [](Project& p, DiagnosticMessages& m) { p.checkRuCoefficient(m); },
         [](Project& p, DiagnosticMessages& m) { p.checkNonUnitFactors(m); },
+        [](Project& p, DiagnosticMessages& m) { p.checkUnfactoredNeutralLoads(m); },
         [](Project& p, DiagnosticMessages& m) { p.drainageSummary(m); },
         [](Project& p, DiagnosticMessages& m) { p.checkDerivedMaterials(m); },
     };

@@ -1,5 +1,6 @@
 #include "in2d/ReportData.h"
 
+#include "eng/Zone.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/Project.h"
 #include "in2d/Scenario.h"
@@ -142,10 +143,33 @@ void ReportData::writeResultsSummary() {
                    isShown ? kfx::HeaderRow : kfx::OrdinaryRow);
     }
     generator()->addTable(table.get());
+    writeUnfactoredNeutralLoads();
     // A solve without an answer says why, as it did in the log and on the console.
     if (const ult::Solver* solver = plane().existingSolver())
         if (!solver->hasAnswer() && !solver->failureReason().isEmpty())
             write(tr("Reason: %1").arg(solver->failureReason()), blackNoteStyle);
+}
+
+void ReportData::writeUnfactoredNeutralLoads() {
+    // A scenario that factors loads passes the Neutral ones unfactored: the table's factor holds
+    // for the loads as the engineer set them, which the note names.
+    const std::vector<eng::Zone*> neutral = plane().neutralLoadedZones();
+    if (neutral.empty())
+        return;
+    QStringList names;
+    for (const eng::Zone* zone : neutral)
+        names << zone->objectIdText().toQString();
+    int count = 0;
+    for (ult::LoadCase* loadCase : plane().loadCases().elements()) {
+        ++count;
+        const auto* scenario = dynamic_cast<const Scenario*>(loadCase);
+        if (!scenario || !Project::factorsLoads(*scenario))
+            continue;
+        write(tr("Scenario %1 (%2) applies partial factors to loads, but the loads on %3 have the Loading "
+                 "Type Neutral, which takes no partial factor: they are not factored in this scenario.")
+                  .arg(quantity(count, -1), scenario->designFactorsName(), names.join(QStringLiteral(", "))),
+              blackNoteStyle);
+    }
 }
 
 QString ReportData::nodalDensityText(unsigned int nodes) {

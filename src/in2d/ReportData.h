@@ -45,6 +45,8 @@ public:
     bool installLogos() override;
 
     void writeResultsSummary() override;
+    /// A note under the scenario table for each scenario that factors loads while some are Neutral.
+    void writeUnfactoredNeutralLoads();
     void writeSolids() override;
     void writeSummary() override;
     void writeAbout() override;

@@ -3,12 +3,12 @@
 #include "in2d/ReportData.h"
 #include "in2d/Scenario.h"
 #include "kfx/app/Application.h"
-#include "kfxcore/Compare.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/report/ReportGenerator.h"
 #include "kfx/report/ReportPictures.h"
 #include "kfx/report/ReportTable.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/Compare.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -73,7 +73,7 @@ void ReportData::writeFreeBodyDiagrams() {
             continue;
 
         const QString file =
-            formatFolder() + QStringLiteral("Solid") + locale.toString(number) + QStringLiteral(".png");
+            pictureFolder() + QStringLiteral("Solid") + locale.toString(number) + QStringLiteral(".png");
         const kfx::ReportPictures::Result picture = pictures().saveFreeBody(*solid, file);
         if (picture == kfx::ReportPictures::Result::Failed) {
             if (kfx::ApplicationServices* services = project().services())

@@ -145,6 +145,12 @@ WaterPhysicalDefinition* WaterPhysicalDefinition::clone() const {
     return copy;
 }
 
+WaterPhysicalDefinition* WaterPhysicalDefinition::duplicate() const {
+    WaterPhysicalDefinition* made = clone();
+    made->setReadOnly(false);
+    return made;
+}
+
 QStringList WaterPhysicalDefinition::csvRows(bool withHeader, kfx::KeyReorder& numbering) const {
     return regime_ ? regime_->exportCsvRow(withHeader, numbering) : QStringList();
 }

@@ -51,6 +51,9 @@ public:
     /// A new entry with a copy of the regime, this entry's colour and read-only flag, named
     /// "Copy of <name>", or "Copy (2) of <name>", 3, ... whichever is free. The caller owns it.
     WaterPhysicalDefinition* clone() const override;
+    /// The clone, without the read-only mark: the explorer's Duplicate of a built-in regime
+    /// gives a regime of the same kind and values that the user may edit.
+    WaterPhysicalDefinition* duplicate() const override;
     /// The engineering level's settings (colour), then the read-only flag.
     void copySettingsFrom(const WaterPhysicalDefinition& other);
     /// The entry's lines of the water-regime CSV file, as its regime writes them: with

@@ -44,6 +44,43 @@ int adjacentCount(const eng::Zone* zone) {
     return zone && zone->adjacentBodies() ? static_cast<int>(zone->adjacentBodies()->count()) : 0;
 }
 
+/// Whether solids lie on both sides of the boundary zone's straight line. Two solids on one side
+/// of it (a drawn or imported solid laid over a solid of the model while their overlap is
+/// resolved) do not make it an inner boundary: the one whose place the other takes goes, and the
+/// boundary keeps its support. A boundary that is no straight line, or whose solids cannot be
+/// placed on a side, counts its solids.
+bool liesBetweenSolids(const eng::Zone& zone) {
+    if (adjacentCount(&zone) <= 1)
+        return false;
+    const auto* line = dynamic_cast<const kfx::StraightLine*>(zone.firstShape());
+    if (!line || !line->firstPoint() || !line->lastPoint())
+        return true;
+    const kfx::Point& a = *line->firstPoint();
+    const kfx::Point& b = *line->lastPoint();
+    const double dx = b.x() - a.x(), dy = b.y() - a.y();
+    const double length = std::hypot(dx, dy);
+    if (!(length > 0.0))
+        return true;
+    // Two points just off the middle of the line, one on each side.
+    const double step = 1e-4 * length;
+    const double mx = 0.5 * (a.x() + b.x()), my = 0.5 * (a.y() + b.y());
+    const geometry::Point left(mx - dy / length * step, my + dx / length * step, a.z());
+    const geometry::Point right(mx + dy / length * step, my - dx / length * step, a.z());
+    bool onLeft = false, onRight = false;
+    for (kfx::Part* part : zone.adjacentBodies()->elements()) {
+        const auto* body = dynamic_cast<const eng::Zone*>(part);
+        const auto* facet = body ? dynamic_cast<const kfx::Facet*>(body->firstShape()) : nullptr;
+        if (!facet)
+            return true;
+        const bool l = facet->contains(left), r = facet->contains(right);
+        if (!l && !r)
+            return true;
+        onLeft = onLeft || l;
+        onRight = onRight || r;
+    }
+    return onLeft && onRight;
+}
+
 void removeAdjacent(eng::Zone* from, eng::Zone* zone) {
     if (from && zone)
         from->removeAdjacentBody(zone);
@@ -130,10 +167,20 @@ double GeometryManager::boundarySpacing(const geometry::Vector& r) const {
 }
 
 void GeometryManager::freeIfBetweenSolids(eng::Zone* zone) {
-    if (!zone || adjacentCount(zone) <= 1)
+    if (!zone || !liesBetweenSolids(*zone))
         return;
+    const int support = zone->supportTypeCode();
+    if (support == geometryManagerFreeSupport)
+        return;
+    const QString had = zone->supportType().toQString();
     zone->setSupportTypeCode(geometryManagerFreeSupport);
     zone->updateBoundaryLabel();
+    // A support that goes changes what the model stands on: the user is told which one.
+    report(zone->linkWithName() +
+           QCoreApplication::translate("lo::GeometryManager",
+                                       " now lies between two solids: its support (%1) has been removed and "
+                                       "it is Free.")
+               .arg(had));
 }
 
 bool GeometryManager::Settings::operator==(const Settings& o) const {
@@ -251,6 +298,33 @@ void GeometryManager::lineSplit(kfx::Line* line, kfx::Point* point, kfx::Line* n
         if (zone)
             zone->updateView();
     }
+}
+
+void GeometryManager::duplicateRemoved(kfx::Shape* removed, kfx::Shape* kept) {
+    eng::Zone* from = zoneOf(removed);
+    eng::Zone* to = zoneOf(kept);
+    if (!from || !to || from == to)
+        return;
+    const auto carries = [](const eng::Zone& zone) {
+        return zone.supportTypeCode() != geometryManagerFreeSupport || zone.hasNonZeroLoad();
+    };
+    if (!carries(*from))
+        return;
+    if (!carries(*to)) {
+        to->clearPhysicalDefinitions();
+        to->copyFrom(from);
+        to->updateBoundaryLabel();
+        to->updateView();
+        return;
+    }
+    if (settingsOf(*to) == settingsOf(*from))
+        return;
+    report(to->linkWithName() + QCoreApplication::translate(
+                                    "lo::GeometryManager",
+                                    " takes the place of %1, which lay on it: it keeps its own support (%2), "
+                                    "loads and materials, and those of %1 (support %3) are not used.")
+                                    .arg(from->objectIdText().toQString(), to->supportType().toQString(),
+                                         from->supportType().toQString()));
 }
 
 void GeometryManager::pointsMerged(kfx::Point* kept, kfx::Point* dropped,
@@ -409,10 +483,7 @@ void GeometryManager::polygonAccepted(kfx::Polygon* polygon) {
     if (!polygon)
         return;
     for (int i = 0; i < polygon->numLines(); ++i)
-        if (eng::Zone* zone = zoneOf(polygon->line(i)); zone && adjacentCount(zone) > 1) {
-            zone->setSupportTypeCode(geometryManagerFreeSupport);
-            zone->updateBoundaryLabel();
-        }
+        freeIfBetweenSolids(zoneOf(polygon->line(i)));
 }
 
 void GeometryManager::shapeRemoved(kfx::Shape* shape) {

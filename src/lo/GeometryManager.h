@@ -40,6 +40,10 @@ public:
 
     void lineSplit(kfx::Line* line, kfx::Point* point, kfx::Line* newLine, kfx::Line* duplicate) override;
     void pointsMerged(kfx::Point* kept, kfx::Point* dropped, std::vector<kfx::Shape*> redundant) override;
+    /// The boundary kept takes the support, loads and materials of the copy that goes when it
+    /// has none of its own (a drawn or imported line laid on a boundary of the model); where both
+    /// have their own and they differ, the change is reported.
+    void duplicateRemoved(kfx::Shape* removed, kfx::Shape* kept) override;
     void concaveFacetSplit(kfx::Object* ignored, kfx::Facet* facet, kfx::Line* splitLine,
                            kfx::Point* newPoint, kfx::Line* secondLine, kfx::Line* newLine) override;
     void facetSplit(kfx::Facet* facet, kfx::Shape* splitter, std::vector<kfx::Facet*> pieces) override;
@@ -77,7 +81,8 @@ public:
     std::vector<eng::Zone*> multipleSourceZones() const;
 
 private:
-    /// Frees a zone lying between solids: support Free and its label refreshed.
+    /// Frees a zone lying between solids: support Free and its label refreshed. A support taken
+    /// away is reported, naming the boundary and the support it had.
     void freeIfBetweenSolids(eng::Zone* zone);
 
     /// The settings a zone was copied from: kept as values, since a source may go before the

@@ -76,8 +76,9 @@ public:
     static QString copyName(const QString& source, const std::function<bool(const QString&)>& taken,
                             const char* context);
     /// A clone with this definition's own master and without the read-only mark. The caller owns
-    /// it and adds it to the project.
-    PhysicalDefinition* duplicate() const;
+    /// it and adds it to the project. A kind whose clone carries more than the material (a water
+    /// regime) duplicates through its own clone.
+    virtual PhysicalDefinition* duplicate() const;
     /// Gives the definition, then its material, a key when the definition has none.
     void registerKeys();
 

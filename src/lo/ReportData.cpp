@@ -193,7 +193,7 @@ std::unique_ptr<ReportTableCell> ReportData::createSwatchCell(const eng::Physica
         return cell;
     // Named by the definition's key: a name may hold "/" or "..", and a material and a water
     // regime may share one.
-    const QString file = formatFolder() + QStringLiteral("swatch") + QString::number(definition.key()) +
+    const QString file = pictureFolder() + QStringLiteral("swatch") + QString::number(definition.key()) +
                          QStringLiteral(".png");
     if (pictures().saveSwatch(*definition.color(), 16, file) == kfx::ReportPictures::Result::Saved)
         cell->setImage(file, 0);
@@ -281,7 +281,7 @@ void ReportData::writeFailureMechanism() {
 }
 
 void ReportData::writeSolvedImage(ReportTableCell* cell) {
-    const QString file = formatFolder() + QStringLiteral("VIREOImageSolved.png");
+    const QString file = pictureFolder() + QStringLiteral("VIREOImageSolved.png");
     const kfx::ReportPictures::Result result = pictures().saveSolvedView(project_, 600, 400, file);
     if (result == kfx::ReportPictures::Result::Saved) {
         if (cell) {

@@ -321,8 +321,9 @@ bool FullForm::maybeSave() {
     auto* p = dynamic_cast<eng::Project*>(project());
     if (!p)
         return true;
-    // Asked for every modified project with content, also one that was never saved.
-    if (!(isModified() || p->isModified()) || p->isEmpty())
+    // Asked for every modified project, also one that was never saved and one that holds no
+    // geometry yet: the details typed for it are work too.
+    if (!(isModified() || p->isModified()))
         return true;
     const int answer = application->messageBox(
         tr("Do you want to save the current file?"), kfx::WarningMessage,

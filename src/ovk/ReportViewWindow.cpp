@@ -162,7 +162,12 @@ bool ReportViewWindow::showReport(kfx::ReportData* data) {
     text_->clear();
     text_->setReadOnly(true);
     const QString format = formatFolderOf(data);
-    QStringList paths{format};
+    // The report's own pictures first: a folder another report left behind may hold pictures of
+    // the same names.
+    QStringList paths;
+    if (data)
+        paths << data->pictureFolder();
+    paths << format;
     for (const QString& folder : QDir(format).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Unsorted))
         paths << format + folder;
     text_->setSearchPaths(paths);
@@ -290,13 +295,19 @@ bool ReportViewWindow::saveHtmlComplete(const QString& fileName) {
         return false;
     }
     const QDir images(folder.filePath(imagesName));
-    const QDir format(formatFolderOf(data_));
-    for (const QString& name :
-         format.entryList({QStringLiteral("*.png"), QStringLiteral("*.css")}, QDir::Files)) {
-        QFile::remove(images.filePath(name));
-        if (!QFile::copy(format.filePath(name), images.filePath(name))) {
-            reportFailure(images.filePath(name));
-            return false;
+    // The format files (header, footer, logo), then the report's own pictures over them.
+    QStringList sources{formatFolderOf(data_)};
+    if (data_)
+        sources << data_->pictureFolder();
+    for (const QString& source : sources) {
+        const QDir from(source);
+        for (const QString& name :
+             from.entryList({QStringLiteral("*.png"), QStringLiteral("*.css")}, QDir::Files)) {
+            QFile::remove(images.filePath(name));
+            if (!QFile::copy(from.filePath(name), images.filePath(name))) {
+                reportFailure(images.filePath(name));
+                return false;
+            }
         }
     }
     QString html = text_->document()->toHtml();

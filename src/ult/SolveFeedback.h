@@ -76,6 +76,9 @@ public:
         target_.setTableCells(cells, firstColumn);
     }
     void keepAlive() override { target_.keepAlive(); }
+    /// No one is there to read the dialog: its warnings become lines of the output, as the
+    /// window shows them before the solve, and the solve goes on.
+    bool showDiagnosticDialog(const DiagnosticMessages& messages, bool withCancel) override;
 
 private:
     kfx::Feedback& target_;

@@ -19,6 +19,8 @@
 #include "kfx/report/ReportPictures.h"
 #include "kfx/report/writers/ReportWriters.h"
 
+#include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
 #include <QSet>
@@ -52,6 +54,14 @@ public:
 
 using in2dtest::readReport;
 using in2dtest::Report;
+
+/// Whether the file lies in a report's own picture folder, inside the format folder.
+bool inReportPictures(const QString& file) {
+    const QFileInfo picture(file);
+    const QFileInfo folder(picture.absolutePath());
+    return folder.fileName().startsWith("pictures-") &&
+           folder.absolutePath() + '/' == QFileInfo(kfx::ReportData::formatPath(nullptr)).absoluteFilePath();
+}
 
 class ReportTest : public in2dtest::ProjectFixture<in2d::Project> {
 protected:
@@ -157,7 +167,8 @@ TEST_F(ReportTest, TheFailureMechanismShowsAPictureOnlyWhenOneWasSaved) {
         ASSERT_TRUE(mechanism);
         EXPECT_EQ((*mechanism)[1][0], c.cell);
     }
-    EXPECT_EQ(pictures.views.first(), kfx::ReportData::formatPath(nullptr) + "VIREOImageSolved.png");
+    EXPECT_EQ(QFileInfo(pictures.views.first()).fileName(), "VIREOImageSolved.png");
+    EXPECT_TRUE(inReportPictures(pictures.views.first())) << pictures.views.first().toStdString();
 }
 
 // Without a chosen scenario the report describes the current one; a chosen scenario that is no
@@ -456,16 +467,55 @@ TEST_F(ReportTest, MaterialsShowTheValuesTheAnalysisUsesUnderAnyName) {
         << "the derived material uses its source's datum and gradient";
     EXPECT_EQ((*materials)[3][4], "10 (30)") << "not drained: no star";
 
-    const QString format = QFileInfo(kfx::ReportData::formatPath(nullptr)).absoluteFilePath();
     ASSERT_FALSE(pictures.swatches.isEmpty());
     for (const QString& file : pictures.swatches) {
-        EXPECT_EQ(QFileInfo(file).absolutePath() + '/', format) << file.toStdString();
+        EXPECT_TRUE(inReportPictures(file)) << file.toStdString();
         EXPECT_FALSE(file.contains("..")) << file.toStdString();
     }
     EXPECT_EQ(pictures.swatches.size(),
               QSet<QString>(pictures.swatches.begin(), pictures.swatches.end()).size())
         << "one file per material";
     EXPECT_TRUE((*materials)[1][0].startsWith("[picture swatch")) << (*materials)[1][0].toStdString();
+}
+
+// Each report left its swatches, free-body pictures and picture of the model in the user's data
+// folder (PrintPreview), a few dozen files a report, and none was ever removed. Each report's
+// pictures go into a folder of its own: an RTF report embeds them and its folder goes once it is
+// written; the HTML report the window shows keeps its folder until the next HTML report.
+TEST_F(ReportTest, RegressionEachReportsPicturesGoWithItAndNoneIsLeftInTheDataFolder) {
+    solid({{0, 0}, {2, 0}, {2, 1}, {0, 1}})->addPhysicalDefinition(soil("Clay", 10, 0));
+    pictures.view = kfx::ReportPictures::Result::Saved;
+    const QDir format(kfx::ReportData::formatPath(nullptr));
+    const auto looseFiles = [&format] {
+        return format.entryList({"swatch*", "Solid*", "VIREOImageSolved*"}, QDir::Files);
+    };
+
+    write();
+    const QString shown = data().pictureFolder();
+    ASSERT_FALSE(pictures.views.isEmpty());
+    EXPECT_TRUE(QFileInfo::exists(pictures.views.last())) << "the window shows the HTML report's pictures";
+    EXPECT_TRUE(pictures.views.last().startsWith(shown));
+    const QStringList swatches = pictures.swatches;
+
+    pictures.views.clear();
+    const QString rtf = folder.filePath("report.rtf");
+    ASSERT_TRUE(data().writeReport(kfx::ReportData::Rtf, rtf, false));
+    ASSERT_EQ(pictures.views.size(), 1);
+    EXPECT_FALSE(pictures.views[0].startsWith(shown)) << "a folder of its own";
+    EXPECT_FALSE(QFileInfo::exists(QFileInfo(pictures.views[0]).absolutePath()))
+        << "the RTF report holds its pictures; their folder is gone";
+    QFile written(rtf);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains(QByteArray("view").toHex())) << "the picture is in the report";
+    EXPECT_EQ(data().pictureFolder(), shown) << "the HTML report shown keeps its pictures";
+    for (const QString& file : swatches)
+        EXPECT_TRUE(QFileInfo::exists(file)) << file.toStdString();
+
+    write();
+    EXPECT_NE(data().pictureFolder(), shown);
+    EXPECT_FALSE(QFileInfo::exists(shown)) << "the pictures of the report no longer shown are gone";
+    EXPECT_TRUE(looseFiles().isEmpty()) << looseFiles().join(", ").toStdString();
+    EXPECT_EQ(format.entryList({"pictures-*"}, QDir::Dirs).size(), 1);
 }
 
 // The free-body diagrams of the moving blocks of the report scenario: a picture named by the
@@ -488,7 +538,9 @@ TEST_F(ReportTest, FreeBodyDiagramsShowTheMovingBlocks) {
     options().setScenario(dynamic_cast<lo::Scenario*>(loadCase));
 
     const Report report = write();
-    EXPECT_EQ(pictures.freeBodies, QStringList{kfx::ReportData::formatPath(nullptr) + "Solid3.png"});
+    ASSERT_EQ(pictures.freeBodies.size(), 1);
+    EXPECT_EQ(QFileInfo(pictures.freeBodies[0]).fileName(), "Solid3.png");
+    EXPECT_TRUE(inReportPictures(pictures.freeBodies[0])) << pictures.freeBodies[0].toStdString();
     const auto* faces = report.table("Face");
     ASSERT_TRUE(faces);
     ASSERT_EQ(report.count("Face"), 1);

@@ -1,7 +1,9 @@
 // The plane project's pre-solve check: one fixture per message row, texts compared verbatim.
 
 #include "ProjectFixture.h"
+
 #include "common/XmlTrees.h"
+#include "eng/Load.h"
 #include "eng/Zone.h"
 #include "eng/ZoneBuilder.h"
 #include "geometry/Polygon.h"
@@ -22,6 +24,7 @@
 #include "kfx/model/GridValues.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Polygon.h"
+#include <algorithm>
 
 #include <QSettings>
 #include <functional>
@@ -562,6 +565,43 @@ TEST_F(ValidationTest, EachRowAppearsWithItsTextAndLevelForTheFixtureThatShowsIt
                                           return all.toStdString();
                                       }();
     }
+}
+
+// A design-code scenario whose load was left "Neutral" (a new load's Loading Type) passed with the
+// load unfactored, and the only word was an Information line that the default message level
+// hides. A scenario that factors loads names, at the warning level, the Neutral loads it leaves
+// unfactored; the Neutral default is kept.
+TEST_F(ValidationTest, RegressionAScenarioThatFactorsLoadsNamesTheNeutralLoadsItLeavesUnfactored) {
+    model();
+    eng::Zone* topLeft = boundary(0, 1, 1, 1);
+    eng::Zone* topRight = boundary(1, 1, 2, 1);
+    ASSERT_TRUE(topLeft && topRight);
+    for (eng::Zone* top : {topLeft, topRight})
+        top->loads()->at(1)->setFY(-10.0);
+    topRight->setLoadingDirection(eng::Zone::Unfavourable);
+    EXPECT_EQ(topLeft->loadingDirection(), eng::Zone::Neutral) << "a new load's Loading Type stays Neutral";
+    auto* set = dynamic_cast<in2d::DesignFactors*>(project->createDesignFactors());
+    project->designFactorsContainer().add(set);
+    set->setName("EC7 DA1/2");
+    ASSERT_FALSE(project->scenarios().empty());
+    in2d::Scenario* scenario = project->scenarios().front();
+    scenario->setDesignFactors(set);
+    // Unit load factors leave nothing unfactored; the factors on strength alone do not either.
+    set->setPartialFactorTanPhi(1.25);
+    EXPECT_TRUE(containing(check(), "takes no partial factor", 1).isEmpty());
+
+    set->setUnfavourableVariable(1.3);
+    const QStringList warned = containing(check(), "takes no partial factor", 1);
+    ASSERT_EQ(warned.size(), 1);
+    const std::vector<ult::LoadCase*> cases = project->loadCases().elements();
+    const int number = static_cast<int>(std::find(cases.begin(), cases.end(), scenario) - cases.begin()) + 1;
+    EXPECT_TRUE(
+        warned[0].startsWith(QString("<p>Scenario %1 (EC7 DA1/2) applies partial factors to loads, but "
+                                     "the loads on ")
+                                 .arg(number) +
+                             topLeft->link() + " have the Loading Type <i>Neutral</i>"))
+        << warned[0].toStdString();
+    EXPECT_FALSE(warned[0].contains(topRight->link())) << "the Unfavourable load is factored";
 }
 
 TEST_F(ValidationTest, WaterOffSilencesTheWaterRowsAndDerivedBoundariesNextToTheirParentAreFine) {

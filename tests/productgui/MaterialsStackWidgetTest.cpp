@@ -38,7 +38,9 @@ TEST_F(MaterialsStackWidgetTest, ValidatorsHoldUnitWeightsAndMultipliersInTheirR
         const char* typed;
         const char* kept;
     } cases[] = {
-        {"lineEditDryUnitWeight", "1500", "1000"},
+        // A project holds unit weights up to 10^6 kN/m3.
+        {"lineEditDryUnitWeight", "1518", "1518"},
+        {"lineEditDryUnitWeight", "2000000", "1000000"},
         {"lineEditSaturatedUnitWeightCutOff", "-4", "0.0"},
         {"lineEditDryUnitWeightRigid", "23.5", "23.5"},
         {"lineEditCohesionMultiplier", "2", "1"},

@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTest>
 
 #include <functional>
 #include <vector>
@@ -273,6 +274,75 @@ TEST_F(NewMaterialDialogTest, TheDerivedPageSaysWhatItsZeroMultipliersMeanAndThe
          {static_cast<QWidget*>(dialog.PushButtonColor), static_cast<QWidget*>(dialog.colorLabel)})
         EXPECT_TRUE(colour->toolTip().contains("Every new material starts in this green"))
             << colour->objectName().toStdString();
+}
+
+// A unit weight of 1518 typed in the dialog became 1000 without a word when editing ended, though
+// a project holds unit weights up to 10^6. The fields take the project's ranges; a value outside
+// its range, or a text that is no number, is kept as typed and refused on OK with the field and
+// its range, the dialog left open.
+TEST_F(NewMaterialDialogTest, RegressionAValueOutOfItsRangeIsRefusedByNameNotClamped) {
+    addSoil("Parent Sand");
+    const struct {
+        int type;
+        int drainage; // -1: as the dialog opens
+        const char* editor;
+        const char* typed;
+        const char* refusal; // null: accepted
+    } cases[] = {
+        {Dialog::MohrCoulomb, -1, "lineEditDryUnitWeight", "1518", nullptr},
+        {Dialog::MohrCoulomb, -1, "lineEditDryUnitWeight", "2000000",
+         "Unit weight takes a number from 0 to 1000000 kN/m"},
+        {Dialog::MohrCoulomb, -1, "lineEditSaturatedUnitWeight", "2000000",
+         "Saturated unit weight takes a number from 0 to 1000000 kN/m"},
+        {Dialog::MohrCoulomb, Dialog::DrainedUndrained, "lineEditFrictionAngleBackfill", "95",
+         "Drained angle of shearing resistance, phi' takes a number at least 0 and less than 90"},
+        {Dialog::MohrCoulomb, Dialog::DrainedUndrained, "lineEditCohesion", "abc",
+         "Drained cohesion intercept, c' takes a number from 0 to 1000000000 kN/m"},
+        {Dialog::MohrCoulomb, -1, "lineEditUndrainedShearStrength", "-5",
+         "Undrained shear strength, cu takes a number from 0 to 1000000000"},
+        {Dialog::DerivedMohrCoulomb, -1, "lineEditCohesionMultiplier", "1.5",
+         "Cohesion multiplier takes a number from 0 to 1: "},
+        {Dialog::Rigid, -1, "lineEditDryUnitWeightRigid", "1518", nullptr},
+        {Dialog::Cutoff, -1, "lineEditLimitingTensileStress", "-1", "Limiting tensile stress takes a number"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.editor) + " " + c.typed);
+        TearDown();
+        SetUp();
+        addSoil("Parent Sand");
+        const unsigned before = project->defaultPhysicalDefinitions().count();
+        Dialog dialog;
+        dialog.typeComboBox->setCurrentIndex(c.type);
+        if (c.drainage >= 0)
+            dialog.stack()->drainageBehaviourComboBox->setCurrentIndex(c.drainage);
+        QLineEdit* edit = field(dialog, c.editor)->editor();
+        edit->clear();
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        // Editing ends as Return or leaving the field ends it.
+        QTest::keyClick(edit, Qt::Key_Return);
+        emit edit->editingFinished();
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed)) << "kept as typed";
+        dialog.lineEditSiolName->setText("Typed");
+        messages.boxes.clear();
+        dialog.ok();
+        if (!c.refusal) {
+            EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join('|').toStdString();
+            EXPECT_EQ(dialog.result(), QDialog::Accepted);
+            vireo::PhysicalDefinition* made = entry("Typed");
+            ASSERT_TRUE(made && made->material());
+            EXPECT_DOUBLE_EQ(made->material()->unitWeight(), QString::fromLatin1(c.typed).toDouble());
+            continue;
+        }
+        ASSERT_EQ(messages.boxes.size(), 1);
+        EXPECT_TRUE(messages.boxes.last().startsWith(QString::fromUtf8(c.refusal)))
+            << messages.boxes.last().toStdString();
+        EXPECT_TRUE(messages.boxes.last().endsWith(QString(": \"%1\" is refused.").arg(c.typed)))
+            << messages.boxes.last().toStdString();
+        EXPECT_NE(dialog.result(), QDialog::Accepted);
+        EXPECT_EQ(project->defaultPhysicalDefinitions().count(), before);
+        EXPECT_EQ(entry("Typed"), nullptr);
+        EXPECT_EQ(edit->text(), QString::fromLatin1(c.typed)) << "the dialog keeps what was typed";
+    }
 }
 
 TEST_F(NewMaterialDialogTest, RefusalsLeaveTheProjectAndTheDialogAsTheyWere) {

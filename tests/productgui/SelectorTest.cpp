@@ -201,6 +201,51 @@ TEST_F(Window, TheEmptyProjectsWizardAsksForTheDetailsThenTheDrawingAndTipsFollo
     EXPECT_EQ(form->project()->title(), "Quay wall");
 }
 
+// A project that held no geometry yet was replaced by New or Open without the save question,
+// losing the details typed for it in the empty project's wizard.
+TEST_F(Window, RegressionNewAndOpenAskBeforeReplacingAProjectWithDetailsAndNoGeometry) {
+    start();
+    kfx::Settings::qSettings().setValue(QStringLiteral("/defaultOptions/showTip"), false);
+    kfx::Settings::instance()->loadShowTip();
+    form->viewProjectSelectorDialog();
+    form->projectSelector()->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::EmptyRow);
+    form->projectSelector()->okPushButton()->click();
+    ovk::ConstructLinesWizard* wizard = form->constructLinesWizard();
+    ASSERT_NE(wizard, nullptr);
+    auto* details = wizard->findChild<QLineEdit*>(QStringLiteral("lineEditTitle"));
+    ASSERT_NE(details, nullptr);
+    details->setText(QStringLiteral("Quay wall"));
+    wizard->buttonFinish->click();
+    kfx::Project* typed = form->project();
+    ASSERT_EQ(typed->title(), "Quay wall");
+    ASSERT_EQ(zoneCount(typed), 0) << "no geometry yet";
+
+    // Every message box is answered Cancel and its text kept; a file dialog is cancelled.
+    QStringList boxes;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&boxes] {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible())
+            return;
+        if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+            boxes << box->text();
+            box->button(QMessageBox::Cancel)->click();
+        } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+            dialog->reject();
+        }
+    });
+    answering.start(10);
+    form->newAction->trigger();
+    EXPECT_EQ(boxes, QStringList{"Do you want to save the current file?"}) << "New";
+    EXPECT_FALSE(form->projectSelector()->isVisible());
+    boxes.clear();
+    static_cast<ovk::Form*>(form.get())->openProject();
+    EXPECT_EQ(boxes, QStringList{"Do you want to save the current file?"}) << "Open";
+    answering.stop();
+    ASSERT_EQ(form->project(), typed) << "Cancel keeps the project";
+    EXPECT_EQ(form->project()->title(), "Quay wall");
+}
+
 // The material library's "Weightless Cohesive Soil" (no drained cohesion, undrained) and the
 // gravity wall example's own "Weightless cohesive soil" (c' = cu = 1) stand side by side under
 // names that differ by two capitals: the explorer's tool tip tells the built-in one apart.

@@ -12,6 +12,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QItemSelectionModel>
 #include <QLocale>
 #include <QTextStream>
 
@@ -58,6 +59,45 @@ TEST_F(WaterExplorerTest, ListsTheRegimesOnly) {
     vireo::WaterExplorer explorer;
     // The user's regimes first, then the library's, as the material list shows them.
     EXPECT_EQ(listed(explorer), (QStringList{"Artesian", "Zero Pore Pressure", "Aquiclude"}));
+}
+
+// Duplicate on a regime made a nameless "Dry" regime (the copy of the base definition, which
+// knows only materials), saved with the project.
+TEST_F(WaterExplorerTest, RegressionDuplicateOfARegimeIsACopyOfItsKindAndValues) {
+    addPressure("Artesian", 12.5);
+    vireo::WaterExplorer explorer;
+    const struct {
+        const char* source;
+        const char* copy;
+        const char* kind;
+    } cases[] = {{"Zero Pore Pressure", "Copy of Zero Pore Pressure", "Constant Pressure"},
+                 {"Aquiclude", "Copy of Aquiclude", "Aquiclude"},
+                 {"Artesian", "Copy of Artesian", "Constant Pressure"},
+                 {"Artesian", "Copy (2) of Artesian", "Constant Pressure"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.copy);
+        listed(explorer);
+        ovk::ObjectsModel* model = explorer.objectsViewer()->objectsModel();
+        QItemSelectionModel* selection = explorer.objectsViewer()->selectionModel();
+        ASSERT_TRUE(model && selection);
+        selection->clear();
+        for (int row = 0; row < model->rowCount(); ++row)
+            if (model->objectAt(row)->name() == QLatin1String(c.source))
+                selection->select(model->index(row, 0), QItemSelectionModel::Select);
+        explorer.duplicateAction()->trigger();
+        const auto* source = in2d::WaterPhysicalDefinition::findByName(*current(), c.source);
+        const auto* copy = in2d::WaterPhysicalDefinition::findByName(*current(), c.copy);
+        ASSERT_TRUE(source && copy) << listed(explorer).join(", ").toStdString();
+        EXPECT_EQ(copy->waterTypeText(), c.kind);
+        EXPECT_FALSE(copy->isReadOnly()) << "a duplicate is the user's to edit";
+        ASSERT_TRUE(source->color() && copy->color());
+        EXPECT_EQ(copy->color()->red(), source->color()->red());
+        EXPECT_EQ(copy->color()->green(), source->color()->green());
+        EXPECT_EQ(pressureOf(c.copy), pressureOf(c.source));
+        EXPECT_TRUE(listed(explorer).contains(c.copy));
+    }
+    for (const QString& name : listed(explorer))
+        EXPECT_FALSE(name.isEmpty()) << "no nameless regime";
 }
 
 TEST_F(WaterExplorerTest, AnExportReadsBackInTheCLocaleAsOneUndoStepAndASecondImportAddsNothing) {

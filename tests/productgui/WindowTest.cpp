@@ -20,6 +20,7 @@
 #include "lo/gui/DxfImportDlg.h"
 #include "lo/gui/PhysicalDefinitionExplorer.h"
 #include "ovk/BaseDesignViewer.h"
+#include "ovk/DiagnosticDialog.h"
 #include "ovk/NLSlider.h"
 #include "ovk/ObjectsModel.h"
 #include "ovk/ObjectsViewer.h"
@@ -67,6 +68,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <QTreeWidget>
 #include <functional>
 
 namespace {
@@ -484,6 +486,36 @@ TEST_F(Window, TheAnimationAfterASolveFollowsItsSettings) {
         EXPECT_EQ(lo::Form::animatesAfterSolve(c.nodes), c.animates)
             << c.animate << " " << c.threshold << " " << c.nodes;
     }
+}
+
+// The cut with a footing whose load was left "Neutral", solved with a design-code scenario: the
+// scenario passed with the load unfactored, and the window said nothing at its default message
+// level. Before the solve the diagnostics show, as a warning, the scenario and the boundary whose
+// load it leaves unfactored; Cancel leaves the model unsolved.
+TEST_F(Window, RegressionTheWindowWarnsBeforeTheSolveOfANeutralLoadInAFactoredScenario) {
+    start({vireo::test::dataPath("model/cut-neutral-footing.vireo")});
+    auto* p = dynamic_cast<lo::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    p->setRefinement(150);
+    QStringList warnings;
+    const auto shown = answerNextModal([&warnings](QWidget* modal) {
+        auto* dialog = qobject_cast<ovk::DiagnosticDialog*>(modal);
+        ASSERT_NE(dialog, nullptr) << modal->metaObject()->className();
+        QTreeWidgetItem* row = dialog->warningRow();
+        for (int i = 0; i < row->childCount(); ++i)
+            if (auto* label = qobject_cast<QLabel*>(dialog->tree()->itemWidget(row->child(i), 0)))
+                warnings << label->text();
+        dialog->buttonBox()->button(QDialogButtonBox::Cancel)->click();
+    });
+    form->solve();
+    ASSERT_TRUE(vireotest::waitForSolve(*form));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(*shown) << "the diagnostics are shown before the solve";
+    *shown = true;
+    const QString all = warnings.join('\n');
+    EXPECT_TRUE(all.contains("Scenario 2 (EC7 DA1/2) applies partial factors to loads")) << all.toStdString();
+    EXPECT_TRUE(all.contains("takes no partial factor")) << all.toStdString();
+    EXPECT_FALSE(p->isLocked()) << "Cancel leaves the model unsolved";
 }
 
 TEST_F(Window, SolvingShowsTheMechanismAndALockedProjectIgnoresSolve) {

@@ -468,7 +468,12 @@ QStringList Application::outputClashes(const QString& input, const std::vector<R
 }
 
 QString Application::solutionFileName(const QString& name) {
-    return name.contains(QLatin1String(".csv"), Qt::CaseInsensitive) ? name : name + QStringLiteral(".csv");
+    // A name that names a file there is already (a device such as /dev/full among them) is the
+    // file meant: another made beside it would take the lines the user looks for there.
+    const QFileInfo given(name);
+    if (name.contains(QLatin1String(".csv"), Qt::CaseInsensitive) || (given.exists() && !given.isDir()))
+        return name;
+    return name + QStringLiteral(".csv");
 }
 
 QString Application::csvField(const QString& text) {

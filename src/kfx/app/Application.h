@@ -224,7 +224,8 @@ public:
     /// and every "/" and "\" as "_", so that no value turns the name into a path; the blanks are
     /// removed unless kept.
     static QString propertyNameText(const QStringList& propertyTexts, bool keepBlanks);
-    /// The solution file's name: the given name, with ".csv" appended unless it contains ".csv".
+    /// The solution file's name: the given name, with ".csv" appended unless it contains ".csv"
+    /// or names a file that exists (not a folder).
     static QString solutionFileName(const QString& name);
     /// One file that a command-line run is to write: what it is, as a message names it ("log"),
     /// and its name.

@@ -107,6 +107,13 @@ QString ReportData::formatPath(const ApplicationServices* services) {
     return printPreviewPath(services) + QStringLiteral("/format/");
 }
 
+QString ReportData::pictureFolder() const {
+    for (const auto* folder : {writtenPictures_.get(), shownPictures_.get()})
+        if (folder && folder->isValid())
+            return folder->path() + QLatin1Char('/');
+    return formatFolder();
+}
+
 bool ReportData::copyFormatFile(const QString& source, const QString& folder, const QString& destination) {
     if (!QDir().mkpath(folder))
         return false;
@@ -131,6 +138,21 @@ bool ReportData::writeReport(int format, const QString& fileName, bool showOptio
     QDir().mkpath(formatFolder);
     const QString header = formatFolder + QStringLiteral("header.png");
     const QString footer = formatFolder + QStringLiteral("footer.png");
+    // The report's own pictures go into a folder of its own: written into the user's data folder
+    // one by one, they were never removed, a few dozen files for every report.
+    struct Pictures {
+        ReportData& report;
+        int format;
+        ~Pictures() {
+            // The HTML report is shown with its pictures until the next one; the others hold theirs.
+            if (format == Html && report.writtenPictures_)
+                report.shownPictures_ = std::move(report.writtenPictures_);
+            report.writtenPictures_.reset();
+        }
+    } pictures{*this, format};
+    writtenPictures_ = std::make_unique<QTemporaryDir>(formatFolder + QStringLiteral("pictures-XXXXXX"));
+    if (!writtenPictures_->isValid())
+        writtenPictures_.reset();
     generator_ = factory() ? factory()(format) : nullptr;
     if (!generator_) {
         if (ApplicationServices* services = this->services())

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
 #include <functional>
 #include <memory>
 
@@ -71,6 +72,12 @@ public:
     String htmlReportPath() const { return formatFolder() + QStringLiteral("result.html"); }
     /// The format folder of this report's project.
     QString formatFolder() const { return formatPath(services()); }
+    /// The folder, ending in "/", that the pictures of the report being written go into: a
+    /// folder of its own inside the format folder, made for each report. An HTML report's folder
+    /// stays while the report is the one last written (the report window shows its pictures);
+    /// any other report embeds its pictures, and its folder is removed once it is written. Outside
+    /// a write: the last HTML report's folder, or the format folder when there is none.
+    QString pictureFolder() const;
     /// The services of the report's project; null for a report of no project or of a project
     /// that no application holds.
     ApplicationServices* services() const;
@@ -108,6 +115,9 @@ public:
 
 private:
     std::unique_ptr<ReportGenerator> generator_;
+    /// The pictures of the report being written, and those of the last HTML report.
+    std::unique_ptr<QTemporaryDir> writtenPictures_;
+    std::unique_ptr<QTemporaryDir> shownPictures_;
     int format_ = Html;
     ReportOptionsData* reportOptions_ = nullptr;
     const ProjectContext* project_ = nullptr;

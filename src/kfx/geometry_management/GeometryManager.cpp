@@ -1,8 +1,5 @@
 #include "kfx/geometry_management/GeometryManager.h"
 
-#include "kfxcore/Compare.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/GeometryValidator.h"
 #include "kfx/geometry_management/concaveHandler.h"
 #include "kfx/object/ApplicationServices.h"
@@ -17,8 +14,12 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace kfx {
 
@@ -278,10 +279,13 @@ bool GeometryManager::splitLineAt(StraightLine* line, Point* point) {
     auto* duplicate = dynamic_cast<Line*>(duplicateOfNew);
     lineSplit(line, point, newLine, duplicate);
     report(lineSplitText(line, newLine, point));
-    for (Shape* d : {duplicateOfNew, duplicateOfShortened}) {
+    // The copy of the new piece gives way to it, the copy of the shortened line to the line.
+    for (const auto& [d, kept] :
+         {std::pair<Shape*, Shape*>{duplicateOfNew, newLine}, {duplicateOfShortened, line}}) {
         if (!d)
             continue;
         clearSelection();
+        duplicateRemoved(d, kept);
         report(deletedText(d));
         d->deleteInternalPoints();
         d->remove();

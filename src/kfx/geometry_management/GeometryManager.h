@@ -142,6 +142,8 @@ public:
     virtual void editFinished() {}
     virtual void lineSplit(Line* line, Point* point, Line* newLine, Line* duplicate);
     virtual void pointsMerged(Point* kept, Point* dropped, std::vector<Shape*> redundant);
+    /// A line that a split made a second copy of is about to go; kept takes its place.
+    virtual void duplicateRemoved(Shape* removed, Shape* kept) { (void)removed, (void)kept; }
     virtual void concaveFacetSplit(Object* ignored, Facet* facet, Line* splitLine, Point* newPoint,
                                    Line* secondLine, Line* newLine);
     /// Adds the pieces to the model and, with deleteBoth, deletes the two polygons.

@@ -501,6 +501,12 @@ public:
         for (int i = 0; i < attributes.count(); ++i) {
             const QString value = attributes.value(i);
             const QString attributeName = shared(attributes.qName(i));
+            // XML allows an attribute once in an element; the reader takes a second one without a
+            // word, and one of the two values would be used as if the other were not there.
+            if (element.hasAttribute(attributeName)) {
+                refused_ = tr("the element %1 gives the attribute %2 twice").arg(name, attributeName);
+                return false;
+            }
             element.setAttribute(attributeName, value.size() <= 16 ? shared(value) : value);
             // The text node that the toolkit hangs under each attribute, a copy of its value, is
             // half of what an attribute costs and no reader asks for it: the attribute keeps its
@@ -535,6 +541,10 @@ public:
             text_ += text;
         return true;
     }
+    /// The reader reports a refusal of the builder's with this text, at the place it stopped.
+    QString errorString() const override {
+        return refused_.isEmpty() ? QXmlDefaultHandler::errorString() : refused_;
+    }
     bool fatalError(const QXmlParseException& exception) override {
         fault_ = exception.message();
         faultLine_ = exception.lineNumber();
@@ -563,6 +573,8 @@ private:
     QString text_;
     QSet<QString> strings_;
     QString fault_;
+    /// Why the builder stopped the reader; empty while it reads on.
+    QString refused_;
     int faultLine_ = 0;
     int faultColumn_ = 0;
 };

@@ -6,6 +6,9 @@
 #include "in2d/MaterialSoilNail.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
+#include "kfx/gui/NumericValidators.h"
+#include "kfx/object/ValueRange.h"
+#include "kfx/units/Units.h"
 #include "kfxcore/Color.h"
 #include "lo/PhysicalDefinition.h"
 #include "ovk/NumericEditor.h"
@@ -89,6 +92,83 @@ std::unique_ptr<in2d::Material> workingMaterialOfType(int type) {
     }
 }
 
+/// A numeric field of the pages, its name in messages and the values a project holds for it
+/// (internal units).
+struct FieldRange {
+    const char* editor;
+    const char* name;
+    kfx::ValueRange (*range)();
+};
+
+constexpr FieldRange fieldRanges[] = {
+    {"lineEditCohesion",
+     QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Drained cohesion intercept, c'"),
+     kfx::ranges::strength},
+    {"lineEditFrictionAngleBackfill",
+     QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Drained angle of shearing resistance, phi'"),
+     kfx::ranges::frictionAngle},
+    {"lineEditUndrainedShearStrength",
+     QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Undrained shear strength, cu"),
+     kfx::ranges::strength},
+    {"lineEditDryUnitWeight", QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Unit weight"),
+     kfx::ranges::unitWeight},
+    {"lineEditSaturatedUnitWeight",
+     QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Saturated unit weight"), kfx::ranges::unitWeight},
+    {"lineEditCohesionMultiplier", QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Cohesion multiplier"),
+     kfx::ranges::fraction},
+    {"lineEditTanphiMultiplier", QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "tan phi' multiplier"),
+     kfx::ranges::fraction},
+    {"lineEditLimitingTensileStress",
+     QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Limiting tensile stress"), kfx::ranges::limit},
+    {"lineEditLimitingCompressiveStress",
+     QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Limiting compressive stress"), kfx::ranges::limit},
+    {"lineEditDryUnitWeightCutOff", QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Unit weight"),
+     kfx::ranges::unitWeight},
+    {"lineEditSaturatedUnitWeightCutOff",
+     QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Saturated unit weight"), kfx::ranges::unitWeight},
+    {"lineEditDryUnitWeightRigid", QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Unit weight"),
+     kfx::ranges::unitWeight},
+    {"lineEditSaturatedUnitWeightRigid",
+     QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Saturated unit weight"), kfx::ranges::unitWeight},
+    {"lineEditSlipFactor", QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Pullout factor, Tc"),
+     kfx::ranges::limit},
+    {"lineEditSlipFactor2", QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Pullout factor, Tq"),
+     kfx::ranges::limit},
+    {"lineEditBearingFactor", QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Lateral factor, Nc"),
+     kfx::ranges::limit},
+    {"lineEditBearingFactor2", QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Lateral factor, Nq"),
+     kfx::ranges::limit},
+    {"lineEditMomentFactor", QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Plastic moment, Mp"),
+     kfx::ranges::limit},
+    {"lineEditTensileLimit", QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Rupture strength, R"),
+     kfx::ranges::limit},
+    {"lineEditCompLimit", QT_TRANSLATE_NOOP("vireo::CreateNewMaterialDialog", "Compression strength, C"),
+     kfx::ranges::limit},
+};
+
+/// Takes what the field's own validator takes while it is typed, but leaves a number outside the
+/// range as it was typed when editing ends: set back to a bound, the value would change without a
+/// word. The dialog refuses it on OK, naming the field and its range.
+class UnclampedValidator : public DoubleValidator {
+public:
+    using DoubleValidator::DoubleValidator;
+    void fixup(QString&) const override {}
+};
+
+/// The range with its bounds divided by the factor of the unit shown.
+kfx::ValueRange shownRange(const kfx::ValueRange& range, double factor) {
+    // The model's "no limit" is shown as it is, whatever the unit.
+    const auto shown = [factor](double bound) {
+        return bound >= kfx::ranges::unlimited ? bound : bound / factor;
+    };
+    const double lower = shown(range.lower()), upper = shown(range.upper());
+    if (range.lowerIncluded() && range.upperIncluded())
+        return kfx::ValueRange::between(lower, upper);
+    if (range.lowerIncluded())
+        return kfx::ValueRange::from(lower, upper);
+    return kfx::ValueRange::above(lower, upper);
+}
+
 } // namespace
 
 CreateNewMaterialDialog::CreateNewMaterialDialog(QWidget* parent) : QDialog(parent) {
@@ -115,6 +195,15 @@ CreateNewMaterialDialog::CreateNewMaterialDialog(QWidget* parent) : QDialog(pare
     connect(typeComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CreateNewMaterialDialog::typeChanged);
     typeChanged(MohrCoulomb);
+    // The unit weights and multipliers keep a number typed outside their range for OK to refuse.
+    for (const FieldRange& field : fieldRanges) {
+        ovk::NumericEditor* editor = stackMatProps->editor(field.editor);
+        const auto* own =
+            editor ? qobject_cast<const QDoubleValidator*>(editor->editor()->validator()) : nullptr;
+        if (own)
+            editor->setValidator(
+                new UnclampedValidator(own->bottom(), own->top(), own->decimals(), editor->editor()));
+    }
 
     stackMatProps->comboBoxEngineeredElementApplication->addItems(engineeredElementApplications());
     connect(stackMatProps->comboBoxEngineeredElementApplication,
@@ -409,10 +498,38 @@ std::unique_ptr<PhysicalDefinition> CreateNewMaterialDialog::buildEntry(const QS
     return entry;
 }
 
+QString CreateNewMaterialDialog::refusedField() const {
+    QWidget* page = stackMatProps->stackedWidgetMaterialProperties->currentWidget();
+    for (const FieldRange& field : fieldRanges) {
+        ovk::NumericEditor* editor = stackMatProps->editor(field.editor);
+        if (!editor || !page || !page->isAncestorOf(editor) || !editor->isEnabled() ||
+            !editor->isVisibleTo(page))
+            continue;
+        const kfx::ValueRange range = field.range();
+        if (editor->isNumber() && range.contains(editor->value()))
+            continue;
+        const int unit = kfx::Units::currentId(editor->quantity());
+        const QString label =
+            editor->quantity() < 0 ? QString() : kfx::Units::currentLabel(editor->quantity());
+        const QString rangeText =
+            shownRange(range, editor->quantity() < 0 ? 1.0 : kfx::Units::factor(unit)).text();
+        return newMaterialTr("%1 takes a number %2%3: \"%4\" is refused.")
+            .arg(newMaterialTr(field.name), rangeText,
+                 label.isEmpty() ? QString() : QStringLiteral(" ") + label, editor->text());
+    }
+    return QString();
+}
+
 void CreateNewMaterialDialog::ok() {
     vireo::Project* project = vireo::shownProject();
     if (!project)
         return;
+    // A value the project would not hold is refused with the field and its range; the dialog
+    // stays open with what was typed.
+    if (const QString refused = refusedField(); !refused.isEmpty()) {
+        kfx::Application::instance()->messageBox(refused, kfx::WarningMessage);
+        return;
+    }
     const QString name = lineEditSiolName->text();
     if (!project->isNewPhysicalDefinitionName(name)) {
         lo::PhysicalDefinition::showNameInUseMessage(kfx::Application::instance());

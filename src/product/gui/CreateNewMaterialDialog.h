@@ -38,6 +38,11 @@ public:
     /// The translated application texts of the engineered element, in the order of its box.
     static QStringList engineeredElementApplications();
 
+    /// Why the values of the page shown cannot make a material: the first field, in page order,
+    /// whose text is no number or lies outside the values a project holds for it, named with its
+    /// range in the units shown. Empty when every field of the page is good.
+    QString refusedField() const;
+
     QColor color() const { return color_; }
     /// The material that carries the post-solve display choices until OK.
     in2d::Material* workingMaterial() const { return working_.get(); }

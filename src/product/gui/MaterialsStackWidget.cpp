@@ -1,5 +1,6 @@
 #include "product/gui/MaterialsStackWidget.h"
 
+#include "kfx/object/ValueRange.h"
 #include "ovk/NumericEditor.h"
 
 #include <QComboBox>
@@ -59,11 +60,12 @@ void MaterialsStackWidget::buildMohrCoulombPage() {
             {{"labelUndrainedShearStrength", "Undrained shear strength, c" STACK_SUB("u") " (#P)",
               "lineEditUndrainedShearStrength", nullptr, PressureUnit},
              nullptr},
-            {{"labelDryUnitWeight", "Unit weight,", "lineEditDryUnitWeight", nullptr, unitWeightUnit, 0, 1000,
-              3, false, "labelGammaDrained", "(#F_V)"},
+            {{"labelDryUnitWeight", "Unit weight,", "lineEditDryUnitWeight", nullptr, unitWeightUnit, 0,
+              kfx::ranges::largestUnitWeight, 3, false, "labelGammaDrained", "(#F_V)"},
              nullptr},
             {{"labelSaturatedUnitWeight", "Saturated unit weight,", "lineEditSaturatedUnitWeight", nullptr,
-              unitWeightUnit, 0, 1000, 3, false, "labelGamma", STACK_SUB("sat") " (#F_V)"},
+              unitWeightUnit, 0, kfx::ranges::largestUnitWeight, 3, false, "labelGamma",
+              STACK_SUB("sat") " (#F_V)"},
              nullptr},
         });
     labelMohrCoulombAdvanced = new QLabel(mohrCoulomb);
@@ -144,36 +146,38 @@ void MaterialsStackWidget::buildDerivedPage() {
 void MaterialsStackWidget::buildCutoffPage() {
     QVBoxLayout* rows = nullptr;
     addStackPage(stackedWidgetMaterialProperties, "CutoffPage", rows);
-    fields_.add(rows, {
-                          {{"labelLimitingTensileStress", "Limiting tensile stress (#P)",
-                            "lineEditLimitingTensileStress", nullptr, PressureUnit},
-                           nullptr},
-                          {{"labelLimitingCompressiveStress", "Limiting compressive stress (#P)",
-                            "lineEditLimitingCompressiveStress", nullptr, PressureUnit},
-                           nullptr},
-                          {{"labelDryUnitWeightCutOff", "Unit weight,", "lineEditDryUnitWeightCutOff",
-                            nullptr, unitWeightUnit, 0, 1000, 3, false, "label_13", "(#F_V)"},
-                           nullptr},
-                          {{"labelSaturatedUnitWeightCutOff", "Saturated unit weight,",
-                            "lineEditSaturatedUnitWeightCutOff", nullptr, unitWeightUnit, 0, 1000, 3, false,
-                            "labelGamma2", STACK_SUB("sat") " (#F_V)"},
-                           nullptr},
-                      });
+    fields_.add(rows,
+                {
+                    {{"labelLimitingTensileStress", "Limiting tensile stress (#P)",
+                      "lineEditLimitingTensileStress", nullptr, PressureUnit},
+                     nullptr},
+                    {{"labelLimitingCompressiveStress", "Limiting compressive stress (#P)",
+                      "lineEditLimitingCompressiveStress", nullptr, PressureUnit},
+                     nullptr},
+                    {{"labelDryUnitWeightCutOff", "Unit weight,", "lineEditDryUnitWeightCutOff", nullptr,
+                      unitWeightUnit, 0, kfx::ranges::largestUnitWeight, 3, false, "label_13", "(#F_V)"},
+                     nullptr},
+                    {{"labelSaturatedUnitWeightCutOff", "Saturated unit weight,",
+                      "lineEditSaturatedUnitWeightCutOff", nullptr, unitWeightUnit, 0,
+                      kfx::ranges::largestUnitWeight, 3, false, "labelGamma2", STACK_SUB("sat") " (#F_V)"},
+                     nullptr},
+                });
     rows->addStretch();
 }
 
 void MaterialsStackWidget::buildRigidPage() {
     QVBoxLayout* rows = nullptr;
     addStackPage(stackedWidgetMaterialProperties, "RigidPage", rows);
-    fields_.add(rows, {
-                          {{"labelDryUnitWeightRigid", "Unit weight,", "lineEditDryUnitWeightRigid", nullptr,
-                            unitWeightUnit, 0, 1000, 3, false, "label_17", "(#F_V)"},
-                           nullptr},
-                          {{"labelSaturatedUnitWeightRigid", "Saturated unit weight,",
-                            "lineEditSaturatedUnitWeightRigid", nullptr, unitWeightUnit, 0, 1000, 3, false,
-                            "labelGamma3", STACK_SUB("sat") " (#F_V)"},
-                           nullptr},
-                      });
+    fields_.add(rows,
+                {
+                    {{"labelDryUnitWeightRigid", "Unit weight,", "lineEditDryUnitWeightRigid", nullptr,
+                      unitWeightUnit, 0, kfx::ranges::largestUnitWeight, 3, false, "label_17", "(#F_V)"},
+                     nullptr},
+                    {{"labelSaturatedUnitWeightRigid", "Saturated unit weight,",
+                      "lineEditSaturatedUnitWeightRigid", nullptr, unitWeightUnit, 0,
+                      kfx::ranges::largestUnitWeight, 3, false, "labelGamma3", STACK_SUB("sat") " (#F_V)"},
+                     nullptr},
+                });
     rows->addStretch();
 }
 

@@ -47,6 +47,9 @@ TEST(RunFiles, BaseNamesOfTheOutputs) {
 
     EXPECT_EQ(kfx::Application::solutionFileName("res"), "res.csv");
     EXPECT_EQ(kfx::Application::solutionFileName("RES.CSV"), "RES.CSV");
+    // A file that exists is the one meant; a folder is no solution file.
+    EXPECT_EQ(kfx::Application::solutionFileName("/dev/null"), "/dev/null");
+    EXPECT_EQ(kfx::Application::solutionFileName("/tmp"), "/tmp.csv");
 }
 
 TEST(RunFiles, SolutionLinesHaveFiveDecimalsAndQuotedFields) {

@@ -640,6 +640,36 @@ TEST_F(ProjectFileTest, RegressionANulCharacterOrBytesThatAreNotUtf8AreRefusedWi
     }
 }
 
+// An element that gave one attribute twice was read without a word, with one of the values.
+// XML allows an attribute once in an element: the file is refused, naming the element and the
+// attribute; the project open before stays.
+TEST_F(ProjectFileTest, RegressionAnAttributeGivenTwiceInAnElementIsRefused) {
+    const QByteArray plain = savedModel(false);
+    project()->setTitle("The open project");
+    const int at = plain.indexOf("Retaining wall");
+    ASSERT_GT(at, 0);
+    const int attribute = plain.lastIndexOf(' ', plain.lastIndexOf("=\"", at)) + 1;
+    const QByteArray name = plain.mid(attribute, plain.indexOf('=', attribute) - attribute);
+    const int element = plain.lastIndexOf('<', at) + 1;
+    const QString tag = plain.mid(element, plain.indexOf(' ', element) - element);
+    const QByteArray twice = QByteArray(plain).replace(
+        name + "=\"Retaining wall\"", name + "=\"Retaining wall\" " + name + "=\"Other wall\"");
+    ASSERT_NE(twice, plain);
+    const QString says = QString("the element %1 gives the attribute %2 twice").arg(tag, QString(name));
+    for (const auto& [what, bytes] : {std::pair{"plain", twice}, {"compressed", qCompress(twice)}}) {
+        SCOPED_TRACE(what);
+        QDomDocument document;
+        QString why;
+        EXPECT_FALSE(kfx::Project::parseProjectBytes(bytes, document, &why));
+        EXPECT_TRUE(why.contains(says)) << why.toStdString();
+        EXPECT_TRUE(why.contains(" at line ")) << why.toStdString();
+        ASSERT_TRUE(writeAll(path("twice.vireo"), bytes));
+        expectRefused(path("twice.vireo"), what);
+        ASSERT_EQ(messenger.boxes.size(), 1);
+        EXPECT_TRUE(messenger.boxes[0].contains(says.toHtmlEscaped())) << messenger.boxes[0].toStdString();
+    }
+}
+
 TEST_F(ProjectFileTest, RegressionADamagedPlainFileReportsItsXmlError) {
     // A plain file cut short was tried as a compressed one, whose size its first bytes then
     // claimed: "it is neither a project file nor a compressed one (The compressed file claims

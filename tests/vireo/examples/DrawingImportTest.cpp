@@ -1,6 +1,7 @@
 // Drawings brought into the product's projects as a user brings them: through the import and
 // through File > Open (and the command line), with the inputs that showed faults.
 #include "common/TestSupport.h"
+#include "eng/Zone.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/part/Part.h"
@@ -10,6 +11,8 @@
 #include "kfx/shapes/StraightLine.h"
 #include "product/Application.h"
 #include "product/Project.h"
+#include "product/WizardData.h"
+#include "product/WizardInput.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -239,6 +243,88 @@ TEST_F(DrawingImport, RegressionADrawingTouchingTheModelIsJoinedToItByTheImport)
     const QString drawn = recorder.lines.join("\n");
     for (const char* edit : {"split", "merged", "deleted"})
         EXPECT_FALSE(drawn.contains(QLatin1String(edit))) << drawn.toStdString();
+}
+
+/// A boundary of the model: its ends and its support code.
+struct Edge {
+    double x1, y1, x2, y2;
+    int support;
+    int loads;
+};
+
+/// The active boundaries of the project.
+std::vector<Edge> boundaries(kfx::Project& project) {
+    std::vector<Edge> found;
+    for (kfx::Part* part : project.parts.elements()) {
+        auto* zone = dynamic_cast<eng::Zone*>(part);
+        if (!zone || !zone->isActive() || !zone->is1D())
+            continue;
+        auto* line = dynamic_cast<kfx::StraightLine*>(zone->firstShape());
+        if (!line || !line->firstPoint() || !line->lastPoint())
+            continue;
+        found.push_back({line->firstPoint()->x(), line->firstPoint()->y(), line->lastPoint()->x(),
+                         line->lastPoint()->y(), zone->supportTypeCode(), zone->hasNonZeroLoad() ? 1 : 0});
+    }
+    return found;
+}
+
+/// Whether the piece lies along the boundary (collinear and within its ends).
+bool liesAlong(const Edge& piece, const Edge& whole) {
+    const auto on = [&whole](double x, double y) {
+        const double dx = whole.x2 - whole.x1, dy = whole.y2 - whole.y1;
+        const double length = std::hypot(dx, dy);
+        const double cross = dx * (y - whole.y1) - dy * (x - whole.x1);
+        const double along = (dx * (x - whole.x1) + dy * (y - whole.y1)) / length;
+        return std::fabs(cross) <= 1e-9 * length && along >= -1e-9 && along <= length + 1e-9;
+    };
+    return on(piece.x1, piece.y1) && on(piece.x2, piece.y2);
+}
+
+// The footing wizard's model (331.4), then an outline (0,0)-(2,1) whose bottom edge lies on the
+// Fixed base: "Boundary B22 has been deleted", and the drawing's own edge took its place Free,
+// drawn without hatching; the factor fell to 130.1 without a word. The boundaries the import
+// splits or replaces keep the support and loads of the boundary they came from.
+TEST_F(DrawingImport, RegressionAnImportedOutlineOnAFixedBaseKeepsTheBaseFixed) {
+    auto* product = dynamic_cast<vireo::Project*>(project());
+    ASSERT_NE(product, nullptr);
+    vireo::WizardInput footing(vireo::VerticallyLoadedFooting);
+    footing.build(*product);
+    const std::vector<Edge> before = boundaries(*product);
+    std::vector<Edge> fixedBefore, loadedBefore;
+    for (const Edge& e : before) {
+        if (e.support != 0)
+            fixedBefore.push_back(e);
+        if (e.loads > 0)
+            loadedBefore.push_back(e);
+    }
+    ASSERT_FALSE(fixedBefore.empty());
+    ASSERT_TRUE(std::any_of(fixedBefore.begin(), fixedBefore.end(), [](const Edge& e) {
+        return liesAlong({0, 0, 2, 0, 0, 0}, e);
+    })) << "the outline's bottom edge lies on a supported boundary";
+
+    recorder.lines.clear();
+    recorder.boxes.clear();
+    const QByteArray outline = line(0, 0, 2, 0) + line(2, 0, 2, 1) + line(2, 1, 0, 1) + line(0, 1, 0, 0);
+    ASSERT_TRUE(project()->importDxf(write("outline.dxf", drawing(outline))))
+        << recorder.boxes.join("\n").toStdString();
+    const QString said = (recorder.lines + recorder.boxes).join("\n");
+    const std::vector<Edge> after = boundaries(*product);
+    for (const Edge& piece : after)
+        for (const Edge& whole : fixedBefore)
+            if (liesAlong(piece, whole)) {
+                EXPECT_EQ(piece.support, whole.support)
+                    << "the boundary (" << piece.x1 << ", " << piece.y1 << ")-(" << piece.x2 << ", "
+                    << piece.y2 << ") on a supported boundary\n"
+                    << said.toStdString();
+            }
+    for (const Edge& whole : loadedBefore) {
+        int loaded = 0;
+        for (const Edge& piece : after)
+            if (liesAlong(piece, whole) && piece.loads > 0)
+                ++loaded;
+        EXPECT_GT(loaded, 0) << "the loaded boundary keeps its loads\n" << said.toStdString();
+    }
+    EXPECT_NO_THROW(project()->geometryManager().validate());
 }
 
 TEST_F(DrawingImport, RegressionANewProjectIsSavedInTheFormItIsReadBackIn) {

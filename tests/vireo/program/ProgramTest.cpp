@@ -342,6 +342,38 @@ TEST_F(Program, RegressionARunNeverWritesOverItsInputOrItsOwnOutputs) {
     }
 }
 
+// "-sl:/dev/full" appended ".csv" and made /dev/full.csv, with exit 0: a solution file name that
+// names a file there is already is used as given, and a line that cannot be written there (a
+// full device) fails the run.
+TEST_F(Program, RegressionASolutionFileThatExistsIsUsedAsGivenAndAFailedWriteFailsTheRun) {
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo"),
+                            folder.filePath("w.vireo")));
+    if (!QFileInfo(QStringLiteral("/dev/full")).exists())
+        GTEST_SKIP() << "no /dev/full here";
+    const bool madeBefore = QFileInfo::exists(QStringLiteral("/dev/full.csv"));
+    const Outcome outcome = run({"-x", "-nr", "-nl", "-ns", "-p:refinement=60", "-sl:/dev/full", "w.vireo"});
+    EXPECT_NE(outcome.exitCode, 0) << outcome.output.toStdString();
+    EXPECT_TRUE(outcome.output.contains("The solution file /dev/full could not be written."))
+        << outcome.output.toStdString();
+    if (!madeBefore) {
+        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/dev/full.csv")));
+    }
+
+    // A file there already without ".csv" takes the line; a new name without it gets ".csv".
+    {
+        QFile existing(folder.filePath("results"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+    }
+    for (const char* name : {"results", "fresh"}) {
+        const Outcome written = run(
+            {"-x", "-nr", "-nl", "-ns", "-p:refinement=60", QStringLiteral("-sl:%1").arg(name), "w.vireo"});
+        EXPECT_EQ(written.exitCode, 0) << written.output.toStdString();
+    }
+    EXPECT_TRUE(read("results").contains(",w.vireo,"));
+    EXPECT_FALSE(QFile::exists(folder.filePath("results.csv")));
+    EXPECT_TRUE(read("fresh.csv").contains(",w.vireo,"));
+}
+
 // A property override's value was put into the output names as it stands, so that
 // -p:comments=see/notes named the log "f.comments=see/notes.txt", in a folder that does not
 // exist, and the run stopped. The separator is left out of the names; the value itself is kept.
