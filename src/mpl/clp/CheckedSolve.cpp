@@ -85,6 +85,13 @@ void priceBound(SolutionCheck& check, double& dual, double& worst, double price,
 
 } // namespace
 
+int simplexIterationLimit(const ClpSimplex& model) {
+    const long long size = static_cast<long long>(model.getNumRows()) + model.getNumCols();
+    return static_cast<int>(std::min<long long>(100000000, std::max<long long>(50000, 10 * size)));
+}
+
+void limitSimplex(ClpSimplex& model) { model.setMaximumIterations(simplexIterationLimit(model)); }
+
 ClpStatus statusOf(const ClpSimplex& model) {
     const int status = model.status();
     return status >= -1 && status <= 5 ? static_cast<ClpStatus>(status) : ClpStatus::Errors;
@@ -557,6 +564,7 @@ ClpStatus phaseOne(const ClpSimplex& model, ClpSimplex& fresh) {
     fresh.loadProblem(*model.matrix(), model.getColLower(), model.getColUpper(), zero.data(),
                       model.getRowLower(), model.getRowUpper());
     fresh.messageHandler()->setLogLevel(0);
+    limitSimplex(fresh);
     if (ClpEventHandler* handler = model.eventHandler())
         fresh.passInEventHandler(handler);
     fresh.scaling(0);
@@ -790,6 +798,7 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
 
 SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
     SolveOutcome out;
+    limitSimplex(model);
     if (auto* handler = dynamic_cast<EventHandler*>(model.eventHandler()))
         handler->restart();
     // Keep the ray of an infeasible verdict, which proves it.

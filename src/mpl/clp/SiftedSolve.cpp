@@ -215,6 +215,7 @@ ClpStatus primalFromBasis(ClpSimplex& model, const SolveOptions& options) {
     work.seedFromBasis();
     work.useCosts(false);
     work.program.scaling(options.scaling ? 3 : 0);
+    limitSimplex(work.program);
     // Columns priced out by less than the solver's own dual tolerance would not enter its basis.
     const double tolerance = std::max(1e-9, model.dualTolerance());
     const int limit = std::max(1000, Sifting::intakePerRow * model.getNumRows());
@@ -262,12 +263,22 @@ bool worthSifting(const ClpSimplex& model, const SolveOptions& options) {
     const int nCols = model.getNumCols();
     const bool cold = options.coldStart || options.algorithm == Algorithm::Interior;
     if (!cold || nRows == 0 || !model.matrix() || nCols < Sifting::minimumColumns ||
-        nCols < Sifting::minimumRatio * nRows)
+        nCols < Sifting::costlessRatio * nRows)
         return false;
-    for (int j = 0; j < nCols; ++j)
-        if (!isFree(model, j) && model.getColLower()[j] != 0.0)
+    const double* cost = model.getObjCoefficients();
+    int bounded = 0;
+    int costless = 0;
+    for (int j = 0; j < nCols; ++j) {
+        if (isFree(model, j))
+            continue;
+        if (model.getColLower()[j] != 0.0)
             return false;
-    return true;
+        ++bounded;
+        costless += cost[j] == 0.0 ? 1 : 0;
+    }
+    return nCols >= Sifting::minimumRatio * nRows ||
+           (options.firstSolve && options.noMechanismColumn && bounded > 0 &&
+            static_cast<double>(costless) >= Sifting::costlessShare * static_cast<double>(bounded));
 }
 
 std::vector<int> priceOut(const ClpSimplex& model, const double* cost, double sense, const double* y,

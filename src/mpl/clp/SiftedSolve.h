@@ -22,8 +22,20 @@ namespace mpl::detail {
 /// every column is free or has a lower bound of 0 (a column left out then stands at 0). Rows whose
 /// bounds exclude 0 get an artificial column each in the working program; a first phase drives
 /// them to 0 on their own cost, pricing on its duals, before the program's own costs come in.
+///
+/// The first program of a problem (SolveOptions::firstSolve) that holds a "no mechanism" column
+/// (SolveOptions::noMechanismColumn) and whose bounded columns nearly all cost nothing (a
+/// cohesionless layout's plastic multipliers: its only costs are the work of its weight) qualifies
+/// from `costlessRatio` columns per row. The barrier finds no central path to follow on such a
+/// program, and the first pass of a strength search on sand, which rests on the "no mechanism" column, went
+/// by a barrier that ended short and a dual simplex from scratch after it: the gravity wall in sand at 239
+/// nodes (1,262 reduced rows, 11,840 columns) took 19 s where sifting took 0.8 s, a slope of sand at 1,006
+/// nodes (2,948 rows, 27,480 columns) 45 s against 7 s.
 struct Sifting {
     static constexpr int minimumRatio = 10;
+    static constexpr int costlessRatio = 5;
+    /// The share of the bounded columns without cost from which a program counts as costless.
+    static constexpr double costlessShare = 0.95;
     static constexpr int minimumColumns = 5000;
     /// Columns taken in after an optimum: at most this many per row of the program.
     static constexpr int intakePerRow = 2;
