@@ -179,6 +179,8 @@ struct SolveOptions {
     KeptInterior* keptInterior = nullptr;
     /// The problem has not been optimised before: this is its first program (SiftedSolve.h).
     bool firstSolve = false;
+    /// Rows were appended to the program since its last solve (primalFromBasis, SiftedSolve.h).
+    bool rowsAppended = false;
     /// The program holds a column on which a layout without a mechanism rests (task::Setting::
     /// NoMechanismColumn): with firstSolve, a nearly costless program goes by sifting (SiftedSolve.h).
     bool noMechanismColumn = false;

@@ -227,13 +227,17 @@ ClpStatus primalFromBasis(ClpSimplex& model, const SolveOptions& options) {
             model.setProblemStatus(5);
             return status;
         }
-        if (status != ClpStatus::Optimal)
+        // A working program that cannot meet the rows appended since the basis with its columns
+        // prices the columns left out on the duals it ended with, which weigh how far each row is
+        // out: those that bring the rows in are taken in.
+        const bool infeasible = status == ClpStatus::PrimalInfeasible && options.rowsAppended;
+        if (status != ClpStatus::Optimal && !infeasible)
             break;
-        const std::vector<int> in =
-            priceOut(model, model.getObjCoefficients(), work.program.optimizationDirection(),
-                     work.program.getRowPrice(), work.member(), limit, tolerance);
+        const std::vector<int> in = priceOut(model, infeasible ? nullptr : model.getObjCoefficients(),
+                                             work.program.optimizationDirection(), work.program.getRowPrice(),
+                                             work.member(), limit, tolerance);
         if (in.empty()) {
-            settled = true;
+            settled = !infeasible;
             break;
         }
         work.takeIn(in);

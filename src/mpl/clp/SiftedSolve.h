@@ -73,7 +73,13 @@ bool worthWarmSifting(const ClpSimplex& model, const SolveOptions& options);
 
 /// Sifting from the model's basis: a working program of that basis's columns (and every column
 /// that is free, away from 0 or not bounded below by 0), with the model's statuses, takes in the
-/// columns that price out under each of its optima beyond the model's dual tolerance. Its optimum,
+/// columns that price out under each of its optima beyond the model's dual tolerance. A working
+/// program that its columns leave infeasible after rows were appended (SolveOptions::rowsAppended)
+/// takes in those that price out on the duals it ended
+/// with and the columns' costs left out: on the seventh pass of a weightless half footing at 499
+/// nodes (23 rows appended, 1,335 reduced rows) the primal simplex on every column from the
+/// model's basis took 6,843 iterations and 2 s where its neighbours took 0.03 to 0.1 s, and
+/// sifting on took 0.16 s to the same optimum. Its optimum,
 /// put back on the whole program with its basis, is where the primal simplex on every column goes
 /// on from (no step when nothing prices out); a working program without an optimum, or sifting
 /// that does not settle, leaves it to go on from the model's own basis. Answers CLP's status of the

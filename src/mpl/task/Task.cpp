@@ -676,6 +676,7 @@ Response Task::optimize() {
         options.keptInterior = &d.keptInterior;
         options.team = d.team;
         options.firstSolve = firstSolve;
+        options.rowsAppended = d.rowsAdded;
         options.noMechanismColumn = d.noMechanismColumn != 0;
         if (d.barrierStallWatch)
             options.barrierStallIterations = detail::SolveOptions::stallIterations;
