@@ -227,6 +227,9 @@ struct SolveOutcome {
     bool regularised = false;
     /// The program was reduced by the chained elimination (ReducedSolve.h).
     bool chained = false;
+    /// The optimum was reached by sifting from scratch on a program that qualified for it only as
+    /// nearly costless (SiftedSolve.h), on a basis.
+    bool siftedCostless = false;
     SolutionCheck check;
     /// The reduction the later solves of the problem keep (SolveOptions::reduction).
     SolveOptions::Reduction reduction() const {

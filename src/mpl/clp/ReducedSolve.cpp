@@ -890,6 +890,7 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options,
     full.recovered = true;
     full.barrierGaveUp = full.barrierGaveUp || out.barrierGaveUp;
     full.chained = e.chained;
+    full.siftedCostless = full.siftedCostless || out.siftedCostless;
     return full;
 }
 

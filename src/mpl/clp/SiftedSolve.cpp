@@ -367,7 +367,9 @@ SolveOutcome solveSifted(ClpSimplex& model, const SolveOptions& options) {
     SolveOptions confirmOn = options;
     confirmOn.algorithm = Algorithm::Primal;
     confirmOn.coldStart = false;
-    return solveWhole(model, confirmOn);
+    SolveOutcome out = solveWhole(model, confirmOn);
+    out.siftedCostless = model.getNumCols() < Sifting::minimumRatio * model.getNumRows();
+    return out;
 }
 
 } // namespace mpl::detail

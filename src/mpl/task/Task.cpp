@@ -708,6 +708,11 @@ Response Task::optimize() {
         if (outcome.recovered)
             ++d.recoveries;
         d.barrierGaveUp = d.barrierGaveUp || outcome.barrierGaveUp;
+        // A first program that only sifting settled (a nearly costless one, SiftedSolve.h) left a
+        // basis where the barrier would have ended short: the later programs of the problem go on
+        // from it by the simplex, as after a barrier that gave up. By the barrier, the second pass
+        // of the sheet pile in sand at 1,000 nodes took 17 s against 0.5 s.
+        d.barrierGaveUp = d.barrierGaveUp || outcome.siftedCostless;
         if (d.presolve && d.reduction == detail::SolveOptions::Reduction::Choose)
             d.reduction = outcome.reduction();
         if (outcome.status == ClpStatus::StoppedByEvent)
