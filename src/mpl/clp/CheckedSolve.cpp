@@ -90,7 +90,9 @@ int simplexIterationLimit(const ClpSimplex& model) {
     return static_cast<int>(std::min<long long>(100000000, std::max<long long>(50000, 10 * size)));
 }
 
-void limitSimplex(ClpSimplex& model) { model.setMaximumIterations(simplexIterationLimit(model)); }
+void limitSimplex(ClpSimplex& model, int iterations) {
+    model.setMaximumIterations(iterations >= 0 ? iterations : simplexIterationLimit(model));
+}
 
 ClpStatus statusOf(const ClpSimplex& model) {
     const int status = model.status();
@@ -798,7 +800,7 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
 
 SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
     SolveOutcome out;
-    limitSimplex(model);
+    limitSimplex(model, options.simplexIterations);
     if (auto* handler = dynamic_cast<EventHandler*>(model.eventHandler()))
         handler->restart();
     // Keep the ray of an infeasible verdict, which proves it.

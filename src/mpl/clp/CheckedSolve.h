@@ -51,8 +51,9 @@ inline bool isFree(const ClpSimplex& model, int column) {
 /// simplex of the clean-up ran on for hours in degenerate steps.
 int simplexIterationLimit(const ClpSimplex& model);
 
-/// Sets the model's iteration limit to simplexIterationLimit (CLP counts each run anew).
-void limitSimplex(ClpSimplex& model);
+/// Sets the model's iteration limit to the iterations given, or when negative to
+/// simplexIterationLimit (CLP counts each run anew).
+void limitSimplex(ClpSimplex& model, int iterations = -1);
 
 /// Column-wise view of a model's elements.
 struct Columns {
@@ -179,6 +180,8 @@ struct SolveOptions {
     KeptInterior* keptInterior = nullptr;
     /// The problem has not been optimised before: this is its first program (SiftedSolve.h).
     bool firstSolve = false;
+    /// The iterations each simplex run of the solve may take; negative: simplexIterationLimit.
+    int simplexIterations = -1;
     /// Rows were appended to the program since its last solve (primalFromBasis, SiftedSolve.h).
     bool rowsAppended = false;
     /// The program holds a column on which a layout without a mechanism rests (task::Setting::

@@ -215,7 +215,7 @@ ClpStatus primalFromBasis(ClpSimplex& model, const SolveOptions& options) {
     work.seedFromBasis();
     work.useCosts(false);
     work.program.scaling(options.scaling ? 3 : 0);
-    limitSimplex(work.program);
+    limitSimplex(work.program, options.simplexIterations);
     // Columns priced out by less than the solver's own dual tolerance would not enter its basis.
     const double tolerance = std::max(1e-9, model.dualTolerance());
     const int limit = std::max(1000, Sifting::intakePerRow * model.getNumRows());
