@@ -634,7 +634,16 @@ SolveOutcome cleanUp(ClpSimplex& model, SolveOutcome out) {
     model.scaling(0);
     if (out.status == ClpStatus::Optimal || out.status == ClpStatus::StoppedOnLimit ||
         out.status == ClpStatus::Errors) {
+        // From the basis a solve just ended on, the primal simplex needs few steps, or it is
+        // lost in degenerate ones: near the critical factor of a sand slope (2,948 reduced rows,
+        // 27,480 columns) it ran to its full limit of 300,000 iterations (15 to 30 s) where the dual
+        // simplex from scratch then settled the program in seconds. It gets the program's size.
+        const int limit = model.maximumIterations();
+        const long long size = static_cast<long long>(model.getNumRows()) + model.getNumCols();
+        model.setMaximumIterations(
+            static_cast<int>(std::min<long long>(limit, std::max<long long>(50000, size))));
         out.status = run(model, Algorithm::Primal);
+        model.setMaximumIterations(limit);
         if (out.status == ClpStatus::StoppedByEvent)
             return out;
         if (out.status == ClpStatus::Optimal && confirm(model, out))

@@ -244,7 +244,17 @@ ClpStatus primalFromBasis(ClpSimplex& model, const SolveOptions& options) {
     }
     if (settled)
         putBack(model, work);
+    // From the last basis (or the working optimum) the primal simplex on every column takes at
+    // most about as many steps as the program has rows and columns (57,000 on a 2:1 slope of
+    // 67,500), or it is lost in degenerate ones: near the critical factor of a sand slope (30,428)
+    // it ran to the checked solve's full limit, 300,000 iterations, before the clean-up settled
+    // the program. It stops at the program's size, and the clean-up takes over.
+    const int iterations = model.maximumIterations();
+    const long long size = static_cast<long long>(model.getNumRows()) + model.getNumCols();
+    model.setMaximumIterations(
+        static_cast<int>(std::min<long long>(iterations, std::max<long long>(50000, size))));
     model.primal(0, 0);
+    model.setMaximumIterations(iterations);
     return statusOf(model);
 }
 
