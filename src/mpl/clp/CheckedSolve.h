@@ -44,11 +44,12 @@ inline bool isFree(const ClpSimplex& model, int column) {
 }
 
 /// The iterations one run of the simplex may take on a program of the model's size before it
-/// stops on its limit (StoppedOnLimit): every simplex the checked solve runs is bounded by it, so
-/// that no solve can run on without end, and one that reaches it is reported as unsettled, never as
-/// an answer. The passes of the examples and benchmarks take at most a few times their rows; on a
-/// cohesionless slope near its critical factor on strength (30,789 rows, 2,948 reduced) the primal
-/// simplex of the clean-up ran on for hours in degenerate steps.
+/// stops on its limit (StoppedOnLimit): ten times its rows and columns, at least 50,000. Every
+/// simplex the checked solve runs is bounded by it, so that no solve can run on without end, and
+/// one that reaches it is reported as unsettled, never as an answer. The passes of the solve
+/// benchmarks stay inside it (their answers are the same with it); on a cohesionless slope near
+/// its critical factor on strength (30,789 rows, 2,948 reduced) the primal simplex of the clean-up
+/// ran on for hours in degenerate steps.
 int simplexIterationLimit(const ClpSimplex& model);
 
 /// Sets the model's iteration limit to the iterations given, or when negative to
