@@ -7,8 +7,11 @@
 // CHECKED_SOLVE_CHAINED=1 takes the steps on the chained elimination, and a point that passes on
 // the reduced program but not put back is mended there exactly (restoreMended) and put back
 // again; CHECKED_SOLVE_STEPS=0 leaves out the steps; CHECKED_SOLVE_WHOLE=0 leaves out the whole solve;
-// CHECKED_SOLVE_CHOICE is the optimiser (0 dual, 1 primal, 2 interior, 3 automatic; 2 unless
-// given), CHECKED_SOLVE_PRESOLVE=0 solves the whole program without leaving out columns;
+// CHECKED_SOLVE_STALL_WATCH=1 watches the barrier for a stall as on a layout that may hold no
+// mechanism; CHECKED_SOLVE_NO_MECHANISM=1 solves it as a program with a "no mechanism" column
+// (the first of a strength search's); CHECKED_SOLVE_LOG is CLP's log level in the whole solve (0 unless
+// given); CHECKED_SOLVE_CHOICE is the optimiser (0 dual, 1 primal, 2 interior, 3 automatic; 2 unless given),
+// CHECKED_SOLVE_PRESOLVE=0 solves the whole program without leaving out columns;
 // CHECKED_SOLVE_PRIMAL_TOLERANCE and CHECKED_SOLVE_DUAL_TOLERANCE set the barrier's tolerances in
 // the steps (1e-8 each, as the task sets them; the barrier run again after a failed check has
 // 1e-9). Each report splits the gap between the objectives into the columns' part (each column's
@@ -313,8 +316,13 @@ void CheckedSolveOfFile(benchmark::State& state) {
             continue;
         ClpSimplex model(whole);
         taskmps::passSettings(model);
-        const SolveOptions options = chooseOptions(static_cast<Choice>(envInt("CHECKED_SOLVE_CHOICE", 2)),
-                                                   false, false, false, true, model.getNumRows());
+        SolveOptions options = chooseOptions(static_cast<Choice>(envInt("CHECKED_SOLVE_CHOICE", 2)), false,
+                                             false, false, true, model.getNumRows());
+        options.firstSolve = true;
+        options.noMechanismColumn = envInt("CHECKED_SOLVE_NO_MECHANISM", 0) != 0;
+        if (envInt("CHECKED_SOLVE_STALL_WATCH", 0))
+            options.barrierStallIterations = SolveOptions::stallIterations;
+        model.messageHandler()->setLogLevel(envInt("CHECKED_SOLVE_LOG", 0));
         SolveOutcome out;
         const double wall = seconds([&] {
             out = envInt("CHECKED_SOLVE_PRESOLVE", 1) ? solveReducedChecked(model, options)

@@ -62,6 +62,9 @@ public:
     /// simplex finishes the program (for layouts that may hold no mechanism, whose programs can
     /// leave the barrier standing for its whole budget). Brands without a barrier ignore it.
     virtual void setBarrierStallWatch(bool on) { (void)on; }
+    /// On: the program holds a column on which a layout without a mechanism rests (its first
+    /// program then often rests on it alone). Brands that choose no method by it ignore it.
+    virtual void setNoMechanismColumn(bool on) { (void)on; }
     /// Threads that may help the solves (Matrix::setWorkTeam); brands that share no work ignore it.
     virtual void setWorkTeam(WorkTeam* team) { (void)team; }
 };

@@ -285,6 +285,8 @@ void Matrix::createBackEnd(int brand) {
     backEnd_ = makeBackEnd(brand, *this);
     if (backEnd_ && barrierStallWatch_)
         backEnd_->setBarrierStallWatch(true);
+    if (backEnd_ && noMechanismColumn_)
+        backEnd_->setNoMechanismColumn(true);
     if (backEnd_ && workTeam_)
         backEnd_->setWorkTeam(workTeam_);
 }
@@ -317,6 +319,12 @@ void Matrix::setBarrierStallWatch(bool on) {
     barrierStallWatch_ = on;
     if (backEnd_)
         backEnd_->setBarrierStallWatch(on);
+}
+
+void Matrix::setNoMechanismColumn(bool on) {
+    noMechanismColumn_ = on;
+    if (backEnd_)
+        backEnd_->setNoMechanismColumn(on);
 }
 
 void Matrix::setWorkTeam(WorkTeam* team) {

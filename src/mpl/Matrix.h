@@ -156,6 +156,11 @@ public:
     /// from the next solve on, or no longer to; kept across a change of back end.
     void setBarrierStallWatch(bool on);
     bool barrierStallWatch() const { return barrierStallWatch_; }
+    /// Tells the back end that the program holds a column that meets its normalisation alone at a
+    /// fixed cost, on which a layout without a mechanism rests (BackEnd::setNoMechanismColumn);
+    /// kept across a change of back end.
+    void setNoMechanismColumn(bool on);
+    bool noMechanismColumn() const { return noMechanismColumn_; }
     /// Threads that help the back end's solves (BackEnd::setWorkTeam); not owned: whoever gives a
     /// team gives null before it ends. Kept across a change of back end.
     void setWorkTeam(WorkTeam* team);
@@ -254,6 +259,7 @@ private:
     std::unique_ptr<BackEnd> backEnd_;
     kfx::Feedback* feedback_ = nullptr;
     bool barrierStallWatch_ = false;
+    bool noMechanismColumn_ = false;
     WorkTeam* workTeam_ = nullptr;
     std::unique_ptr<kfx::Feedback> ownFeedback_;
 };

@@ -212,6 +212,10 @@ void MosekMatrix::setBarrierStallWatch(bool on) {
     task_->setSetting(task::Setting::BarrierStallWatch, on ? 1 : 0);
 }
 
+void MosekMatrix::setNoMechanismColumn(bool on) {
+    task_->setSetting(task::Setting::NoMechanismColumn, on ? 1 : 0);
+}
+
 void MosekMatrix::setWorkTeam(WorkTeam* team) { task_->setWorkTeam(team); }
 
 const char* MosekMatrix::solutionStatusName(int status) {

@@ -30,6 +30,7 @@ public:
     void tune(int stage) override { setParameters(stage); }
     void carryBasis() override;
     void setBarrierStallWatch(bool on) override;
+    void setNoMechanismColumn(bool on) override;
     void setWorkTeam(WorkTeam* team) override;
 
     /// Tuning stages: 0 defaults (scaled interior point with a crossover and a clean-up), 1 no

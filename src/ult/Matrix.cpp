@@ -40,6 +40,7 @@ void Matrix::reset() {
     noMechanism_ = nullptr;
     noMechanismRow_ = nullptr;
     noMechanismFull_ = 0.0;
+    setNoMechanismColumn(false);
     token_ = std::make_shared<Matrix* const>(this);
 }
 
@@ -151,6 +152,7 @@ void Matrix::addNoMechanismColumn(mpl::Constraint* normalisation, double factor)
     noMechanism_ = column;
     noMechanismRow_ = normalisation;
     noMechanismFull_ = full;
+    setNoMechanismColumn(true);
 }
 
 bool Matrix::restsOnNoMechanism(mpl::Problem* problem) const {

@@ -1,5 +1,6 @@
 #include "mpl/clp/Barrier.h"
 
+#include "mpl/clp/CheckedSolve.h"
 #include "mpl/clp/SupernodalLdl.h"
 
 #include <ClpCholeskyBase.hpp>
@@ -517,6 +518,7 @@ BarrierEnd runBarrier(ClpSimplex& model, int maximumIterations, FillOrdering ord
 }
 
 int crossOver(ClpSimplex& model, BasisCompletion completion) {
+    limitSimplex(model);
     const int nRows = model.getNumRows();
     const int nCols = model.getNumCols();
     model.createStatus();

@@ -85,6 +85,15 @@ void priceBound(SolutionCheck& check, double& dual, double& worst, double price,
 
 } // namespace
 
+int simplexIterationLimit(const ClpSimplex& model) {
+    const long long size = static_cast<long long>(model.getNumRows()) + model.getNumCols();
+    return static_cast<int>(std::min<long long>(100000000, std::max<long long>(50000, 10 * size)));
+}
+
+void limitSimplex(ClpSimplex& model, int iterations) {
+    model.setMaximumIterations(iterations >= 0 ? iterations : simplexIterationLimit(model));
+}
+
 ClpStatus statusOf(const ClpSimplex& model) {
     const int status = model.status();
     return status >= -1 && status <= 5 ? static_cast<ClpStatus>(status) : ClpStatus::Errors;
@@ -557,6 +566,7 @@ ClpStatus phaseOne(const ClpSimplex& model, ClpSimplex& fresh) {
     fresh.loadProblem(*model.matrix(), model.getColLower(), model.getColUpper(), zero.data(),
                       model.getRowLower(), model.getRowUpper());
     fresh.messageHandler()->setLogLevel(0);
+    limitSimplex(fresh);
     if (ClpEventHandler* handler = model.eventHandler())
         fresh.passInEventHandler(handler);
     fresh.scaling(0);
@@ -624,7 +634,16 @@ SolveOutcome cleanUp(ClpSimplex& model, SolveOutcome out) {
     model.scaling(0);
     if (out.status == ClpStatus::Optimal || out.status == ClpStatus::StoppedOnLimit ||
         out.status == ClpStatus::Errors) {
+        // From the basis a solve just ended on, the primal simplex needs few steps, or it is
+        // lost in degenerate ones: near the critical factor of a sand slope (2,948 reduced rows,
+        // 27,480 columns) it ran to its full limit of 300,000 iterations (15 to 30 s) where the dual
+        // simplex from scratch then settled the program in seconds. It gets the program's size.
+        const int limit = model.maximumIterations();
+        const long long size = static_cast<long long>(model.getNumRows()) + model.getNumCols();
+        model.setMaximumIterations(
+            static_cast<int>(std::min<long long>(limit, std::max<long long>(50000, size))));
         out.status = run(model, Algorithm::Primal);
+        model.setMaximumIterations(limit);
         if (out.status == ClpStatus::StoppedByEvent)
             return out;
         if (out.status == ClpStatus::Optimal && confirm(model, out))
@@ -790,6 +809,7 @@ SolveOutcome solveChecked(ClpSimplex& model, const SolveOptions& options) {
 
 SolveOutcome solveWhole(ClpSimplex& model, const SolveOptions& options) {
     SolveOutcome out;
+    limitSimplex(model, options.simplexIterations);
     if (auto* handler = dynamic_cast<EventHandler*>(model.eventHandler()))
         handler->restart();
     // Keep the ray of an infeasible verdict, which proves it.

@@ -43,6 +43,19 @@ inline bool isFree(const ClpSimplex& model, int column) {
     return model.getColLower()[column] <= -infiniteBound && model.getColUpper()[column] >= infiniteBound;
 }
 
+/// The iterations one run of the simplex may take on a program of the model's size before it
+/// stops on its limit (StoppedOnLimit): ten times its rows and columns, at least 50,000. Every
+/// simplex the checked solve runs is bounded by it, so that no solve can run on without end, and
+/// one that reaches it is reported as unsettled, never as an answer. The passes of the solve
+/// benchmarks stay inside it (their answers are the same with it); on a cohesionless slope near
+/// its critical factor on strength (30,789 rows, 2,948 reduced) the primal simplex of the clean-up
+/// ran on for hours in degenerate steps.
+int simplexIterationLimit(const ClpSimplex& model);
+
+/// Sets the model's iteration limit to the iterations given, or when negative to
+/// simplexIterationLimit (CLP counts each run anew).
+void limitSimplex(ClpSimplex& model, int iterations = -1);
+
 /// Column-wise view of a model's elements.
 struct Columns {
     const CoinBigIndex* starts;
@@ -166,6 +179,15 @@ struct SolveOptions {
     /// which it replaces (WarmInterior.h); its point is checked, mended and crossed over as a
     /// barrier's is. When that ends short, CLP's barrier runs as without.
     KeptInterior* keptInterior = nullptr;
+    /// The problem has not been optimised before: this is its first program (SiftedSolve.h).
+    bool firstSolve = false;
+    /// The iterations each simplex run of the solve may take; negative: simplexIterationLimit.
+    int simplexIterations = -1;
+    /// Rows were appended to the program since its last solve (primalFromBasis, SiftedSolve.h).
+    bool rowsAppended = false;
+    /// The program holds a column on which a layout without a mechanism rests (task::Setting::
+    /// NoMechanismColumn): with firstSolve, a nearly costless program goes by sifting (SiftedSolve.h).
+    bool noMechanismColumn = false;
     /// Threads that help build the reduced program (ReducedSolve.h); null: the calling thread
     /// alone. The program is the same to the last bit either way.
     WorkTeam* team = nullptr;
@@ -209,6 +231,9 @@ struct SolveOutcome {
     bool regularised = false;
     /// The program was reduced by the chained elimination (ReducedSolve.h).
     bool chained = false;
+    /// The optimum was reached by sifting from scratch on a program that qualified for it only as
+    /// nearly costless (SiftedSolve.h), on a basis.
+    bool siftedCostless = false;
     SolutionCheck check;
     /// The reduction the later solves of the problem keep (SolveOptions::reduction).
     SolveOptions::Reduction reduction() const {

@@ -847,6 +847,12 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options,
         model.setProblemStatus(5);
         return out;
     }
+    // Every simplex on the reduced program ran to its iteration limit: the whole program, larger
+    // and as degenerate, would only run to its own, for longer. The program stays unsettled.
+    if (out.status == ClpStatus::StoppedOnLimit) {
+        model.setProblemStatus(3);
+        return out;
+    }
     SolveOptions whole = options;
     // The whole program settles what the reduced one left open as it did before the interior
     // point of our own.
@@ -884,6 +890,7 @@ SolveOutcome solveReducedChecked(ClpSimplex& model, const SolveOptions& options,
     full.recovered = true;
     full.barrierGaveUp = full.barrierGaveUp || out.barrierGaveUp;
     full.chained = e.chained;
+    full.siftedCostless = full.siftedCostless || out.siftedCostless;
     return full;
 }
 

@@ -215,6 +215,7 @@ ClpStatus primalFromBasis(ClpSimplex& model, const SolveOptions& options) {
     work.seedFromBasis();
     work.useCosts(false);
     work.program.scaling(options.scaling ? 3 : 0);
+    limitSimplex(work.program, options.simplexIterations);
     // Columns priced out by less than the solver's own dual tolerance would not enter its basis.
     const double tolerance = std::max(1e-9, model.dualTolerance());
     const int limit = std::max(1000, Sifting::intakePerRow * model.getNumRows());
@@ -226,20 +227,34 @@ ClpStatus primalFromBasis(ClpSimplex& model, const SolveOptions& options) {
             model.setProblemStatus(5);
             return status;
         }
-        if (status != ClpStatus::Optimal)
+        // A working program that cannot meet the rows appended since the basis with its columns
+        // prices the columns left out on the duals it ended with, which weigh how far each row is
+        // out: those that bring the rows in are taken in.
+        const bool infeasible = status == ClpStatus::PrimalInfeasible && options.rowsAppended;
+        if (status != ClpStatus::Optimal && !infeasible)
             break;
-        const std::vector<int> in =
-            priceOut(model, model.getObjCoefficients(), work.program.optimizationDirection(),
-                     work.program.getRowPrice(), work.member(), limit, tolerance);
+        const std::vector<int> in = priceOut(model, infeasible ? nullptr : model.getObjCoefficients(),
+                                             work.program.optimizationDirection(), work.program.getRowPrice(),
+                                             work.member(), limit, tolerance);
         if (in.empty()) {
-            settled = true;
+            settled = !infeasible;
             break;
         }
         work.takeIn(in);
     }
     if (settled)
         putBack(model, work);
+    // From the last basis (or the working optimum) the primal simplex on every column takes at
+    // most about as many steps as the program has rows and columns (57,000 on a 2:1 slope of
+    // 67,500), or it is lost in degenerate ones: near the critical factor of a sand slope (30,428)
+    // it ran to the checked solve's full limit, 300,000 iterations, before the clean-up settled
+    // the program. It stops at the program's size, and the clean-up takes over.
+    const int iterations = model.maximumIterations();
+    const long long size = static_cast<long long>(model.getNumRows()) + model.getNumCols();
+    model.setMaximumIterations(
+        static_cast<int>(std::min<long long>(iterations, std::max<long long>(50000, size))));
     model.primal(0, 0);
+    model.setMaximumIterations(iterations);
     return statusOf(model);
 }
 
@@ -262,12 +277,22 @@ bool worthSifting(const ClpSimplex& model, const SolveOptions& options) {
     const int nCols = model.getNumCols();
     const bool cold = options.coldStart || options.algorithm == Algorithm::Interior;
     if (!cold || nRows == 0 || !model.matrix() || nCols < Sifting::minimumColumns ||
-        nCols < Sifting::minimumRatio * nRows)
+        nCols < Sifting::costlessRatio * nRows)
         return false;
-    for (int j = 0; j < nCols; ++j)
-        if (!isFree(model, j) && model.getColLower()[j] != 0.0)
+    const double* cost = model.getObjCoefficients();
+    int bounded = 0;
+    int costless = 0;
+    for (int j = 0; j < nCols; ++j) {
+        if (isFree(model, j))
+            continue;
+        if (model.getColLower()[j] != 0.0)
             return false;
-    return true;
+        ++bounded;
+        costless += cost[j] == 0.0 ? 1 : 0;
+    }
+    return nCols >= Sifting::minimumRatio * nRows ||
+           (options.firstSolve && options.noMechanismColumn && bounded > 0 &&
+            static_cast<double>(costless) >= Sifting::costlessShare * static_cast<double>(bounded));
 }
 
 std::vector<int> priceOut(const ClpSimplex& model, const double* cost, double sense, const double* y,
@@ -352,7 +377,9 @@ SolveOutcome solveSifted(ClpSimplex& model, const SolveOptions& options) {
     SolveOptions confirmOn = options;
     confirmOn.algorithm = Algorithm::Primal;
     confirmOn.coldStart = false;
-    return solveWhole(model, confirmOn);
+    SolveOutcome out = solveWhole(model, confirmOn);
+    out.siftedCostless = model.getNumCols() < Sifting::minimumRatio * model.getNumRows();
+    return out;
 }
 
 } // namespace mpl::detail

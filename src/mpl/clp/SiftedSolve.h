@@ -22,8 +22,20 @@ namespace mpl::detail {
 /// every column is free or has a lower bound of 0 (a column left out then stands at 0). Rows whose
 /// bounds exclude 0 get an artificial column each in the working program; a first phase drives
 /// them to 0 on their own cost, pricing on its duals, before the program's own costs come in.
+///
+/// The first program of a problem (SolveOptions::firstSolve) that holds a "no mechanism" column
+/// (SolveOptions::noMechanismColumn) and whose bounded columns nearly all cost nothing (a
+/// cohesionless layout's plastic multipliers: its only costs are the work of its weight) qualifies
+/// from `costlessRatio` columns per row. The barrier finds no central path to follow on such a
+/// program, and the first pass of a strength search on sand, which rests on the "no mechanism" column, went
+/// by a barrier that ended short and a dual simplex from scratch after it: the gravity wall in sand at 239
+/// nodes (1,262 reduced rows, 11,840 columns) took 19 s where sifting took 0.8 s, a slope of sand at 1,006
+/// nodes (2,948 rows, 27,480 columns) 45 s against 7 s.
 struct Sifting {
     static constexpr int minimumRatio = 10;
+    static constexpr int costlessRatio = 5;
+    /// The share of the bounded columns without cost from which a program counts as costless.
+    static constexpr double costlessShare = 0.95;
     static constexpr int minimumColumns = 5000;
     /// Columns taken in after an optimum: at most this many per row of the program.
     static constexpr int intakePerRow = 2;
@@ -61,7 +73,13 @@ bool worthWarmSifting(const ClpSimplex& model, const SolveOptions& options);
 
 /// Sifting from the model's basis: a working program of that basis's columns (and every column
 /// that is free, away from 0 or not bounded below by 0), with the model's statuses, takes in the
-/// columns that price out under each of its optima beyond the model's dual tolerance. Its optimum,
+/// columns that price out under each of its optima beyond the model's dual tolerance. A working
+/// program that its columns leave infeasible after rows were appended (SolveOptions::rowsAppended)
+/// takes in those that price out on the duals it ended
+/// with and the columns' costs left out: on the seventh pass of a weightless half footing at 499
+/// nodes (23 rows appended, 1,335 reduced rows) the primal simplex on every column from the
+/// model's basis took 6,843 iterations and 2 s where its neighbours took 0.03 to 0.1 s, and
+/// sifting on took 0.16 s to the same optimum. Its optimum,
 /// put back on the whole program with its basis, is where the primal simplex on every column goes
 /// on from (no step when nothing prices out); a working program without an optimum, or sifting
 /// that does not settle, leaves it to go on from the model's own basis. Answers CLP's status of the

@@ -127,6 +127,7 @@ struct Task::Impl {
     int presolve = 1;
     int carryBasis = 0;
     int barrierStallWatch = 0;
+    int noMechanismColumn = 0;
     /// Threads that help the optimisations (setWorkTeam); not owned.
     WorkTeam* team = nullptr;
     int recoveries = 0;
@@ -614,6 +615,9 @@ Response Task::setSetting(Setting setting, int value) {
     case Setting::BarrierStallWatch:
         d_->barrierStallWatch = value != 0;
         return Response::Ok;
+    case Setting::NoMechanismColumn:
+        d_->noMechanismColumn = value != 0;
+        return Response::Ok;
     }
     return Response::InvalidArgument;
 }
@@ -632,6 +636,8 @@ int Task::setting(Setting setting) const {
         return d_->carryBasis;
     case Setting::BarrierStallWatch:
         return d_->barrierStallWatch;
+    case Setting::NoMechanismColumn:
+        return d_->noMechanismColumn;
     }
     return 0;
 }
@@ -660,7 +666,8 @@ Response Task::optimize() {
 
         static constexpr detail::Choice choices[] = {detail::Choice::Dual, detail::Choice::Primal,
                                                      detail::Choice::Interior, detail::Choice::Automatic};
-        if (!std::exchange(d.optimised, true))
+        const bool firstSolve = !std::exchange(d.optimised, true);
+        if (firstSolve)
             d.smallStart = d.rows < detail::SolveOptions::largeProgramRows;
         detail::SolveOptions options =
             detail::chooseOptions(choices[d.algorithm], d.warmStart && warmBasis, d.columnsAdded, d.rowsAdded,
@@ -668,6 +675,9 @@ Response Task::optimize() {
         options.reduction = d.reduction;
         options.keptInterior = &d.keptInterior;
         options.team = d.team;
+        options.firstSolve = firstSolve;
+        options.rowsAppended = d.rowsAdded;
+        options.noMechanismColumn = d.noMechanismColumn != 0;
         if (d.barrierStallWatch)
             options.barrierStallIterations = detail::SolveOptions::stallIterations;
         // Rows and columns appended since the last optimisation (also by a problem file written
@@ -698,6 +708,11 @@ Response Task::optimize() {
         if (outcome.recovered)
             ++d.recoveries;
         d.barrierGaveUp = d.barrierGaveUp || outcome.barrierGaveUp;
+        // A first program that only sifting settled (a nearly costless one, SiftedSolve.h) left a
+        // basis where the barrier would have ended short: the later programs of the problem go on
+        // from it by the simplex, as after a barrier that gave up. By the barrier, the second pass
+        // of the sheet pile in sand at 1,000 nodes took 17 s against 0.5 s.
+        d.barrierGaveUp = d.barrierGaveUp || outcome.siftedCostless;
         if (d.presolve && d.reduction == detail::SolveOptions::Reduction::Choose)
             d.reduction = outcome.reduction();
         if (outcome.status == ClpStatus::StoppedByEvent)
@@ -746,6 +761,11 @@ Response Task::optimize() {
             break;
         case ClpStatus::DualInfeasible:
             d.status = SolutionStatus::DualInfeasibleCertificate;
+            break;
+        case ClpStatus::StoppedOnLimit:
+            d.status = SolutionStatus::Unknown;
+            response = Response::Stalled;
+            d.logLine("The simplex reached its iteration limit without settling the program\n");
             break;
         default:
             d.status = SolutionStatus::Unknown;

@@ -57,7 +57,11 @@ enum class Setting : int {
     /// 1: a barrier whose complementarity gap has not halved over SolveOptions::stallIterations
     /// iterations is stopped short and a simplex finishes the program. 0 (default): the barrier
     /// runs to its iteration limit.
-    BarrierStallWatch
+    BarrierStallWatch,
+    /// 1: the program holds a column that meets its normalisation alone at a fixed cost, on which
+    /// a layout without a mechanism rests; a first program of nearly costless columns then goes by
+    /// sifting (SiftedSolve.h). 0 (default): no such column.
+    NoMechanismColumn
 };
 /// Dual simplex, from the last basis where the program allows.
 constexpr int AlgorithmDual = 0;

@@ -160,8 +160,9 @@ TEST(CheckedSolve, RegressionASlightlyLowOptimumIsCleanedUp) {
 TEST(CheckedSolve, FailedRecoveryIsNeverReportedAsOptimal) {
     ClpSimplex model;
     loadLooseLp(model);
-    model.setMaximumIterations(0);
-    const SolveOutcome out = solveChecked(model, SolveOptions{});
+    SolveOptions options;
+    options.simplexIterations = 0;
+    const SolveOutcome out = solveChecked(model, options);
     EXPECT_TRUE(out.recovered);
     EXPECT_FALSE(out.optimal());
     EXPECT_FALSE(out.verified);

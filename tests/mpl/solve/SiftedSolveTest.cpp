@@ -323,6 +323,152 @@ TEST(Sifting, OnlyAWarmPrimalSolveOfALargeProgramOfManyColumnsPerRowSiftsFromIts
     EXPECT_FALSE(worthWarmSifting(few, warm())) << "too few columns per row";
 }
 
+// The first program of a problem that holds a "no mechanism" column and whose bounded columns
+// nearly all cost nothing (a cohesionless layout: its costs are the work of its weight, on the free
+// columns) goes by sifting from five columns per row, to the optimum of the whole program; the
+// barrier found no path on such programs (the first pass of a gravity wall in sand: 19 s against
+// 0.8 s). With costs, without the column or on a later program it takes ten columns per row.
+TEST(Sifting, AFirstNearlyCostlessProgramWithANoMechanismColumnSiftsFromFiveColumnsPerRow) {
+    const auto costless = [](ClpSimplex& model, int rows) {
+        load(model, {.rows = rows});
+        for (int j = 0; j < model.getNumCols(); ++j)
+            if (!isFree(model, j))
+                model.setObjectiveCoefficient(j, 0.0);
+        // The "no mechanism" column alone keeps a cost.
+        model.setObjectiveCoefficient(0, 1000.0);
+    };
+    SolveOptions first = cold();
+    first.firstSolve = true;
+    first.noMechanismColumn = true;
+    struct Case {
+        const char* name;
+        int rows;
+        bool costs;
+        bool firstSolve;
+        bool noMechanismColumn;
+        bool sifts;
+    };
+    const Case cases[] = {
+        {"8.6 columns per row, costless, first, with the column", 700, false, true, true, true},
+        {"with costs", 700, true, true, true, false},
+        {"a later program", 700, false, false, true, false},
+        {"without the column", 700, false, true, false, false},
+        {"4.6 columns per row", 1300, false, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ClpSimplex model;
+        if (c.costs)
+            load(model, {.rows = c.rows});
+        else
+            costless(model, c.rows);
+        SolveOptions options = first;
+        options.firstSolve = c.firstSolve;
+        options.noMechanismColumn = c.noMechanismColumn;
+        EXPECT_EQ(worthSifting(model, options), c.sifts);
+    }
+
+    ClpSimplex sifted;
+    costless(sifted, 700);
+    const SolveOutcome out = solveChecked(sifted, first);
+    ASSERT_TRUE(out.optimal()) << out.check.reason;
+    EXPECT_TRUE(out.siftedCostless);
+    ClpSimplex whole;
+    costless(whole, 700);
+    const SolveOutcome reference = solveWhole(whole, first);
+    ASSERT_TRUE(reference.optimal()) << reference.check.reason;
+    EXPECT_FALSE(reference.siftedCostless);
+    EXPECT_NEAR(out.check.primalObjective, reference.check.primalObjective,
+                1e-9 * std::fabs(reference.check.primalObjective));
+}
+
+// A row appended since the basis that the basis's columns cannot meet leaves the working program
+// infeasible: the columns that price out on its duals come in and sifting settles the program, on
+// which the primal simplex on every column then takes no step. Before, the working program's
+// infeasibility sent the solve to the primal simplex on every column from the model's basis (the
+// seventh pass of a weightless half footing at 499 nodes: 6,843 iterations and 2 s, its
+// neighbours 0.03 to 0.1 s). Without rows appended the working program's infeasibility still
+// leaves the program to that simplex.
+TEST(Sifting, FromTheLastBasisARowAppendedThatItsColumnsCannotMeetIsMetBySifting) {
+    const auto appended = [](ClpSimplex& model) {
+        load(model, {});
+        ASSERT_TRUE(solveWhole(model, cold()).optimal());
+        std::vector<int> columns;
+        for (int j = 0; j < model.getNumCols() - 1 && columns.size() < 300; ++j)
+            if (model.getColumnStatus(j) != ClpSimplex::basic && model.getColSolution()[j] == 0.0)
+                columns.push_back(j);
+        const std::vector<double> ones(columns.size(), 1.0);
+        model.addRow(static_cast<int>(columns.size()), columns.data(), ones.data(), 1.0, siftedSolveTestInf);
+        ASSERT_EQ(model.getRowStatus(model.getNumRows() - 1), ClpSimplex::basic);
+    };
+    ClpSimplex whole;
+    appended(whole);
+    whole.allSlackBasis(true);
+    const SolveOutcome reference = solveWhole(whole, cold());
+    ASSERT_TRUE(reference.optimal()) << reference.check.reason;
+
+    for (const bool rowsAppended : {true, false}) {
+        SCOPED_TRACE(rowsAppended ? "rows appended" : "rows not said to be appended");
+        ClpSimplex model;
+        appended(model);
+        SolveOptions options = warm();
+        options.rowsAppended = rowsAppended;
+        ASSERT_EQ(primalFromBasis(model, options), ClpStatus::Optimal);
+        if (rowsAppended)
+            EXPECT_EQ(model.numberIterations(), 0) << "sifting did not settle the program";
+        else
+            EXPECT_GT(model.numberIterations(), 0);
+        const SolutionCheck check = checkSolution(model);
+        EXPECT_TRUE(check.ok) << check.reason;
+        EXPECT_NEAR(check.primalObjective, reference.check.primalObjective,
+                    1e-9 * std::fabs(reference.check.primalObjective));
+    }
+}
+
+// Every simplex of a checked solve stops at the options' iteration limit (by default ten times the
+// program's size, at least 50,000): a program it cannot settle within the limit ends unsettled on
+// every path, never as an optimum. On a sand slope near its critical factor on strength the
+// clean-up's primal simplex ran on for hours. The same programs settle within the default limit.
+TEST(Sifting, ASimplexAtItsIterationLimitLeavesTheProgramUnsettledOnEveryPath) {
+    struct Case {
+        const char* name;
+        SolveOptions options;
+        bool changed; ///< from the basis of the program's optimum, its basic columns' costs raised
+    };
+    SolveOptions dualCold;
+    dualCold.coldStart = true;
+    SolveOptions primalCold = warm();
+    primalCold.coldStart = true;
+    const Case cases[] = {
+        {"the dual simplex from scratch, by sifting", dualCold, false},
+        {"the primal simplex from scratch, by sifting", primalCold, false},
+        {"the primal simplex from the last basis", warm(), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const int limit : {5, -1}) {
+            SCOPED_TRACE(limit);
+            ClpSimplex model;
+            if (c.changed)
+                loadChanged(model, {}, Change::Costs);
+            else
+                load(model, {});
+            SolveOptions options = c.options;
+            options.simplexIterations = limit;
+            const SolveOutcome out = solveChecked(model, options);
+            if (limit >= 0) {
+                EXPECT_EQ(out.status, ClpStatus::StoppedOnLimit);
+                EXPECT_FALSE(out.optimal());
+            } else {
+                EXPECT_TRUE(out.optimal()) << out.check.reason;
+            }
+        }
+    }
+    ClpSimplex model;
+    load(model, {});
+    EXPECT_EQ(simplexIterationLimit(model), 60130);
+}
+
 // Reduced costs by hand: columns (1, 1), (2, 0), (0, 1), (1, −1) with costs 1, 1, 3, 0, priced
 // under y = (1, 2): 1 − 3 = −2, 1 − 2 = −1, 3 − 2 = 1, 0 + 1 = 1. A member is never offered.
 TEST(Sifting, PricingOffersTheMostAttractiveColumnsLeftOut) {
