@@ -91,14 +91,7 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
 void Project::createConnections() {
     ult::Project::createConnections();
     buildSolidChains();
-    bool tied = false;
-    for (int pass = 1; pass <= 1000 && !tied; ++pass) {
-        tied = true;
-        for (Zone* z : discontinuityZones(*this))
-            if (z->is2D() && !z->reached() && !connectToMarkedSolid(z))
-                tied = false;
-    }
-    if (!tied)
+    if (!connectSolids(*this))
         if (kfx::ApplicationServices* own = services())
             own->messageBox(QCoreApplication::translate("dlo::Project",
                                                         "One or more disconnected solids identified - "

@@ -12,6 +12,7 @@
 
 #include <QObject>
 #include <cmath>
+#include <map>
 
 namespace dlo {
 
@@ -215,13 +216,54 @@ void buildSolidChains(const eng::Project& project, std::map<eng::Zone*, eng::Zon
 }
 
 bool connectSolids(const eng::Project& project) {
+    // The same ties as connectToMarkedSolid for each untied solid, pass after pass, with each
+    // solid's boundaries and each boundary's solids looked up once: asking every boundary of the
+    // project for every solid in every pass took minutes for a few hundred solids.
+    const std::vector<Zone*> zones = discontinuityZones(project);
+    std::map<const Zone*, std::vector<Zone*>> boundariesOf;
+    std::map<const Zone*, std::vector<Zone*>> solidsOf;
+    for (Zone* boundary : zones) {
+        if (!boundary->is1D())
+            continue;
+        std::vector<Zone*>& solids = solidsOf[boundary];
+        for (Zone* body : adjacentZones(*boundary)) {
+            if (!body->is2D())
+                continue;
+            solids.push_back(body);
+            std::vector<Zone*>& own = boundariesOf[body];
+            // A body listed twice by one boundary is still one boundary of it.
+            if (own.empty() || own.back() != boundary)
+                own.push_back(boundary);
+        }
+    }
+    const auto tie = [&](Zone& solid) {
+        const auto it = boundariesOf.find(&solid);
+        if (it == boundariesOf.end())
+            return false;
+        for (Zone* boundary : it->second)
+            for (Zone* other : solidsOf[boundary])
+                if (other != &solid && other->reached()) {
+                    boundary->linkAdjacentDiscontinuities();
+                    solid.setReached(true);
+                    return true;
+                }
+        return false;
+    };
     for (int pass = 1; pass <= connectivityPasses; ++pass) {
         bool failed = false;
-        for (Zone* z : discontinuityZones(project))
-            if (z->is2D() && !z->reached() && !connectToMarkedSolid(project, *z))
-                failed = true;
+        bool tied = false;
+        for (Zone* z : zones)
+            if (z->is2D() && !z->reached()) {
+                if (tie(*z))
+                    tied = true;
+                else
+                    failed = true;
+            }
         if (!failed)
             return true;
+        // A pass that ties nothing leaves the next one the same question.
+        if (!tied)
+            return false;
     }
     return false;
 }

@@ -752,10 +752,12 @@ void Application::log(const QString& text) {
         return;
     }
     const auto lock = lockOutput();
-    writeLogFile(text);
+    // The pane shows the rich text; what is written (the log file, the console) is plain.
+    const QString plain = removeHtml(text);
+    writeLogFile(plain);
     messenger().log("<html><body><br>" + text + "</br></body></html>");
     if (isExecuteMode())
-        writeConsole(removeHtml(text) + '\n');
+        writeConsole(plain + '\n');
 }
 
 void Application::logBracketed(const QString& text) { log("[[ " + text + " ]]\n"); }

@@ -253,6 +253,23 @@ TEST_F(ModelFileRegressionTest, TheOwnershipCheckFindsAnObjectHeldTwiceOrByAnoth
     two->pointsContainer()->remove(p);
 }
 
+// A part whose arc cannot pass through its points (its middle point's key names nothing) and a
+// point of a class no one knows: the file is read with its messages, and once its project is
+// closed one kfx::Point was still alive among the objects in no project. Closing frees all.
+TEST_F(ModelFileRegressionTest, RegressionADamagedArcLeavesNoObjectAliveAfterItsProjectCloses) {
+    const auto alive = [] {
+        QStringList names;
+        for (kfx::Object* o : kfx::List::unplaced()->objects())
+            names << o->className().toQString();
+        return names;
+    };
+    const QStringList before = alive();
+    // The check opens the file as a project, works on it and closes it, leaving a fresh one.
+    const kfx::ModelFileCheck result = check("damaged-arc-leaves-a-point.xml");
+    EXPECT_TRUE(result.opened);
+    EXPECT_EQ(alive(), before);
+}
+
 // The check read its input with the XML reader straight, so the fuzz target could not reach the
 // limits of an open: 30,000 nested elements ended it in the reader's recursion. It reads as an open
 // does; "nested-near-the-depth-limit.xml" (197 deep) opens, one level past the limit does not.
