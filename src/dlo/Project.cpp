@@ -84,6 +84,12 @@ void Project::buildSolidChains() { dlo::buildSolidChains(*this, vertexZoneMap())
 
 void Project::checkBeforeSolve(DiagnosticMessages& messages) {
     ult::Project::checkBeforeSolve(messages);
+    // A layout the machine cannot hold is refused before any of it is built.
+    const double multiplier = scaleFactor();
+    const QString tooLarge =
+        layoutTooLarge(layoutSize(*this, multiplier), memoryAvailable(), refinement(), scalingFellShort());
+    if (!tooLarge.isEmpty())
+        messages.add(tooLarge, DiagnosticMessages::Error);
     for (const QString& text : discontinuityWarnings(*this, static_cast<int>(refinement())))
         messages.add(text, DiagnosticMessages::Warning);
 }

@@ -5,6 +5,7 @@
 #include "eng/Project.h"
 #include "kfx/model/BaseRegion.h"
 #include "kfx/model/Region.h"
+#include "lo/PotentialConnection.h"
 #include "mpl/Matrix.h"
 #include "ult/LoadCase.h"
 #include "ult/Matrix.h"
@@ -12,7 +13,10 @@
 
 #include <QObject>
 #include <cmath>
+#include <limits>
 #include <map>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace dlo {
 
@@ -160,6 +164,54 @@ std::vector<QString> discontinuityWarnings(const eng::Project& project, int targ
                         "range of potential failure mechanisms can be analysed.")
                 .arg(25));
     return out;
+}
+
+double memoryAvailable() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    double memory = pages > 0 && pageSize > 0 ? static_cast<double>(pages) * static_cast<double>(pageSize)
+                                              : std::numeric_limits<double>::infinity();
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        memory = std::min(memory, static_cast<double>(limit.rlim_cur));
+    return memory;
+}
+
+LayoutSize layoutSize(const eng::Project& project, double multiplier) {
+    LayoutSize size;
+    for (Zone* z : discontinuityZones(project)) {
+        if (!z->is2D())
+            continue;
+        auto* r = dynamic_cast<kfx::Region*>(z->region());
+        if (!r)
+            continue;
+        const double n = r->numPotentialPointsAt(multiplier);
+        if (!(n > 0.0))
+            continue;
+        size.nodes += n;
+        size.connectionBytes += n * (n - 1.0) / 2.0 * static_cast<double>(lo::PCL::bytesPerEntry());
+    }
+    return size;
+}
+
+QString layoutTooLarge(const LayoutSize& size, double memory, unsigned int targetNodes,
+                       bool smallestSpacing) {
+    if (!(size.connectionBytes > memory))
+        return QString();
+    const double gigabyte = 1024.0 * 1024.0 * 1024.0;
+    const QString need =
+        QObject::tr(
+            "The nodal spacing gives the solids about %1 nodes, whose potential connections need about "
+            "%2 GB of memory: more than the %3 GB this machine can give the solve.")
+            .arg(QString::number(size.nodes, 'g', 3),
+                 QString::number(size.connectionBytes / gigabyte, 'g', 3),
+                 QString::number(memory / gigabyte, 'g', 3));
+    if (smallestSpacing)
+        return need +
+               QObject::tr(" Even the smallest scale factor gives that many nodes for the target of %1: "
+                           "the model is drawn far larger than its nodal spacing (check its units).")
+                   .arg(targetNodes);
+    return need + QObject::tr(" Lower the target number of nodes (now %1).").arg(targetNodes);
 }
 
 bool connectToMarkedSolid(const eng::Project& project, Zone& solid) {

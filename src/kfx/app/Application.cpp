@@ -752,12 +752,10 @@ void Application::log(const QString& text) {
         return;
     }
     const auto lock = lockOutput();
-    // The pane shows the rich text; what is written (the log file, the console) is plain.
-    const QString plain = removeHtml(text);
-    writeLogFile(plain);
+    writeLogFile(text);
     messenger().log("<html><body><br>" + text + "</br></body></html>");
     if (isExecuteMode())
-        writeConsole(plain + '\n');
+        writeConsole(removeHtml(text) + '\n');
 }
 
 void Application::logBracketed(const QString& text) { log("[[ " + text + " ]]\n"); }
@@ -785,15 +783,16 @@ void Application::writeLogFile(const QString& text) {
             logStream_->setCodec("UTF-8");
         }
     }
+    // The output text keeps the pane's rich text; what is written to a file or a stream is plain.
     if (loggingEnabled() && logFileOpen_) {
-        *logStream_ << text << '\n';
+        *logStream_ << removeHtml(text) << '\n';
         logStream_->flush();
     }
     outputText_ += text + '\n';
     // In execute mode the console receives the line already.
     if (!isExecuteMode())
         if (Settings* settings = this->settings(); settings && settings->outputToConsoleInGUImode()) {
-            const QByteArray bytes = text.toUtf8() + '\n';
+            const QByteArray bytes = removeHtml(text).toUtf8() + '\n';
             std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
             std::fflush(stdout);
         }

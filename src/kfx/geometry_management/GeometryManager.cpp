@@ -1,8 +1,5 @@
 #include "kfx/geometry_management/GeometryManager.h"
 
-#include "kfxcore/Compare.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/GeometryValidator.h"
 #include "kfx/geometry_management/concaveHandler.h"
 #include "kfx/object/ApplicationServices.h"
@@ -17,6 +14,9 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 
 #include <algorithm>
 
@@ -63,13 +63,23 @@ GeometryManager& ProjectRoot::geometryManager() {
     return *geometryManager_;
 }
 
+namespace {
+/// The keeper of the shapes of no project that something still uses.
+GeometryManager& noProjectKeeper() {
+    static GeometryManager keeper;
+    return keeper;
+}
+} // namespace
+
 void GeometryManager::adoptOrphanOfNoProject(Shape* shape) {
     // Only shapes made outside every project (scratch shapes, the library's tests) come here.
     // Those it kept before that nothing uses any more go first: the list stays short.
-    static GeometryManager keeper;
+    GeometryManager& keeper = noProjectKeeper();
     keeper.releaseOrphans();
     keeper.adoptOrphan(shape);
 }
+
+void GeometryManager::releaseOrphansOfNoProject() { noProjectKeeper().releaseOrphans(); }
 
 void GeometryManager::setView(View* view) { installedView() = view; }
 

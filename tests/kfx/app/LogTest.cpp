@@ -172,8 +172,8 @@ TEST_F(Log, LinesReachTheLogFileTheOutputTextAndThePane) {
     EXPECT_EQ(lines[1], QString::fromUtf8("Clay: \u03c6 = 0\u00b0, \u03b3 = 18 kN/m\u00b3"));
     EXPECT_EQ(lines[2], "Meshing...");
     EXPECT_TRUE(lines[3].startsWith("-finished in ") && lines[3].endsWith(" ms"));
-    EXPECT_TRUE(application->outputText().startsWith(
-        QString::fromUtf8("first line\nClay: \u03c6 = 0\u00b0, \u03b3 = 18 kN/m\u00b3\nMeshing...\n")));
+    EXPECT_TRUE(application->outputText().startsWith(QString::fromUtf8(
+        "first <b>line</b>\nClay: \u03c6 = 0\u00b0, \u03b3 = 18 kN/m\u00b3\nMeshing...\n")));
     EXPECT_EQ(pane.lines.value(0), "<html><body><br>first <b>line</b></br></body></html>");
     EXPECT_TRUE(console().isEmpty()) << "only execute mode writes to the console";
 

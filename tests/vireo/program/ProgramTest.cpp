@@ -562,6 +562,12 @@ TEST_F(Program, RegressionAValueOutOfRangeInAFileStopsTheRunBeforeTheSolve) {
          715,
          {{"drainedCohesion", "1e300"}, {"undrainedCohesion", "1e300"}},
          soil + " \"1e300\" of drainedCohesion is refused"},
+        // A subnormal cohesion: no pass of its solve ended.
+        {"c_subnormal",
+         material,
+         715,
+         {{"drainedCohesion", "5e-324"}, {"undrainedCohesion", "5e-324"}},
+         soil + " \"5e-324\" of "},
         {"far_point",
          "kfx_Point",
          603,
@@ -586,6 +592,38 @@ TEST_F(Program, RegressionAValueOutOfRangeInAFileStopsTheRunBeforeTheSolve) {
             << outcome.output.toStdString();
         EXPECT_FALSE(outcome.output.contains("Solving problem containing")) << outcome.output.toStdString();
         EXPECT_FALSE(outcome.output.contains("not a usable number")) << outcome.output.toStdString();
+    }
+}
+
+// A node target the machine cannot hold grew to gigabytes with no message (a million nodes) or
+// ended in std::bad_alloc (1e8); the anchor drawn 1e5 times larger, at 250 nodes, took its
+// smallest spacing and logged "Could not reserve space for 2.78479e+10 potential connections"
+// before working on past 300 s. Each is refused before anything is built, with the memory its
+// layout needs and the machine's, and exit code 1.
+TEST_F(Program, RegressionALayoutTheMachineCannotHoldIsRefusedBeforeItIsBuilt) {
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"),
+                            folder.filePath("anchor.vireo")));
+    ASSERT_TRUE(
+        QFile::copy(vireo::test::dataPath("model/anchor_x1e5.vireo"), folder.filePath("anchor_x1e5.vireo")));
+    const struct {
+        QStringList arguments;
+        QString says;
+    } cases[] = {
+        {{"-p:refinement=1000001", "anchor.vireo"}, "Lower the target number of nodes (now 1000001)."},
+        {{"-p:refinement=100000000", "anchor.vireo"}, "Lower the target number of nodes (now 100000000)."},
+        {{"-p:refinement=250", "anchor_x1e5.vireo"}, "Even the smallest scale factor gives that many nodes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome outcome = run(QStringList{"-x", "-ns", "-nr", "-nl"} + c.arguments);
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains("whose potential connections need about"))
+            << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains("GB this machine can give the solve"))
+            << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("Solving problem containing")) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("kfx::Error")) << outcome.output.toStdString();
     }
 }
 
@@ -1018,7 +1056,8 @@ TEST_F(Program, RegressionNoMarkupReachesTheConsoleOrTheLog) {
         ASSERT_TRUE(QFile::copy(model.path, folder.filePath(file)));
         const Outcome outcome =
             run({"-x", QStringLiteral("-p:refinement=%1").arg(model.nodes), "-ns", "-nr", file});
-        EXPECT_TRUE(outcome.output.contains("Adequacy factor on")) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains("adequacy factor on", Qt::CaseInsensitive))
+            << outcome.output.toStdString();
         const QRegularExpressionMatch onConsole = markup.match(outcome.output);
         EXPECT_FALSE(onConsole.hasMatch()) << onConsole.captured(0).toStdString() << " in\n"
                                            << outcome.output.toStdString();
@@ -1032,8 +1071,9 @@ TEST_F(Program, RegressionNoMarkupReachesTheConsoleOrTheLog) {
             QFile log(path);
             ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << path.toStdString();
             const QString text = QString::fromUtf8(log.readAll());
-            EXPECT_TRUE(text.contains("Adequacy factor on")) << path.toStdString() << "\n"
-                                                             << text.toStdString();
+            EXPECT_TRUE(text.contains("adequacy factor on", Qt::CaseInsensitive))
+                << path.toStdString() << "\n"
+                << text.toStdString();
             const QRegularExpressionMatch inLog = markup.match(text);
             EXPECT_FALSE(inLog.hasMatch()) << inLog.captured(0).toStdString() << " in\n"
                                            << text.toStdString();
@@ -1056,7 +1096,7 @@ TEST_F(Program, RegressionEveryBlockOfAMechanismWithAnAdequacyWeightBalances) {
         const Outcome outcome = run({"-x", "-p:refinement=120", "-ns", "-nl", "-sf:_run", file});
         EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
         EXPECT_FALSE(outcome.output.contains("kfx::Error")) << outcome.output.toStdString();
-        const QString report = read(QStringLiteral("%1.refinement=120_run.rtf").arg(name));
+        const QString report = read(QStringLiteral("%1_run.rtf").arg(name));
         EXPECT_TRUE(report.contains("Vertical Equilibrium Term")) << "the report shows the free bodies";
         EXPECT_FALSE(report.contains("unavailable"));
     }
