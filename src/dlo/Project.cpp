@@ -84,6 +84,12 @@ void Project::buildSolidChains() { dlo::buildSolidChains(*this, vertexZoneMap())
 
 void Project::checkBeforeSolve(DiagnosticMessages& messages) {
     ult::Project::checkBeforeSolve(messages);
+    // A layout the machine cannot hold is refused before any of it is built.
+    const double multiplier = scaleFactor();
+    const QString tooLarge =
+        layoutTooLarge(layoutSize(*this, multiplier), memoryAvailable(), refinement(), scalingFellShort());
+    if (!tooLarge.isEmpty())
+        messages.add(tooLarge, DiagnosticMessages::Error);
     for (const QString& text : discontinuityWarnings(*this, static_cast<int>(refinement())))
         messages.add(text, DiagnosticMessages::Warning);
 }
@@ -91,14 +97,7 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
 void Project::createConnections() {
     ult::Project::createConnections();
     buildSolidChains();
-    bool tied = false;
-    for (int pass = 1; pass <= 1000 && !tied; ++pass) {
-        tied = true;
-        for (Zone* z : discontinuityZones(*this))
-            if (z->is2D() && !z->reached() && !connectToMarkedSolid(z))
-                tied = false;
-    }
-    if (!tied)
+    if (!connectSolids(*this))
         if (kfx::ApplicationServices* own = services())
             own->messageBox(QCoreApplication::translate("dlo::Project",
                                                         "One or more disconnected solids identified - "

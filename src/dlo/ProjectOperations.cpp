@@ -5,6 +5,7 @@
 #include "eng/Project.h"
 #include "kfx/model/BaseRegion.h"
 #include "kfx/model/Region.h"
+#include "lo/PotentialConnection.h"
 #include "mpl/Matrix.h"
 #include "ult/LoadCase.h"
 #include "ult/Matrix.h"
@@ -12,6 +13,10 @@
 
 #include <QObject>
 #include <cmath>
+#include <limits>
+#include <map>
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace dlo {
 
@@ -161,6 +166,54 @@ std::vector<QString> discontinuityWarnings(const eng::Project& project, int targ
     return out;
 }
 
+double memoryAvailable() {
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    double memory = pages > 0 && pageSize > 0 ? static_cast<double>(pages) * static_cast<double>(pageSize)
+                                              : std::numeric_limits<double>::infinity();
+    rlimit limit{};
+    if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY)
+        memory = std::min(memory, static_cast<double>(limit.rlim_cur));
+    return memory;
+}
+
+LayoutSize layoutSize(const eng::Project& project, double multiplier) {
+    LayoutSize size;
+    for (Zone* z : discontinuityZones(project)) {
+        if (!z->is2D())
+            continue;
+        auto* r = dynamic_cast<kfx::Region*>(z->region());
+        if (!r)
+            continue;
+        const double n = r->numPotentialPointsAt(multiplier);
+        if (!(n > 0.0))
+            continue;
+        size.nodes += n;
+        size.connectionBytes += n * (n - 1.0) / 2.0 * static_cast<double>(lo::PCL::bytesPerEntry());
+    }
+    return size;
+}
+
+QString layoutTooLarge(const LayoutSize& size, double memory, unsigned int targetNodes,
+                       bool smallestSpacing) {
+    if (!(size.connectionBytes > memory))
+        return QString();
+    const double gigabyte = 1024.0 * 1024.0 * 1024.0;
+    const QString need =
+        QObject::tr(
+            "The nodal spacing gives the solids about %1 nodes, whose potential connections need about "
+            "%2 GB of memory: more than the %3 GB this machine can give the solve.")
+            .arg(QString::number(size.nodes, 'g', 3),
+                 QString::number(size.connectionBytes / gigabyte, 'g', 3),
+                 QString::number(memory / gigabyte, 'g', 3));
+    if (smallestSpacing)
+        return need +
+               QObject::tr(" Even the smallest scale factor gives that many nodes for the target of %1: "
+                           "the model is drawn far larger than its nodal spacing (check its units).")
+                   .arg(targetNodes);
+    return need + QObject::tr(" Lower the target number of nodes (now %1).").arg(targetNodes);
+}
+
 bool connectToMarkedSolid(const eng::Project& project, Zone& solid) {
     for (Zone* boundary : discontinuityZones(project)) {
         if (!boundary->is1D() || !boundary->isAdjacentBody(&solid))
@@ -215,13 +268,54 @@ void buildSolidChains(const eng::Project& project, std::map<eng::Zone*, eng::Zon
 }
 
 bool connectSolids(const eng::Project& project) {
+    // The same ties as connectToMarkedSolid for each untied solid, pass after pass, with each
+    // solid's boundaries and each boundary's solids looked up once: asking every boundary of the
+    // project for every solid in every pass took minutes for a few hundred solids.
+    const std::vector<Zone*> zones = discontinuityZones(project);
+    std::map<const Zone*, std::vector<Zone*>> boundariesOf;
+    std::map<const Zone*, std::vector<Zone*>> solidsOf;
+    for (Zone* boundary : zones) {
+        if (!boundary->is1D())
+            continue;
+        std::vector<Zone*>& solids = solidsOf[boundary];
+        for (Zone* body : adjacentZones(*boundary)) {
+            if (!body->is2D())
+                continue;
+            solids.push_back(body);
+            std::vector<Zone*>& own = boundariesOf[body];
+            // A body listed twice by one boundary is still one boundary of it.
+            if (own.empty() || own.back() != boundary)
+                own.push_back(boundary);
+        }
+    }
+    const auto tie = [&](Zone& solid) {
+        const auto it = boundariesOf.find(&solid);
+        if (it == boundariesOf.end())
+            return false;
+        for (Zone* boundary : it->second)
+            for (Zone* other : solidsOf[boundary])
+                if (other != &solid && other->reached()) {
+                    boundary->linkAdjacentDiscontinuities();
+                    solid.setReached(true);
+                    return true;
+                }
+        return false;
+    };
     for (int pass = 1; pass <= connectivityPasses; ++pass) {
         bool failed = false;
-        for (Zone* z : discontinuityZones(project))
-            if (z->is2D() && !z->reached() && !connectToMarkedSolid(project, *z))
-                failed = true;
+        bool tied = false;
+        for (Zone* z : zones)
+            if (z->is2D() && !z->reached()) {
+                if (tie(*z))
+                    tied = true;
+                else
+                    failed = true;
+            }
         if (!failed)
             return true;
+        // A pass that ties nothing leaves the next one the same question.
+        if (!tied)
+            return false;
     }
     return false;
 }

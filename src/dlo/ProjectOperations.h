@@ -48,6 +48,21 @@ bool hasFewNodesInSolids(const eng::Project& project, double fraction, int targe
 /// The three warnings of the layer, in order: single vertices, loads, nodes.
 std::vector<QString> discontinuityWarnings(const eng::Project& project, int targetNodes);
 
+// ---- what the layout will take ----
+
+/// Bytes of memory the build may use: the machine's physical memory, or less when the process is
+/// held to less (its address-space limit).
+double memoryAvailable();
+/// The nodes the solids take at the spacing multiplier, and the bytes their lists of potential
+/// connections take when every pair of a solid's nodes is a candidate.
+struct LayoutSize {
+    double nodes = 0.0;
+    double connectionBytes = 0.0;
+};
+LayoutSize layoutSize(const eng::Project& project, double multiplier);
+/// The refusal of a layout that the memory given cannot hold, naming the limit; empty when it fits.
+QString layoutTooLarge(const LayoutSize& size, double memory, unsigned int targetNodes, bool smallestSpacing);
+
 // ---- connectivity of the solids ----
 
 /// Ties an untied solid to a tied one through a boundary both are adjacent to, linking the

@@ -507,7 +507,10 @@ void Solid::getReportData(SolidReportData& out) const {
         double f = 1.0;
         if (index >= 0 && zone_->isPrepared() && static_cast<std::size_t>(index) < zone_->preparedCount())
             f = zone_->selfWeightFactor(static_cast<std::size_t>(index));
-        const double lambda = lc ? lc->adequacyFactor() : 0.0;
+        // The load case keeps the solve's negated optimum: the factor that scales the adequacy
+        // weight and accelerations is its opposite. Taken as it stands it turned the adequacy weight
+        // upwards, and no block with one balanced.
+        const double lambda = lc ? -lc->adequacyFactor() : 0.0;
         W = zeroSmall(-gamma * area * f);
         if (project) {
             Q = project->seismicHorizAccel() * W * (project->seismicHorizAccelAdequacy() ? lambda : 1.0);

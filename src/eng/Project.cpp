@@ -384,11 +384,10 @@ double Project::calculationMultiplier(const double* target) const {
         return 1.0;
     double r1 = 0.0, r2 = 0.0, re = 0.0, im = 0.0;
     const int kind = geometry::Calculations::solveQuadraticEquation(t.a, t.b, t.c - *target, r1, r2, re, im);
-    if (kind == 4) {
-        kfx::diagnostic("The quadratic equation had no real roots!", "eng::Project::calculationMultiplier",
-                        __LINE__, __FILE__);
+    // No real root: the vertices and boundaries alone take more nodes than the target. The
+    // smallest multiplier it is, which the build's warning tells the user.
+    if (kind == 4)
         return smallestMultiplier;
-    }
     return std::max({r1, r2, smallestMultiplier});
 }
 

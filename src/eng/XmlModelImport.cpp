@@ -3,6 +3,7 @@
 #include "geometry/Polygon.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
+#include "kfx/object/DomAttributes.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 
@@ -119,9 +120,7 @@ void Project::importMaterial(const QDomNode& node) {
     }
     kfx::XmlAttributes attributes;
     material->xmlAttributes(attributes);
-    const QDomNamedNodeMap values = node.attributes();
-    for (int i = 0; i < values.count(); ++i) {
-        const QDomAttr value = values.item(i).toAttr();
+    for (const QDomAttr& value : kfx::domAttributes(node)) {
         kfx::XmlAttrib* attribute = attributes.find(kfx::String(value.name()));
         if (!attribute) {
             importProblems_ << xmlModelImportTr("Cannot find %1 in %2").arg(value.name(), className);

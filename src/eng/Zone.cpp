@@ -1420,9 +1420,9 @@ bool Zone::hasNoSupport() const {
 }
 
 namespace {
-bool hasForce(const AttachedLoad& load) {
-    return !(kfx::equal(load.FX(), 0.0) && kfx::equal(load.FY(), 0.0) && kfx::equal(load.FZ(), 0.0));
-}
+// Any component that is not 0 is a force: a load of 1e-6 kN, inside its range, once counted as
+// none (the comparison's tolerance), and the checks said that no load carried the adequacy factor.
+bool hasForce(const AttachedLoad& load) { return load.FX() != 0.0 || load.FY() != 0.0 || load.FZ() != 0.0; }
 } // namespace
 
 bool Zone::hasNonZeroLoad() const {

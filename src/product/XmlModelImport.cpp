@@ -9,11 +9,12 @@
 #include "in2d/Material.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
-#include "kfxcore/Color.h"
-#include "kfxcore/Exception.h"
+#include "kfx/object/DomAttributes.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
+#include "kfxcore/Color.h"
+#include "kfxcore/Exception.h"
 #include "product/PhysicalDefinition.h"
 
 #include <QCoreApplication>
@@ -193,9 +194,7 @@ void XmlModelImport::readMaterial(const QDomNode& node) {
     auto entry = std::make_unique<Material>();
     kfx::XmlAttributes attributes;
     material->xmlAttributes(attributes);
-    const QDomNamedNodeMap values = node.attributes();
-    for (int i = 0; i < values.count(); ++i) {
-        const QDomAttr value = values.item(i).toAttr();
+    for (const QDomAttr& value : kfx::domAttributes(node)) {
         if (kfx::XmlAttrib* attribute = attributes.find(kfx::String(value.name()))) {
             setFromText(*material, *attribute, value.value(), className);
         } else if (value.name() == QLatin1String("color")) {
@@ -250,11 +249,8 @@ void XmlModelImport::readBoundaries(const QDomDocument& document) {
         }
         boundary.start = pointOf(ends[0]);
         boundary.end = pointOf(ends[1]);
-        const QDomNamedNodeMap values = element.attributes();
-        for (int i = 0; i < values.count(); ++i) {
-            const QDomAttr value = values.item(i).toAttr();
+        for (const QDomAttr& value : kfx::domAttributes(element))
             boundary.attributes.emplace_back(value.name(), value.value());
-        }
         boundaries_.push_back(std::move(boundary));
     }
 }

@@ -22,8 +22,10 @@ namespace {
 
 QString statusWord(const char* text) { return QCoreApplication::translate("Solver", text); }
 
+/// A link: the target escaped, since a "msg:" target carries a whole message with its own markup
+/// and quotes, which would otherwise end the attribute and the tag inside it.
 QString anchor(const QString& target, const QString& text) {
-    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target, text);
+    return QStringLiteral("<a href=\"%1\">%2</a>").arg(target.toHtmlEscaped(), text);
 }
 
 /// Output-table column of the first solve cell and of the first statistics cell.
@@ -380,7 +382,8 @@ QString Solver::summaryText(int loadCaseCount, bool anyConverged, bool anyFailed
             : statusText(best, criticalStatus, true, true);
     if (loadCaseCount <= 1)
         return anyFailed ? failure : label + tr(" is %1").arg(valueText);
-    QString base = tr("Minimum ") + label.toLower() + tr(" is %1 (%2)").arg(valueText, scenarioWords(criticalName));
+    QString base =
+        tr("Minimum ") + label.toLower() + tr(" is %1 (%2)").arg(valueText, scenarioWords(criticalName));
     if (!anyFailed)
         return base;
     const QString notAll =

@@ -98,7 +98,8 @@ TEST_F(ProjectTest, NodeCountMultiplier) {
     const Case cases[] = {
         {"solids of 100 nodes reach 400 at twice the density", 100, 0, 0, 400, 2.0, false},
         {"only vertex zones: the density does not matter", 0, 0, 50, 400, 1.0, false},
-        {"no real root", 100, 0, 50, 10, 0.001, true},
+        // The build's warning tells the user; a raw developer line on the console did as well.
+        {"no real root: the smallest multiplier, silently", 100, 0, 50, 10, 0.001, false},
         {"a target below what the smallest multiplier gives", 100, 10, 0, 0, 0.001, false},
         {"solids and boundaries", 100, 100, 0, 200, 1.0, false},
     };

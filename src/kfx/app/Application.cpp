@@ -796,15 +796,16 @@ void Application::writeLogFile(const QString& text) {
             logStream_->setCodec("UTF-8");
         }
     }
+    // The output text keeps the pane's rich text; what is written to a file or a stream is plain.
     if (loggingEnabled() && logFileOpen_) {
-        *logStream_ << text << '\n';
+        *logStream_ << removeHtml(text) << '\n';
         logStream_->flush();
     }
     outputText_ += text + '\n';
     // In execute mode the console receives the line already.
     if (!isExecuteMode())
         if (Settings* settings = this->settings(); settings && settings->outputToConsoleInGUImode()) {
-            const QByteArray bytes = text.toUtf8() + '\n';
+            const QByteArray bytes = removeHtml(text).toUtf8() + '\n';
             std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stdout);
             std::fflush(stdout);
         }

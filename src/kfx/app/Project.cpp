@@ -129,6 +129,9 @@ Project::~Project() {
     // Points and lines that shapes let go of outside any part go once nothing uses them.
     if (GeometryManager* manager = geometryManagerIfAny())
         manager->releaseOrphans();
+    // So do those that went to no project's keeper, having lost their way to this project's parts
+    // while these were taken apart before it closed.
+    GeometryManager::releaseOrphansOfNoProject();
     // Objects the project does not own may still name it as parent: those made while it was open
     // and then kept by another project, or by nothing. They lose the link rather than keep one to
     // a deleted project, which saving them would follow.

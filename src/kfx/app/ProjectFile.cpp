@@ -6,6 +6,7 @@
 #include "kfx/app/TestInformation.h"
 #include "kfx/app/XmlIOConverter.h"
 #include "kfx/geometry_management/GeometryManager.h"
+#include "kfx/object/DomAttributes.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
@@ -203,11 +204,8 @@ bool Project::readOptions(const QDomElement& options) {
     cameraRestored_ = !camera.isNull() && camera.attributes().count() > 0;
     if (cameraRestored_) {
         QList<QPair<QString, QString>> pairs;
-        const QDomNamedNodeMap attributes = camera.attributes();
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomAttr a = attributes.item(i).toAttr();
+        for (const QDomAttr& a : domAttributes(camera))
             pairs.append({a.name(), a.value()});
-        }
         interface().importView(pairs);
     }
     const QDomElement version = options.firstChildElement(QStringLiteral("version"));

@@ -2,6 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/object/DomAttributes.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -81,9 +82,7 @@ bool TestInformation::read(const QDomNode& givenRoot, const QString& fileName) {
     hasTestInformation_ = true;
     if (!project_) {
         const QDomNode projectNode = root.firstChild().nextSibling();
-        const QDomNamedNodeMap attributes = projectNode.attributes();
-        for (int i = 0; i < attributes.count(); ++i) {
-            const QDomAttr a = attributes.item(i).toAttr();
+        for (const QDomAttr& a : domAttributes(projectNode)) {
             if (a.name() == QLatin1String("Name"))
                 disabledName_ = QStringLiteral("[Disabled] ") + a.value();
             else if (a.name() == QLatin1String("comments"))
@@ -93,9 +92,7 @@ bool TestInformation::read(const QDomNode& givenRoot, const QString& fileName) {
     const QDomElement input = element.firstChildElement(QStringLiteral("Input"));
     if (input.isNull())
         return true;
-    const QDomNamedNodeMap attributes = input.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr a = attributes.item(i).toAttr();
+    for (const QDomAttr& a : domAttributes(input)) {
         const QString name = a.name();
         if (name == QLatin1String("answerTol"))
             answerTol_ = toDouble(a.value());

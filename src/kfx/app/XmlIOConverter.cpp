@@ -3,6 +3,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfxcore/Diagnostic.h"
+#include "kfx/object/DomAttributes.h"
 #include "kfx/object/XmlIO.h"
 
 #include <QCoreApplication>
@@ -68,11 +69,8 @@ QDomElement XmlIOConverter::createElement(QDomDocument& document, const QDomElem
 
 void XmlIOConverter::copyAttributes(QDomDocument&, const QDomElement& old, const QDomElement&,
                                     QDomElement& element) {
-    const QDomNamedNodeMap attributes = old.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr a = attributes.item(i).toAttr();
+    for (const QDomAttr& a : domAttributes(old))
         element.setAttribute(a.name(), a.value());
-    }
 }
 
 bool XmlIOConverter::checkConversion(QDomElement&) { return true; }

@@ -64,13 +64,23 @@ GeometryManager& ProjectRoot::geometryManager() {
     return *geometryManager_;
 }
 
+namespace {
+/// The keeper of the shapes of no project that something still uses.
+GeometryManager& noProjectKeeper() {
+    static GeometryManager keeper;
+    return keeper;
+}
+} // namespace
+
 void GeometryManager::adoptOrphanOfNoProject(Shape* shape) {
     // Only shapes made outside every project (scratch shapes, the library's tests) come here.
     // Those it kept before that nothing uses any more go first: the list stays short.
-    static GeometryManager keeper;
+    GeometryManager& keeper = noProjectKeeper();
     keeper.releaseOrphans();
     keeper.adoptOrphan(shape);
 }
+
+void GeometryManager::releaseOrphansOfNoProject() { noProjectKeeper().releaseOrphans(); }
 
 void GeometryManager::setView(View* view) { installedView() = view; }
 

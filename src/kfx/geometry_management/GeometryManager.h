@@ -201,6 +201,9 @@ public:
     /// Keeps a still-used point or line that a shape outside any project let go of, until nothing
     /// uses it (a shape of no project has no manager of its own to hand it to).
     static void adoptOrphanOfNoProject(Shape* shape);
+    /// Deletes those of them that nothing uses any more. A project that closes calls it: the
+    /// shapes its parts let go of while they were taken apart may have come here.
+    static void releaseOrphansOfNoProject();
 
     // Names the shapes layer already uses.
     /// Passes a new object to addPoint, addLine or addFacet by its kind.

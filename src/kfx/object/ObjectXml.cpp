@@ -1,4 +1,5 @@
 #include "kfx/object/ApplicationServices.h"
+#include "kfx/object/DomAttributes.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/Prototype.h"
@@ -154,9 +155,7 @@ void Object::readAttributes(const QDomElement& element, Object& object, const QS
     XmlAttributes all;
     if (!cached && reportUnknown)
         object.xmlAttributes(all);
-    const QDomNamedNodeMap attributes = element.attributes();
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr attribute = attributes.item(i).toAttr();
+    for (const QDomAttr& attribute : domAttributes(element)) {
         const QString name = attribute.name();
         const QString value = attribute.value();
         if (aliasTag.isEmpty())

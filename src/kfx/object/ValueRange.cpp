@@ -25,6 +25,10 @@ ValueRange ValueRange::oneOf(std::initializer_list<double> codes) {
 bool ValueRange::contains(double value) const {
     if (!std::isfinite(value))
         return false;
+    // A subnormal number (5e-324) is no usable value of a model: every product with it loses its
+    // digits, and a solve with a cohesion of it never ended a pass.
+    if (std::fpclassify(value) == FP_SUBNORMAL)
+        return false;
     if (!codes_.empty())
         return std::find(codes_.begin(), codes_.end(), value) != codes_.end();
     const bool aboveLower = lowerIncluded_ ? value >= lower_ : value > lower_;

@@ -1,5 +1,7 @@
 #include "kfx/object/XmlWriter.h"
 
+#include "kfx/object/DomAttributes.h"
+
 #include <QDomDocument>
 #include <QDomNamedNodeMap>
 #include <QString>
@@ -135,13 +137,9 @@ private:
         indentUnlessAfterText(e, depth);
         const QString name = e.tagName();
         out_ += QLatin1Char('<') + name;
-        const QDomNamedNodeMap map = e.attributes();
         std::vector<std::pair<QString, QString>> attributes;
-        attributes.reserve(static_cast<std::size_t>(map.count()));
-        for (int i = 0; i < map.count(); ++i) {
-            const QDomAttr a = map.item(i).toAttr();
+        for (const QDomAttr& a : domAttributes(e))
             attributes.emplace_back(a.name(), a.value());
-        }
         std::sort(attributes.begin(), attributes.end());
         for (const auto& [attribute, value] : attributes)
             out_ += QLatin1Char(' ') + attribute + QLatin1String("=\"") +

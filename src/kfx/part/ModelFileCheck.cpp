@@ -2,6 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
+#include "kfx/object/DomAttributes.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/ReadContext.h"
@@ -167,12 +168,9 @@ namespace {
 void canonical(const QDomElement& element, std::map<QString, int>& rank, QString& out, int depth) {
     static const QSet<QString> references{"k", "P", "fP", "lP", "cMP", "iP", "thisObject"};
     out += QString(depth, QLatin1Char(' ')) + QLatin1Char('<') + element.tagName();
-    const QDomNamedNodeMap attributes = element.attributes();
     std::map<QString, QString> sorted;
-    for (int i = 0; i < attributes.count(); ++i) {
-        const QDomAttr a = attributes.item(i).toAttr();
+    for (const QDomAttr& a : domAttributes(element))
         sorted.emplace(a.name(), a.value());
-    }
     for (const auto& [name, value] : sorted) {
         QString text = value;
         bool isKey = false;

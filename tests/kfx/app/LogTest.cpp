@@ -168,7 +168,7 @@ TEST_F(Log, LinesReachTheLogFileTheOutputTextAndThePane) {
     EXPECT_EQ(application->logFilePath(), QDir(folder.path()).filePath("logfile.txt"));
     const QStringList lines = logTestReadAll(application->logFilePath()).split('\n');
     ASSERT_GE(lines.size(), 4);
-    EXPECT_EQ(lines[0], "first <b>line</b>");
+    EXPECT_EQ(lines[0], "first line") << "the log file is plain text";
     EXPECT_EQ(lines[1], QString::fromUtf8("Clay: \u03c6 = 0\u00b0, \u03b3 = 18 kN/m\u00b3"));
     EXPECT_EQ(lines[2], "Meshing...");
     EXPECT_TRUE(lines[3].startsWith("-finished in ") && lines[3].endsWith(" ms"));

@@ -1,6 +1,7 @@
 #include "ObjectFixtures.h"
 
 #include "kfx/app/Project.h"
+#include "kfx/object/DomAttributes.h"
 #include "kfx/object/Id.h"
 #include "kfx/object/PropertyOverrides.h"
 #include "kfx/object/ReadContext.h"
@@ -8,6 +9,7 @@
 
 #include <QDomDocument>
 #include <functional>
+#include <map>
 
 namespace {
 
@@ -354,4 +356,37 @@ TEST_F(Xml, ElementLookups) {
     EXPECT_EQ(kfx::XmlIO::findNestedElement("b", root).tagName(), "b");
 }
 
+} // namespace
+
+namespace {
+// Reading an element's attributes by position walks the toolkit's map from its start each time:
+// one element with 32,000 attributes took 38 s to open. They are now read by one walk; each
+// attribute comes back once with its own value, whatever characters the value holds, and an
+// element with few attributes gives the same as the map itself.
+TEST(DomAttributes, RegressionEveryAttributeOfAnElementIsReadOnceWithItsValue) {
+    for (const int count : {0, 1, 32, 33, 5000}) {
+        SCOPED_TRACE(count);
+        QDomDocument document;
+        QDomElement element = document.createElement("kfx_Object");
+        document.appendChild(element);
+        element.appendChild(document.createElement("child")).toElement().setAttribute("inner", "1");
+        std::map<QString, QString> expected;
+        for (int i = 0; i < count; ++i) {
+            const QString name = QStringLiteral("a%1.x-%2").arg(i).arg(i % 7);
+            const QString value = i % 3 == 0 ? QStringLiteral("\"q\" <t> & =\"%1\"\n\tend").arg(i)
+                                             : QStringLiteral("%1").arg(i);
+            element.setAttribute(name, value);
+            expected[name] = value;
+        }
+        std::map<QString, QString> read;
+        std::size_t seen = 0;
+        for (const QDomAttr& a : kfx::domAttributes(element)) {
+            read[a.name()] = a.value();
+            ++seen;
+        }
+        EXPECT_EQ(seen, expected.size()) << "each attribute once";
+        EXPECT_EQ(read, expected);
+    }
+    EXPECT_TRUE(kfx::domAttributes(QDomNode()).empty());
+}
 } // namespace

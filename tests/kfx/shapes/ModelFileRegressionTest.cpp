@@ -5,6 +5,7 @@
 #include "kfx/part/ModelFileCheck.h"
 #include "kfx/part/Ownership.h"
 #include "kfx/shapes/MultiArc.h"
+#include "kfx/shapes/Point.h"
 #include "kfx/shapes/SingleArc.h"
 #include "kfx/shapes/StraightLine.h"
 
@@ -251,6 +252,31 @@ TEST_F(ModelFileRegressionTest, TheOwnershipCheckFindsAnObjectHeldTwiceOrByAnoth
     ASSERT_EQ(found.size(), 1) << found.join("\n").toStdString();
     EXPECT_TRUE(found[0].contains(" and by kfx::Part")) << found[0].toStdString();
     two->pointsContainer()->remove(p);
+}
+
+// A part whose arc cannot pass through its points (its middle point's key names nothing), a point
+// of a class no one knows and one whose key another point has: the file is read with its
+// messages, and once its project was closed one kfx::Point was still alive among the objects in
+// no project. Taking the parts apart, the multi-arc let go of its point while two lines still
+// used it and no part could take it; the keeper of such points let it go only when another came.
+// Closing the project frees it.
+TEST_F(ModelFileRegressionTest, RegressionADamagedArcLeavesNoObjectAliveAfterItsProjectCloses) {
+    const auto alive = [] {
+        QStringList names;
+        for (kfx::Object* o : kfx::List::unplaced()->objects()) {
+            QString text = o->className().toQString() + " " + o->name();
+            if (auto* point = dynamic_cast<kfx::Point*>(o))
+                text += QStringLiteral(" at (%1, %2)").arg(point->x()).arg(point->y());
+            names << text;
+        }
+        return names;
+    };
+    const QStringList before = alive();
+    // The check opens the file as a project, works on it (moves, saves, deletes every line and
+    // point) and closes it, leaving a fresh one.
+    const kfx::ModelFileCheck result = check("damaged-arc-leaves-a-point.xml");
+    EXPECT_TRUE(result.opened);
+    EXPECT_EQ(alive().join("; ").toStdString(), before.join("; ").toStdString()) << "after the check";
 }
 
 // The check read its input with the XML reader straight, so the fuzz target could not reach the

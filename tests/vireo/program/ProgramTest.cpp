@@ -3,8 +3,10 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
@@ -592,6 +594,12 @@ TEST_F(Program, RegressionAValueOutOfRangeInAFileStopsTheRunBeforeTheSolve) {
          715,
          {{"drainedCohesion", "1e300"}, {"undrainedCohesion", "1e300"}},
          soil + " \"1e300\" of drainedCohesion is refused"},
+        // A subnormal cohesion: no pass of its solve ended.
+        {"c_subnormal",
+         material,
+         715,
+         {{"drainedCohesion", "5e-324"}, {"undrainedCohesion", "5e-324"}},
+         soil + " \"5e-324\" of "},
         {"far_point",
          "kfx_Point",
          603,
@@ -616,6 +624,38 @@ TEST_F(Program, RegressionAValueOutOfRangeInAFileStopsTheRunBeforeTheSolve) {
             << outcome.output.toStdString();
         EXPECT_FALSE(outcome.output.contains("Solving problem containing")) << outcome.output.toStdString();
         EXPECT_FALSE(outcome.output.contains("not a usable number")) << outcome.output.toStdString();
+    }
+}
+
+// A node target the machine cannot hold grew to gigabytes with no message (a million nodes) or
+// ended in std::bad_alloc (1e8); the anchor drawn 1e5 times larger, at 250 nodes, took its
+// smallest spacing and logged "Could not reserve space for 2.78479e+10 potential connections"
+// before working on past 300 s. Each is refused before anything is built, with the memory its
+// layout needs and the machine's, and exit code 1.
+TEST_F(Program, RegressionALayoutTheMachineCannotHoldIsRefusedBeforeItIsBuilt) {
+    ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"),
+                            folder.filePath("anchor.vireo")));
+    ASSERT_TRUE(
+        QFile::copy(vireo::test::dataPath("model/anchor_x1e5.vireo"), folder.filePath("anchor_x1e5.vireo")));
+    const struct {
+        QStringList arguments;
+        QString says;
+    } cases[] = {
+        {{"-p:refinement=1000001", "anchor.vireo"}, "Lower the target number of nodes (now 1000001)."},
+        {{"-p:refinement=100000000", "anchor.vireo"}, "Lower the target number of nodes (now 100000000)."},
+        {{"-p:refinement=250", "anchor_x1e5.vireo"}, "Even the smallest scale factor gives that many nodes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        const Outcome outcome = run(QStringList{"-x", "-ns", "-nr", "-nl"} + c.arguments);
+        EXPECT_EQ(outcome.exitCode, 1) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains("whose potential connections need about"))
+            << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains("GB this machine can give the solve"))
+            << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains(c.says)) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("Solving problem containing")) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("kfx::Error")) << outcome.output.toStdString();
     }
 }
 
@@ -1016,6 +1056,82 @@ TEST_F(Program, AFailedSolveGivesItsReasonEverywhere) {
     EXPECT_TRUE(outcome.output.contains(reason)) << outcome.output.toStdString();
     EXPECT_TRUE(read("wall.refinement=60.txt").contains(reason)) << "the console's echo";
     EXPECT_TRUE(read("wall.refinement=60.rtf").contains(reason)) << "the report";
+}
+
+// A strength search's answer line carried its whole explanation inside a link target, quotes and
+// tags included, so that the console and the log showed "[The Factor on Strength has been
+// bracketed ... &plusmn; ... Click here for further information.\">more.". Every line the
+// program writes is plain text: the shipped examples and the four models of slope, wall, sheet
+// pile and footing (three in strength mode, two with two scenarios), solved from the command line.
+TEST_F(Program, RegressionNoMarkupReachesTheConsoleOrTheLog) {
+    struct Model {
+        QString path;
+        int nodes;
+    };
+    const QDir examples(QStringLiteral(VIREO_EXAMPLES));
+    std::vector<Model> models;
+    for (const QString& name : examples.entryList({"*.vireo"}, QDir::Files, QDir::Name))
+        models.push_back({examples.filePath(name), 60});
+    for (const char* name : {"sand-slope-phi36", "gravity-wall-sand-two-scenarios",
+                             "sheet-pile-sand-two-scenarios", "prandtl-half-footing"})
+        models.push_back({vireo::test::dataPath(QStringLiteral("model/%1.vireo").arg(name)), 120});
+    ASSERT_EQ(models.size(), 9u);
+    // A tag of the markup the messages use, an entity, or the remains of a broken attribute.
+    const QRegularExpression markup(
+        QStringLiteral("</?(a|b|p|br|font|html|body|table|tr|td|th|i|u|sub|sup|span|div|li|ul|ol)( |/?>)|"
+                       "&[a-zA-Z]+;|&#[0-9]+;|\">"),
+        QRegularExpression::CaseInsensitiveOption);
+    for (const Model& model : models) {
+        const QString file = QFileInfo(model.path).fileName();
+        SCOPED_TRACE(file.toStdString());
+        QFile::remove(folder.filePath(file));
+        ASSERT_TRUE(QFile::copy(model.path, folder.filePath(file)));
+        const Outcome outcome =
+            run({"-x", QStringLiteral("-p:refinement=%1").arg(model.nodes), "-ns", "-nr", file});
+        EXPECT_TRUE(outcome.output.contains("adequacy factor on", Qt::CaseInsensitive))
+            << outcome.output.toStdString();
+        const QRegularExpressionMatch onConsole = markup.match(outcome.output);
+        EXPECT_FALSE(onConsole.hasMatch()) << onConsole.captured(0).toStdString() << " in\n"
+                                           << outcome.output.toStdString();
+        // The run's log: the echo of its console beside the project, and a log file if one is kept.
+        QStringList logs{folder.filePath(
+            QStringLiteral("%1.refinement=%2.txt").arg(QFileInfo(file).completeBaseName()).arg(model.nodes))};
+        QDirIterator kept(folder.path(), {"logfile.txt"}, QDir::Files, QDirIterator::Subdirectories);
+        while (kept.hasNext())
+            logs << kept.next();
+        for (const QString& path : logs) {
+            QFile log(path);
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly)) << path.toStdString();
+            const QString text = QString::fromUtf8(log.readAll());
+            EXPECT_TRUE(text.contains("adequacy factor on", Qt::CaseInsensitive))
+                << path.toStdString() << "\n"
+                << text.toStdString();
+            const QRegularExpressionMatch inLog = markup.match(text);
+            EXPECT_FALSE(inLog.hasMatch()) << inLog.captured(0).toStdString() << " in\n"
+                                           << text.toStdString();
+            log.close();
+            log.remove();
+        }
+    }
+}
+
+// The blocks of a mechanism whose weight the adequacy factor scales did not balance: the report
+// took the load case's stored value, the negated optimum, for the factor, and so turned the
+// factored weight upwards. The gravity wall and the sheet pile (a strength search, two scenarios,
+// water on both sides of the pile) printed "kfx::Error: vertical equilibrium not satisfied" for
+// each block and their reports read "unavailable"; every block now balances.
+TEST_F(Program, RegressionEveryBlockOfAMechanismWithAnAdequacyWeightBalances) {
+    for (const char* name : {"gravity-wall-sand-two-scenarios", "sheet-pile-sand-two-scenarios"}) {
+        SCOPED_TRACE(name);
+        const QString file = QStringLiteral("%1.vireo").arg(name);
+        ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/" + file), folder.filePath(file)));
+        const Outcome outcome = run({"-x", "-p:refinement=120", "-ns", "-nl", "-sf:_run", file});
+        EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
+        EXPECT_FALSE(outcome.output.contains("kfx::Error")) << outcome.output.toStdString();
+        const QString report = read(QStringLiteral("%1_run.rtf").arg(name));
+        EXPECT_TRUE(report.contains("Vertical Equilibrium Term")) << "the report shows the free bodies";
+        EXPECT_FALSE(report.contains("unavailable"));
+    }
 }
 
 // Ctrl+C during a command-line solve stops the solve, not the process: the run says so, writes no

@@ -1,0 +1,66 @@
+#include "kfx/object/DomAttributes.h"
+
+#include <QDomDocument>
+#include <QDomNamedNodeMap>
+#include <QSet>
+#include <QTextStream>
+
+namespace kfx {
+
+namespace {
+/// Up to this many attributes the map's own walk costs less than writing the tag.
+constexpr int directCount = 32;
+} // namespace
+
+std::vector<QDomAttr> domAttributes(const QDomNode& node) {
+    std::vector<QDomAttr> out;
+    const QDomNamedNodeMap map = node.attributes();
+    const int count = map.count();
+    if (count == 0)
+        return out;
+    out.reserve(static_cast<std::size_t>(count));
+    const auto direct = [&] {
+        out.clear();
+        for (int i = 0; i < count; ++i)
+            out.push_back(map.item(i).toAttr());
+        return out;
+    };
+    if (count <= directCount || !node.isElement())
+        return direct();
+    // The writer walks the map once: a bare copy of the element (no children) written out gives
+    // the names, each then looked up in the map by name. The writer quotes every value with '"'
+    // and escapes that character inside it, so a name ends at "=\"" and its value at the next '"'.
+    // (The toolkit's stream reader checks each attribute against all before it: the square again.)
+    QString tag;
+    {
+        QTextStream stream(&tag);
+        node.cloneNode(false).save(stream, -1);
+    }
+    QSet<QString> seen;
+    int at = tag.indexOf(QLatin1Char(' '));
+    while (at >= 0 && at < tag.size()) {
+        while (at < tag.size() && tag[at].isSpace())
+            ++at;
+        const int equals = tag.indexOf(QLatin1String("=\""), at);
+        if (equals < 0)
+            break;
+        const QString name = tag.mid(at, equals - at);
+        const int close = tag.indexOf(QLatin1Char('"'), equals + 2);
+        if (close < 0)
+            break;
+        at = close + 1;
+        if (seen.contains(name))
+            continue;
+        const QDomAttr attribute = map.namedItem(name).toAttr();
+        if (attribute.isNull())
+            continue;
+        seen.insert(name);
+        out.push_back(attribute);
+    }
+    // A tag the writer added to (a namespace declaration) or that did not read back whole.
+    if (static_cast<int>(out.size()) != count)
+        return direct();
+    return out;
+}
+
+} // namespace kfx
