@@ -1,10 +1,9 @@
-#include "kfx/app/ShownProject.h"
 #include "ovk/GeometryEditor.h"
+#include "kfx/app/ShownProject.h"
 
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Diagnostic.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/model/BaseRegion.h"
 #include "kfx/model/Region.h"
@@ -13,6 +12,7 @@
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Shape.h"
+#include "kfxcore/Diagnostic.h"
 #include "ovk/Form.h"
 #include "ovk/FormViewer.h"
 
@@ -274,7 +274,13 @@ bool GeometryEditor::applyEdits(kfx::Shape* shape) {
             movedRecords.push_back(record.get());
         }
     }
-    if (dynamic_cast<kfx::ConstructionLine*>(shape)) {
+    if (auto* construction = dynamic_cast<kfx::ConstructionLine*>(shape)) {
+        // A construction line spans the model: moved ends are taken to its enlarged box again.
+        if (!moved.empty())
+            if (auto* project = construction->owningProjectAs<kfx::ProjectRoot>()) {
+                construction->extendToModel(project);
+                construction->update();
+            }
         kfx::DefaultAction::cancel(action);
         return true;
     }
