@@ -9,12 +9,14 @@
 namespace eng {
 
 namespace {
-/// Reals of the table are written with four significant digits.
+/// Reals of the table are written with four significant digits. The digits are the table's own:
+/// writing the table changes no other writer's precision.
 constexpr int tableDigits = 4;
 /// How long the forms show a status-bar message, in milliseconds.
 constexpr int statusMessageTime = 3000;
 
-QString real(double value) { return QLocale::c().toString(value, 'g', tableDigits); }
+/// The table is read by the user in the output window: numbers in the default locale's form.
+QString real(double value) { return QLocale().toString(value, 'g', tableDigits); }
 } // namespace
 
 Solution::Solution() = default;
@@ -51,14 +53,14 @@ QString Solution::currentRow() const {
         return QString();
     const Iteration& it = *current_;
     QStringList cells{
-        QLocale::c().toString(numberOfIterations()),
+        QLocale().toString(numberOfIterations()),
         real(it.upperBound()),
         real(it.totalVolume()),
         real(it.addedConnections()),
         real(it.constraints()),
         real(it.variables()),
         real(it.beta()),
-        QLocale::c().toString(it.elapsed()),
+        QLocale().toString(it.elapsed()),
         QStringLiteral("%1/%2/%3").arg(it.sortTime()).arg(it.solveTime()).arg(it.displayTime())};
     return cells.join(QLatin1Char('\t'));
 }

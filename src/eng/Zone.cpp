@@ -136,18 +136,13 @@ void Zone::describeAttributes(kfx::AttributeSet& lists) {
 
     lists.xml.push_back(new ZoneRegionAttribute());
 
-    // Index 0 empties the list even when its key names no object, so that definitions of an
-    // earlier state never mix with those read.
+    // Index 0 empties the list; a key that names no object reaches the setter as no definition,
+    // which it reports and otherwise ignores (the list is then not emptied either).
     lists.xml.push_back(new kfx::XmlAttribList<Zone, PhysicalDefinition>(
         [](const Zone& z) { return z.numberOfPhysicalDefinitions(); },
         [](const Zone& z, int i) { return z.physicalDefinitionAt(static_cast<unsigned>(i)); },
-        [](Zone& z, PhysicalDefinition* d, int i) {
-            if (i == 0 && z.physicalDefinitions())
-                z.physicalDefinitions()->clear();
-            if (d)
-                z.physicalDefinition(d, i == 0 ? 1 : i);
-        },
-        "physicalDefinitions", zoneTag));
+        [](Zone& z, PhysicalDefinition* d, int i) { z.physicalDefinition(d, i); }, "physicalDefinitions",
+        zoneTag));
 
     auto* violation =
         kfx::XmlAttribute<Zone, double>::make(&Zone::violation, &Zone::setViolation, "violation", zoneTag);
@@ -2052,14 +2047,11 @@ void Zone::forEachInTreePass(kfx::TreePass pass, const kfx::TreeVisit& visit) {
 
 void Zone::enterTreePass(kfx::TreePass pass, kfx::ReadContext& read) {
     if (pass == kfx::TreePass::Apply) {
-        // A zone without definitions is written without the list, so a missing list is an empty
-        // one: the zone holds none, as the file says, and the list attribute is not asked for a
-        // default, which a list does not have (it would report so for every such zone of a file).
-        if (xmlValues_.find(QStringLiteral("physicalDefinitions")) == xmlValues_.end()) {
+        // A zone without the list keeps the definitions it has. The list attribute is not asked
+        // for a default, which a list does not have (it would report so for every such zone of a
+        // file).
+        if (xmlValues_.find(QStringLiteral("physicalDefinitions")) == xmlValues_.end())
             xmlValues_[QStringLiteral("physicalDefinitions")] = QString();
-            if (physicalDefinitions())
-                physicalDefinitions()->clear();
-        }
         kfx::Object::applyAttributes(read, *this, zoneClass, xmlValues_);
     } else if (pass == kfx::TreePass::Override) {
         kfx::Object::overrideAttributes(read, *this, zoneClass);

@@ -245,7 +245,8 @@ public:
     virtual void clearPhysicalDefinitions();
     /// How the definition may be added to the list being edited (AddCheck), with the message.
     virtual int checkAddPhysicalDefinition(PhysicalDefinition* definition, QString& message, int listKind);
-    /// "<a href= B3>B3</a>" and "Boundary <a href= B3>B3</a>".
+    /// The zone's id as a link to the zone's key, "<a href="zone:12">B3</a>"; with the type name
+    /// before it, "Boundary <a href="zone:12">B3</a>".
     virtual QString link() const;
     virtual QString linkWithName() const;
     /// Whether a definition of this boundary is an engineered element, and its index.

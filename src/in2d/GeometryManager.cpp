@@ -6,11 +6,12 @@
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
-#include "kfxcore/Exception.h"
 #include "kfx/model/Region.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/PolygonWaterTable.h"
+#include "kfxcore/Exception.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,8 +91,14 @@ GeometryManager::~GeometryManager() = default;
 
 bool GeometryManager::deleteShape(kfx::Shape* shape) {
     if (const auto* plane = dynamic_cast<const Project*>(project()))
-        if (const WaterPressureTable* table = plane->waterTable(); table && table->isOwnShape(shape))
+        if (WaterPressureTable* table = plane->waterTable(); table && table->isOwnShape(shape)) {
+            // Deleting the table's polygon clears the table.
+            if (shape == static_cast<kfx::Shape*>(table->polygon())) {
+                table->clear();
+                return true;
+            }
             return false;
+        }
     return lo::GeometryManager::deleteShape(shape);
 }
 

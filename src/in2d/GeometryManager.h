@@ -29,9 +29,9 @@ public:
     GeometryManager();
     ~GeometryManager() override;
 
-    /// The water table's drawing is not the model's geometry: its polygon, points and lines are
-    /// not deleted here (deleting an edge merged its corners under the table, which then drew
-    /// from points that were gone). The table is cleared by its own command.
+    /// The water table's drawing is not the model's geometry: deleting its polygon clears the
+    /// table; its points and lines are not deleted here (deleting an edge merged its corners under
+    /// the table, which then drew from points that were gone).
     bool deleteShape(kfx::Shape* shape) override;
 
     /// Marks the solids wholly below the water table's region and splits each solid the region

@@ -214,11 +214,22 @@ void PoreWaterPressureLinear::slopedForceAndMoment(const geometry::Point& a, con
     moment = gammaW_ * ratio * ratio * (first - middle * integral) * (forward ? 1.0 : -1.0);
 }
 
+bool PoreWaterPressureLinear::verticalSegmentForceAndMoment(double xA, double yA, double xB, double yB,
+                                                            double& ratio, bool withMoment, double& force,
+                                                            double& moment) const {
+    ratio = std::hypot(xB - xA, yB - yA) / (xB - xA);
+    if (!kfx::equal(xA, xB))
+        return false;
+    verticalForceAndMoment(geometry::Point(xA, yA, 0.0), geometry::Point(xB, yB, 0.0), force, moment);
+    if (!withMoment)
+        moment = 0.0;
+    return true;
+}
+
 void PoreWaterPressureLinear::forceAndMomentBetweenPoints(const geometry::Point& a, const geometry::Point& b,
                                                           double& force, double& moment) const {
-    if (kfx::equal(a.x(), b.x()))
-        verticalForceAndMoment(a, b, force, moment);
-    else
+    double ratio = 0.0;
+    if (!verticalSegmentForceAndMoment(a.x(), a.y(), b.x(), b.y(), ratio, true, force, moment))
         slopedForceAndMoment(a, b, force, moment);
 }
 

@@ -46,6 +46,13 @@ public:
     /// step a point below both levels measures from the lower one and a point between them gets 0.
     bool heightAbove(double x, double y, double& height) const;
 
+    /// Stores L/dx of the segment from (xA, yA) to (xB, yB) in ratio; for a vertical segment
+    /// (equal x within the tolerance) also its force and, with withMoment, its moment about the
+    /// midpoint (else 0), and answers true. A segment that is not vertical answers false and
+    /// leaves force and moment as they were.
+    bool verticalSegmentForceAndMoment(double xA, double yA, double xB, double yB, double& ratio,
+                                       bool withMoment, double& force, double& moment) const;
+
     /// One vertex of the level function; valueLeft and valueRight differ only at a step.
     struct Breakpoint {
         double x = 0.0;

@@ -46,15 +46,10 @@ std::int64_t roundToInt(const double& x) {
         return std::numeric_limits<std::int64_t>::max();
     if (x < -limit)
         return std::numeric_limits<std::int64_t>::min();
-    // The same rule on both sides of zero: -2.7 is -3, as 2.7 is 3 (rounding only upward took a
-    // typed -0.29, held as -28.999999999999996 hundredths, to -0.28).
+    // Only a rest above one half rounds, and only upward: a negative number keeps its truncated
+    // value (-2.7 gives -2). Callers that want the nearest integer on both sides round themselves.
     const auto t = static_cast<std::int64_t>(x);
-    const double rest = x - static_cast<double>(t);
-    if (rest > 0.5)
-        return t + 1;
-    if (rest < -0.5)
-        return t - 1;
-    return t;
+    return x - static_cast<double>(t) > 0.5 ? t + 1 : t;
 }
 
 bool isFinite(const double& x) { return x > -1e30 && x < 1e30; }

@@ -66,7 +66,8 @@ double sign(double x);
 void checkUndefined(double& x);
 /// True when the three force components (kN) each compare "==" with 0.
 bool isZeroVector(double fx, double fy, double fz);
-/// The same for a load's FX, FY and FZ. Defined with the load base, which owns the components.
+/// The same for a load's FX, FY and FZ; false for no load. Defined with the load base, which
+/// owns the components.
 bool isZeroVector(const BaseLoad* load);
 /// Writes a number in the fixed two-decimal field used by console dumps.
 std::ostream& printFixed2(std::ostream& os, const Real& x);

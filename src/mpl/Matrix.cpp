@@ -420,10 +420,8 @@ double Matrix::runSolver(int, void*) {
     } else if (backEnd_) {
         result = backEnd_->solve(feedback());
     }
+    // Without a solver the problem keeps its status; the call status says that nothing solved it.
     callStatus_ = result.call;
-    // Without a solver the problem must not keep the status of an earlier solve.
-    if (result.call == CallStatus::Unavailable)
-        problem->setStatus(SolverError);
     problem->setObjective(-result.objective);
     const double scaled = result.objective * problem->scale();
     if (!holdSolveState)

@@ -838,11 +838,16 @@ void BaseViewer::niceTicks(double& first, double& last, double& step) {
         if (std::fabs(c - step * b) < std::fabs(best - step * b))
             best = c;
     step = std::pow(10.0, e) * best;
-    // The ticks are whole multiples of the step inside the range: a bound within a hair of a
-    // multiple (as 0.3 is of 0.1) is that multiple.
-    const double hair = 1e-9;
-    first = std::ceil(first / step - hair) * step;
-    last = std::floor(last / step + hair) * step;
+    // The bounds rounded to the step's decade, then brought inside the range by one step: 0.13 to
+    // 2.7 by 0.25 gives 0.35 (0.1 and one step) and 2.7.
+    double f = std::floor(first * b) / b;
+    if (first > f)
+        f += step;
+    double l = std::ceil(last * b) / b;
+    if (l > last)
+        l -= step;
+    first = f;
+    last = l;
 }
 
 void BaseViewer::showLegend(const QString& title, double minimum, double maximum,
@@ -870,17 +875,17 @@ void BaseViewer::showLegend(const QString& title, double minimum, double maximum
         legendLabels_->addChild(sep);
     };
     // The strip runs from the minimum at its foot to the maximum at its head, as the labels stand
-    // and as the coloured grid scales its values: the colour beside a label is that value's.
+    // and as the coloured grid scales its values: the colour beside a label is that value's (over
+    // the rounded ticks it would not be).
     const double lo = minimum, hi = maximum;
     const bool constant = minimum == maximum;
     if (!constant) {
         double f = minimum, l = maximum, s = (maximum - minimum) / 10.0;
         niceTicks(f, l, s);
-        // Each label is a whole multiple of the step, counted rather than summed, so that the
-        // tick at zero reads 0 and not a rounding residue.
-        const double firstIndex = std::round(f / s);
+        // The labels are counted from the first rather than summed, and a residue of the steps
+        // beside zero reads 0.
         for (int k = 0; k <= 1000; ++k) {
-            double v = (firstIndex + k) * s;
+            double v = f + k * s;
             if (!kfx::lessOrEqual(v, maximum))
                 break;
             if (std::fabs(v) < 1e-9 * s)

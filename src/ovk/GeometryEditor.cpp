@@ -277,7 +277,13 @@ bool GeometryEditor::applyEdits(kfx::Shape* shape) {
             movedRecords.push_back(record.get());
         }
     }
-    if (dynamic_cast<kfx::ConstructionLine*>(shape)) {
+    if (auto* construction = dynamic_cast<kfx::ConstructionLine*>(shape)) {
+        // A construction line spans the model: moved ends are taken to its enlarged box again.
+        if (!moved.empty())
+            if (auto* project = construction->owningProjectAs<kfx::ProjectRoot>()) {
+                construction->extendToModel(project);
+                construction->update();
+            }
         kfx::DefaultAction::cancel(action);
         return true;
     }

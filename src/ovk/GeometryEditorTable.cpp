@@ -18,6 +18,7 @@
 #include <QRegularExpression>
 #include <QTimer>
 #include <cmath>
+#include <optional>
 
 namespace ovk {
 
@@ -146,19 +147,24 @@ void GeometryEditorTableView::copyData() {
 }
 
 bool GeometryEditorTableView::pasteText(const QString& text) {
-    if (!model() || !currentIndex().isValid())
+    if (!model() || !currentIndex().isValid() || model()->rowCount() == 0 || model()->columnCount() == 0)
         return false;
     QStringList lines = text.split(QLatin1Char('\n'));
     // The part after a copied block's final line feed is no row.
     if (!lines.isEmpty() && lines.back().trimmed().isEmpty())
         lines.removeLast();
-    std::vector<std::vector<double>> rows;
+    // An empty field keeps its column and leaves its cell as it is (it is no coordinate 0).
+    std::vector<std::vector<std::optional<double>>> rows;
     static const QRegularExpression tabs(QStringLiteral("\t+"));
     for (const QString& line : lines) {
-        std::vector<double> fields;
+        std::vector<std::optional<double>> fields;
         QString cleaned = line;
         cleaned.remove(QLatin1Char('\r'));
-        for (const QString& field : cleaned.split(tabs, Qt::SkipEmptyParts)) {
+        for (const QString& field : cleaned.split(tabs, Qt::KeepEmptyParts)) {
+            if (field.trimmed().isEmpty()) {
+                fields.emplace_back();
+                continue;
+            }
             bool ok = false;
             const double value = QLocale::c().toDouble(field.trimmed(), &ok);
             if (!ok || !std::isfinite(value)) {
@@ -175,22 +181,30 @@ bool GeometryEditorTableView::pasteText(const QString& text) {
     }
     if (rows.empty())
         return false;
-    const int top = currentIndex().row();
-    const int left = currentIndex().column();
+    // The block starts at the top left of the selection taken together with the table's
+    // bottom-right cell: at the selected cell, or at that corner when nothing is selected.
+    int top = model()->rowCount() - 1;
+    int left = model()->columnCount() - 1;
+    if (selectionModel())
+        for (const QModelIndex& selected : selectionModel()->selectedIndexes()) {
+            top = std::min(top, selected.row());
+            left = std::min(left, selected.column());
+        }
     const int needed = top + static_cast<int>(rows.size()) - model()->rowCount();
     if (needed > 0)
         model()->insertRows(model()->rowCount(), needed);
     bool wrote = false;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         int column = left;
-        for (double value : rows[i]) {
+        for (const std::optional<double>& value : rows[i]) {
             while (column < model()->columnCount() && isColumnHidden(column))
                 ++column;
             if (column >= model()->columnCount())
                 break;
-            wrote =
-                model()->setData(model()->index(top + static_cast<int>(i), column), value, Qt::EditRole) ||
-                wrote;
+            if (value)
+                wrote = model()->setData(model()->index(top + static_cast<int>(i), column), *value,
+                                         Qt::EditRole) ||
+                        wrote;
             ++column;
         }
     }
@@ -265,8 +279,11 @@ void GeometryEditorTableDelegate::setModelData(QWidget* editor, QAbstractItemMod
         });
         return;
     }
-    // The typed number, not a rounded text of it.
-    if (model->setData(index, value, Qt::EditRole))
+    // The typed number, not its five-decimal text, which would drop the digits after the fifth.
+    // A commit whose five-decimal text differs from the cell's text (2.50000 for 2.5) counts as a
+    // change for Apply, as the text would have.
+    const bool changed = model->setData(index, value, Qt::EditRole);
+    if (changed || QLocale().toString(value, 'f', 5) != index.data(Qt::DisplayRole).toString())
         emit valueChanged();
     if (editor_ && editor_->mode() == GeometryEditor::EntryMode && editor_->defaultRowCount() == 0 &&
         index.row() == model->rowCount() - 1)

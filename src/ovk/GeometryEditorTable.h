@@ -57,8 +57,10 @@ public:
     /// The block as copyData writes it: visible cells of a row joined by a tab, each row ended by
     /// a line feed.
     QString selectedBlockText();
-    /// Pastes the text into the block from the current cell to the bottom-right corner; the whole
-    /// paste is refused when a field is no number. False when nothing was written.
+    /// Pastes the text into the block from the top left of the selection (with the bottom-right
+    /// cell) to the bottom-right corner; a run of tabs separates two fields, an empty field leaves
+    /// its cell, and the whole paste is refused when a field is no number. False when nothing was
+    /// written.
     bool pasteText(const QString& text);
 
 signals:

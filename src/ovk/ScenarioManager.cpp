@@ -1,11 +1,14 @@
 #include "ovk/ScenarioManager.h"
 
 #include "eng/FactorSetFile.h"
+#include "eng/Load.h"
+#include "eng/Zone.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/ShownProject.h"
 #include "kfx/gui/NumericValidators.h"
 #include "kfx/selection/Selection.h"
+#include "kfxcore/Compare.h"
 #include "ovk/DataSetDialogs.h"
 #include "ovk/FileDialog.h"
 
@@ -503,7 +506,8 @@ void ScenarioManager::openNewSetDialog() {
 }
 
 bool ScenarioManager::isSetNameTaken(const QString& name) {
-    bool taken = name.isEmpty();
+    // Only a name another set bears is refused; an empty name is a name.
+    bool taken = false;
     for (const auto& set : sets_)
         taken = taken || set->name == name;
     if (taken)
@@ -700,7 +704,30 @@ void ScenarioManager::pickMode(QTreeWidgetItem* item, int column) {
     ui_.escapePushButton->show();
     ui_.frame->hide();
     resize(width(), minimumSizeHint().height());
+    // The row names a zone and one of its loads ("zone-load"), or the zone's self weight
+    // ("zone-selfweight"): the zone, or its loads of that name that carry a force, are selected.
+    const QStringList parts = item->text(0).split(QLatin1Char('-'), Qt::KeepEmptyParts);
     kfx::shownSelection().clear();
+    kfx::Application* application = kfx::Application::instance();
+    kfx::Project* project = application ? application->project() : nullptr;
+    if (parts.size() < 2 || !project)
+        return;
+    const QString& zoneName = parts[0];
+    const QString& loadName = parts[1];
+    for (kfx::Part* part : project->parts.elements()) {
+        auto* zone = dynamic_cast<eng::Zone*>(part);
+        if (!zone || zone->name() != zoneName)
+            continue;
+        if (loadName == QLatin1String("selfweight")) {
+            zone->select();
+            continue;
+        }
+        // A load is selected as its owner selects it (through its zone).
+        if (auto* loads = zone->loads())
+            for (eng::AttachedLoad* load : loads->elements())
+                if (load && load->name() == loadName && !kfx::isZeroVector(load))
+                    load->select();
+    }
 }
 
 void ScenarioManager::escapeMode() {

@@ -6,6 +6,8 @@
 #include "kfxcore/Feedback.h"
 #include "kfxcore/String.h"
 
+#include <QLocale>
+
 #include <stdexcept>
 
 namespace {
@@ -160,6 +162,16 @@ TEST_F(SolverTest, IterationTable) {
     solution->updateOutput(output);
     ASSERT_EQ(lines.size(), 3) << "the header is written once";
     EXPECT_TRUE(lines[2].startsWith("2\t2.5\t"));
+
+    // The user reads the table: its numbers are in the default locale's form.
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    solution->addIteration(9)->setUpperBound(2.25);
+    solution->updateOutput(output);
+    QLocale::setDefault(before);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_TRUE(lines[3].startsWith("3\t2,25\t")) << lines[3].toStdString();
+    EXPECT_EQ(status.back(), "The answer = 2,25");
 
     // The shared number formatting is left as it was.
     EXPECT_EQ(kfx::String(1.23456789).toQString(), "1.23457");

@@ -12,8 +12,6 @@
 #include "geometry/Polygon.h"
 #include "geometry/StraightLine.h"
 #include "kfx/app/Settings.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/model/Region.h"
 #include "kfx/object/ExplorerAttribute.h"
@@ -24,6 +22,8 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -674,7 +674,11 @@ TEST_F(ZoneTest, EveryZoneKindRoundTripsThroughTheProjectFile) {
     EXPECT_EQ(readTop->xmlChildren().back(), readTop->region()) << "the region is written last";
 }
 
-TEST_F(ZoneTest, DanglingKeysNeitherMixDefinitionsNorDropTheRegion) {
+// A dangling key of the list reaches the zone as no definition: reported, ignored, and at index 0
+// the list is then not emptied. A missing list keeps what the zone holds. A dangling region key is
+// reported and asked about, and the zone keeps the region it read (setting none would drop the
+// zone's region and every shape in it).
+TEST_F(ZoneTest, DanglingKeysAreReportedAndTheZoneKeepsItsRegion) {
     eng::PhysicalDefinition* clay = definition("Clay");
     eng::PhysicalDefinition* sand = definition("Sand");
     solids({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}});
@@ -693,24 +697,30 @@ TEST_F(ZoneTest, DanglingKeysNeitherMixDefinitionsNorDropTheRegion) {
     const kfx::ReadContext::Running running(context);
     context.searchKey().add(sand->key(), sand);
     context.setReading(true);
+    const int diagnostics = kfx::diagnosticCount();
+    testing::internal::CaptureStdout();
     const bool read = solid->readXml(element, true);
     solid->applyXml();
+    const std::string printed = testing::internal::GetCapturedStdout();
     context.setReading(false);
     ASSERT_TRUE(read);
-    EXPECT_EQ(solid->physicalDefinitionNames().toQString(), "Sand") << "the old list was emptied";
+    EXPECT_EQ(solid->physicalDefinitionNames().toQString(), "Clay, Sand")
+        << "the dangling key at index 0 did not empty the list";
+    EXPECT_GT(kfx::diagnosticCount(), diagnostics);
+    EXPECT_NE(printed.find("aPhysicalDefinition is NULL"), std::string::npos) << printed;
     EXPECT_EQ(solid->region(), region) << "a dangling region key keeps the region";
     const QString failures = kfx::XmlAttrib::failures().join('\n');
     EXPECT_TRUE(failures.contains("999998") && failures.contains("999999"))
         << "the dangling keys are reported";
     EXPECT_NO_THROW(solid->updateView());
 
-    // Without the list the zone holds no definitions, as it was written.
+    // Without the list the zone keeps its definitions.
     element.removeAttribute("physicalDefinitions");
     context.setReading(true);
     EXPECT_TRUE(solid->readXml(element, true));
     solid->applyXml();
     context.setReading(false);
-    EXPECT_EQ(solid->numberOfPhysicalDefinitions(), 0);
+    EXPECT_EQ(solid->physicalDefinitionNames().toQString(), "Clay, Sand");
 }
 
 // ---- attributes ----

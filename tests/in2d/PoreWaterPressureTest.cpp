@@ -287,6 +287,26 @@ TEST(PoreWaterPressure, WaterTableSegmentsAreClippedAtTheTable) {
     EXPECT_NEAR(field->forceBetweenPoints({-10, 0, 0}, {10, 0, 0}), 10 * 10 * 9.81, 1e-9);
 }
 
+// The vertical test stores L/dx first; only a vertical segment gets its force and moment, the
+// moment only when asked for.
+TEST(PoreWaterPressure, VerticalSegmentForceAndMomentAnswersOnlyForAVerticalSegment) {
+    const auto field = table({{0, 10, 0}, {20, 10, 0}});
+    auto* linear = dynamic_cast<const in2d::PoreWaterPressureLinear*>(field.get());
+    ASSERT_NE(linear, nullptr);
+    double ratio = 0.0, force = -1.0, moment = -1.0;
+    EXPECT_TRUE(linear->verticalSegmentForceAndMoment(1, 0, 1, 4, ratio, true, force, moment));
+    EXPECT_NEAR(force, 313.92, 1e-9);
+    EXPECT_NEAR(moment, -52.32, 1e-9);
+    EXPECT_TRUE(linear->verticalSegmentForceAndMoment(1, 0, 1, 4, ratio, false, force, moment));
+    EXPECT_NEAR(force, 313.92, 1e-9);
+    EXPECT_EQ(moment, 0.0);
+    force = moment = -1.0;
+    EXPECT_FALSE(linear->verticalSegmentForceAndMoment(0, 4, 3, 8, ratio, true, force, moment));
+    EXPECT_DOUBLE_EQ(ratio, 5.0 / 3.0);
+    EXPECT_EQ(force, -1.0);
+    EXPECT_EQ(moment, -1.0);
+}
+
 // A vertical segment up a step of the table threw error 7005 and stopped the solve; then it carried
 // no pressure at all, so that lengthening a wet slip-line up the step dried it. The table's vertical
 // face carries none; below the lower level the segment is as wet as its point pressures say.

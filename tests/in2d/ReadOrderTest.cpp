@@ -110,9 +110,12 @@ TEST_F(ReadOrderTest, TheReadAppliesEachClassLevelAndWhatItHoldsInItsOrder) {
         (std::vector<std::string>{
             "arc.first: kfx::Point kfx::Shape kfx::Object", "arc.last: kfx::Point kfx::Shape kfx::Object",
             "arc.middle: kfx::Point kfx::Shape kfx::Object",
-            "arc: kfx::SingleArc kfx::Curve kfx::Line kfx::Shape kfx::Object", "line: kfx::ConstructionLine",
+            "arc: kfx::SingleArc kfx::Curve kfx::Line kfx::Shape kfx::Object",
+            // The construction-line part holds the line's points: the part takes them in its own
+            // order, after the line.
+            "line: kfx::ConstructionLine kfx::Line kfx::Shape kfx::Object",
             "line.first: kfx::Point kfx::Shape kfx::Object", "line.last: kfx::Point kfx::Shape kfx::Object",
-            "line: kfx::Line kfx::Shape kfx::Object", "clay: in2d::PhysicalDefinition lo::PhysicalDefinition",
+            "clay: in2d::PhysicalDefinition lo::PhysicalDefinition",
             "clay.material: in2d::MaterialMohrCoulomb in2d::Material lo::Material ult::Material kfx::Object",
             "clay: eng::PhysicalDefinition kfx::Object"}));
     EXPECT_EQ(

@@ -263,7 +263,8 @@ namespace {
 
 // The design view lets the user select an edge of the water table's region and press Delete: the
 // geometry manager merged the region's corners, the table drew from points that were gone and the
-// program crashed. The table's drawing is not the model's geometry to delete; the model's is.
+// program crashed. The table's points and lines are not the model's geometry to delete; deleting
+// the table's polygon clears the table.
 TEST_F(WaterSplit, TheWaterTablesDrawingIsNotDeletedAsModelGeometry) {
     ASSERT_TRUE(soilSolid({{0, 0}, {4, 0}, {4, 2}, {0, 2}}));
     in2d::WaterPressureTable* table = waterTable({{-1, 1}, {2, 1.5}, {5, 1}});
@@ -272,7 +273,7 @@ TEST_F(WaterSplit, TheWaterTablesDrawingIsNotDeletedAsModelGeometry) {
     in2d::GeometryManager manager;
     manager.setProject(project);
     kfx::Polygon* region = table->polygon();
-    std::vector<kfx::Shape*> shapes{region};
+    std::vector<kfx::Shape*> shapes;
     for (int i = 0; i < region->numPoints(); ++i) {
         shapes.push_back(region->point(i));
         shapes.push_back(region->line(i));
@@ -293,6 +294,14 @@ TEST_F(WaterSplit, TheWaterTablesDrawingIsNotDeletedAsModelGeometry) {
     eng::Zone* side = boundaryOf(0, 2, 4, 2);
     ASSERT_NE(side, nullptr);
     EXPECT_FALSE(table->isOwnShape(side->firstShape()));
+
+    const std::size_t zones = project->zones().size();
+    EXPECT_TRUE(manager.deleteShape(region));
+    manager.deleteRemovedObjects();
+    EXPECT_FALSE(table->hasPolygon());
+    EXPECT_EQ(table->polygon(), nullptr);
+    EXPECT_EQ(table->userPointCount(), 0);
+    EXPECT_EQ(project->zones().size(), zones) << "the model stays";
 }
 
 } // namespace

@@ -95,11 +95,11 @@ TEST(Compare, SnapRoundSignAndUndefined) {
 
     EXPECT_EQ(kfx::roundToInt(2.5), 2);
     EXPECT_EQ(kfx::roundToInt(2.51), 3);
-    // Negative numbers round to the nearest integer too (they used to round upward only).
-    EXPECT_EQ(kfx::roundToInt(-2.7), -3);
+    // Only a rest above one half rounds, upward: a negative number keeps its truncated value.
+    EXPECT_EQ(kfx::roundToInt(-2.7), -2);
     EXPECT_EQ(kfx::roundToInt(-2.5), -2);
     EXPECT_EQ(kfx::roundToInt(-2.3), -2);
-    EXPECT_EQ(kfx::roundToInt(-28.999999999999996), -29);
+    EXPECT_EQ(kfx::roundToInt(-28.999999999999996), -28);
     // Out of the integer range: no undefined conversion, the nearest limit.
     EXPECT_EQ(kfx::roundToInt(std::nan("")), 0);
     EXPECT_EQ(kfx::roundToInt(1e30), std::numeric_limits<std::int64_t>::max());

@@ -1,8 +1,6 @@
 // The solid-level edits of the geometry manager: deleting shapes, merging solids, accepting a new
 // polygon, resolving overlaps, re-checking moved points, splitting and aligning facets.
 
-#include "kfxcore/Compare.h"
-#include "kfxcore/Diagnostic.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/geometry_management/GeometryValidator.h"
 #include "kfx/part/Part.h"
@@ -13,6 +11,8 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <algorithm>
 #include <memory>
@@ -113,9 +113,20 @@ bool GeometryManager::deleteShape(Shape* shape) {
         return allowed && mergePoints(a, point);
     }
     if (auto* construction = dynamic_cast<ConstructionLine*>(shape)) {
+        // The end points the construction-line part holds go with the line once nothing else
+        // uses them; points the line owns go with it.
+        std::vector<Point*> partEnds;
+        Parent* part = construction->parent();
+        for (Point* end : {construction->firstPoint(), construction->lastPoint()})
+            if (end && part && end->parent() == part &&
+                std::find(partEnds.begin(), partEnds.end(), end) == partEnds.end())
+                partEnds.push_back(end);
         if (ProjectRoot* project = this->project())
             project->removeConstructionLine(construction);
         construction->remove();
+        for (Point* end : partEnds)
+            if (!end->isObserved())
+                end->remove();
         return true;
     }
     if (auto* line = dynamic_cast<StraightLine*>(shape)) {

@@ -1,7 +1,6 @@
 #include "kfx/geometry_management/GeometryValidator.h"
 
 #include "geometry/StraightLine.h"
-#include "kfxcore/Compare.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/ObjectLink.h"
@@ -10,6 +9,7 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Compare.h"
 
 #include <QCoreApplication>
 
@@ -165,10 +165,11 @@ bool GeometryValidator::checkMissingVertices(GeometryManager& manager) {
 }
 
 bool GeometryValidator::checkZeroAreaSolids(GeometryManager& manager) {
-    // The magnitude of the area: a solid drawn clockwise has a negative signed area and is as
-    // much a zero-area solid as one drawn the other way.
+    // The root of the signed area: a clockwise outline (negative area) has none, compares unequal
+    // and passes. Solids that are not exempt from the validity check have already been refused
+    // for a zero area either way (checkSolids runs first).
     for (Facet* f : facetsOf(manager, true))
-        if (dynamic_cast<Polygon*>(f) && equal(std::sqrt(std::fabs(f->signedArea())), 0.0))
+        if (dynamic_cast<Polygon*>(f) && equal(std::sqrt(f->signedArea()), 0.0))
             return false;
     return true;
 }

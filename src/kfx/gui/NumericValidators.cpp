@@ -25,11 +25,14 @@ double readNumber(const QString& text, bool* ok = nullptr) {
 
 /// The value rounded to the decimals, half away from zero. A value with no digits below them to
 /// round (a bound of 1e30, for one) stays as it is instead of overflowing the integer rounding.
+/// The rounded value times the scale is a whole number up to the binary error, either side of it:
+/// it is taken to the nearest integer, since the framework's integer rounding only rounds upward
+/// and turned a typed -0.29 (-28.999999999999996 hundredths) into -0.28.
 double roundTo(double value, int decimals) {
     const double scale = std::pow(10.0, decimals);
     if (!(std::fabs(value) * scale < 4503599627370496.0)) // 2^52
         return value;
-    return static_cast<double>(kfx::roundToInt(kfx::round(value, decimals) * scale)) / scale;
+    return std::round(kfx::round(value, decimals) * scale) / scale;
 }
 
 bool isSeparator(QChar c, QChar localePoint) { return c == localePoint || c == '.' || c == ','; }

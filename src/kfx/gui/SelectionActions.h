@@ -6,9 +6,9 @@ namespace kfx {
 
 class Selection;
 
-/// The selection's three actions, "Save Selection", "Load Selection" and "Clear All", made once
-/// with the selection as their parent and wired to its slots. The interface makes them at
-/// start-up; the model's selection works without them.
+/// The selection's three actions, "Save Selection", "Load Selection" and "Clear All", made by the
+/// first call of create with the selection as their parent and wired to its slots. Nothing in the
+/// window calls create yet; the model's selection works without them.
 class SelectionActions {
 public:
     /// Makes the actions unless the selection has them already.

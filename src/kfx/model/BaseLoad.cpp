@@ -1,5 +1,6 @@
 #include "kfx/model/BaseLoad.h"
 
+#include "kfxcore/Compare.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/ReadingState.h"
@@ -281,6 +282,10 @@ void BaseLoad::placeView(Parent* parent) {
     Object::placeView(parent);
     if (ObjectView* v = currentView())
         v->show();
+}
+
+bool isZeroVector(const BaseLoad* load) {
+    return load && isZeroVector(load->FX(), load->FY(), load->FZ());
 }
 
 } // namespace kfx

@@ -43,13 +43,9 @@ int ConstructionLine::lineCounter() { return counter; }
 ConstructionLine::ConstructionLine(ProjectRoot* project, const geometry::Point& first,
                                    const geometry::Point& second, const bool& infinitView)
     : infinitView_(infinitView), counted_(true) {
+    // A display number, not an identifier: the counter goes down when a line is deleted, so a
+    // number can be given again.
     number_ = static_cast<unsigned int>(++counter);
-    // The counter goes down when a line is deleted, so it can give a number that a line of the
-    // project still carries: a new line is numbered after every line the project holds.
-    if (project)
-        for (kfx::Shape* s : constructionLinesPart(*project)->linesContainer()->elements())
-            if (auto* other = dynamic_cast<ConstructionLine*>(s); other && other->number_ >= number_)
-                number_ = other->number_ + 1;
     auto* a = new Point(first.x(), first.y(), first.z());
     auto* b = new Point(second.x(), second.y(), second.z());
     ownPoint(a);
@@ -58,8 +54,13 @@ ConstructionLine::ConstructionLine(ProjectRoot* project, const geometry::Point& 
     geometry::Line::setSecondPoint(static_cast<geometry::Point*>(b));
     extendToModel(project);
     addObserver();
-    if (project)
-        constructionLinesPart(*project)->addShape(this);
+    // The part holds the line and both its points; without a project the line keeps them.
+    if (project) {
+        Part* part = constructionLinesPart(*project);
+        part->addShape(this);
+        part->addShape(a);
+        part->addShape(b);
+    }
     setColor(Color(200, 200, 200, 255), 1);
 }
 
@@ -223,6 +224,13 @@ void ConstructionLine::leaveTreePass(TreePass pass, ReadContext& read) {
         return;
     }
     Line::leaveTreePass(pass, read);
+    // Older files wrote the end points inside the line's element: the part it sits in takes
+    // them, so that they are written with the part from now on.
+    if (pass == TreePass::PostRead)
+        if (auto* part = dynamic_cast<Part*>(parent()))
+            for (Point* end : {firstPoint(), lastPoint()})
+                if (end && end->parent() == static_cast<Parent*>(this))
+                    part->addShape(end);
 }
 
 } // namespace kfx

@@ -8,14 +8,15 @@ class Part;
 class ProjectRoot;
 
 /// An auxiliary line through two points, spanning the model's box enlarged by a tenth, kept in
-/// the project's construction-line part. It owns its two end points (written inside its own
-/// element); the part holds only the line. Its box is empty: it never enlarges the model.
+/// the project's construction-line part, which holds the line and both its end points (the line
+/// names them by key). Its box is empty: it never enlarges the model.
 class ConstructionLine : public Line {
     KFX_OBJECT(ConstructionLine, Line)
 public:
     /// The line through copies of the points, moved onto the enlarged box of the project's model,
-    /// numbered from the counter and added to the project's construction-line part. Without a
-    /// project it spans a box of 20 m around the origin and sits in no part.
+    /// numbered from the counter and added with its points to the project's construction-line
+    /// part. Without a project it spans a box of 20 m around the origin, sits in no part and owns
+    /// its points.
     ConstructionLine(ProjectRoot* project, const geometry::Point& first, const geometry::Point& second,
                      const bool& infinitView);
     /// For file reading: no points, number 0.

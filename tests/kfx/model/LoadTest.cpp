@@ -1,6 +1,7 @@
 #include "ModelFixture.h"
 
 #include "kfx/model/BaseLoad.h"
+#include "kfxcore/Compare.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/shapes/Point.h"
@@ -60,6 +61,19 @@ TEST_F(LoadTest, ComponentSettersNotifyOnlyOnAChange) {
     load.clearComponents();
     EXPECT_EQ(notifications, 2);
     EXPECT_EQ(load.force().length(), 0.0);
+}
+
+// The forces decide, each within the tolerance; the moments do not count.
+TEST_F(LoadTest, ZeroVectorReadsTheThreeForcesOfTheLoad) {
+    struct {
+        double fx, fy, fz;
+        bool zero;
+    } cases[] = {{0, 0, 0, true}, {5e-7, -1e-6, 0, true}, {0, 2e-6, 0, false}, {0, 0, -1, false}};
+    for (const auto& c : cases) {
+        const BaseLoad load(c.fx, c.fy, c.fz, 7, 8, 9, BaseLoad::Dead);
+        EXPECT_EQ(kfx::isZeroVector(&load), c.zero) << c.fx << " " << c.fy << " " << c.fz;
+    }
+    EXPECT_FALSE(kfx::isZeroVector(static_cast<const BaseLoad*>(nullptr)));
 }
 
 TEST_F(LoadTest, DeactivateKeepsTheComponentsAndActivateRestoresThem) {

@@ -153,6 +153,59 @@ TEST_F(ProjectFileTest, AProjectOfEveryKindOfObjectSavesAndReopensUnchanged) {
     EXPECT_EQ(canonical(readAll(path("second.vireo"))), canonical(readAll(path("second.xml.vireo"))));
 }
 
+// The construction-line part holds each line and both its points, the line naming them by key.
+// Files that wrote the points inside the line's element still open: the part takes the points, and
+// the file is written the part's way from then on.
+TEST_F(ProjectFileTest, ConstructionLinePointsAreWrittenWithTheirPartAndOlderFilesStillOpen) {
+    const auto pointsInsideLines = [](const QByteArray& bytes) {
+        QDomDocument document;
+        EXPECT_TRUE(kfx::Project::parseProjectBytes(bytes, document));
+        int inside = 0;
+        const QDomNodeList lines = document.elementsByTagName("kfx_ConstructionLine");
+        for (int i = 0; i < lines.count(); ++i)
+            inside += lines.at(i).toElement().elementsByTagName("kfx_Point").count();
+        return std::make_pair(lines.count(), inside);
+    };
+    // As older files hold it: a line that owns its points, in the part.
+    auto* older =
+        new kfx::ConstructionLine(nullptr, geometry::Point(0, 1, 0), geometry::Point(1, 1, 0), true);
+    project()->constructionLinesPart()->addShape(older);
+    ASSERT_TRUE(project()->save(path("older.vireo"), false));
+    EXPECT_EQ(pointsInsideLines(readAll(path("older.vireo"))), std::make_pair(1, 2));
+
+    ASSERT_TRUE(kfx::Project::openAsCurrent(path("older.vireo"))) << messenger.boxes.join("\n").toStdString();
+    kfx::Part* part = project()->constructionLinesPartIfAny();
+    ASSERT_NE(part, nullptr);
+    ASSERT_EQ(part->linesContainer()->count(), 1u);
+    auto* read = dynamic_cast<kfx::ConstructionLine*>(part->linesContainer()->at(0));
+    ASSERT_NE(read, nullptr);
+    ASSERT_NE(read->firstPoint(), nullptr);
+    EXPECT_DOUBLE_EQ(read->firstY(), 1.0);
+    EXPECT_DOUBLE_EQ(read->lastX(), 11.0);
+    EXPECT_EQ(part->pointsContainer()->count(), 2u);
+    EXPECT_TRUE(part->pointsContainer()->contains(read->firstPoint()));
+    EXPECT_TRUE(part->pointsContainer()->contains(read->lastPoint()));
+
+    // A new line goes to the part with its points, and the file holds no point inside a line.
+    new kfx::ConstructionLine(project(), geometry::Point(2, 0, 0), geometry::Point(2, 1, 0), false);
+    EXPECT_EQ(part->pointsContainer()->count(), 4u);
+    const QByteArray saved = savedAgain("newer.vireo", false);
+    EXPECT_EQ(pointsInsideLines(saved), std::make_pair(2, 0));
+    ASSERT_TRUE(kfx::Project::openAsCurrent(path("newer.vireo")));
+    part = project()->constructionLinesPartIfAny();
+    ASSERT_NE(part, nullptr);
+    EXPECT_EQ(part->linesContainer()->count(), 2u);
+    EXPECT_EQ(part->pointsContainer()->count(), 4u);
+    for (kfx::Shape* shape : part->linesContainer()->elements()) {
+        auto* line = dynamic_cast<kfx::ConstructionLine*>(shape);
+        ASSERT_NE(line, nullptr);
+        EXPECT_TRUE(part->pointsContainer()->contains(line->firstPoint()));
+        EXPECT_TRUE(part->pointsContainer()->contains(line->lastPoint()));
+        EXPECT_EQ(line->firstPoint()->observers()->count(), 1u);
+    }
+    EXPECT_EQ(canonical(saved).toStdString(), canonical(savedAgain("again.vireo", false)).toStdString());
+}
+
 TEST_F(ProjectFileTest, ThePlainFormIsAVersionTaggedDocumentOfCorvane) {
     ASSERT_TRUE(project()->save(path("p.vireo"), false));
     const QByteArray text = readAll(path("p.vireo"));

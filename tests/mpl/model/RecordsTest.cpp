@@ -2,6 +2,7 @@
 #include "mpl/Matrix.h"
 #include "mpl/MosekMatrix.h"
 #include "mpl/SemiDefiniteVariable.h"
+#include "mpl/StubMatrices.h"
 
 #include "kfxcore/Exception.h"
 #include "kfxcore/Feedback.h"
@@ -294,8 +295,9 @@ TEST(BackEnds, BrandIsKeptUntilDeleted) {
     EXPECT_EQ(m.optimiserText, "Using PCX Optimiser \n");
 }
 
-// A solve without a solving back end must not leave an earlier "optimal" standing.
-TEST(BackEnds, SolveWithoutASolverReportsAnError) {
+// A solve without a solving back end answers 0, writes minus 0 as the objective and leaves the
+// problem's status as it was; the call status tells that no solver ran.
+TEST(BackEnds, SolveWithoutASolverKeepsTheStatusAndSaysUnavailable) {
     struct Case {
         int brand;
         const char* output;
@@ -310,20 +312,38 @@ TEST(BackEnds, SolveWithoutASolverReportsAnError) {
         {BrandGipals, "\a --- SOLVER_GIPALS was not defined, please define it and qmake again... --- \n"}};
     test::LogRecorder log;
     for (const Case& c : cases) {
-        Matrix m;
-        m.setFeedback(&log);
-        m.addVariable(0, 1);
-        if (c.brand != NoBrand)
-            m.createBackEnd(c.brand);
-        m.currentProblem()->setStatus(Optimal);
-        m.currentProblem()->setObjective(5.0);
-        log.text.clear();
-        EXPECT_EQ(m.solve(), 0.0) << c.brand;
-        EXPECT_EQ(log.text, c.output) << c.brand;
-        EXPECT_EQ(m.status(), SolverError) << c.brand;
-        EXPECT_EQ(m.callStatus(), CallStatus::Unavailable) << c.brand;
-        EXPECT_EQ(m.currentProblem()->objective(), 0.0) << c.brand;
-        EXPECT_EQ(m.solveState, 2);
+        for (const int before : {static_cast<int>(NotSolved), static_cast<int>(Optimal)}) {
+            Matrix m;
+            m.setFeedback(&log);
+            m.addVariable(0, 1);
+            if (c.brand != NoBrand)
+                m.createBackEnd(c.brand);
+            m.currentProblem()->setStatus(before);
+            m.currentProblem()->setObjective(5.0);
+            log.text.clear();
+            EXPECT_EQ(m.solve(), 0.0) << c.brand;
+            EXPECT_EQ(log.text, c.output) << c.brand;
+            EXPECT_EQ(m.status(), before) << c.brand;
+            EXPECT_EQ(m.callStatus(), CallStatus::Unavailable) << c.brand;
+            EXPECT_EQ(m.currentProblem()->objective(), 0.0) << c.brand;
+            EXPECT_TRUE(std::signbit(m.currentProblem()->objective())) << c.brand;
+            EXPECT_EQ(m.solveState, 2);
+        }
+    }
+}
+
+// Each brand whose solver is left out has its own back-end class.
+TEST(BackEnds, EachStubBrandHasItsNamedClass) {
+    Matrix m;
+    EXPECT_NE(dynamic_cast<XpressMatrix*>(makeBackEnd(BrandXpress, m).get()), nullptr);
+    EXPECT_NE(dynamic_cast<GlpkMatrix*>(makeBackEnd(BrandGlpk, m).get()), nullptr);
+    EXPECT_NE(dynamic_cast<PcxMatrix*>(makeBackEnd(BrandPcx, m).get()), nullptr);
+    EXPECT_NE(dynamic_cast<GipalsMatrix*>(makeBackEnd(BrandGipals, m).get()), nullptr);
+    EXPECT_NE(dynamic_cast<GurobiMatrix*>(makeBackEnd(BrandGurobi, m).get()), nullptr);
+    for (int brand : {BrandXpress, BrandGlpk, BrandPcx, BrandGipals, BrandGurobi}) {
+        const auto backEnd = makeBackEnd(brand, m);
+        EXPECT_EQ(backEnd->brand(), brand);
+        EXPECT_FALSE(backEnd->hasSolver()) << brand;
     }
 }
 

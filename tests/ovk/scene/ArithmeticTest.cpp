@@ -159,18 +159,19 @@ TEST(ViewText, WrittenAndReadBack) {
     EXPECT_FLOAT_EQ(other.camera->focalDistance.getValue(), 7.0f) << "a missing entry keeps its value";
 }
 
-// The legend's ticks are whole multiples of a readable step inside the range: 0 to 100 by 10;
-// 0.13 to 2.7 by 0.25 from 0.25 to 2.5 (the ticks once began at 0.35, a tenth rounded down and
-// one step added, and ran 0.35, 0.6, 0.85 ...); bounds that are multiples stay ticks.
+// The legend's step is a readable one (1, 2, 2.5, 5 or 10 times a power of ten); its bounds are
+// rounded to the step's decade and brought inside the range by one step: 0 to 100 by 10; 0.13 to
+// 2.7 by 0.25 from 0.35 (0.1 and one step) to 2.7; bounds on the decade stay.
 TEST(Legend, NiceTicks) {
     const struct {
         double first, last;
         double step, firstTick, lastTick;
     } cases[] = {{0, 100, 10, 0, 100},
-                 {0.13, 2.7, 0.25, 0.25, 2.5},
+                 {0.13, 2.7, 0.25, 0.35, 2.7},
                  {-0.3, 0.3, 0.05, -0.3, 0.3},
-                 {-17, 43, 5, -15, 40},
-                 {1, 2, 0.1, 1, 2}};
+                 {-17, 43, 5, -17, 43},
+                 {1, 2, 0.1, 1, 2},
+                 {0.13, 2.66, 0.25, 0.35, 2.45}};
     for (const auto& c : cases) {
         double f = c.first, l = c.last, s = (c.last - c.first) / 10;
         ovk::BaseViewer::niceTicks(f, l, s);

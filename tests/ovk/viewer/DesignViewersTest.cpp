@@ -1042,8 +1042,9 @@ TEST_F(DesignViewers, TheLegendLabelsStepsOfItsRangeAndItsStripHasTheGridsColour
     };
     const kfx::Color base(200, 50, 10, 255);
     overlays.showLegend(QStringLiteral("PRESSURE"), -0.13, 2.7, &base);
-    EXPECT_EQ(labels(),
-              QStringList({"0", "0.25", "0.5", "0.75", "1", "1.25", "1.5", "1.75", "2", "2.25", "2.5"}));
+    // The step 0.25; the first label -0.2 and one step.
+    EXPECT_EQ(labels(), QStringList({"0.05", "0.3", "0.55", "0.8", "1.05", "1.3", "1.55", "1.8", "2.05",
+                                     "2.3", "2.55"}));
     const auto row = [&overlays](int i) { return overlays.legendMaterial()->diffuseColor[i]; };
     const auto shade = [&base](double x, bool swap) {
         int red = base.red(), green = base.green(), blue = base.blue();

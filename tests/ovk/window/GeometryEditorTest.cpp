@@ -14,6 +14,7 @@
 #include "kfx/object/List.h"
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
+#include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/ShapeClasses.h"
@@ -24,6 +25,8 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -109,7 +112,6 @@ TEST_F(GeometryEditorTest, PastedCoordinatesAreStoredExactlyAndAWordRefusesThePa
     selectLine();
     ASSERT_EQ(editor->tableModel()->rowCount(), 2);
     ovk::GeometryEditorTableView* view = editor->tableView();
-    view->setCurrentIndex(editor->tableModel()->index(0, 0));
     const struct {
         const char* text;
         bool pasted;
@@ -122,6 +124,10 @@ TEST_F(GeometryEditorTest, PastedCoordinatesAreStoredExactlyAndAWordRefusesThePa
     };
     for (const auto& c : cases) {
         messages.boxes.clear();
+        // The paste starts at the selected cell (and clears the selection).
+        view->setCurrentIndex(editor->tableModel()->index(0, 0));
+        view->selectionModel()->select(editor->tableModel()->index(0, 0),
+                                       QItemSelectionModel::ClearAndSelect);
         EXPECT_EQ(view->pasteText(c.text), c.pasted) << c.text;
         EXPECT_DOUBLE_EQ(cell(0, 0), c.x0) << c.text;
         EXPECT_DOUBLE_EQ(cell(0, 1), c.y0) << c.text;
@@ -137,6 +143,44 @@ TEST_F(GeometryEditorTest, PastedCoordinatesAreStoredExactlyAndAWordRefusesThePa
     view->setColumnHidden(0, true);
     view->selectAll();
     EXPECT_EQ(view->selectedBlockText(), "2\n4\n");
+}
+
+// The block starts at the top left of the selection, and an empty field keeps its column.
+TEST_F(GeometryEditorTest, APasteStartsAtTheSelectionsTopLeftAndAnEmptyFieldKeepsItsColumn) {
+    selectLine();
+    ASSERT_EQ(editor->tableModel()->rowCount(), 2);
+    ovk::GeometryEditorTableView* view = editor->tableView();
+    view->setCurrentIndex(editor->tableModel()->index(1, 1));
+    view->selectionModel()->select(editor->tableModel()->index(1, 0), QItemSelectionModel::Select);
+    EXPECT_TRUE(view->pasteText("7\t8\n"));
+    EXPECT_DOUBLE_EQ(cell(1, 0), 7.0);
+    EXPECT_DOUBLE_EQ(cell(1, 1), 8.0);
+    EXPECT_DOUBLE_EQ(cell(0, 0), 0.0);
+
+    view->setCurrentIndex(editor->tableModel()->index(0, 0));
+    view->selectionModel()->select(editor->tableModel()->index(0, 0), QItemSelectionModel::ClearAndSelect);
+    EXPECT_TRUE(view->pasteText("\t9\n"));
+    EXPECT_DOUBLE_EQ(cell(0, 0), 0.0) << "the empty field leaves x";
+    EXPECT_DOUBLE_EQ(cell(0, 1), 9.0) << "and the number goes to y";
+}
+
+// Committing a cell without changing its value still counts for Apply when the cell's five-decimal
+// text differs from the number's own text (2.50000 and 2.5); the value stays exactly as typed.
+TEST_F(GeometryEditorTest, CommittingAnUnchangedCellEnablesApplyWhenItsTextDiffers) {
+    selectLine();
+    ASSERT_EQ(editor->tableModel()->rowCount(), 2);
+    for (const double x : {2.5, 2.12345}) {
+        const QModelIndex at = editor->tableModel()->index(1, 0);
+        editor->tableModel()->setData(at, x, Qt::EditRole);
+        ASSERT_DOUBLE_EQ(cell(1, 0), x);
+        QLineEdit typed;
+        editor->tableView()->itemDelegate()->setEditorData(&typed, at);
+        EXPECT_EQ(typed.text(), QLocale().toString(x, 'f', 5));
+        editor->applyButton()->setEnabled(false);
+        editor->tableView()->itemDelegate()->setModelData(&typed, editor->tableModel(), at);
+        EXPECT_EQ(editor->applyButton()->isEnabled(), x == 2.5) << x;
+        EXPECT_DOUBLE_EQ(cell(1, 0), x);
+    }
 }
 
 TEST_F(GeometryEditorTest, ApplyingALinesSecondRowMovesItsEndAsOneUndoStep) {
@@ -181,6 +225,27 @@ TEST_F(GeometryEditorTest, RegressionAnEditedEndSharedByAnotherLineNamesTheLineT
     EXPECT_DOUBLE_EQ(end->y(), 2.0);
     EXPECT_DOUBLE_EQ(neighbour->definingPoints()[0]->y(), 2.0);
     EXPECT_TRUE(session->app()->outputText().contains(said)) << session->app()->outputText().toStdString();
+}
+
+// Typed ends of a construction line are taken to the border of the enlarged model box again, so
+// that the line still spans the model: the box x 0..2, y 0..1 widened to the typed ends at x -0.2
+// and 2.2, with margins of a tenth of the model's box.
+TEST_F(GeometryEditorTest, AConstructionLinesTypedEndsSpanTheModelAgain) {
+    auto* construction = new kfx::ConstructionLine(session->app()->project(), geometry::Point(0, 0.5, 0),
+                                                   geometry::Point(1, 0.5, 0), true);
+    ASSERT_DOUBLE_EQ(construction->firstX(), -0.2);
+    ASSERT_DOUBLE_EQ(construction->lastX(), 2.2);
+    kfx::shownSelection().clear();
+    kfx::shownSelection().select(construction);
+    editor->updateSelection();
+    ASSERT_EQ(editor->tableModel()->rowCount(), 2);
+    EXPECT_TRUE(editor->tableModel()->setData(editor->tableModel()->index(0, 1), QStringLiteral("0.8")));
+    EXPECT_TRUE(editor->tableModel()->setData(editor->tableModel()->index(1, 1), QStringLiteral("0.8")));
+    editor->applyData();
+    EXPECT_DOUBLE_EQ(construction->firstY(), 0.8);
+    EXPECT_DOUBLE_EQ(construction->lastY(), 0.8);
+    EXPECT_DOUBLE_EQ(construction->firstX(), -0.4);
+    EXPECT_DOUBLE_EQ(construction->lastX(), 2.4);
 }
 
 TEST_F(GeometryEditorTest, ACornerMovedIntoAnotherSolidIsRefusedAndEveryPointStays) {

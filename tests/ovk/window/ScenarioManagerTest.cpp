@@ -5,8 +5,13 @@
 #include "WidgetTestSupport.h"
 
 #include "eng/FactorSetFile.h"
+#include "eng/Load.h"
+#include "eng/Project.h"
+#include "eng/Zone.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
+#include "kfx/app/ShownProject.h"
+#include "kfx/selection/Selection.h"
 #include "ovk/DataSetDialogs.h"
 #include "ovk/ScenarioManager.h"
 
@@ -158,7 +163,7 @@ TEST_F(ScenarioManagerTest, EditingABuiltInSetOffersACopyOfIt) {
     EXPECT_DOUBLE_EQ(set("EC7 DA1/1").factors[0], 1.35);
 }
 
-TEST_F(ScenarioManagerTest, ANewSetRefusesATakenOrEmptyNameAndCancelRestoresTheSelector) {
+TEST_F(ScenarioManagerTest, ANewSetRefusesATakenNameAndCancelRestoresTheSelector) {
     choose(1, "EC7 DA1/2");
     QStringList namesTried;
     QString copyFrom;
@@ -166,7 +171,7 @@ TEST_F(ScenarioManagerTest, ANewSetRefusesATakenOrEmptyNameAndCancelRestoresTheS
         auto* dialog = qobject_cast<ovk::NewDataSetDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         copyFrom = dialog->copyFromList()->currentText();
-        for (const char* name : {"Unity", ""}) {
+        for (const char* name : {"Unity", "EC7 DA1/1"}) {
             dialog->nameEditor()->setText(name);
             dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
             namesTried << QString::number(dialog->isVisible());
@@ -181,6 +186,57 @@ TEST_F(ScenarioManagerTest, ANewSetRefusesATakenOrEmptyNameAndCancelRestoresTheS
               repeatedTexts(2, "Another data set with the same name has been detected, please rename."));
     EXPECT_EQ(page.selector(1)->currentText(), "EC7 DA1/2");
     EXPECT_EQ(page.sets().size(), 5u);
+}
+
+// A link row names a zone and one of its loads, or the zone's self weight: the zone, or its loads of
+// that name that carry a force (as their zone selects them), are selected; other rows select
+// nothing.
+// Only a name another set bears is refused: an empty name is a name.
+TEST_F(ScenarioManagerTest, ANewSetMayHaveAnEmptyName) {
+    auto answered = ovktest::answerNextModal([&](QWidget* modal) {
+        auto* dialog = qobject_cast<ovk::NewDataSetDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        dialog->nameEditor()->setText("");
+        dialog->buttonBox()->button(QDialogButtonBox::Ok)->click();
+    });
+    choose(1, "<New...>");
+    EXPECT_TRUE(*answered);
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join("\n").toStdString();
+    ASSERT_EQ(page.sets().size(), 6u);
+    EXPECT_EQ(page.sets().back()->name, QString());
+    EXPECT_FALSE(page.sets().back()->locked);
+}
+
+TEST_F(ScenarioManagerTest, ALinkRowSelectsTheNamedZoneOrItsLoadsThatCarryAForce) {
+    auto* project = new eng::Project();
+    app->setProject(project);
+    kfx::shownProject().follow(project);
+    auto* wall = new eng::Zone();
+    project->parts.add(wall);
+    wall->setName("Wall");
+    auto* surcharge = new eng::AttachedLoad(wall, 0, -10, 0, 0, 0, 0, kfx::BaseLoad::Live);
+    surcharge->setName("Surcharge");
+    wall->load(surcharge);
+    auto* empty = new eng::AttachedLoad(wall, 0, 0, 0, 0, 0, 0, kfx::BaseLoad::Live);
+    empty->setName("Empty");
+    wall->load(empty);
+    const auto pick = [this](const QString& text, bool underlined) {
+        QTreeWidgetItem row(QStringList{text});
+        QFont font = row.font(0);
+        font.setUnderline(underlined);
+        row.setFont(0, font);
+        page.pickMode(&row, 0);
+        return kfx::shownSelection().objects();
+    };
+    EXPECT_EQ(pick("Wall-selfweight", true), std::vector<kfx::Object*>{wall});
+    // A load is selected through its zone; a load without a force is not.
+    EXPECT_EQ(pick("Wall-Surcharge", true), std::vector<kfx::Object*>{wall});
+    EXPECT_TRUE(pick("Wall-Empty", true).empty());
+    EXPECT_TRUE(pick("Wall", true).empty());
+    EXPECT_TRUE(pick("Cliff-selfweight", true).empty());
+    kfx::shownSelection().select(wall);
+    EXPECT_EQ(pick("Wall-Surcharge", false), std::vector<kfx::Object*>{wall}) << "no link row: nothing";
+    kfx::shownSelection().clear();
 }
 
 TEST_F(ScenarioManagerTest, MultipleScenariosKeepATrailingNoneColumn) {
