@@ -1,5 +1,7 @@
 #include "product/gui/CreateNewMaterialDialog.h"
 
+#include "ovk/FieldCheck.h"
+
 #include "in2d/Material.h"
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
@@ -412,6 +414,9 @@ std::unique_ptr<PhysicalDefinition> CreateNewMaterialDialog::buildEntry(const QS
 void CreateNewMaterialDialog::ok() {
     vireo::Project* project = vireo::shownProject();
     if (!project)
+        return;
+    // The page of the chosen type: each value a number its field takes, or the dialog stays.
+    if (!ovk::acceptFields(stackMatProps))
         return;
     const QString name = lineEditSiolName->text();
     if (!project->isNewPhysicalDefinitionName(name)) {

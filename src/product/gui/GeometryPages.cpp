@@ -17,7 +17,9 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
+#include <numbers>
 
 // A subscript in a label's rich text.
 #define WIZARD_SUB(text) "<span style=\"font-size:large; vertical-align:sub;\">" text "</span>"
@@ -83,6 +85,32 @@ void SlopeWizardGeometryTab::resetData() {
     loadData();
 }
 
+bool SlopeWizardGeometryTab::preview(ModelPreview& drawing) const {
+    double hs, ws, dt, wt, wc;
+    if (!typed("lineEditHs", hs) || !typed("lineEditWs", ws) || !typed("lineEditDt", dt) ||
+        !typed("lineEditWt", wt) || !typed("lineEditWc", wc))
+        return false;
+    const double toe = wt, crest = wt + ws, right = crest + wc, top = dt + hs;
+    drawing.shapes.push_back({QPolygonF({{0, 0}, {0, dt}, {toe, dt}, {crest, top}, {right, top}, {right, 0}}),
+                              ModelPreview::soilA()});
+    drawing.surcharge = QLineF(crest, top, right, top);
+    drawing.dimensions = {{{0, dt}, {0, 0}, "d", "t", {-12, 0}},
+                          {{toe, top}, {toe, dt}, "h", "s", {-10, 0}},
+                          {{0, top}, {toe, top}, "w", "t", {0, -12}},
+                          {{toe, top}, {crest, top}, "w", "s", {0, -12}},
+                          {{crest, top}, {right, top}, "w", "c", {0, -22}}};
+    double dwt, wwt, wwc, dwc;
+    if (waterTable_->isChecked() && typed("lineEditDwt", dwt) && typed("lineEditWwt", wwt) &&
+        typed("lineEditWwc", wwc) && typed("lineEditDwc", dwc)) {
+        const QColor water(40, 90, 220);
+        const QPointF first(toe + wwt, dt - dwt), second(crest + wwc, top - dwc);
+        drawing.lines.push_back({QLineF(QPointF(0, dt - dwt), first), water, 1.5});
+        drawing.lines.push_back({QLineF(first, second), water, 1.5});
+        drawing.lines.push_back({QLineF(second, QPointF(right, top - dwc)), water, 1.5});
+    }
+    return true;
+}
+
 // ---- footings ----
 
 FootingWizardGeometryTab::FootingWizardGeometryTab(const int& kind, QWidget* parent)
@@ -110,7 +138,7 @@ FootingWizardGeometryTab::FootingWizardGeometryTab(const int& kind, QWidget* par
                          "lineEditSoilWidth", "Soil width", LengthUnit, 0.01, geometryFieldTop, 4},
                         &data_.soilWidth},
                        {{"textLabelSoilWidth_2", "Right hand soil width, w" WIZARD_SUB("r") " (#L)",
-                         "lineEditSoilWidth_2", "Soil width_2", LengthUnit},
+                         "lineEditSoilWidth_2", "Soil width_2", LengthUnit, 0.01, geometryFieldTop, 4},
                         &data_.rightSoilWidth}});
     layers_ = fieldGroup(grid->parentWidget(), "geometryGroupBox2", 220, rows);
     addText(layers_, simple ? "Heights" : "Soil layers");
@@ -219,6 +247,65 @@ void WallWizardGeometryTab::resetData() {
     loadData();
 }
 
+bool WallWizardGeometryTab::preview(ModelPreview& drawing) const {
+    double theta, hbl, c, wB, wA, hw, b1, b2, b3, hbw = 0.0;
+    if (!typed("lineEditSlopAngle", theta) || !typed("lineEditHblThickness", hbl) ||
+        !typed("lineEditHclThickness", c) || !typed("lineEditBwidth", wB) || !typed("lineEditAwidth", wA) ||
+        !typed("lineEditWallHeight", hw) || !typed("lineEditOuterWallSecWidth", b1) ||
+        !typed("lineEditcentreWallSecWidth", b2) || !typed("lineEditInnerWallSectionWidth", b3) ||
+        (kind_ == StemWall && !typed("lineEditHeelHeight", hbw)))
+        return false;
+    const double a = std::tan(theta * std::numbers::pi / 180.0);
+    const double height = hw + hbw;
+    hbl = std::min(hbl, height);
+    // The stem wall's stem stands on its base between toe and heel; the gravity wall's faces are
+    // battered by b_w1 in front and b_w3 behind.
+    const double back = wB + b1 + b2 + b3, right = back + wA;
+    // The retained surface rises from the crest's back corner at the slope angle.
+    const double rightTop = std::max(0.0, height + a * (b3 + wA));
+    const QPointF toe(wB, c), heel(back, c);
+    QPolygonF wall;
+    QPointF crestBack, frontAtGround;
+    if (kind_ == StemWall) {
+        const double stemFront = wB + b1, stemBack = stemFront + b2;
+        crestBack = QPointF(stemBack, c + height);
+        frontAtGround = QPointF(stemFront, c + hbl);
+        wall = QPolygonF({toe,
+                          {wB, c + hbw},
+                          {stemFront, c + hbw},
+                          {stemFront, c + height},
+                          crestBack,
+                          {stemBack, c + hbw},
+                          {back, c + hbw},
+                          heel});
+        drawing.dimensions.push_back({heel, {back, c + hbw}, "h", "bw", {10, 0}});
+    } else {
+        crestBack = QPointF(wB + b1 + b2, c + hw);
+        frontAtGround = QPointF(hw > 0 ? wB + hbl * b1 / hw : wB, c + hbl);
+        wall = QPolygonF({toe, {wB + b1, c + hw}, crestBack, heel});
+    }
+    const QPointF rightSurface(right, c + rightTop);
+    drawing.shapes.push_back({QPolygonF({crestBack, rightSurface, {right, c}, heel}), ModelPreview::soilA()});
+    if (hbl > 0)
+        drawing.shapes.push_back(
+            {QPolygonF({{0, c + hbl}, frontAtGround, toe, {0, c}}), ModelPreview::soilB()});
+    if (c > 0)
+        drawing.shapes.push_back(
+            {QPolygonF({{0, 0}, {right, 0}, {right, c}, {0, c}}), ModelPreview::soilC()});
+    drawing.shapes.push_back({wall, ModelPreview::structure()});
+    drawing.surcharge = QLineF(crestBack, rightSurface);
+    drawing.dimensions.push_back({{0, c + hbl}, {0, c}, "h", "bl", {-12, 0}});
+    drawing.dimensions.push_back({{0, c}, {0, 0}, "h", "cl", {-12, 0}});
+    drawing.dimensions.push_back({{0, 0}, {wB, 0}, "w", "B", {0, 12}});
+    drawing.dimensions.push_back({{back, 0}, {right, 0}, "w", "A", {0, 12}});
+    drawing.dimensions.push_back({{wB, c + height}, {wB, c}, "h", "w", {-10, 0}});
+    const double top = c + std::max(height, rightTop);
+    drawing.dimensions.push_back({{wB, top}, {wB + b1, top}, "b", "w1", {0, -12}});
+    drawing.dimensions.push_back({{wB + b1, top}, {wB + b1 + b2, top}, "b", "w2", {0, -12}});
+    drawing.dimensions.push_back({{wB + b1 + b2, top}, {back, top}, "b", "w3", {0, -12}});
+    return true;
+}
+
 // ---- pipe ----
 
 PipeWizardGeometryTab::PipeWizardGeometryTab(const int& kind, QWidget* parent)
@@ -273,6 +360,8 @@ void PipeWizardGeometryTab::storeEditors() {
 }
 
 bool PipeWizardGeometryTab::validateInput() {
+    if (!GeometryTab::validateInput())
+        return false;
     storeEditors();
     if (data_.diameter > 2.0 * data_.wallThickness)
         return true;
@@ -440,6 +529,27 @@ SheetPileWallWizardGeometryTab::SheetPileWallWizardGeometryTab(const int& kind, 
 void SheetPileWallWizardGeometryTab::resetData() {
     data_.reset();
     loadData();
+}
+
+bool SheetPileWallWizardGeometryTab::preview(ModelPreview& drawing) const {
+    double ha, hb, wA, wB, theta, dw;
+    if (!typed("lineEditSPheightA", ha) || !typed("lineEditSPheightB", hb) ||
+        !typed("lineEditSPwidthA", wA) || !typed("lineEditSPwidthB", wB) ||
+        !typed("lineEditSPslopeAngle", theta) || !typed("lineEditSPfootingDepth", dw))
+        return false;
+    // As the builder makes it: a pile below the base reaches the base.
+    dw = std::min(dw, ha);
+    const QPointF head(0, hb), surface(wB, hb + wB * std::tan(theta * std::numbers::pi / 180.0));
+    drawing.shapes.push_back({QPolygonF({{-wA, 0}, {wB, 0}, {wB, -ha}, {-wA, -ha}}), ModelPreview::soilB()});
+    drawing.shapes.push_back({QPolygonF({head, surface, {wB, 0}, {0, 0}}), ModelPreview::soilA()});
+    drawing.lines.push_back({QLineF(head, QPointF(0, -dw)), ModelPreview::structure().darker(), 4.0});
+    drawing.surcharge = QLineF(head, surface);
+    drawing.dimensions = {{{-wA, 0}, {-wA, -ha}, "h", "a", {-12, 0}},
+                          {{0, hb}, {0, 0}, "h", "b", {-12, 0}},
+                          {{-wA, -ha}, {0, -ha}, "w", "A", {0, 12}},
+                          {{0, -ha}, {wB, -ha}, "w", "B", {0, 12}},
+                          {{0, 0}, {0, -dw}, "d", "w", {10, 0}}};
+    return true;
 }
 
 } // namespace vireo

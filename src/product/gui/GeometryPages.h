@@ -22,6 +22,9 @@ public:
     void resetData() override;
     SlopeGeometryData& geometryData() { return data_; }
 
+protected:
+    bool preview(ModelPreview& drawing) const override;
+
 private:
     SlopeGeometryData data_;
     QGroupBox* waterTable_ = nullptr;
@@ -51,6 +54,9 @@ public:
     WallWizardGeometryTab(const int& kind, QWidget* parent = nullptr);
     void resetData() override;
     WallGeometryData& wallData() { return data_; }
+
+protected:
+    bool preview(ModelPreview& drawing) const override;
 
 private:
     WallGeometryData data_;
@@ -155,6 +161,9 @@ public:
     SheetPileWallWizardGeometryTab(const int& kind, QWidget* parent = nullptr);
     void resetData() override;
     SheetPileWallGeometryData& wallData() { return data_; }
+
+protected:
+    bool preview(ModelPreview& drawing) const override;
 
 private:
     SheetPileWallGeometryData data_;
