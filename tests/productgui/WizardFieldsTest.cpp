@@ -15,9 +15,13 @@
 #include "product/gui/WizardMaterialsTab.h"
 
 #include <QComboBox>
+#include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPixmap>
 #include <QTabWidget>
+#include <algorithm>
 
 namespace {
 
@@ -277,6 +281,62 @@ TEST(FieldRefusal, SaysTheRangeInTheFieldsUnitAndTakesTheModelsNoLimit) {
     const ovk::FieldRule angle{kfx::ranges::frictionAngle()};
     EXPECT_TRUE(ovk::fieldRefusal("phi", "89.999", angle).isEmpty());
     EXPECT_FALSE(ovk::fieldRefusal("phi", "90", angle).isEmpty());
+}
+
+} // namespace
+
+namespace {
+
+using wizardtest::WizardTest;
+
+/// How tall for its width the region of a picture in a colour is (its bounding box).
+double aspectOf(const QImage& image, const QColor& colour) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int left = argb.width(), right = -1, top = argb.height(), bottom = -1;
+    for (int y = 0; y < argb.height(); ++y)
+        for (int x = 0; x < argb.width(); ++x)
+            if (QColor(argb.pixel(x, y)) == colour) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < left ? 0.0 : static_cast<double>(bottom - top + 1) / (right - left + 1);
+}
+
+// The geometry page's picture is the model as its fields describe it, to scale: a deeper retained
+// layer or a higher wall draws the retained soil taller for its width, a deeper toe the slope; a value the
+// field refuses leaves the picture as it was.
+TEST_F(WizardTest, TheGeometryPicturesFollowTheDimensionsTyped) {
+    const struct {
+        int kind;
+        const char* picture;
+        const char* editor;
+        const char* larger;
+        QColor grows;
+    } cases[] = {
+        {vireo::SheetPileWall, "geometryImageLabelSP", "lineEditSPheightB", "8",
+         vireo::ModelPreview::soilA()},
+        {vireo::GravityWall, "geometryImageLabel", "lineEditWallHeight", "8", vireo::ModelPreview::soilA()},
+        {vireo::StemWall, "geometryImageLabel", "lineEditWallHeight", "10", vireo::ModelPreview::soilA()},
+        {vireo::Slope, "geometryImageLabel", "lineEditDt", "6", vireo::ModelPreview::soilA()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.kind) + c.editor);
+        vireo::Wizard& w = open(c.kind);
+        auto* page = static_cast<vireo::GeometryTab*>(w.page(vireo::Wizard::GeometryPage));
+        auto* picture = page->findChild<QLabel*>(c.picture);
+        ASSERT_NE(picture, nullptr);
+        const QImage before = picture->pixmap(Qt::ReturnByValue).toImage();
+        ovk::NumericEditor* field = page->fields().editor(c.editor);
+        field->editor()->setText(c.larger);
+        const QImage after = picture->pixmap(Qt::ReturnByValue).toImage();
+        EXPECT_GT(aspectOf(after, c.grows), aspectOf(before, c.grows) * 1.1);
+        field->editor()->setText("-1");
+        EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).toImage(), after) << "a refused value draws nothing";
+        page->resetData();
+        EXPECT_EQ(picture->pixmap(Qt::ReturnByValue).toImage(), before) << "the defaults again";
+    }
 }
 
 } // namespace
