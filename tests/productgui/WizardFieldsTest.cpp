@@ -305,7 +305,8 @@ double aspectOf(const QImage& image, const QColor& colour) {
 }
 
 // The geometry page's picture is the model as its fields describe it, to scale: a deeper retained
-// layer or a higher wall draws the retained soil taller for its width, a deeper toe the slope; a value the
+// layer or a higher wall draws the retained soil taller for its width, a deeper toe the slope, a
+// thicker layer beside or under a footing that layer; a value the
 // field refuses leaves the picture as it was.
 TEST_F(WizardTest, TheGeometryPicturesFollowTheDimensionsTyped) {
     const struct {
@@ -320,6 +321,9 @@ TEST_F(WizardTest, TheGeometryPicturesFollowTheDimensionsTyped) {
         {vireo::GravityWall, "geometryImageLabel", "lineEditWallHeight", "8", vireo::ModelPreview::soilA()},
         {vireo::StemWall, "geometryImageLabel", "lineEditWallHeight", "10", vireo::ModelPreview::soilA()},
         {vireo::Slope, "geometryImageLabel", "lineEditDt", "6", vireo::ModelPreview::soilA()},
+        {vireo::VerticallyLoadedFooting, "geometryImageLabel", "lineEditHmlThickness", "1.5",
+         vireo::ModelPreview::soilA()},
+        {vireo::SimpleFooting, "geometryImageLabel", "lineEditHblThickness", "4", vireo::ModelPreview::soilB()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + c.editor);

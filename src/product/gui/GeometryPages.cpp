@@ -190,6 +190,64 @@ void FootingWizardGeometryTab::resetData() {
     loadData();
 }
 
+bool FootingWizardGeometryTab::preview(ModelPreview& drawing) const {
+    const bool simple = kind_ == SimpleFooting;
+    double b, w, hml, hbl, bc = 0.0, hcl = 0.0, wr = 0.0;
+    if (!typed("lineEditFootingWidth", b) || !typed("lineEditSoilWidth", w) ||
+        !typed("lineEditHmlThickness", hml) || !typed("lineEditHblThickness", hbl) ||
+        (!simple && (!typed("lineEditColumnWidth", bc) || !typed("lineEditHclThickness", hcl))) ||
+        (kind_ == LaterallyLoadedFooting && !typed("lineEditSoilWidth_2", wr)))
+        return false;
+    const bool half = halfSpace_->isChecked() && kind_ != LaterallyLoadedFooting;
+    if (kind_ != LaterallyLoadedFooting)
+        wr = w;
+    // As the builder makes them: the simple footing stands on its soil, the others are set into
+    // it with the column on top; a column as wide as the footing is drawn half as wide.
+    if (!simple && bc >= b)
+        bc = b / 2;
+    const double y1 = hbl, y2 = hbl + hml, y3 = y2 + hcl, y4 = y3 + bc;
+    const double xL = half ? 0.0 : -(b / 2 + w), xR = b / 2 + wr, fL = half ? 0.0 : -b / 2;
+    if (simple) {
+        drawing.shapes.push_back({QPolygonF({{xL, 0}, {xR, 0}, {xR, y1}, {xL, y1}}), ModelPreview::soilB()});
+        drawing.shapes.push_back(
+            {QPolygonF({{fL, y1}, {b / 2, y1}, {b / 2, y2}, {fL, y2}}), ModelPreview::structure()});
+        drawing.surcharge = QLineF(fL, y2, b / 2, y2);
+        drawing.dimensions = {{{xL, y1}, {xL, 0}, "h", "sl", {-12, 0}},
+                              {{fL, y2}, {fL, y1}, "h", "f", {-12, 0}},
+                              {{fL, 0}, {b / 2, 0}, "b", "", {0, 12}},
+                              {{b / 2, 0}, {xR, 0}, "w", "", {0, 12}}};
+        return true;
+    }
+    drawing.shapes.push_back({QPolygonF({{xL, 0}, {xR, 0}, {xR, y1}, {xL, y1}}), ModelPreview::soilB()});
+    drawing.shapes.push_back(
+        {QPolygonF({{b / 2, y1}, {xR, y1}, {xR, y3}, {b / 2, y3}}), ModelPreview::soilA()});
+    if (!half)
+        drawing.shapes.push_back(
+            {QPolygonF({{xL, y1}, {fL, y1}, {fL, y3}, {xL, y3}}), ModelPreview::soilA()});
+    if (hcl > 0)
+        drawing.shapes.push_back(
+            {QPolygonF({{fL, y2}, {b / 2, y2}, {b / 2, y3}, {fL, y3}}), ModelPreview::soilC()});
+    drawing.shapes.push_back(
+        {QPolygonF({{fL, y1}, {b / 2, y1}, {b / 2, y2}, {fL, y2}}), ModelPreview::structure()});
+    const double cL = half ? 0.0 : -bc / 2;
+    drawing.shapes.push_back(
+        {QPolygonF({{cL, y2}, {bc / 2, y2}, {bc / 2, y4}, {cL, y4}}), ModelPreview::structure()});
+    drawing.surcharge = QLineF(cL, y4, bc / 2, y4);
+    drawing.dimensions = {{{xL, y1}, {xL, 0}, "h", "bl", {-12, 0}},
+                          {{xL, y2}, {xL, y1}, "h", "ml", {-12, 0}},
+                          {{xL, y3}, {xL, y2}, "h", "cl", {-12, 0}},
+                          {{fL, 0}, {b / 2, 0}, "b", "", {0, 12}},
+                          {{b / 2, 0},
+                           {xR, 0},
+                           kind_ == LaterallyLoadedFooting ? "w" : "w",
+                           kind_ == LaterallyLoadedFooting ? "r" : "",
+                           {0, 12}},
+                          {{cL, y4}, {bc / 2, y4}, "b", "c", {0, -18}}};
+    if (kind_ == LaterallyLoadedFooting)
+        drawing.dimensions.push_back({{xL, 0}, {fL, 0}, "w", "l", {0, 12}});
+    return true;
+}
+
 // ---- gravity and stem walls ----
 
 WallWizardGeometryTab::WallWizardGeometryTab(const int& kind, QWidget* parent)
@@ -301,7 +359,8 @@ bool WallWizardGeometryTab::preview(ModelPreview& drawing) const {
     drawing.dimensions.push_back({{wB, c + height}, {wB, c}, "h", "w", {-10, 0}});
     const double top = c + std::max(height, rightTop);
     drawing.dimensions.push_back({{wB, top}, {wB + b1, top}, "b", "w1", {0, -12}});
-    drawing.dimensions.push_back({{wB + b1, top}, {wB + b1 + b2, top}, "b", "w2", {0, -12}});
+    // The middle one a row higher: the three are short beside the model's width.
+    drawing.dimensions.push_back({{wB + b1, top}, {wB + b1 + b2, top}, "b", "w2", {0, -24}});
     drawing.dimensions.push_back({{wB + b1 + b2, top}, {back, top}, "b", "w3", {0, -12}});
     return true;
 }

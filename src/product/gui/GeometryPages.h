@@ -40,6 +40,9 @@ public:
     void updateUnits() override;
     FootingParameters& parameters() { return data_; }
 
+protected:
+    bool preview(ModelPreview& drawing) const override;
+
 private:
     FootingParameters data_;
     QCheckBox* halfSpace_ = nullptr;
