@@ -323,7 +323,10 @@ TEST_F(WizardTest, TheGeometryPicturesFollowTheDimensionsTyped) {
         {vireo::Slope, "geometryImageLabel", "lineEditDt", "6", vireo::ModelPreview::soilA()},
         {vireo::VerticallyLoadedFooting, "geometryImageLabel", "lineEditHmlThickness", "1.5",
          vireo::ModelPreview::soilA()},
-        {vireo::SimpleFooting, "geometryImageLabel", "lineEditHblThickness", "4", vireo::ModelPreview::soilB()},
+        {vireo::SimpleFooting, "geometryImageLabel", "lineEditHblThickness", "4",
+         vireo::ModelPreview::soilB()},
+        {vireo::ReinforcedSoilWall, "geometryImageLabelRSW", "lineEditRSWBheight", "6",
+         vireo::ModelPreview::soilB()},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.kind) + c.editor);

@@ -1,7 +1,6 @@
 #include "product/gui/GeometryPages.h"
 
 #include "kfx/app/Application.h"
-#include "kfx/gui/NumericValidators.h"
 #include "kfx/units/Units.h"
 #include "ovk/NumericEditor.h"
 #include "ovk/TableWidget.h"
@@ -418,6 +417,38 @@ void PipeWizardGeometryTab::storeEditors() {
     data_.quarterVertices = static_cast<int>(std::trunc(vertices_));
 }
 
+bool PipeWizardGeometryTab::preview(ModelPreview& drawing) const {
+    double dc, db, w, b, t, n;
+    if (!typed("lineEditDc", dc) || !typed("lineEditDb", db) || !typed("lineEditW", w) ||
+        !typed("lineEditB", b) || !typed("lineEditT", t) || !typed("lineEditN", n) || !(b > 2 * t))
+        return false;
+    const bool half = halfSpace_->isChecked();
+    const double r = b / 2, height = db + b + dc, right = r + w, left = half ? 0.0 : -right;
+    const QPointF centre(0, db + r);
+    // The pipe's ring as the builder makes it, n vertices a quarter.
+    const int quarter = std::max(1, static_cast<int>(n));
+    const auto ring = [&](double radius) {
+        QPolygonF polygon;
+        const int steps = 4 * quarter;
+        for (int i = 0; i <= steps; ++i) {
+            const double a = (half ? -0.5 * std::numbers::pi + std::numbers::pi * i / steps
+                                   : 2 * std::numbers::pi * i / steps);
+            polygon << centre + QPointF(radius * std::cos(a), radius * std::sin(a));
+        }
+        return polygon;
+    };
+    drawing.shapes.push_back(
+        {QPolygonF({{left, 0}, {right, 0}, {right, height}, {left, height}}), ModelPreview::soilA()});
+    drawing.shapes.push_back({ring(r), ModelPreview::structure()});
+    drawing.shapes.push_back({ring(r - t), Qt::white});
+    drawing.surcharge = QLineF(left, height, right, height);
+    drawing.dimensions = {{{right, height}, {right, height - dc}, "d", "c", {12, 0}},
+                          {{right, db}, {right, 0}, "d", "b", {12, 0}},
+                          {{r, 0}, {right, 0}, "w", "", {0, 12}},
+                          {{half ? 0.0 : -r, 0}, {r, 0}, "b", "", {0, 12}}};
+    return true;
+}
+
 bool PipeWizardGeometryTab::validateInput() {
     if (!GeometryTab::validateInput())
         return false;
@@ -485,6 +516,44 @@ ReinforcedSoilWallWizardGeometryTab::ReinforcedSoilWallWizardGeometryTab(const i
 void ReinforcedSoilWallWizardGeometryTab::resetData() {
     data_.reset();
     loadData();
+}
+
+bool ReinforcedSoilWallWizardGeometryTab::preview(ModelPreview& drawing) const {
+    double hb, wA, wB, wC, ww, hw, n, so, wRt, wRb;
+    if (!typed("lineEditRSWBheight", hb) || !typed("lineEditRSWAwidth", wA) ||
+        !typed("lineEditRSWBwidth", wB) || !typed("lineEditRSWCwidth", wC) ||
+        !typed("lineEditRSWWallWidth", ww) || !typed("lineEditRSWBlockHeight", hw) ||
+        !typed("lineEditRSWNumBlocks", n) || !typed("lineEditRSWInitialSpacing", so) ||
+        !typed("lineEditRSWReinfLengthTop", wRt) || !typed("lineEditRSWReinfLengthBase", wRb))
+        return false;
+    // The builder's frame: x = 0 the facing's back, y = 0 the lowest reinforcement, layer B's
+    // surface s_o below it (s_o at most half a block, region C wide enough for the base layer).
+    so = std::min(so, hw / 2);
+    const double c = std::max(wC, wRb - wRt);
+    hb = std::max(hb, hw / 2 - so + 0.01);
+    const double top = (n - 0.5) * hw, ground = -so, xC = c + wRt, xA = xC + wA, left = -wB - ww;
+    drawing.shapes.push_back(
+        {QPolygonF({{left, ground}, {xA, ground}, {xA, ground - hb}, {left, ground - hb}}),
+         ModelPreview::soilB()});
+    drawing.shapes.push_back(
+        {QPolygonF({{0, ground}, {xC, ground}, {xC, top}, {0, top}}), ModelPreview::soilA().lighter(115)});
+    drawing.shapes.push_back(
+        {QPolygonF({{xC, ground}, {xA, ground}, {xA, top}, {xC, top}}), ModelPreview::soilA()});
+    const QColor strip(150, 40, 40);
+    for (int i = 0; i < static_cast<int>(n); ++i) {
+        const double yb = (i - 0.5) * hw;
+        drawing.shapes.push_back(
+            {QPolygonF({{-ww, yb}, {0, yb}, {0, yb + hw}, {-ww, yb + hw}}), ModelPreview::structure()});
+        const double length = n > 1 ? wRb + (wRt - wRb) * i / (n - 1) : wRb;
+        drawing.lines.push_back({QLineF(0, i * hw, length, i * hw), strip, 1.5});
+    }
+    drawing.surcharge = QLineF(0, top, xA, top);
+    drawing.dimensions = {{{left, ground}, {left, ground - hb}, "h", "b", {-12, 0}},
+                          {{left, ground - hb}, {-ww, ground - hb}, "w", "B", {0, 12}},
+                          {{-ww, top}, {-ww, top - hw}, "h", "w", {-12, 0}},
+                          {{xC, ground - hb}, {xA, ground - hb}, "w", "A", {0, 12}},
+                          {{0, top}, {wRt, top}, "w", "Rt", {0, -18}}};
+    return true;
 }
 
 // ---- propped wall ----

@@ -78,6 +78,10 @@ public:
     /// The fields into the record.
     void storeEditors();
 
+protected:
+    bool preview(ModelPreview& drawing) const override;
+
+public:
 signals:
     void symmetricalHalfSpaceChecked(bool halfSpace);
 
@@ -139,6 +143,9 @@ public:
     ReinforcedSoilWallWizardGeometryTab(const int& kind, QWidget* parent = nullptr);
     void resetData() override;
     ReinforcedSoilWallGeometryData& wallData() { return data_; }
+
+protected:
+    bool preview(ModelPreview& drawing) const override;
 
 private:
     ReinforcedSoilWallGeometryData data_;
