@@ -322,6 +322,11 @@ public:
     /// The address of the product's versions page; empty (no automatic check) here.
     virtual QString updateAddress() const;
 
+    /// Whether the wizards' quick tips were shown in this window's session: they open after the
+    /// first Finish only.
+    bool quickTipsShown() const { return quickTipsShown_; }
+    void setQuickTipsShown() { quickTipsShown_ = true; }
+
     int lastMagnification = 0;
     /// The select-all flag of the selection commands.
     bool selectAllFlag = false;
@@ -517,6 +522,7 @@ protected:
     kfx::AutoUpdate* autoUpdate_ = nullptr;
 
 private:
+    bool quickTipsShown_ = false;
     class Seams;
     class Host;
     std::unique_ptr<Seams> seams_;

@@ -1,8 +1,8 @@
 #include "ovk/NumericEditor.h"
 
 #include "kfx/app/Settings.h"
-#include "kfxcore/Exception.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/Exception.h"
 #include "ovk/Calculator.h"
 #include "ovk/FormIcons.h"
 
@@ -196,6 +196,20 @@ void NumericEditor::updateCalculator() {
         return;
     c->setUnit(kfx::Units::currentId(quantity_));
     c->setExpression(editor_->text());
+}
+
+QString NumericEditor::fieldName() const {
+    if (!fieldName_.isEmpty())
+        return fieldName_;
+    const QString parameter = property("parameterName").toString();
+    return parameter.isEmpty() ? objectName() : parameter;
+}
+
+QString NumericEditor::refusal() const {
+    if (!rule_)
+        return {};
+    return fieldRefusal(fieldName(), editor_->text(), *rule_,
+                        kfx::Units::factor(kfx::Units::currentId(quantity_)));
 }
 
 bool NumericEditor::isActive() const { return calculator_ && calculator_->activeEditor() == this; }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "ovk/FieldCheck.h"
+
 #include <QLineEdit>
 #include <QPointer>
+
+#include <optional>
 
 class QToolButton;
 class QValidator;
@@ -74,6 +78,18 @@ public:
     /// When the calculator is shown: gives it the field's unit and text.
     void updateCalculator();
 
+    /// What the field accepts (range in the model's units). A field with a rule takes any text
+    /// while it is typed and is checked when its page or dialog is accepted (acceptFields).
+    void setRule(const FieldRule& rule) { rule_ = rule; }
+    const std::optional<FieldRule>& rule() const { return rule_; }
+    /// The name a refusal gives the field: the one set, else its calculator name, else its
+    /// object name.
+    void setFieldName(const QString& name) { fieldName_ = name; }
+    QString fieldName() const;
+    /// Why the field refuses its text (fieldRefusal in the field's unit); empty when it takes it
+    /// or has no rule.
+    QString refusal() const;
+
     Editor* editor() const { return editor_; }
     QToolButton* calculatorButton() const { return calculatorButton_; }
     Calculator* calculator();
@@ -107,6 +123,8 @@ private:
     Calculator* ownCalculator_ = nullptr;
     int mode_ = 0;
     int quantity_ = -1;
+    std::optional<FieldRule> rule_;
+    QString fieldName_;
 };
 
 } // namespace ovk

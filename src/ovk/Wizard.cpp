@@ -300,6 +300,8 @@ void Wizard::finish() {
         form->viewer()->zoomAll();
         form->updateMainExplorers();
         form->resetUi();
+        // The scenarios the wizard set up get their tabs now.
+        form->updateLoadCaseRange();
     }
     // The wizard's work is done: the tips open over the model it built, not over the wizard.
     hide();
@@ -401,6 +403,12 @@ void Wizard::showTipDialog() {
     kfx::Settings* settings = kfx::Settings::instance();
     if (settings && !settings->showTip())
         return;
+    // The tips are the same after every wizard: a window shows them once.
+    Form* form = Form::current();
+    if (form && form->quickTipsShown())
+        return;
+    if (form)
+        form->setQuickTipsShown();
     auto* dialog = new MessageDialog(parentWidget(), MessageDialog::OkKind);
     dialog->setTitle(wizardTr("Quick Tips"));
     dialog->setCheckBoxEnabled(true);

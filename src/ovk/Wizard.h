@@ -19,7 +19,8 @@ class WizardTabs;
 /// The base of the multi-page model wizards: a column of page icons, a stack of pages and the
 /// Help, Cancel, Back, Next, OK and Finish buttons. Next and Back step through the tabs of the
 /// current page before they move to another page; a page that does not validate is not left.
-/// After Finish the wizard offers its quick tips, which the user may switch off.
+/// After the first Finish of a window's session the wizard offers its quick tips, which the user
+/// may switch off. A wizard is modal: nothing behind it is edited while it is open.
 class Wizard : public QDialog {
     Q_OBJECT
 public:

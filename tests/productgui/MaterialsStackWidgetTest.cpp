@@ -1,5 +1,5 @@
-// The material property pages: the limits their validators hold, the units their editors convert
-// with (and those that have none), and the symbol and unit labels.
+// The material property pages: what their fields refuse, the units their editors convert with
+// (and those that have none), and the symbol and unit labels.
 
 #include "DialogFixture.h"
 
@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
-#include <QValidator>
 #include <gtest/gtest.h>
 
 namespace {
@@ -19,41 +18,47 @@ using vireo::MaterialsStackWidget;
 
 class MaterialsStackWidgetTest : public productguitest::ProductDialogTest {};
 
-/// What an editor's text becomes when editing ends.
-QString fixedUp(ovk::NumericEditor* field, const QString& typed) {
-    const QValidator* validator = field->editor()->validator();
-    if (!validator)
-        return typed;
-    QString text = typed;
-    int position = 0;
-    if (validator->validate(text, position) != QValidator::Acceptable)
-        validator->fixup(text);
-    return text;
-}
-
-TEST_F(MaterialsStackWidgetTest, ValidatorsHoldUnitWeightsAndMultipliersInTheirRanges) {
+// A field keeps what is typed (no clamp to a bound, no minus sign swallowed) and refuses, by its
+// name and range, what its range does not hold; its owner checks it when it is accepted.
+TEST_F(MaterialsStackWidgetTest, FieldsKeepWhatIsTypedAndRefuseWhatTheirRangeDoesNotHold) {
     MaterialsStackWidget stack;
     const struct {
         const char* editor;
         const char* typed;
-        const char* kept;
+        bool refused;
     } cases[] = {
         // A project holds unit weights up to 10^6 kN/m3.
-        {"lineEditDryUnitWeight", "1518", "1518"},
-        {"lineEditDryUnitWeight", "2000000", "1000000"},
-        {"lineEditSaturatedUnitWeightCutOff", "-4", "0.0"},
-        {"lineEditDryUnitWeightRigid", "23.5", "23.5"},
-        {"lineEditCohesionMultiplier", "2", "1"},
-        {"lineEditTanphiMultiplier", "0.75", "0.75"},
-        {"lineEditSlipFactor", "1e+30", "1e+30"},
-        // No validator: what is typed stays, 1e30 included.
-        {"lineEditMomentFactor", "1e+30", "1e+30"},
-        {"lineEditCohesion", "-3", "-3"},
+        {"lineEditDryUnitWeight", "1518", false},
+        {"lineEditDryUnitWeight", "2000000", true},
+        {"lineEditSaturatedUnitWeightCutOff", "-4", true},
+        {"lineEditDryUnitWeight", "abc", true},
+        {"lineEditDryUnitWeightRigid", "23.5", false},
+        {"lineEditCohesionMultiplier", "2", true},
+        {"lineEditTanphiMultiplier", "0.75", false},
+        {"lineEditSlipFactor", "1e+30", false},
+        {"lineEditSlipFactor", "-40", true},
+        {"lineEditSlipFactor2", "xyz", true},
+        {"lineEditBearingFactor2", "-3", true},
+        {"lineEditMomentFactor", "1e+30", false},
+        {"lineEditMomentFactor", "-1", true},
+        {"lineEditCohesion", "-3", true},
+        {"lineEditFrictionAngleBackfill", "90", true},
+        {"lineEditFrictionAngleBackfill", "35", false},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.editor) + " " + c.typed);
         ovk::NumericEditor* field = stack.editor(c.editor);
-        ASSERT_NE(field, nullptr) << c.editor;
-        EXPECT_EQ(fixedUp(field, c.typed), c.kept) << c.editor;
+        ASSERT_NE(field, nullptr);
+        field->editor()->setText(c.typed);
+        // Editing ends: nothing changes the text.
+        emit field->editor()->editingFinished();
+        EXPECT_EQ(field->text(), c.typed);
+        const QString refusal = field->refusal();
+        EXPECT_EQ(!refusal.isEmpty(), c.refused) << refusal.toStdString();
+        if (c.refused) {
+            EXPECT_TRUE(refusal.contains(QStringLiteral("\"%1\" is refused").arg(c.typed)))
+                << refusal.toStdString();
+        }
     }
 }
 

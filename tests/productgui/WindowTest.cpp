@@ -738,7 +738,7 @@ TEST_F(Window, TheScenarioManagerOfAWizardsProjectIsItsScenariosPageAlone) {
 
     form->viewScenarioManager();
     EXPECT_TRUE(wizard->isVisible());
-    EXPECT_FALSE(wizard->isModal()) << "the window stays usable";
+    EXPECT_TRUE(wizard->isModal()) << "nothing behind it is edited meanwhile";
     EXPECT_EQ(wizard->windowTitle(), "Scenario Manager");
     EXPECT_EQ(wizard->size(), QSize(550, 480));
     EXPECT_FALSE(wizard->listGlobalOptions->isVisible());

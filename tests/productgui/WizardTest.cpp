@@ -95,7 +95,7 @@ TEST_F(WizardTest, ARefusedFinishChangesNothingAndKeepsTheWizardOnItsPage) {
     w.finish();
     EXPECT_FALSE(w.built());
     ASSERT_EQ(recorder.boxes.size(), 1);
-    EXPECT_TRUE(recorder.boxes[0].contains("9003")) << recorder.boxes[0].toStdString();
+    EXPECT_TRUE(recorder.boxes[0].startsWith("Slope height")) << recorder.boxes[0].toStdString();
     EXPECT_EQ(parts(), partsBefore);
     EXPECT_EQ(materials(), materialsBefore);
     EXPECT_EQ(project->refinement(), refinement);

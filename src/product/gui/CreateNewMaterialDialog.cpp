@@ -1,5 +1,7 @@
 #include "product/gui/CreateNewMaterialDialog.h"
 
+#include "ovk/FieldCheck.h"
+
 #include "in2d/Material.h"
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
@@ -523,6 +525,9 @@ QString CreateNewMaterialDialog::refusedField() const {
 void CreateNewMaterialDialog::ok() {
     vireo::Project* project = vireo::shownProject();
     if (!project)
+        return;
+    // The page of the chosen type: each value a number its field takes, or the dialog stays.
+    if (!ovk::acceptFields(stackMatProps))
         return;
     // A value the project would not hold is refused with the field and its range; the dialog
     // stays open with what was typed.

@@ -22,6 +22,9 @@ public:
     void resetData() override;
     SlopeGeometryData& geometryData() { return data_; }
 
+protected:
+    bool preview(ModelPreview& drawing) const override;
+
 private:
     SlopeGeometryData data_;
     QGroupBox* waterTable_ = nullptr;
@@ -37,6 +40,9 @@ public:
     void updateUnits() override;
     FootingParameters& parameters() { return data_; }
 
+protected:
+    bool preview(ModelPreview& drawing) const override;
+
 private:
     FootingParameters data_;
     QCheckBox* halfSpace_ = nullptr;
@@ -51,6 +57,9 @@ public:
     WallWizardGeometryTab(const int& kind, QWidget* parent = nullptr);
     void resetData() override;
     WallGeometryData& wallData() { return data_; }
+
+protected:
+    bool preview(ModelPreview& drawing) const override;
 
 private:
     WallGeometryData data_;
@@ -69,6 +78,10 @@ public:
     /// The fields into the record.
     void storeEditors();
 
+protected:
+    bool preview(ModelPreview& drawing) const override;
+
+public:
 signals:
     void symmetricalHalfSpaceChecked(bool halfSpace);
 
@@ -131,6 +144,9 @@ public:
     void resetData() override;
     ReinforcedSoilWallGeometryData& wallData() { return data_; }
 
+protected:
+    bool preview(ModelPreview& drawing) const override;
+
 private:
     ReinforcedSoilWallGeometryData data_;
 };
@@ -155,6 +171,9 @@ public:
     SheetPileWallWizardGeometryTab(const int& kind, QWidget* parent = nullptr);
     void resetData() override;
     SheetPileWallGeometryData& wallData() { return data_; }
+
+protected:
+    bool preview(ModelPreview& drawing) const override;
 
 private:
     SheetPileWallGeometryData data_;

@@ -1,5 +1,8 @@
 #include "product/gui/GeometryTab.h"
 
+#include "ovk/FieldCheck.h"
+#include "ovk/NumericEditor.h"
+
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGridLayout>
@@ -33,6 +36,7 @@ QGridLayout* GeometryTab::addTab(const char* name, const char* title, const char
         pictureLabel(tab, tabWidget_->count() == 0 ? "geometryImageLabel" : "geometryImageLabel_2");
     showPicture(label, QString::fromLatin1(pictureName));
     grid->addWidget(label, 0, 0, 1, 2);
+    pictures_.push_back(label);
     // The groups keep their height; what is left stays below them.
     grid->setRowStretch(9, 1);
     if (picture)
@@ -89,6 +93,8 @@ void GeometryTab::bindSwitch(QCheckBox* box, bool* flag) { switches_.push_back({
 
 void GeometryTab::bindSwitch(QGroupBox* group, bool* flag) { switches_.push_back({nullptr, group, flag}); }
 
+bool GeometryTab::validateInput() { return ovk::acceptFields(this); }
+
 void GeometryTab::loadData() {
     fields_.show();
     for (const Switch& s : switches_) {
@@ -109,6 +115,32 @@ void GeometryTab::finishSetup() {
     retranslateUi();
     fields_.setParameterNames();
     updateUnits();
+    for (const PageFields::Field& field : fields_.fields())
+        connect(field.editor, qOverload<>(&ovk::NumericEditor::valueChanged), this,
+                &GeometryTab::updatePreview);
+    for (const Switch& s : switches_) {
+        if (s.box)
+            connect(s.box, &QCheckBox::toggled, this, &GeometryTab::updatePreview);
+        else
+            connect(s.group, &QGroupBox::toggled, this, &GeometryTab::updatePreview);
+    }
+}
+
+bool GeometryTab::typed(const char* editorName, double& value) const {
+    ovk::NumericEditor* field = fields_.editor(editorName);
+    if (!field || !field->refusal().isEmpty())
+        return false;
+    value = field->value();
+    return true;
+}
+
+void GeometryTab::updatePreview() {
+    ModelPreview drawing;
+    if (!preview(drawing))
+        return;
+    const QPixmap picture = drawPreview(drawing);
+    for (QLabel* label : pictures_)
+        label->setPixmap(picture);
 }
 
 } // namespace vireo

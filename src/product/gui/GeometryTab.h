@@ -26,6 +26,13 @@ public:
     void applyData() override;
 
     const PageFields& fields() const { return fields_; }
+
+public slots:
+    /// Every field the user can reach holds a number of its range; the first that does not is
+    /// named with its range and the page stays.
+    bool validateInput() override;
+
+public:
     ovk::TabWidget* tabWidget() const { return tabWidget_; }
 
 protected:
@@ -47,8 +54,18 @@ protected:
     /// The "Model as symmetrical half space" box, bound to the record's flag.
     QCheckBox* halfSpaceBox(QWidget* parent, bool* flag);
     /// Retranslates, names the fields for the calculator and sets the units: the end of every
-    /// page's construction.
+    /// page's construction. The pictures follow the fields from then on.
     void finishSetup();
+    /// The model as the fields now describe it, drawn to scale; false keeps the picture as it is
+    /// (a page without such a drawing, or a field that holds no number of its range).
+    virtual bool preview(ModelPreview& drawing) const {
+        (void)drawing;
+        return false;
+    }
+    /// A field's number as typed, in internal units; false when the field refuses its text.
+    bool typed(const char* editorName, double& value) const;
+    /// The pictures of the tabs show the page's preview, when it has one.
+    void updatePreview();
     /// A check box or checkable group that shows a flag of the page's record, shown and read
     /// back with the fields.
     void bindSwitch(QCheckBox* box, bool* flag);
@@ -66,6 +83,7 @@ private:
     };
     std::vector<std::pair<QWidget*, const char*>> texts_;
     std::vector<Switch> switches_;
+    std::vector<QLabel*> pictures_;
 };
 
 } // namespace vireo

@@ -20,6 +20,10 @@ namespace vireo {
 namespace {
 constexpr int unitWeightUnit = 29;
 constexpr int momentPerLengthUnit = 50;
+/// The strengths a field takes: none below 0; the resistances and limits up to the model's "no
+/// limit", the soil's strengths up to the largest the model takes.
+constexpr double noLimit = kfx::ranges::unlimited;
+constexpr double strengthTop = kfx::ranges::largestMagnitude;
 
 } // namespace
 
@@ -40,6 +44,7 @@ MaterialsStackWidget::MaterialsStackWidget(QWidget* parent)
     fields_.retranslate();
     fields_.setUnits();
     setSymbols();
+    fields_.setFieldNames();
     fitPageHeights();
     stackedWidgetMaterialProperties->setCurrentIndex(ElementPage);
 }
@@ -52,13 +57,13 @@ void MaterialsStackWidget::buildMohrCoulombPage() {
         rows,
         {
             {{"labelCohesion", "Drained cohesion intercept, c<sup>'</sup> (#P)", "lineEditCohesion", nullptr,
-              PressureUnit},
+              PressureUnit, 0, strengthTop, 3},
              nullptr},
             {{"labelFrictionAngle", "Drained angle of shearing resistance,", "lineEditFrictionAngleBackfill",
-              nullptr, AngleUnit, 0, 0, -1, false, "labelPhiFriction", "(degrees)"},
+              nullptr, AngleUnit, 0, 90, 3, false, "labelPhiFriction", "(degrees)", true},
              nullptr},
             {{"labelUndrainedShearStrength", "Undrained shear strength, c" STACK_SUB("u") " (#P)",
-              "lineEditUndrainedShearStrength", nullptr, PressureUnit},
+              "lineEditUndrainedShearStrength", nullptr, PressureUnit, 0, strengthTop, 3},
              nullptr},
             {{"labelDryUnitWeight", "Unit weight,", "lineEditDryUnitWeight", nullptr, unitWeightUnit, 0,
               kfx::ranges::largestUnitWeight, 3, false, "labelGammaDrained", "(#F_V)"},
@@ -149,10 +154,10 @@ void MaterialsStackWidget::buildCutoffPage() {
     fields_.add(rows,
                 {
                     {{"labelLimitingTensileStress", "Limiting tensile stress (#P)",
-                      "lineEditLimitingTensileStress", nullptr, PressureUnit},
+                      "lineEditLimitingTensileStress", nullptr, PressureUnit, 0, noLimit, 3},
                      nullptr},
                     {{"labelLimitingCompressiveStress", "Limiting compressive stress (#P)",
-                      "lineEditLimitingCompressiveStress", nullptr, PressureUnit},
+                      "lineEditLimitingCompressiveStress", nullptr, PressureUnit, 0, noLimit, 3},
                      nullptr},
                     {{"labelDryUnitWeightCutOff", "Unit weight,", "lineEditDryUnitWeightCutOff", nullptr,
                       unitWeightUnit, 0, kfx::ranges::largestUnitWeight, 3, false, "label_13", "(#F_V)"},
@@ -200,16 +205,16 @@ void MaterialsStackWidget::buildElementPage() {
     fields_.add(interactionRows,
                 {
                     {{"textLabelSlipFactor", "Pullout factor, T" STACK_SUB("c") " (#F_L, per #L width)",
-                      "lineEditSlipFactor", nullptr, PressureUnit, 0, 1e30, 3},
+                      "lineEditSlipFactor", nullptr, PressureUnit, 0, noLimit, 3},
                      nullptr},
                     {{"textLabelSlipFactor2", "Pullout factor, T" STACK_SUB("q") " (-)",
-                      "lineEditSlipFactor2", nullptr, NoUnit},
+                      "lineEditSlipFactor2", nullptr, NoUnit, 0, noLimit, 3},
                      nullptr},
                     {{"textLabelBearingFactor", "Lateral factor, N" STACK_SUB("c") " (#F_L, per #L width)",
-                      "lineEditBearingFactor", nullptr, PressureUnit, 0, 1e30, 3},
+                      "lineEditBearingFactor", nullptr, PressureUnit, 0, noLimit, 3},
                      nullptr},
                     {{"textLabelBearingFactor2", "Lateral factor, N" STACK_SUB("q") " (-)",
-                      "lineEditBearingFactor2", nullptr, NoUnit},
+                      "lineEditBearingFactor2", nullptr, NoUnit, 0, noLimit, 3},
                      nullptr},
                 });
     rows->addWidget(interaction);
@@ -219,13 +224,13 @@ void MaterialsStackWidget::buildElementPage() {
     fields_.add(structuralRows,
                 {
                     {{"textLabelMomentFactor", "Plastic moment, M" STACK_SUB("p") " (#BM, per #L width)",
-                      "lineEditMomentFactor", nullptr, momentPerLengthUnit},
+                      "lineEditMomentFactor", nullptr, momentPerLengthUnit, 0, noLimit, 3},
                      nullptr},
                     {{"textLabelTensileLimit", "Rupture strength, R (#F_L)", "lineEditTensileLimit", nullptr,
-                      ForcePerLengthUnit},
+                      ForcePerLengthUnit, 0, noLimit, 3},
                      nullptr},
                     {{"textLabelCompLimit", "Compression strength, C (#F_L)", "lineEditCompLimit", nullptr,
-                      ForcePerLengthUnit},
+                      ForcePerLengthUnit, 0, noLimit, 3},
                      nullptr},
                 });
     rows->addWidget(structural);

@@ -1,6 +1,5 @@
 #include "product/gui/PageFields.h"
 
-#include "kfx/gui/NumericValidators.h"
 #include "kfx/units/Units.h"
 #include "ovk/NumericEditor.h"
 
@@ -13,6 +12,8 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QStackedWidget>
+#include <QStringList>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -44,11 +45,12 @@ ovk::NumericEditor* PageFields::add(QBoxLayout* layout, const FieldSpec& spec, d
     auto* editor = new ovk::NumericEditor(parent, 1);
     editor->setObjectName(QString::fromLatin1(spec.editorName));
     editor->setFixedSize(75, 20);
-    if (spec.integer)
-        editor->setValidator(
-            new IntValidator(static_cast<int>(spec.bottom), static_cast<int>(spec.top), editor->editor()));
-    else if (spec.decimals >= 0)
-        editor->setValidator(new DoubleValidator(spec.bottom, spec.top, spec.decimals, editor->editor()));
+    ovk::FieldRule rule;
+    if (spec.integer || spec.decimals >= 0)
+        rule.range = spec.topExcluded ? kfx::ValueRange::from(spec.bottom, spec.top)
+                                      : kfx::ValueRange::between(spec.bottom, spec.top);
+    rule.wholeNumber = spec.integer || spec.decimals == 0;
+    editor->setRule(rule);
     row->addWidget(label, 1);
     QLabel* symbol = nullptr;
     if (spec.symbolName) {
@@ -76,6 +78,7 @@ void PageFields::retranslate() {
             field.unit->setText(tr(field.spec.unitText));
         field.editor->setText(tr("Numeric field"));
     }
+    setFieldNames();
 }
 
 void PageFields::setUnits() {
@@ -85,6 +88,25 @@ void PageFields::setUnits() {
         if (field.unit)
             kfx::Units::updateLabel(field.unit);
     }
+    setFieldNames();
+}
+
+void PageFields::setFieldNames() {
+    const auto plain = [](const QLabel* label) {
+        return label ? QTextDocumentFragment::fromHtml(label->text()).toPlainText().simplified() : QString();
+    };
+    for (Field& field : fields_) {
+        QStringList parts;
+        for (const QLabel* label : {field.label, field.symbol, field.unit})
+            if (const QString text = plain(label); !text.isEmpty())
+                parts << text;
+        field.editor->setFieldName(kfx::Units::replaceTags(parts.join(QLatin1Char(' '))));
+    }
+}
+
+void PageFields::setRange(const char* editorName, const kfx::ValueRange& range, bool wholeNumber) {
+    if (ovk::NumericEditor* field = editor(editorName))
+        field->setRule({range, wholeNumber});
 }
 
 void PageFields::setParameterNames() {
@@ -642,6 +664,73 @@ QPixmap sketchFor(const QString& name) {
 }
 
 } // namespace
+
+QColor ModelPreview::soilA() { return sketchSoilA; }
+QColor ModelPreview::soilB() { return sketchSoilB; }
+QColor ModelPreview::soilC() { return QColor(160, 150, 110); }
+QColor ModelPreview::structure() { return sketchStructure; }
+
+QPixmap drawPreview(const ModelPreview& preview, QSize size) {
+    QPixmap pixmap(size);
+    pixmap.fill(Qt::white);
+    QRectF bounds;
+    for (const ModelPreview::Shape& shape : preview.shapes)
+        bounds = bounds.isNull() ? shape.outline.boundingRect() : bounds.united(shape.outline.boundingRect());
+    for (const ModelPreview::Line& line : preview.lines)
+        bounds = bounds.united(QRectF(line.line.p1(), line.line.p2()).normalized());
+    if (!(bounds.width() > 0 && bounds.height() > 0))
+        return pixmap;
+    // Room around the model for the dimensions and the surcharge.
+    const QRectF frame(36, 26, size.width() - 72, size.height() - 52);
+    const double scale = std::min(frame.width() / bounds.width(), frame.height() / bounds.height());
+    const QPointF origin(frame.center().x() - scale * bounds.center().x(),
+                         frame.center().y() + scale * bounds.center().y());
+    const auto at = [&](QPointF model) {
+        return QPointF(origin.x() + scale * model.x(), origin.y() - scale * model.y());
+    };
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1.2));
+    for (const ModelPreview::Shape& shape : preview.shapes) {
+        QPolygonF outline;
+        for (const QPointF& point : shape.outline)
+            outline << at(point);
+        p.setBrush(shape.fill);
+        p.drawPolygon(outline);
+    }
+    for (const ModelPreview::Line& line : preview.lines) {
+        p.save();
+        p.setPen(QPen(line.colour, line.width));
+        p.drawLine(at(line.line.p1()), at(line.line.p2()));
+        p.restore();
+    }
+    if (!preview.surcharge.isNull()) {
+        const QPointF from = at(preview.surcharge.p1()), to = at(preview.surcharge.p2());
+        p.save();
+        p.setPen(QPen(Qt::red, 1.5));
+        const int arrows = std::max(2, static_cast<int>(QLineF(from, to).length() / 24));
+        for (int i = 0; i <= arrows; ++i) {
+            const QPointF tip = from + (to - from) * (static_cast<double>(i) / arrows) - QPointF(0, 2);
+            p.drawLine(tip - QPointF(0, 14), tip);
+            p.drawLine(tip, tip + QPointF(-4, -6));
+            p.drawLine(tip, tip + QPointF(4, -6));
+        }
+        p.restore();
+    }
+    for (const ModelPreview::Dimension& d : preview.dimensions) {
+        const QPointF from = at(d.from), to = at(d.to);
+        if (QLineF(from, to).length() < 1.0)
+            continue;
+        const bool vertical = std::fabs(to.x() - from.x()) < std::fabs(to.y() - from.y());
+        if (!d.shift.isNull()) {
+            sketchGuide(p, from, from + d.shift);
+            sketchGuide(p, to, to + d.shift);
+        }
+        sketchDimension(p, from + d.shift, to + d.shift, QString::fromUtf8(d.letter),
+                        QString::fromUtf8(d.sub), vertical ? QPointF(4, 4) : QPointF(-8, -4));
+    }
+    return pixmap;
+}
 
 QPixmap wizardPicture(const QString& fileName) {
     const QString path = QStringLiteral(":/images/resources/") + fileName;

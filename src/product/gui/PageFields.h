@@ -1,6 +1,11 @@
 #pragma once
 
+#include "kfx/object/ValueRange.h"
+
+#include <QColor>
+#include <QLineF>
 #include <QPixmap>
+#include <QPolygonF>
 #include <QString>
 #include <initializer_list>
 #include <vector>
@@ -30,7 +35,9 @@ enum WizardUnit : int {
 };
 
 /// How a field of a wizard page is made: its label, its editor, the unit it shows and the range
-/// its validator allows (decimals below 0: no validator; integer: an integer validator).
+/// it accepts, in internal units (decimals below 0: any number; 0 or integer: a whole number).
+/// The field takes any text while it is typed; its page refuses to be left, and its dialog to
+/// close, while the text is not a number of the range (ovk::acceptFields).
 struct FieldSpec {
     const char* labelName;
     const char* labelText;
@@ -46,6 +53,8 @@ struct FieldSpec {
     const char* symbolName = nullptr;
     /// A translated unit text after the symbol, its tags replaced with the row's (null: none).
     const char* unitText = nullptr;
+    /// The top of the range is not a value (an angle of friction below 90 degrees).
+    bool topExcluded = false;
 };
 
 /// The labelled numeric fields of a wizard page and the record values they show: one table that
@@ -74,6 +83,10 @@ public:
     void setUnits();
     /// The calculator names: the given one, else the label's text as it stands.
     void setParameterNames();
+    /// The names refusals give the fields: the row's texts as shown (label, symbol, unit).
+    void setFieldNames();
+    /// Sets the range of a field (internal units) in place of the one it was made with.
+    void setRange(const char* editorName, const kfx::ValueRange& range, bool wholeNumber = false);
     void show();
     void write();
 
@@ -99,6 +112,41 @@ private:
     const char* context_;
     std::vector<Field> fields_;
 };
+
+/// A drawing of a model to scale, from the dimensions a page's fields give: filled outlines,
+/// lines (a pile), the surcharge and the symbols of the fields on dimension lines. Coordinates
+/// are the model's (x to the right, y up, metres).
+struct ModelPreview {
+    struct Shape {
+        QPolygonF outline;
+        QColor fill;
+    };
+    struct Line {
+        QLineF line;
+        QColor colour;
+        double width = 3.0;
+    };
+    /// A dimension between two model points, drawn shifted by a number of pixels.
+    struct Dimension {
+        QPointF from, to;
+        const char* letter;
+        const char* sub;
+        QPointF shift;
+    };
+    std::vector<Shape> shapes;
+    std::vector<Line> lines;
+    std::vector<Dimension> dimensions;
+    /// The ground the surcharge stands on (null: none).
+    QLineF surcharge;
+    /// Colours of the drawings: the soils of the layers and the structure.
+    static QColor soilA();
+    static QColor soilB();
+    static QColor soilC();
+    static QColor structure();
+};
+
+/// The drawing fitted into a picture of the size given, the model's proportions kept.
+QPixmap drawPreview(const ModelPreview& preview, QSize size = QSize(420, 180));
 
 /// A group box with a vertical layout for rows of fields.
 QGroupBox* fieldGroup(QWidget* parent, const char* name, int minimumWidth, QBoxLayout*& rows);

@@ -5,6 +5,7 @@
 #include "kfx/app/Application.h"
 #include "kfxcore/Exception.h"
 #include "lo/gui/WizardProjectDetails.h"
+#include "ovk/FieldCheck.h"
 #include "ovk/Form.h"
 #include "ovk/FormIcons.h"
 #include "ovk/WizardTabs.h"
@@ -24,6 +25,7 @@
 #include <QPushButton>
 
 #include <exception>
+#include <vector>
 
 namespace vireo {
 
@@ -54,8 +56,9 @@ QString projectKindTitle(int kind) {
 }
 
 Wizard::Wizard(int kind, QWidget* parent) : ovk::Wizard(parent), kind_(kind) {
-    // The window stays usable while a wizard is open.
-    setModal(false);
+    // Nothing behind an open wizard is edited meanwhile: the model it builds goes into the
+    // project as the wizard found it.
+    setModal(true);
 }
 
 void Wizard::setUpPages(ovk::WizardTabs* geometry, ovk::WizardTabs* scenarios) {
@@ -117,10 +120,31 @@ void Wizard::applyAnalysisSettings(Project& project) {
     project.setSolveType(analysis->analysisType);
 }
 
+bool Wizard::acceptPages() {
+    // The current page first, as the user sees it; then the fields of every other, since each
+    // page stores what it shows. A page that refuses is shown with its message.
+    const int current = currentPage();
+    std::vector<int> order{current};
+    for (int index = 0; index < static_cast<int>(pages().size()); ++index)
+        if (index != current)
+            order.push_back(index);
+    for (int index : order) {
+        ovk::WizardTabs* p = page(index);
+        // The page the user is on checks all it checks when it is left; the others were left
+        // checked, and their fields are checked again for what may have been kept or set since.
+        if (!p || (index == current ? p->validateInput() : ovk::acceptFields(p)))
+            continue;
+        // The page that refused is shown (leaving the current one, which has accepted).
+        if (index != current)
+            listGlobalOptions->setCurrentRow(index);
+        return false;
+    }
+    return true;
+}
+
 void Wizard::finish() {
     built_ = false;
-    ovk::WizardTabs* current = page(currentPage());
-    if (current && !current->validateInput())
+    if (!acceptPages())
         return;
     kfx::Application* app = kfx::Application::instance();
     auto* project = app ? dynamic_cast<Project*>(app->project()) : nullptr;
@@ -128,11 +152,13 @@ void Wizard::finish() {
         reportBuildFailure(wizardText("There is no project to build the model into."));
         return;
     }
-    // The pages of records store their values; the pages that write into the project itself
-    // (details and scenarios) wait for the build, so that a refused build changes nothing.
-    for (int index : {GeometryPage, MaterialsPage, LoadsPage, AnalysisPage})
-        page(index)->applyData();
+    // Nothing of a build that fails ends the session: its message is shown and the wizard stays
+    // open with what was typed.
     try {
+        // The pages of records store their values; the pages that write into the project itself
+        // (details and scenarios) wait for the build, so that a refused build changes nothing.
+        for (int index : {GeometryPage, MaterialsPage, LoadsPage, AnalysisPage})
+            page(index)->applyData();
         buildModel(*project);
     } catch (const kfx::Exception& e) {
         reportBuildFailure(QString::fromUtf8(e.what()));
@@ -140,12 +166,24 @@ void Wizard::finish() {
     } catch (const std::exception& e) {
         reportBuildFailure(wizardText("The model could not be built: %1").arg(QString::fromUtf8(e.what())));
         return;
+    } catch (...) {
+        reportBuildFailure(wizardText("The model could not be built."));
+        return;
     }
-    // The analysis settings go with the model that was built, for every kind.
-    applyAnalysisSettings(*project);
-    page(ProjectPage)->applyData();
-    page(ScenariosPage)->applyData();
-    materialsTab()->renewHandedMaterials();
+    try {
+        // The analysis settings go with the model that was built, for every kind.
+        applyAnalysisSettings(*project);
+        page(ProjectPage)->applyData();
+        page(ScenariosPage)->applyData();
+        materialsTab()->renewHandedMaterials();
+    } catch (const std::exception& e) {
+        reportBuildFailure(
+            wizardText("The model was built, but the wizard's settings could not all be applied: %1")
+                .arg(QString::fromUtf8(e.what())));
+    } catch (...) {
+        reportBuildFailure(
+            wizardText("The model was built, but the wizard's settings could not all be applied."));
+    }
     built_ = true;
     ovk::Wizard::finish();
 }

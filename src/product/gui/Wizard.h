@@ -64,6 +64,8 @@ protected:
     int kind_;
 
 private:
+    /// Every page accepts what it shows; the first that does not becomes the current page.
+    bool acceptPages();
     void applyAnalysisSettings(Project& project);
     bool built_ = false;
 };

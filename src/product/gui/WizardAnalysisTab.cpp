@@ -1,7 +1,7 @@
 #include "product/gui/WizardAnalysisTab.h"
 
-#include "kfx/gui/NumericValidators.h"
 #include "lo/Project.h"
+#include "ovk/FieldCheck.h"
 #include "ovk/Form.h"
 #include "ovk/WizardTabs.h"
 #include "product/WizardData.h"
@@ -82,7 +82,6 @@ WizardAnalysisTab::WizardAnalysisTab(const int& kind, QWidget* parent)
 
     retranslateUi();
     fillNodalDensities();
-    editCustomNodalDensity->setValidator(new IntValidator(50, 10000, editCustomNodalDensity));
     connect(nodesCombo, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &WizardAnalysisTab::nodesComboIndexChanged);
     for (int type : {0, 1})
@@ -125,6 +124,17 @@ void WizardAnalysisTab::saveData() {
             targetNumberOfNodes = 0;
     }
     analysisType = stCombo->currentData().toInt();
+}
+
+bool WizardAnalysisTab::validateInput() {
+    if (!editCustomNodalDensity->isEnabled() || nodesCombo->currentData().toInt() != 0)
+        return true;
+    const QString refusal = ovk::fieldRefusal(analysisTr("Target Number"), editCustomNodalDensity->text(),
+                                              {kfx::ValueRange::between(minimumTarget, maximumTarget), true});
+    if (refusal.isEmpty())
+        return true;
+    ovk::reportRefusal(editCustomNodalDensity, refusal);
+    return false;
 }
 
 void WizardAnalysisTab::retranslateUi() {

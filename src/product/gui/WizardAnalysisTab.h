@@ -32,8 +32,14 @@ public:
     QLineEdit* editCustomNodalDensity = nullptr;
     QCheckBox* checkBoxOptimizeNodalLayout = nullptr;
 
+    /// The custom target number of nodes the page accepts.
+    static constexpr int minimumTarget = 50;
+    static constexpr int maximumTarget = 10000;
+
 public slots:
     void saveData() override;
+    /// A custom target is a whole number from 50 to 10000.
+    bool validateInput() override;
     void nodesComboIndexChanged(int index);
 
 private:

@@ -1,7 +1,7 @@
 #include "product/gui/WizardLoadTab.h"
 
-#include "kfx/gui/NumericValidators.h"
 #include "kfx/units/Units.h"
+#include "ovk/FieldCheck.h"
 #include "ovk/NumericEditor.h"
 #include "product/gui/GeometryPages.h"
 #include "product/gui/PageFields.h"
@@ -12,6 +12,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QShowEvent>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace vireo {
@@ -74,11 +75,13 @@ WizardLoadTab::WizardLoadTab(const int& kind, QWidget* parent)
     retranslateUi();
     shapeForKind();
     for (ovk::NumericEditor* editor : {editQ, editV, editH})
-        editor->setValidator(new DoubleValidator(-loadLimit, loadLimit, 3, editor->editor()));
+        editor->setRule({kfx::ValueRange::within(loadLimit)});
     for (auto [editor, label] : {std::pair{editV, labelV_}, {editH, labelH_}, {editQ, labelQ_}})
         editor->setProperty("parameterName", label->text());
     updateUnits();
 }
+
+bool WizardLoadTab::validateInput() { return ovk::acceptFields(this); }
 
 void WizardLoadTab::shapeForKind() {
     const QString equivalent = loadTr("Equivalent pressure ") + kfx::Units::label(loadPressureQuantity);
@@ -177,6 +180,8 @@ void WizardLoadTab::updateUnits() {
     editH->setUnit(ForcePerLengthUnit);
     for (QLabel* label : {labelQ_, labelV_, labelH_, labelVEquiv_, labelHEquiv_})
         kfx::Units::updateLabel(label);
+    for (auto [editor, label] : {std::pair{editV, labelV_}, {editH, labelH_}, {editQ, labelQ_}})
+        editor->setFieldName(QTextDocumentFragment::fromHtml(label->text()).toPlainText().simplified());
 }
 
 void WizardLoadTab::resetData() {

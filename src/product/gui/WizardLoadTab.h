@@ -38,6 +38,8 @@ public:
 
 public slots:
     void saveData() override;
+    /// Each load field the user can reach holds a number of its range.
+    bool validateInput() override;
     /// A symmetrical half model carries no horizontal load: H is disabled while it is chosen.
     void enableHorizontalLoad(bool symmetrical);
     void updateVerticalStress();

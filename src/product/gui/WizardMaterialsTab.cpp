@@ -7,10 +7,10 @@
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/Project.h"
 #include "kfx/app/Application.h"
-#include "kfxcore/Color.h"
-#include "kfx/gui/NumericValidators.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/Color.h"
 #include "lo/gui/Form.h"
+#include "ovk/FieldCheck.h"
 #include "ovk/NumericEditor.h"
 #include "product/PhysicalDefinition.h"
 #include "product/WizardData.h"
@@ -30,6 +30,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
+#include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
 namespace vireo {
@@ -292,18 +293,23 @@ void WizardMaterialsTab::buildForm() {
     setTabOrder(comboBoxExistingMaterial, lineEditSoilName);
     setTabOrder(lineEditSoilName, PushButtonColor);
 
+    // What the page's fields accept. An angle of friction of 90 degrees or more is no angle the
+    // materials take: it is refused here, not on Finish.
     const double limit = 1000000.0;
-    auto limitEditor = [](ovk::NumericEditor* editor, double bottom, double top) {
+    const auto rule = [](ovk::NumericEditor* editor, const kfx::ValueRange& range) {
         if (editor)
-            editor->setValidator(new DoubleValidator(bottom, top, 3, editor->editor()));
+            editor->setRule({range});
     };
-    limitEditor(stackMatProps->editor("lineEditUndrainedShearStrength"), 0, limit);
-    limitEditor(stackMatProps->editor("lineEditCohesion"), 0, limit);
-    limitEditor(stackMatProps->editor("lineEditFrictionAngleBackfill"), 0, 90);
-    limitEditor(lineEditFriction_Footing, 0, 1);
-    limitEditor(lineEditAdhesion_Footing, 0, 1);
-    limitEditor(lineEditFrictionInterBlock, 0, 90);
-    limitEditor(lineEditCrushingStrengthInterBlock, 0, 1e30);
+    rule(stackMatProps->editor("lineEditUndrainedShearStrength"), kfx::ValueRange::between(0, limit));
+    rule(stackMatProps->editor("lineEditCohesion"), kfx::ValueRange::between(0, limit));
+    rule(stackMatProps->editor("lineEditFrictionAngleBackfill"), kfx::ranges::frictionAngle());
+    for (const char* weight : {"lineEditDryUnitWeight", "lineEditSaturatedUnitWeight",
+                               "lineEditDryUnitWeightRigid", "lineEditSaturatedUnitWeightRigid"})
+        rule(stackMatProps->editor(weight), kfx::ValueRange::between(0, 1000));
+    rule(lineEditFriction_Footing, kfx::ranges::fraction());
+    rule(lineEditAdhesion_Footing, kfx::ranges::fraction());
+    rule(lineEditFrictionInterBlock, kfx::ranges::frictionAngle());
+    rule(lineEditCrushingStrengthInterBlock, kfx::ranges::limit());
 
     QComboBox* drainage = stackMatProps->drainageBehaviourComboBox;
     drainage->addItems(in2d::MaterialMohrCoulomb::drainageBehaviourTypes());
@@ -339,6 +345,11 @@ void WizardMaterialsTab::updateUnits() {
     for (QLabel* label :
          {frictionFootingLabel_, adhesionFootingLabel_, frictionInterBlockLabel_, crushingLabel_})
         kfx::Units::updateLabel(label);
+    for (auto [editor, label] : {std::pair{lineEditFriction_Footing, frictionFootingLabel_},
+                                 {lineEditAdhesion_Footing, adhesionFootingLabel_},
+                                 {lineEditFrictionInterBlock, frictionInterBlockLabel_},
+                                 {lineEditCrushingStrengthInterBlock, crushingLabel_}})
+        editor->setFieldName(QTextDocumentFragment::fromHtml(label->text()).toPlainText().simplified());
 }
 
 std::vector<WizardMaterial*> WizardMaterialsTab::layerMaterials() const {
@@ -623,9 +634,15 @@ void WizardMaterialsTab::saveData() {
         in2d::Material* material = record->entry->material();
         MaterialsStackWidget* stack = stackMatProps;
         if (auto* soil = dynamic_cast<in2d::MaterialMohrCoulomb*>(material)) {
-            soil->setUndrainedCohesion(stack->editor("lineEditUndrainedShearStrength")->value());
-            soil->setDrainedCohesion(stack->editor("lineEditCohesion")->value());
-            soil->setDrainedPhi(stack->editor("lineEditFrictionAngleBackfill")->value());
+            // A strength the drainage leaves out (its row disabled) is written only when it is one.
+            const auto strength = [stack](const char* name, auto set) {
+                ovk::NumericEditor* editor = stack->editor(name);
+                if (editor->isEnabled() || editor->refusal().isEmpty())
+                    set(editor->value());
+            };
+            strength("lineEditUndrainedShearStrength", [soil](double v) { soil->setUndrainedCohesion(v); });
+            strength("lineEditCohesion", [soil](double v) { soil->setDrainedCohesion(v); });
+            strength("lineEditFrictionAngleBackfill", [soil](double v) { soil->setDrainedPhi(v); });
             soil->setUnitWeight(stack->editor("lineEditDryUnitWeight")->value());
             soil->setSaturatedUnitWeight(stack->editor("lineEditSaturatedUnitWeight")->value());
             soil->setDrainageBehaviour(stack->drainageBehaviourComboBox->currentIndex());
@@ -669,8 +686,15 @@ bool WizardMaterialsTab::nameInUse(const QString& name) const {
 }
 
 bool WizardMaterialsTab::validateInput() {
+    // The interface values belong to the record whatever its material; the material's own only
+    // when the record makes it.
+    for (QGroupBox* group : {groupBoxSoilFootingInterfaceProperties, groupBoxInterBlockInterfaces})
+        if (group->isVisibleTo(layerFrame) && !ovk::acceptFields(group))
+            return false;
     if (!radioButtonCreateNewMaterial->isChecked())
         return true;
+    if (!ovk::acceptFields(groupBoxSoilProperties))
+        return false;
     const QString name = lineEditSoilName->text();
     // Any entry of the project counts: materials and water regimes share one list, and the
     // builders find a record's material in it by name.
