@@ -2,10 +2,10 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Compare.h"
-#include "kfxcore/Exception.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/plot/AtomicFileStream.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,7 +110,8 @@ bool FileWriter::arcGeometry(geometry::Point& centre, double& startAngle, double
 }
 
 QString FileWriter::creatorText() {
-    return Application::displayName() + Application::versionText() + QStringLiteral("  -  ") + makerDomain();
+    return Application::displayName() + QLatin1Char(' ') + Application::versionText() +
+           QStringLiteral("  -  ") + makerDomain();
 }
 
 // ---- DXF ----
