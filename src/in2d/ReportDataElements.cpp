@@ -54,6 +54,29 @@ void ReportData::writeEngineeredElementResults() {
             entries.push_back({zone, element});
     if (entries.empty())
         return;
+    // The pieces of one material in the order they follow one another along the first one's
+    // direction (a sheet pile from its head to its toe), materials in the order first met.
+    std::vector<const PhysicalDefinition*> materials;
+    for (const Entry& entry : entries)
+        if (std::find(materials.begin(), materials.end(), entry.zone->soilNailMaterial()) == materials.end())
+            materials.push_back(entry.zone->soilNailMaterial());
+    std::vector<Entry> ordered;
+    for (const PhysicalDefinition* material : materials) {
+        std::vector<Entry> group;
+        for (const Entry& entry : entries)
+            if (entry.zone->soilNailMaterial() == material)
+                group.push_back(entry);
+        const geometry::Point a = group.front().element->startPoint(), b = group.front().element->endPoint();
+        const double dx = b.x() - a.x(), dy = b.y() - a.y();
+        const auto along = [&](const Entry& e) {
+            const geometry::Point c = e.element->centre();
+            return (c.x() - a.x()) * dx + (c.y() - a.y()) * dy;
+        };
+        std::stable_sort(group.begin(), group.end(),
+                         [&](const Entry& l, const Entry& r) { return along(l) < along(r); });
+        ordered.insert(ordered.end(), group.begin(), group.end());
+    }
+    entries = std::move(ordered);
     const int index = number - 1;
     const lo::Scenario* scenario = reportScenario();
 
