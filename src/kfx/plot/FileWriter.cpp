@@ -151,6 +151,10 @@ void DxfFileWriter::useLayer(const std::string& name) {
         layer = {name, grey, true};
     else if (name == waterTableLayer)
         layer.colour = waterTableColour;
+    else if (name == blockLayer)
+        layer.colour = 3;
+    else if (name == elementLayer)
+        layer.colour = 6;
     layers_.push_back(layer);
 }
 

@@ -847,6 +847,10 @@ void Form::toggleNodesVisibility(bool on) {
         for (Node* node : zone->nodes()) {
             on ? node->showView() : node->hideView();
             node->updateView();
+            // The dot is the view of the node's point, which the views made after a solve show
+            // too: it goes and comes with the node.
+            if (kfx::Point* point = node->calculationPoint(); point && point->hasView())
+                on ? point->showView() : point->hideView();
         }
     }
 }

@@ -250,6 +250,10 @@ TEST(Readers, TheCommandLineReportsReadInLibreOffice) {
         for (const char* table : {"Face", "Start Point (x, y)", "Equilibrium", "Sum:"})
             EXPECT_TRUE(words.contains(table)) << table;
         EXPECT_TRUE(words.contains(QString::fromUtf8("Angle (\xce\xb8)"))) << "theta as a Greek letter";
+        // The anchors' forces, the deliverable of an anchored wall's check, are in the report.
+        if (input == "anchor" || input == "doubleAnchor") {
+            EXPECT_TRUE(words.contains("Engineered Element Results"));
+        }
         if (input == "renamed") {
             for (const QString& name : names)
                 EXPECT_TRUE(words.contains(name)) << name.toStdString();
@@ -284,6 +288,14 @@ TEST(Readers, TheCommandLineReportsReadInLibreOffice) {
         EXPECT_TRUE(table.allBordered) << table.firstCell.toStdString();
     }
     EXPECT_GT(faces, 3);
+    // The element results: a table of every element's end forces and one of the largest.
+    bool endForces = false, largest = false;
+    for (const OfficeTable& table : tables) {
+        endForces = endForces || table.firstCell == "Boundary ID";
+        largest = largest || table.firstCell == "Material";
+    }
+    EXPECT_TRUE(endForces);
+    EXPECT_TRUE(largest);
 }
 
 // A report whose last table ended at the foot of a page opened with an empty page after it: the
@@ -417,6 +429,13 @@ TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
     const QRegularExpressionMatch row = factorRow.match(parsed.output);
     ASSERT_TRUE(row.hasMatch());
     EXPECT_EQ(row.captured(1).count("<td"), 2) << row.captured(1).toStdString();
+    // The anchor's end forces as Chromium parsed them: the header and a row per element piece.
+    EXPECT_TRUE(parsed.output.contains("Engineered Element Results"));
+    const QRegularExpression forcesHeader(QStringLiteral("<tr>((?:(?!</tr>).)*Moment \\(start / end\\).*?)</tr>"),
+                                          QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch header = forcesHeader.match(parsed.output);
+    ASSERT_TRUE(header.hasMatch());
+    EXPECT_EQ(header.captured(1).count("<td"), 7) << header.captured(1).toStdString();
     kfx::ReportData::userDataFolder().clear();
 }
 
