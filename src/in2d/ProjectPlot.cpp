@@ -2,11 +2,11 @@
 
 #include "dlo/Solid.h"
 #include "dxf/DxfBuffer.h"
+#include "eng/Zone.h"
 #include "geometry/Point.h"
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/plot/FileWriter.h"
-#include "eng/Zone.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
@@ -34,8 +34,9 @@ bool Project::drawModelAsDrawn(kfx::DxfFileWriter& writer) const {
             const kfx::Point* a = points[i];
             const kfx::Point* b = points[(i + 1) % points.size()];
             if (a && b && a != b)
-                writer.drawBoundary(geometry::Point(a->x(), a->y(), 0.0), geometry::Point(b->x(), b->y(), 0.0),
-                                    geometry::Vector(0.0, 0.0, 0.0), nullptr);
+                writer.drawBoundary(geometry::Point(a->x(), a->y(), 0.0),
+                                    geometry::Point(b->x(), b->y(), 0.0), geometry::Vector(0.0, 0.0, 0.0),
+                                    nullptr);
         }
     }
     return true;

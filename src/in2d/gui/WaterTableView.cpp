@@ -254,21 +254,14 @@ void WaterTableView::deselect() {
 
 namespace {
 
-/// The region under a water line: a part of the table that is never picked (a click inside it
-/// reaches the solid beneath) and draws nothing of its own. The table's view shades the region,
-/// within the model: the region itself reaches past the model so that a solve's cut crosses every
-/// solid, and drawn here as well it shaded the ground outside the model.
+/// The region under a water line, drawn as any polygon but never picked: a click inside it
+/// reaches the solid beneath. The table is picked by its water line and its points.
 class WaterRegionView : public so::Polygon {
 public:
     using so::Polygon::Polygon;
     void update() override {
         so::Polygon::update();
         setPickable(false);
-        hideAttached();
-    }
-    void show() override {
-        so::Polygon::show();
-        hideAttached();
     }
 };
 

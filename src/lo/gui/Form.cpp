@@ -647,6 +647,9 @@ void Form::solveReturned() {
         animateAfterSolve();
         if (showNodesAction)
             showNodesAction->setChecked(false);
+        // The views made after the solve start shown, the nodes' dots among them: the nodes are
+        // hidden whether or not the toggle changed.
+        toggleNodesVisibility(false);
     }
 }
 

@@ -8,13 +8,19 @@
 #include "common/TestSupport.h"
 #include "productgui/WindowFixture.h"
 
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoFaceSet.h>
+#include <Inventor/nodes/SoGroup.h>
+
 #include "eng/Load.h"
 #include "eng/Zone.h"
 #include "in2d/Material.h"
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
-#include "in2d/gui/WaterTableView.h"
 #include "in2d/Zone.h"
+#include "in2d/gui/WaterTableView.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/ShownProject.h"
@@ -1457,25 +1463,29 @@ TEST_F(EditPath, TheProblemSizeAndTheWaterShadingAreThoseOfTheModel) {
     viewer()->render();
     QTest::qWait(100);
     kfx::BoundingBox model;
-    for (kfx::Part* part : project()->parts.elements())
+    for (kfx::Part* part : form->project()->parts.elements())
         if (auto* zone = dynamic_cast<eng::Zone*>(part); zone && zone->firstShape())
             model.addBox(zone->firstShape()->boundingBox());
-    project()->updateBoundingBox();
-    ASSERT_GT(project()->boundingBox().width(), model.width() + 0.1) << "the water region reaches past the model";
+    form->project()->updateBoundingBox();
+    ASSERT_GT(form->project()->boundingBox().width(), model.width() + 0.1)
+        << "the water region reaches past the model";
     form->editFinished();
     EXPECT_TRUE(form->problemSizeText().endsWith(
         QStringLiteral("x: %1 y: %2")
             .arg(QLocale().toString(model.width(), 'f', 5), QLocale().toString(model.height(), 'f', 5))))
         << form->problemSizeText().toStdString();
 
-    auto* plane = dynamic_cast<in2d::Project*>(project());
+    auto* plane = dynamic_cast<in2d::Project*>(form->project());
     ASSERT_TRUE(plane && plane->waterTable());
     auto* view = dynamic_cast<in2d::WaterTableView*>(plane->waterTable()->view());
     ASSERT_TRUE(view && view->content());
+    // The region is the first drawing of the table's view; the water line and the markers stay
+    // where the user put their points.
+    ASSERT_GT(view->content()->getNumChildren(), 0);
     SoSearchAction faces;
     faces.setType(SoFaceSet::getClassTypeId());
     faces.setInterest(SoSearchAction::ALL);
-    faces.apply(view->content());
+    faces.apply(view->content()->getChild(0));
     ASSERT_GT(faces.getPaths().getLength(), 0);
     for (int i = 0; i < faces.getPaths().getLength(); ++i) {
         const SoPath* path = faces.getPaths()[i];
