@@ -1,8 +1,5 @@
 #include "ult/Solver.h"
 
-#include "kfx/shapes/Point.h"
-#include "kfx/shapes/Polygon.h"
-
 #include "eng/Solution.h"
 #include "eng/Zone.h"
 #include "kfx/app/Console.h"
@@ -751,20 +748,9 @@ void Solver::finish() {
         // The views made after the solve start shown: only the current scenario's mechanism and
         // diagrams stay in sight (one scenario's labels drew over another's).
         const LoadCase* current = p->currentLoadCase();
-        for (LoadCase* loadCase : p->loadCases().elements()) {
-            if (!loadCase)
-                continue;
-            if (loadCase != current)
+        for (LoadCase* loadCase : p->loadCases().elements())
+            if (loadCase && loadCase != current)
                 loadCase->hideView();
-            // A block is drawn as its outline: the corners made on the worker thread got views
-            // of their own with the rest, dots at every node along every boundary.
-            if (auto* blocks = loadCase->solids())
-                for (kfx::Shape* shape : blocks->elements())
-                    if (auto* block = dynamic_cast<kfx::Polygon*>(shape))
-                        for (int i = 0; i < block->numPoints(); ++i)
-                            if (kfx::Point* corner = block->point(i); corner && corner->hasView())
-                                corner->hideView();
-        }
     }
     feedback().updateViews();
 }
@@ -894,20 +880,9 @@ void Solver::present() {
         // The views made after the solve start shown: only the current scenario's mechanism and
         // diagrams stay in sight (one scenario's labels drew over another's).
         const LoadCase* current = p->currentLoadCase();
-        for (LoadCase* loadCase : p->loadCases().elements()) {
-            if (!loadCase)
-                continue;
-            if (loadCase != current)
+        for (LoadCase* loadCase : p->loadCases().elements())
+            if (loadCase && loadCase != current)
                 loadCase->hideView();
-            // A block is drawn as its outline: the corners made on the worker thread got views
-            // of their own with the rest, dots at every node along every boundary.
-            if (auto* blocks = loadCase->solids())
-                for (kfx::Shape* shape : blocks->elements())
-                    if (auto* block = dynamic_cast<kfx::Polygon*>(shape))
-                        for (int i = 0; i < block->numPoints(); ++i)
-                            if (kfx::Point* corner = block->point(i); corner && corner->hasView())
-                                corner->hideView();
-        }
     }
     feedback().updateViews();
 }

@@ -250,10 +250,6 @@ TEST(Readers, TheCommandLineReportsReadInLibreOffice) {
         for (const char* table : {"Face", "Start Point (x, y)", "Equilibrium", "Sum:"})
             EXPECT_TRUE(words.contains(table)) << table;
         EXPECT_TRUE(words.contains(QString::fromUtf8("Angle (\xce\xb8)"))) << "theta as a Greek letter";
-        // The anchors' forces, the deliverable of an anchored wall's check, are in the report.
-        if (input == "anchor" || input == "doubleAnchor") {
-            EXPECT_TRUE(words.contains("Engineered Element Results"));
-        }
         if (input == "renamed") {
             for (const QString& name : names)
                 EXPECT_TRUE(words.contains(name)) << name.toStdString();
@@ -288,14 +284,6 @@ TEST(Readers, TheCommandLineReportsReadInLibreOffice) {
         EXPECT_TRUE(table.allBordered) << table.firstCell.toStdString();
     }
     EXPECT_GT(faces, 3);
-    // The element results: a table of every element's end forces and one of the largest.
-    bool endForces = false, largest = false;
-    for (const OfficeTable& table : tables) {
-        endForces = endForces || table.firstCell == "Boundary ID";
-        largest = largest || table.firstCell == "Material";
-    }
-    EXPECT_TRUE(endForces);
-    EXPECT_TRUE(largest);
 }
 
 // A report whose last table ended at the foot of a page opened with an empty page after it: the
@@ -429,13 +417,91 @@ TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
     const QRegularExpressionMatch row = factorRow.match(parsed.output);
     ASSERT_TRUE(row.hasMatch());
     EXPECT_EQ(row.captured(1).count("<td"), 2) << row.captured(1).toStdString();
-    // The anchor's end forces as Chromium parsed them: the header and a row per element piece.
+    kfx::ReportData::userDataFolder().clear();
+}
+
+// A sheet pile's bending moment, the main output of its check, could be read nowhere: neither
+// report gave the pile's forces. Both reports of the solved wall (factored strengths, two
+// scenarios) hold every piece's end forces and the largest of each kind, read by LibreOffice
+// (RTF, from the command line) and by Chromium (HTML); the free bodies that factored strengths
+// refuse are one line, not pages of "unavailable".
+TEST(Readers, TheSheetPilesForcesAreInBothReports) {
+    const QString soffice = reader("soffice");
+    const QString pdftotext = reader("pdftotext");
+    const QString chromium = reader("chromium");
+    ASSERT_FALSE(soffice.isEmpty() || pdftotext.isEmpty() || chromium.isEmpty());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir here(folder.path());
+    const QString model = vireo::test::dataPath("model/sheet-pile-sand-two-scenarios.vireo");
+    ASSERT_TRUE(QFile::copy(model, here.filePath("pile.vireo")));
+    const Outcome solved = run(QStringLiteral(VIREO_PROGRAM),
+                               {"-x", coarse, "-nl", "-ns", "-sf:_report", "pile.vireo"}, folder.path(), 900);
+    ASSERT_EQ(solved.exitCode, 0) << solved.output.toStdString();
+    ASSERT_TRUE(QFile::exists(here.filePath("pile_report.rtf"))) << solved.output.toStdString();
+    const Outcome converted =
+        run(soffice,
+            {"--headless", "--norestore", "-env:UserInstallation=file://" + here.filePath("office"),
+             "--convert-to", "pdf", "--outdir", here.filePath("pdf"), "pile_report.rtf"},
+            folder.path(), 600);
+    ASSERT_EQ(converted.exitCode, 0) << converted.output.toStdString();
+    const Outcome text =
+        run(pdftotext, {"-enc", "UTF-8", here.filePath("pdf/pile_report.pdf"), here.filePath("pile.txt")},
+            folder.path(), 120);
+    ASSERT_EQ(text.exitCode, 0) << text.output.toStdString();
+    const QString words = QString::fromUtf8(readAll(here.filePath("pile.txt")));
+    EXPECT_TRUE(words.contains("Engineered Element Results"));
+    EXPECT_TRUE(
+        words.contains("Free-body diagrams are not available for a project solved by factoring strengths."));
+    EXPECT_FALSE(words.contains("unavailable"));
+    const Outcome flat =
+        run(soffice,
+            {"--headless", "--norestore", "-env:UserInstallation=file://" + here.filePath("office"),
+             "--convert-to", "fodt", "--outdir", here.filePath("fodt"), "pile_report.rtf"},
+            folder.path(), 600);
+    ASSERT_EQ(flat.exitCode, 0) << flat.output.toStdString();
+    bool endForces = false, largest = false;
+    for (const OfficeTable& table : officeTables(here.filePath("fodt/pile_report.fodt"))) {
+        endForces = endForces || table.firstCell == "Boundary ID";
+        largest = largest || table.firstCell == "Material";
+    }
+    EXPECT_TRUE(endForces) << "a table of every piece's end forces";
+    EXPECT_TRUE(largest) << "a table of the largest of each kind";
+
+    kfx::ReportData::userDataFolder() = folder.filePath("user");
+    kfx::registerReportWriters();
+    vireo::Application::prepare();
+    QString html;
+    {
+        vireo::Application application(QStringList{"vireo"});
+        const QString file = folder.filePath("inside.vireo");
+        ASSERT_TRUE(QFile::copy(model, file));
+        ASSERT_TRUE(application.openProjectFile(file));
+        auto* project = dynamic_cast<lo::Project*>(application.project());
+        ASSERT_TRUE(project);
+        project->setRefinement(60);
+        ASSERT_TRUE(application.solveProject(nullptr).hasAnswer());
+        ASSERT_TRUE(project->reportData()->prepareReport());
+        html = kfx::ReportData::formatPath(nullptr) + "result.html";
+        ASSERT_TRUE(project->reportData()->writeReport(kfx::ReportData::Html, html, false));
+    }
+    kfx::ReportData::setGeneratorFactory(nullptr);
+    const Outcome parsed =
+        run(chromium,
+            {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+             "--no-first-run", "--user-data-dir=" + folder.filePath("chromium"), "--dump-dom",
+             QUrl::fromLocalFile(html).toString()},
+            folder.path(), 300);
+    ASSERT_EQ(parsed.exitCode, 0) << parsed.output.toStdString();
     EXPECT_TRUE(parsed.output.contains("Engineered Element Results"));
-    const QRegularExpression forcesHeader(QStringLiteral("<tr>((?:(?!</tr>).)*Moment \\(start / end\\).*?)</tr>"),
-                                          QRegularExpression::DotMatchesEverythingOption);
-    const QRegularExpressionMatch header = forcesHeader.match(parsed.output);
-    ASSERT_TRUE(header.hasMatch());
-    EXPECT_EQ(header.captured(1).count("<td"), 7) << header.captured(1).toStdString();
+    const QRegularExpression header(QStringLiteral("<tr>((?:(?!</tr>).)*Moment \\(start / end\\).*?)</tr>"),
+                                    QRegularExpression::DotMatchesEverythingOption);
+    const QRegularExpressionMatch row = header.match(parsed.output);
+    ASSERT_TRUE(row.hasMatch());
+    EXPECT_EQ(row.captured(1).count("<td"), 7) << row.captured(1).toStdString();
+    EXPECT_FALSE(parsed.output.contains("unavailable"));
+    EXPECT_TRUE(QDir(kfx::ReportData::formatPath(nullptr)).entryList({"Solid*.png"}).isEmpty())
+        << "no block pictures for a report without free bodies";
     kfx::ReportData::userDataFolder().clear();
 }
 
