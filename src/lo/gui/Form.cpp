@@ -845,11 +845,13 @@ void Form::toggleNodesVisibility(bool on) {
         scaleSlider(0);
     for (kfx::Part* part : p->parts.elements()) {
         auto* zone = dynamic_cast<Zone*>(part);
-        if (!zone || !zone->isActive())
+        // Only the zones in use show nodes; any zone's go when they are hidden.
+        if (!zone || (on && !zone->isActive()))
             continue;
         for (Node* node : zone->nodes()) {
-            on ? node->showView() : node->hideView();
+            // Brought up to date first: the update draws the node again as it was shown.
             node->updateView();
+            on ? node->showView() : node->hideView();
             // The dot is the view of the node's point, which the views made after a solve show
             // too: it goes and comes with the node.
             if (kfx::Point* point = node->calculationPoint(); point && point->hasView())
