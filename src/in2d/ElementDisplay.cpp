@@ -3,18 +3,22 @@
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/Id.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PointPosition.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/ShapeView.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 #include "ult/LoadCase.h"
 #include "ult/Project.h"
 
 #include <QCoreApplication>
 #include <QSettings>
+
+#include <algorithm>
+#include <cmath>
 
 namespace in2d {
 
@@ -206,11 +210,85 @@ void ElementDisplay::updateHandleDiagram(bool onClick) {
         forces.momentStart = -forces.momentStart;
         forces.momentEnd = -forces.momentEnd;
     }
-    polygon->setText(ZoneSoilNail::diagramLabelText(element_.startPoint(), element_.endPoint(), forces));
+    // One label per run of joined pieces: the labels of pieces a node apart would lie on top of
+    // one another.
+    if (carriesLabel(type, index))
+        polygon->setText(ZoneSoilNail::diagramLabelText(element_.startPoint(), element_.endPoint(), forces));
     polygon->setThickness(diagramThickness);
     polygon->showView();
     polygon->setParentShape(line_.get());
     setDiagramColour(*polygon, onClick);
+}
+
+namespace {
+/// The largest end value of the diagram's kind; a moment that is not known counts as 0.
+double peakOf(const ZoneSoilNail::EndForces& f, int type) {
+    switch (type) {
+    case ZoneSoilNail::AxialDiagram:
+        return std::max(std::fabs(f.axialStart), std::fabs(f.axialEnd));
+    case ZoneSoilNail::ShearDiagram:
+        return std::max(std::fabs(f.shearStart), std::fabs(f.shearEnd));
+    case ZoneSoilNail::MomentDiagram:
+        return std::max(f.momentStartKnown ? std::fabs(f.momentStart) : 0.0,
+                        f.momentEndKnown ? std::fabs(f.momentEnd) : 0.0);
+    default:
+        return 0.0;
+    }
+}
+
+bool sameEnd(const geometry::Point& a, const geometry::Point& b, double tolerance) {
+    return std::fabs(a.x() - b.x()) <= tolerance && std::fabs(a.y() - b.y()) <= tolerance &&
+           std::fabs(a.z() - b.z()) <= tolerance;
+}
+} // namespace
+
+std::vector<const ZoneSoilNail*> ElementDisplay::joinedElements() const {
+    std::vector<ZoneSoilNail*> candidates = site_.sameMaterialElements();
+    std::vector<const ZoneSoilNail*> run{&element_};
+    if (candidates.empty())
+        return run;
+    const double tolerance =
+        1e-6 * std::max(1.0, kfx::Shape::characteristicLength(element_.owningProjectAs<kfx::ProjectRoot>()));
+    std::vector<bool> taken(candidates.size(), false);
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        taken[i] = candidates[i] == &element_ || !candidates[i];
+    // The pieces that share an end with a piece of the run join it, until none is left to join.
+    for (std::size_t next = 0; next < run.size(); ++next) {
+        const geometry::Point a = run[next]->startPoint(), b = run[next]->endPoint();
+        for (std::size_t i = 0; i < candidates.size(); ++i) {
+            if (taken[i])
+                continue;
+            const geometry::Point c = candidates[i]->startPoint(), d = candidates[i]->endPoint();
+            if (sameEnd(a, c, tolerance) || sameEnd(a, d, tolerance) || sameEnd(b, c, tolerance) ||
+                sameEnd(b, d, tolerance)) {
+                taken[i] = true;
+                run.push_back(candidates[i]);
+            }
+        }
+    }
+    // In project order, so that every piece of the run chooses the same one.
+    std::vector<const ZoneSoilNail*> ordered;
+    for (const ZoneSoilNail* e : candidates)
+        if (std::find(run.begin(), run.end(), e) != run.end())
+            ordered.push_back(e);
+    if (std::find(ordered.begin(), ordered.end(), &element_) == ordered.end())
+        ordered.insert(ordered.begin(), &element_);
+    return ordered;
+}
+
+bool ElementDisplay::carriesLabel(int type, int loadCaseIndex) const {
+    const std::vector<const ZoneSoilNail*> run = joinedElements();
+    const ZoneSoilNail* chosen = nullptr;
+    double largest = -1.0;
+    for (const ZoneSoilNail* e : run) {
+        const double peak = peakOf(e->endForces(loadCaseIndex), type);
+        // The first of equal peaks, within the tolerance, keeps the label.
+        if (!chosen || (peak > largest && !kfx::equal(peak, largest))) {
+            chosen = e;
+            largest = peak;
+        }
+    }
+    return chosen == &element_;
 }
 
 void ElementDisplay::setDiagramColour(kfx::Polygon& polygon, bool onClick) {

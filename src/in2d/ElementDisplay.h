@@ -2,8 +2,8 @@
 
 #include "geometry/Vector.h"
 #include "in2d/ElementDiagramMaxima.h"
-#include "kfxcore/Color.h"
 #include "kfx/part/Container.h"
+#include "kfxcore/Color.h"
 
 #include <memory>
 #include <vector>
@@ -96,6 +96,12 @@ private:
     /// The display list a diagram was entered in, looked up again in the element's project (the
     /// load case may have gone since); null when there is none.
     Container<kfx::Shape>* listOf(const Drawn& drawn) const;
+    /// This element and the elements of its material joined to it end to end (the pieces of one
+    /// boundary subdivided at nodes), in project order.
+    std::vector<const ZoneSoilNail*> joinedElements() const;
+    /// Whether this element's diagram carries the label of its run of joined elements: the one
+    /// whose end value of the kind shown is largest (the first of equal ones).
+    bool carriesLabel(int type, int loadCaseIndex) const;
     bool isListed(const Drawn& drawn) const;
     void release(Drawn& drawn);
     void pushLineStyle();

@@ -1,13 +1,19 @@
 // What a plot file and a drawing of the model show of the plane project besides its zones.
 
+#include "dlo/Solid.h"
 #include "dxf/DxfBuffer.h"
+#include "eng/Zone.h"
 #include "geometry/Point.h"
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/plot/FileWriter.h"
-#include "eng/Zone.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Compare.h"
+#include "ult/LoadCase.h"
+
+#include <cmath>
 
 #include <utility>
 
@@ -28,16 +34,59 @@ bool Project::drawModelAsDrawn(kfx::DxfFileWriter& writer) const {
             const kfx::Point* a = points[i];
             const kfx::Point* b = points[(i + 1) % points.size()];
             if (a && b && a != b)
-                writer.drawBoundary(geometry::Point(a->x(), a->y(), 0.0), geometry::Point(b->x(), b->y(), 0.0),
-                                    geometry::Vector(0.0, 0.0, 0.0), nullptr);
+                writer.drawBoundary(geometry::Point(a->x(), a->y(), 0.0),
+                                    geometry::Point(b->x(), b->y(), 0.0), geometry::Vector(0.0, 0.0, 0.0),
+                                    nullptr);
         }
     }
     return true;
 }
 
+namespace {
+/// A block of the mechanism that moves: some area, and a displacement or rotation that is not
+/// zero within the tolerance.
+bool isMoving(const dlo::Solid& solid) {
+    if (!(std::fabs(solid.signedArea()) > 0.0))
+        return false;
+    const kfx::Transformation& d = solid.displacement();
+    return !d.isZero() || !kfx::equal(d.rotationX(), 0.0) || !kfx::equal(d.rotationY(), 0.0) ||
+           !kfx::equal(d.rotationZ(), 0.0);
+}
+} // namespace
+
 void Project::writePlotExtras(kfx::FileWriter& writer) const {
     auto* drawing = dynamic_cast<kfx::DxfFileWriter*>(&writer);
-    if (!drawing || !isWaterTableActive() || !waterTable_ || !waterTable_->isDefined())
+    if (!drawing)
+        return;
+    // The engineered elements on a layer of their own: the structure in the drawing.
+    for (const Zone* zone : planeZones()) {
+        const auto* line = zone && zone->is1D() && zone->hasEngineeredElement()
+                               ? dynamic_cast<const kfx::StraightLine*>(zone->firstShape())
+                               : nullptr;
+        if (line && line->firstPoint() && line->lastPoint())
+            drawing->drawLayerLine(geometry::Point(line->firstX(), line->firstY(), 0.0),
+                                   geometry::Point(line->lastX(), line->lastY(), 0.0),
+                                   QLatin1String(kfx::DxfFileWriter::elementLayer));
+    }
+    // The outlines of the moving blocks of the shown scenario's mechanism, where it has them.
+    if (isLocked())
+        if (const ult::LoadCase* loadCase = const_cast<Project*>(this)->currentLoadCase())
+            if (const auto* solids = loadCase->solids())
+                for (kfx::Shape* shape : solids->elements()) {
+                    const auto* block = dynamic_cast<const dlo::Solid*>(shape);
+                    if (!block || !isMoving(*block))
+                        continue;
+                    const int n = block->numPoints();
+                    for (int i = 0; i < n; ++i) {
+                        const kfx::Point* a = block->point(i);
+                        const kfx::Point* b = block->point((i + 1) % n);
+                        if (a && b && a != b)
+                            drawing->drawLayerLine(geometry::Point(a->x(), a->y(), 0.0),
+                                                   geometry::Point(b->x(), b->y(), 0.0),
+                                                   QLatin1String(kfx::DxfFileWriter::blockLayer));
+                    }
+                }
+    if (!isWaterTableActive() || !waterTable_ || !waterTable_->isDefined())
         return;
     const std::vector<kfx::Point*>& points = waterTable_->userPoints();
     for (std::size_t i = 1; i < points.size(); ++i)

@@ -4,6 +4,7 @@
 #include "in2d/DesignFactors.h"
 #include "in2d/Project.h"
 #include "in2d/Scenario.h"
+#include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
 #include "kfx/report/ReportGenerator.h"
 #include "kfx/report/ReportTable.h"
@@ -11,6 +12,7 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/units/Units.h"
+#include "lo/ReportOptionsData.h"
 #include "ult/Solver.h"
 
 #include <QCoreApplication>
@@ -37,6 +39,15 @@ ReportData::~ReportData() = default;
 
 Project& ReportData::plane() const { return static_cast<Project&>(project()); }
 
+QString ReportData::waterTableStateText() const {
+    const WaterPressureTable* table = plane().waterTable();
+    const bool inUse = plane().isWaterTableActive() && table && table->isDefined();
+    for (const auto& [code, text] : Project::waterTableStates())
+        if (code == (inUse ? 0 : 1))
+            return text;
+    return plane().waterActiveText();
+}
+
 bool ReportData::installLogos() {
     const QString folder = formatFolder();
     return copyFormatFile(QStringLiteral(":format/vireoLogo.png"), folder,
@@ -55,6 +66,7 @@ void ReportData::generate() {
         writeFailureMechanism();
         if (plane().solveType() == ult::Project::FactorStrengths)
             writeAnalysisOptions();
+        writeEngineeredElementResults();
         generator()->addNewLine();
     }
     if (o.showGeometry())
@@ -70,8 +82,23 @@ void ReportData::generate() {
         writePartialFactors();
     if (o.showLoads())
         writeLoads();
-    if (o.showFreeBodyDiagrams())
-        writeFreeBodyDiagrams();
+    if (o.showFreeBodyDiagrams()) {
+        // The rule of the options dialog holds for every route to a report (the command line
+        // too): where it refuses, one line says why instead of pages of blocks.
+        const lo::FreeBodyVerdict verdict = lo::freeBodyVerdict(plane(), lo::unlimitedFreeBodyDiagrams());
+        if (verdict == lo::FreeBodyVerdict::Available) {
+            writeFreeBodyDiagrams();
+        } else if (verdict != lo::FreeBodyVerdict::NotAvailable && plane().isLocked()) {
+            // An unsolved project has no blocks: no section.
+            write(tr("Free-Body Diagrams"), sectionHeadingStyle);
+            write(
+                verdict == lo::FreeBodyVerdict::StrengthMode
+                    ? tr("Free-body diagrams are not available for a project solved by factoring strengths.")
+                    : tr("Free-body diagrams are not drawn for more than %1 target nodes.")
+                          .arg(lo::freeBodyNodeLimit),
+                blackNoteStyle);
+        }
+    }
 }
 
 int ReportData::reportScenarioNumber() const {
@@ -207,8 +234,8 @@ void ReportData::writeAnalysisSettings() {
                kfx::HeaderRow);
     const QString seismic = seismicText();
     addTextRow(*table,
-               {nodalDensityText(plane().refinement()), number(plane().scaleFactor()),
-                plane().waterActiveText(), tr("True"), plane().rotationFlagText(), seismic},
+               {nodalDensityText(plane().refinement()), number(plane().scaleFactor()), waterTableStateText(),
+                tr("True"), plane().rotationFlagText(), seismic},
                kfx::OrdinaryRow);
     generator()->addTable(table.get());
     const bool shown = seismic != QLatin1String("None");

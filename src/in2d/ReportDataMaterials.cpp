@@ -112,15 +112,23 @@ void ReportData::writeMohrCoulombMaterials(const std::vector<PhysicalDefinition*
         addCell(*row, entry->name());
         addCell(*row, unitWeightText(*entry));
         addCell(*row, material->drainageBehaviourText());
-        addCell(*row, quantity(material->cPrime(), Stress) + drainedStar + QStringLiteral(" (") +
+        // A strength the material never uses (the undrained one of an always-drained soil, the
+        // drained one of an always-undrained soil) reads "-": its stored value is no property of it.
+        const QString unused = QStringLiteral("-");
+        addCell(*row,
+                drainage == MaterialMohrCoulomb::AlwaysUndrained
+                    ? unused
+                    : quantity(material->cPrime(), Stress) + drainedStar + QStringLiteral(" (") +
                           quantity(std::atan(material->tanPhiPrime()) * 180.0 / std::numbers::pi, Angle) +
                           drainedStar + QLatin1Char(')'));
         // The datum and gradient the analysis uses: a derived material's come from its source.
-        addCell(*row, quantity(material->cu(), Stress) + undrainedStar + QStringLiteral(" (") +
-                          quantity(material->datumDepthForCohesion(), Length) + undrainedStar +
-                          QStringLiteral(") (") + quantity(material->cohesionGradient(), UnitWeight) +
-                          undrainedStar + QStringLiteral(") (") +
-                          (gridUsed ? QStringLiteral("True)") : QStringLiteral("-)")));
+        addCell(*row, drainage == MaterialMohrCoulomb::AlwaysDrained
+                          ? unused + (gridUsed ? QStringLiteral(" (grid: True)") : QString())
+                          : quantity(material->cu(), Stress) + undrainedStar + QStringLiteral(" (") +
+                                quantity(material->datumDepthForCohesion(), Length) + undrainedStar +
+                                QStringLiteral(") (") + quantity(material->cohesionGradient(), UnitWeight) +
+                                undrainedStar + QStringLiteral(") (") +
+                                (gridUsed ? QStringLiteral("True)") : QStringLiteral("-)")));
         if (gridUsed)
             addGridTitle(grids, grid, entry->name());
     }

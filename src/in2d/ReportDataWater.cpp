@@ -8,12 +8,12 @@
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
-#include "kfxcore/String.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/report/ReportGenerator.h"
 #include "kfx/report/ReportTable.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/String.h"
 
 #include <QCoreApplication>
 #include <QLocale>
@@ -56,7 +56,7 @@ void ReportData::writeWaterTable() {
     if (points.isEmpty())
         points << tr("(No water table points defined)");
     ReportTableRow* values = addRow(*table, kfx::OrdinaryRow);
-    addCell(*values, plane().waterActiveText(), 2);
+    addCell(*values, waterTableStateText(), 2);
     addCell(*values, points, 4);
     setEqualWidths(*table, 6);
     generator()->addTable(table.get());

@@ -43,6 +43,12 @@ void SlipLine::plot(kfx::FileWriter& writer) const {
     const geometry::Point p1 = at(*startNode());
     const geometry::Point p2 = at(*endNode());
     const lo::Zone* z = zone();
+    // The free surface moves with the block beneath it against nothing: it is the model's edge,
+    // not a slip-line. A loaded one (a footing's base) stays a slip-line.
+    if (z && z->is1D() && z->isFreeBoundary() && !z->hasNonZeroLoad()) {
+        writer.drawLine(p1, p2, 0.0, 0.0);
+        return;
+    }
     if (hasRotationVariable() && z && z->is2D() && std::fabs(rotation()) >= smallestRotation)
         writer.drawArc(p1, p2, plotArcAngle(), moving ? 1.0 : 0.0, 1.0);
     else

@@ -2,13 +2,40 @@
 
 #include "kfx/report/ReportOptionsData.h"
 
+#include <QString>
+
 namespace ult {
 class Project;
 }
 
 namespace lo {
 
+class Project;
 class Scenario;
+
+/// Whether a report can hold free-body diagrams: the one rule of the options dialog and of the
+/// command line.
+enum class FreeBodyVerdict {
+    Available,
+    /// Refused: the project factors strengths.
+    StrengthMode,
+    /// Refused: more target nodes than the limit, and the preferences do not allow any number.
+    TooManyNodes,
+    /// Not available: the project is not solved (locked), or has more target nodes than the
+    /// limit while the preferences allow any number.
+    NotAvailable,
+};
+
+/// The target number of nodes above which free-body diagrams are refused.
+constexpr unsigned int freeBodyNodeLimit = 500;
+
+/// The verdict for the project; unlimited is the preference that lifts the node limit.
+FreeBodyVerdict freeBodyVerdict(const Project& project, bool unlimited);
+/// The preference "allowUnlimitedFreeBodyDiagrams" under "/defaultOptions/" (default false).
+bool unlimitedFreeBodyDiagrams();
+/// Why a refusing verdict refuses, in the words of the options dialog ("* Not currently available
+/// in Factor Strength(s) mode", "* Disabled as >500 target nodes"); empty when available.
+QString freeBodyRefusalText(FreeBodyVerdict verdict);
 
 /// What a report of a layout-optimisation project holds: the scenario it describes and eight
 /// section switches, all on at first. The options live as long as the project's report data, so

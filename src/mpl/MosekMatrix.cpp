@@ -357,7 +357,7 @@ SolveResult MosekMatrix::solve(kfx::Feedback& feedback) {
     debugOutput = m.debugOutput;
     if (feedback.isCanceled()) {
         problem->setStatus(Stopped);
-        logLine(feedback, "mpl::mosek solver was terminated");
+        logLine(feedback, "The user stopped the solve: the LP solver (MOSEK) ended without an answer.");
         return {CallStatus::Stopped, 0.0};
     }
     if (std::optional<SolveResult> refused = refuseUnsupported(feedback))
@@ -426,7 +426,7 @@ SolveResult MosekMatrix::readOutcome(Problem* problem, Response& response, kfx::
     SolveResult result;
     if (response == Response::Interrupted) {
         problem->setStatus(Stopped);
-        logLine(feedback, "mpl::mosek solver was terminated");
+        logLine(feedback, "The user stopped the solve: the LP solver (MOSEK) ended without an answer.");
         result.call = CallStatus::Stopped;
     } else if (response != Response::Ok && response != Response::Stalled) {
         problem->setStatus(SolverError);

@@ -1,15 +1,15 @@
-#include "kfx/app/ShownProject.h"
 #include "ovk/BaseViewer.h"
+#include "kfx/app/ShownProject.h"
 
 #include "eng/Project.h"
 #include "eng/Zone.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/SelectionBox.h"
 #include "kfx/shapes/Shape.h"
+#include "kfxcore/Diagnostic.h"
 #include "ovk/BaseSelection.h"
 #include "ovk/BaseViewerP.h"
 #include "ovk/CameraOperations.h"
@@ -675,6 +675,25 @@ QImage& BaseViewer::renderImage(QImage& image, const unsigned& width, const unsi
     return image;
 }
 
+QRect BaseViewer::inkedRect(const QImage& image, QRgb background) {
+    const QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    int left = argb.width(), right = -1, top = argb.height(), bottom = -1;
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            const QRgb p = line[x];
+            // A transparent pixel is background whatever its colour.
+            if (qAlpha(p) == 0 || (p | 0xFF000000u) == (background | 0xFF000000u))
+                continue;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+        }
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
+}
+
 QImage BaseViewer::exportedImage(unsigned width, unsigned height, bool transparent, bool crop,
                                  bool useCameraOrientation) {
     QImage image;
@@ -682,9 +701,22 @@ QImage BaseViewer::exportedImage(unsigned width, unsigned height, bool transpare
     renderImage(image, width + 500, height + 500, &topLeft, &bottomRight, transparent, useCameraOrientation,
                 false);
     if (crop && !image.isNull()) {
-        const int x0 = static_cast<int>(topLeft.x() - 2), y0 = static_cast<int>(topLeft.y() - 2);
-        const QImage region = image.copy(x0, y0, static_cast<int>(bottomRight.x() - x0 + 2),
-                                         static_cast<int>(bottomRight.y() - y0 + 2));
+        // The crop follows what was drawn: the model's box leaves out the width of its lines and
+        // dots and the labels beside it, which were cut at the picture's edge.
+        const SbColor b = getBackgroundColor();
+        const QRect inked = inkedRect(image, qRgb(static_cast<int>(b[0] * 255.0f + 0.5f),
+                                                  static_cast<int>(b[1] * 255.0f + 0.5f),
+                                                  static_cast<int>(b[2] * 255.0f + 0.5f)));
+        if (!inked.isEmpty()) {
+            topLeft = inked.topLeft();
+            bottomRight = QPointF(inked.right() + 1, inked.bottom() + 1);
+        }
+        const int margin = 4;
+        const int x0 = std::max(0, static_cast<int>(topLeft.x()) - margin);
+        const int y0 = std::max(0, static_cast<int>(topLeft.y()) - margin);
+        const int x1 = std::min(image.width(), static_cast<int>(bottomRight.x()) + margin);
+        const int y1 = std::min(image.height(), static_cast<int>(bottomRight.y()) + margin);
+        const QImage region = image.copy(x0, y0, x1 - x0, y1 - y0);
         image = region.scaled(static_cast<int>(width), static_cast<int>(height), Qt::KeepAspectRatio,
                               Qt::SmoothTransformation);
     }

@@ -111,6 +111,9 @@ public:
     virtual void setMode(const int& mode);
     /// The viewer's scene as Inventor ASCII; false, reported, when the file cannot be written.
     virtual bool exportToIv(const QString& fileName);
+    /// The smallest rectangle of the pixels that are not background (transparent, or of the
+    /// background colour); empty when there are none.
+    static QRect inkedRect(const QImage& image, QRgb background);
     virtual QImage& renderImage(QImage& image, const unsigned& width, const unsigned& height,
                                 QPointF* topLeft, QPointF* bottomRight, bool transparentBackground,
                                 bool useCameraOrientation, bool skipOnScreen);

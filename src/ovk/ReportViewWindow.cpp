@@ -28,6 +28,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QSaveFile>
+#include <QSet>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTextStream>
@@ -295,6 +296,18 @@ bool ReportViewWindow::saveHtmlComplete(const QString& fileName) {
         return false;
     }
     const QDir images(folder.filePath(imagesName));
+    QString html = text_->document()->toHtml();
+    const QString marker = QStringLiteral("<img src=\"");
+    // The page carries the pictures it shows and the style sheets, not every picture an earlier
+    // report left in the format folder (the blocks of a report with free bodies, say).
+    QSet<QString> shown;
+    for (int at = static_cast<int>(html.indexOf(marker)); at >= 0;
+         at = static_cast<int>(html.indexOf(marker, at + marker.size()))) {
+        const int start = at + static_cast<int>(marker.size());
+        const int end = static_cast<int>(html.indexOf(QLatin1Char('"'), start));
+        if (end > start)
+            shown.insert(QFileInfo(html.mid(start, end - start)).fileName());
+    }
     // The format files (header, footer, logo), then the report's own pictures over them.
     QStringList sources{formatFolderOf(data_)};
     if (data_)
@@ -303,6 +316,8 @@ bool ReportViewWindow::saveHtmlComplete(const QString& fileName) {
         const QDir from(source);
         for (const QString& name :
              from.entryList({QStringLiteral("*.png"), QStringLiteral("*.css")}, QDir::Files)) {
+            if (!name.endsWith(QLatin1String(".css")) && !shown.contains(name))
+                continue;
             QFile::remove(images.filePath(name));
             if (!QFile::copy(from.filePath(name), images.filePath(name))) {
                 reportFailure(images.filePath(name));
@@ -310,8 +325,6 @@ bool ReportViewWindow::saveHtmlComplete(const QString& fileName) {
             }
         }
     }
-    QString html = text_->document()->toHtml();
-    const QString marker = QStringLiteral("<img src=\"");
     for (int at = static_cast<int>(html.indexOf(marker)); at >= 0;
          at = static_cast<int>(html.indexOf(marker, at + marker.size())))
         html.insert(at + marker.size(), imagesName + QLatin1Char('/'));

@@ -3,9 +3,9 @@
 #include "eng/Solution.h"
 #include "eng/Zone.h"
 #include "kfx/app/Console.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/ViewThread.h"
 #include "kfx/selection/Selection.h"
+#include "kfxcore/Exception.h"
 #include "mpl/Problem.h"
 #include "ult/DiagnosticMessages.h"
 #include "ult/FOSFinder.h"
@@ -745,6 +745,12 @@ void Solver::finish() {
         // A run on a worker thread leaves the results to present(), on the views' thread.
         if (kfx::isViewThread())
             showResults();
+        // The views made after the solve start shown: only the current scenario's mechanism and
+        // diagrams stay in sight (one scenario's labels drew over another's).
+        const LoadCase* current = p->currentLoadCase();
+        for (LoadCase* loadCase : p->loadCases().elements())
+            if (loadCase && loadCase != current)
+                loadCase->hideView();
     }
     feedback().updateViews();
 }
@@ -778,8 +784,8 @@ kfx::ScenarioResult Solver::summarizeScenario(int k, int count, QStringList& rea
         lc->setSolvedStatus(record->status());
         const eng::SearchStep r = record->searchStep();
         lc->setNoResultText(converged ? QString()
-                            : fos ? strengthResultText(v, record->status(), r.status, r.message, false)
-                                  : statusText(v, record->status(), false, false));
+                            : fos     ? strengthResultText(v, record->status(), r.status, r.message, false)
+                                      : statusText(v, record->status(), false, false));
     }
     scenario.status = converged ? kfx::ScenarioStatus::Solved : kfx::ScenarioStatus::NoFactor;
     scenario.adequacyFactor = converged ? v : 0.0;
@@ -871,6 +877,12 @@ void Solver::present() {
             // No critical load case: nothing to make current.
         }
         showResults();
+        // The views made after the solve start shown: only the current scenario's mechanism and
+        // diagrams stay in sight (one scenario's labels drew over another's).
+        const LoadCase* current = p->currentLoadCase();
+        for (LoadCase* loadCase : p->loadCases().elements())
+            if (loadCase && loadCase != current)
+                loadCase->hideView();
     }
     feedback().updateViews();
 }

@@ -47,6 +47,7 @@ public:
     std::vector<kfx::Color*> lineColours() const override { return {const_cast<kfx::Color*>(&colour)}; }
     bool failureBetweenVertices() const override { return subdivides; }
     in2d::ElementDiagramMaxima diagramMaxima() const override { return maxima; }
+    std::vector<ZoneSoilNail*> sameMaterialElements() const override { return same; }
 
     in2d::ElementDiagramMaxima maxima;
     int onClickType = ZoneSoilNail::AxialDiagram;
@@ -54,6 +55,7 @@ public:
     int shown = -1;
     kfx::Color colour{10, 20, 30, 255};
     bool subdivides = true;
+    std::vector<ZoneSoilNail*> same;
 };
 
 /// An element from (0, 0) to (10, 0) with axial forces 10 at its start and −5 at its end, shown in
@@ -189,6 +191,62 @@ TEST_F(ElementDisplayTest, SelectionDrawsTheMaterialsClickDiagrams) {
     display.updateHandleDiagram(true); // replaces a diagram it no longer finds listed
     for (kfx::Shape* s : held)
         s->remove();
+}
+
+// A boundary subdivided at nodes is a run of pieces a node apart: a label on each would lie on top
+// of its neighbours'. Only the piece of the run with the largest end value of the kind shown
+// carries the label; a run of its own elsewhere keeps its own label, and the first of equal
+// pieces takes it.
+TEST_F(ElementDisplayTest, OnlyThePieceWithTheLargestValueOfAJoinedRunIsLabelled) {
+    struct Piece {
+        Boundary boundary;
+        std::unique_ptr<ZoneSoilNail> element;
+        mpl::Constraint* rows[4] = {};
+    };
+    // (10, 0)-(20, 0) joins the fixture's element end to end; (30, 0)-(40, 0) stands apart.
+    const struct { double from, to, axialStart, axialEnd; } placed[] = {{10, 20, 30, 0}, {30, 40, 1, 1}};
+    std::vector<std::unique_ptr<Piece>> pieces;
+    for (const auto& p : placed) {
+        auto piece = std::make_unique<Piece>();
+        piece->boundary.a = geometry::Point(p.from, 0, 0);
+        piece->boundary.b = geometry::Point(p.to, 0, 0);
+        piece->boundary.context = &solve;
+        piece->element = std::make_unique<ZoneSoilNail>(&piece->boundary);
+        piece->element->parent(plane);
+        for (auto*& row : piece->rows)
+            row = solve.lp().addConstraint('E', 0.0);
+        piece->element->setStartRows(piece->rows[0], piece->rows[1], nullptr);
+        piece->element->setEndRows(piece->rows[2], piece->rows[3], nullptr);
+        piece->rows[0]->setDual(-p.axialStart, solve.problem(0));
+        piece->rows[2]->setDual(-p.axialEnd, solve.problem(0));
+        pieces.push_back(std::move(piece));
+    }
+    site.same = {element.get(), pieces[0]->element.get(), pieces[1]->element.get()};
+    ZoneSoilNail::updateDiagramMaxima(site.maxima, {site.same.begin(), site.same.end()}, 1);
+
+    in2d::ElementDisplay first(*element, site), second(*pieces[0]->element, site),
+        apart(*pieces[1]->element, site);
+    for (const bool onClick : {true, false}) {
+        SCOPED_TRACE(onClick);
+        site.afterSolveType = ZoneSoilNail::AxialDiagram;
+        for (in2d::ElementDisplay* d : {&first, &second, &apart})
+            d->updateHandleDiagram(onClick);
+        ASSERT_NE(first.diagram(0), nullptr);
+        ASSERT_NE(second.diagram(0), nullptr);
+        ASSERT_NE(apart.diagram(0), nullptr);
+        EXPECT_TRUE(first.diagram(0)->text().toQString().isEmpty()) << "10 at most: no label";
+        EXPECT_TRUE(second.diagram(0)->text().toQString().startsWith("Axial Force: 30 to 0 (kN/m)\n"))
+            << second.diagram(0)->text().toQString().toStdString();
+        EXPECT_TRUE(apart.diagram(0)->text().toQString().startsWith("Axial Force: 1 to -1 (kN/m)\n"))
+            << apart.diagram(0)->text().toQString().toStdString();
+    }
+
+    // Shear 0 everywhere: the first piece of the run (in project order) carries the label.
+    site.afterSolveType = ZoneSoilNail::ShearDiagram;
+    second.updateHandleDiagram(false);
+    first.updateHandleDiagram(false);
+    EXPECT_FALSE(first.diagram(0)->text().toQString().isEmpty());
+    EXPECT_TRUE(second.diagram(0)->text().toQString().isEmpty());
 }
 
 } // namespace

@@ -72,7 +72,15 @@ def check_plot(name):
     check(not auditor.has_errors, "ezdxf's audit finds no error in the mechanism drawing: %s"
           % [str(e.message) for e in auditor.errors])
     layers = {e.dxf.layer for e in doc.modelspace()}
-    check(layers == {"Model", "Slip-lines", "Nodes"}, "the mechanism's layers: %s" % sorted(layers))
+    check({"Model", "Slip-lines", "Nodes"} <= layers <= {"Model", "Slip-lines", "Nodes", "Moving blocks",
+                                                       "Engineered elements"},
+          "the mechanism's layers: %s" % sorted(layers))
+    # The ground surface beside the footing (y = 0, x 1 to 4, a free boundary without load) moves
+    # with the block beneath it against nothing: it is drawn with the model, never as a slip-line.
+    surface = [e for e in doc.modelspace().query("LINE[layer=='Slip-lines']")
+               if close(e.dxf.start.y, 0.0) and close(e.dxf.end.y, 0.0)
+               and min(e.dxf.start.x, e.dxf.end.x) >= 1.0 - 1e-9]
+    check(not surface, "no slip-line along the free surface: %d" % len(surface))
     declared = {layer.dxf.name for layer in doc.layers}
     check(layers <= declared, "every layer in use is declared: %s" % sorted(declared))
     check(doc.layers.get("Nodes").is_off(), "the nodes' layer opens switched off")

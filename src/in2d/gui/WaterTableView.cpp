@@ -1,5 +1,6 @@
 #include "in2d/gui/WaterTableView.h"
 
+#include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
@@ -24,6 +25,7 @@
 
 #include <cmath>
 #include <typeindex>
+#include <vector>
 
 namespace in2d {
 
@@ -43,6 +45,40 @@ SoPickStyle* pickStyle(bool pickable) {
     return style;
 }
 
+struct Corner {
+    double x, y, z;
+};
+
+/// The polygon cut to the box (each side of the box in turn keeps what lies inside it).
+std::vector<Corner> clippedToBox(const std::vector<Corner>& polygon, double minX, double maxX, double minY,
+                                 double maxY) {
+    std::vector<Corner> out = polygon;
+    // Each edge of the box: the signed distance inside it and the crossing of a side.
+    const auto clip = [&out](auto inside, auto cross) {
+        const std::vector<Corner> in = out;
+        out.clear();
+        for (std::size_t i = 0; i < in.size(); ++i) {
+            const Corner& a = in[i];
+            const Corner& b = in[(i + 1) % in.size()];
+            const bool aIn = inside(a) >= 0.0, bIn = inside(b) >= 0.0;
+            if (aIn)
+                out.push_back(a);
+            if (aIn != bIn) {
+                const double t = inside(a) / (inside(a) - inside(b));
+                out.push_back(cross(a, b, t));
+            }
+        }
+    };
+    const auto lerp = [](const Corner& a, const Corner& b, double t) {
+        return Corner{a.x + t * (b.x - a.x), a.y + t * (b.y - a.y), a.z + t * (b.z - a.z)};
+    };
+    clip([minX](const Corner& c) { return c.x - minX; }, lerp);
+    clip([maxX](const Corner& c) { return maxX - c.x; }, lerp);
+    clip([minY](const Corner& c) { return c.y - minY; }, lerp);
+    clip([maxY](const Corner& c) { return maxY - c.y; }, lerp);
+    return out;
+}
+
 SoSeparator* polygonNode(const WaterPressureTable& table, bool selected) {
     auto* group = new SoSeparator;
     const kfx::PolygonWaterTable* polygon = table.polygon();
@@ -55,10 +91,21 @@ SoSeparator* polygonNode(const WaterPressureTable& table, bool selected) {
     hints->vertexOrdering.setValue(SoShapeHints::UNKNOWN_ORDERING);
     group->addChild(hints);
     auto* coordinates = new SoCoordinate3;
-    int n = 0;
+    std::vector<Corner> corners;
     for (const kfx::Point* p : polygon->points())
-        coordinates->point.set1Value(n++, static_cast<float>(p->x()), static_cast<float>(p->y()),
-                                     static_cast<float>(p->z()));
+        if (p)
+            corners.push_back({p->x(), p->y(), p->z()});
+    // The region reaches past the model so that a solve's cut crosses every solid; the water is
+    // drawn where the model is.
+    if (const Project* project = Project::holding(&table)) {
+        const kfx::BoundingBox box = project->zonesBoundingBox();
+        if (!box.isEmpty())
+            corners = clippedToBox(corners, box.minX(), box.maxX(), box.minY(), box.maxY());
+    }
+    int n = 0;
+    for (const Corner& c : corners)
+        coordinates->point.set1Value(n++, static_cast<float>(c.x), static_cast<float>(c.y),
+                                     static_cast<float>(c.z));
     group->addChild(coordinates);
     auto* face = new SoFaceSet;
     face->numVertices.setValue(n);

@@ -2,10 +2,10 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Compare.h"
-#include "kfxcore/Exception.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/plot/AtomicFileStream.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 
 #include <algorithm>
 #include <cmath>
@@ -110,7 +110,8 @@ bool FileWriter::arcGeometry(geometry::Point& centre, double& startAngle, double
 }
 
 QString FileWriter::creatorText() {
-    return Application::displayName() + Application::versionText() + QStringLiteral("  -  ") + makerDomain();
+    return Application::displayName() + QLatin1Char(' ') + Application::versionText() +
+           QStringLiteral("  -  ") + makerDomain();
 }
 
 // ---- DXF ----
@@ -150,6 +151,10 @@ void DxfFileWriter::useLayer(const std::string& name) {
         layer = {name, grey, true};
     else if (name == waterTableLayer)
         layer.colour = waterTableColour;
+    else if (name == blockLayer)
+        layer.colour = 3;
+    else if (name == elementLayer)
+        layer.colour = 6;
     layers_.push_back(layer);
 }
 

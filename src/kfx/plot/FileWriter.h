@@ -88,9 +88,9 @@ private:
 /// hold and declared in the file's layer table: "Model" (the boundaries, and the lines of the
 /// model that do not move), "Slip-lines" (every slip-line of the mechanism, red where it slides one
 /// way and blue the other), "Nodes" (the nodes, a layer that is off until the user turns it on)
-/// and any layer a caller names (the water table). The entities are kept until finish(), which
-/// writes the layer table ahead of them; a line drawn twice on one layer is written once, and
-/// pieces that continue one another in a straight line on one layer and in one colour (the
+/// and any layer a caller names (the water table, the moving blocks, the engineered elements). The entities
+/// are kept until finish(), which writes the layer table ahead of them; a line drawn twice on one layer is
+/// written once, and pieces that continue one another in a straight line on one layer and in one colour (the
 /// stretches of a boundary or a slip-line between nodes) are written as one line; the model's
 /// lines are not joined across the end of a boundary, a vertex of the model.
 class DxfFileWriter : public FileWriter {
@@ -105,6 +105,10 @@ public:
     static constexpr const char* waterTableLayer = "Water table";
     /// The colour of the water table's layer.
     static constexpr int waterTableColour = 5;
+    /// The layer of the outlines of the mechanism's moving blocks, in green.
+    static constexpr const char* blockLayer = "Moving blocks";
+    /// The layer of the engineered elements (sheet piles, anchors, nails), in magenta.
+    static constexpr const char* elementLayer = "Engineered elements";
 
     explicit DxfFileWriter(const QString& fileName);
 

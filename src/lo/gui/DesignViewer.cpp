@@ -138,7 +138,7 @@ void DesignViewer::updateView() {
     setLegendFontSize(fontSize);
     setTitleFontSize(fontSize);
     if (Form* owner = form()) {
-        const kfx::BoundingBox& box = project->boundingBox();
+        const kfx::BoundingBox box = Form::modelExtent(*project);
         owner->showProblemSize(box.width(), box.height());
         if (QGuiApplication::screens().size() > 1)
             owner->refreshToolBars();

@@ -1,5 +1,5 @@
-#include "kfx/app/ShownProject.h"
 #include "lo/gui/Form.h"
+#include "kfx/app/ShownProject.h"
 #include "lo/gui/DesignViewer.h"
 
 #include "eng/Load.h"
@@ -10,11 +10,11 @@
 #include "kfx/app/RecentFiles.h"
 #include "kfx/app/RecoveryFile.h"
 #include "kfx/app/Settings.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Feedback.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Feedback.h"
 #include "lo/DxfConverter.h"
 #include "lo/Node.h"
 #include "lo/PhysicalDefinition.h"
@@ -114,6 +114,19 @@ bool Form::chooseDxfImportOptions(const dxf::ImportedShapes& drawing, const kfx:
     return runDxfImportDialog(drawing, box, layers, options, mainWindow);
 }
 
+kfx::BoundingBox Form::modelExtent(kfx::Project& project) {
+    kfx::BoundingBox box;
+    for (kfx::Part* part : project.parts.elements())
+        if (auto* zone = dynamic_cast<eng::Zone*>(part))
+            if (kfx::Shape* shape = zone->firstShape())
+                box.addBox(shape->boundingBox());
+    if (box.isEmpty()) {
+        project.updateBoundingBox();
+        return project.boundingBox();
+    }
+    return box;
+}
+
 void Form::showProblemSize(double width, double height) {
     if (!mainWindow)
         return;
@@ -140,7 +153,7 @@ void Form::editFinished() {
             (this->*show)(false);
     if (kfx::Project* p = project()) {
         p->updateBoundingBox();
-        const kfx::BoundingBox& box = p->boundingBox();
+        const kfx::BoundingBox box = modelExtent(*p);
         showProblemSize(box.width(), box.height());
     }
 }
@@ -634,6 +647,9 @@ void Form::solveReturned() {
         animateAfterSolve();
         if (showNodesAction)
             showNodesAction->setChecked(false);
+        // The views made after the solve start shown, the nodes' dots among them: the nodes are
+        // hidden whether or not the toggle changed.
+        toggleNodesVisibility(false);
     }
 }
 
@@ -784,7 +800,7 @@ void Form::explainGridExtents() {
     if (!grid || !grid->showGrid() || grid->autoCalculateExtents() || !p || !mainWindow)
         return;
     p->updateBoundingBox();
-    const kfx::BoundingBox& model = p->boundingBox();
+    const kfx::BoundingBox model = modelExtent(*p);
     const kfx::BoundingBox covered = grid->extents();
     if (!model.isValid() || (covered.minX() <= model.minX() && covered.minY() <= model.minY() &&
                              covered.maxX() >= model.maxX() && covered.maxY() >= model.maxY()))
@@ -829,11 +845,17 @@ void Form::toggleNodesVisibility(bool on) {
         scaleSlider(0);
     for (kfx::Part* part : p->parts.elements()) {
         auto* zone = dynamic_cast<Zone*>(part);
-        if (!zone || !zone->isActive())
+        // Only the zones in use show nodes; any zone's go when they are hidden.
+        if (!zone || (on && !zone->isActive()))
             continue;
         for (Node* node : zone->nodes()) {
-            on ? node->showView() : node->hideView();
+            // Brought up to date first: the update draws the node again as it was shown.
             node->updateView();
+            on ? node->showView() : node->hideView();
+            // The dot is the view of the node's point, which the views made after a solve show
+            // too: it goes and comes with the node.
+            if (kfx::Point* point = node->calculationPoint(); point && point->hasView())
+                on ? point->showView() : point->hideView();
         }
     }
 }

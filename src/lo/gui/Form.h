@@ -98,6 +98,9 @@ public:
     /// The extent of the model (m) in the status bar: "PROBLEM SIZE m:" then "x: .. y: .." in
     /// the length display unit; the viewer shows it on every rebuild.
     void showProblemSize(double width, double height);
+    /// The extent of the model's zones (vertices, boundaries, solids): the project's box also holds
+    /// what is drawn around the model (the water table's region reaches past it).
+    static kfx::BoundingBox modelExtent(kfx::Project& project);
     /// A status-bar line when the shown grid's fixed extents leave part of the model uncovered.
     void explainGridExtents();
     /// File > Import > Geometry; a shown grid with fixed extents that misses the drawing says so.

@@ -128,18 +128,12 @@ void ReportOptionsDialog::checkFreeBodiesCount() {
         options_.setScenario(n == -1 ? nullptr
                                      : dynamic_cast<Scenario*>(project_->loadCase(static_cast<unsigned>(n))));
     }
-    const bool unlimited = kfx::Settings::qSettings()
-                               .value(QStringLiteral("/defaultOptions/allowUnlimitedFreeBodyDiagrams"), false)
-                               .toBool();
-    const bool strengths = project_->solveType() == ult::Project::FactorStrengths;
-    const unsigned int nodes = project_->refinement();
-    // Free bodies are drawn from a solved mechanism, and only for layouts small enough for them.
-    const bool available = project_->isLocked() && nodes <= freeBodyNodeLimit;
+    const FreeBodyVerdict verdict = freeBodyVerdict(*project_, unlimitedFreeBodyDiagrams());
     bool refused = false;
-    if (strengths || (!unlimited && nodes > freeBodyNodeLimit)) {
+    if (verdict == FreeBodyVerdict::StrengthMode || verdict == FreeBodyVerdict::TooManyNodes) {
         freeBodies_->setText(QStringLiteral("Free-Body Diagrams*"));
         refused = true;
-    } else if (available) {
+    } else if (verdict == FreeBodyVerdict::Available) {
         freeBodies_->setText(QStringLiteral("Free-Body Diagrams"));
         freeBodies_->setEnabled(true);
         freeBodies_->setChecked(true);
@@ -150,8 +144,9 @@ void ReportOptionsDialog::checkFreeBodiesCount() {
     if (refused) {
         freeBodies_->setChecked(false);
         freeBodies_->setEnabled(false);
-        comment_->setText(strengths ? tr("* Not currently available in Factor Strength(s) mode")
-                                    : tr("* Disabled as >%1 target nodes").arg(freeBodyNodeLimit));
+        comment_->setText(freeBodyRefusalText(verdict == FreeBodyVerdict::StrengthMode
+                                                  ? FreeBodyVerdict::StrengthMode
+                                                  : FreeBodyVerdict::TooManyNodes));
         comment_->setEnabled(false);
         comment_->show();
     } else {

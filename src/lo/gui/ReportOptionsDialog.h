@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lo/ReportOptionsData.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -23,7 +25,7 @@ public:
     ~ReportOptionsDialog() override;
 
     /// The target number of nodes above which free-body diagrams are refused.
-    static constexpr unsigned int freeBodyNodeLimit = 500;
+    static constexpr unsigned int freeBodyNodeLimit = lo::freeBodyNodeLimit;
 
     QComboBox* scenarioComboBox() const { return scenarios_; }
     QCheckBox* freeBodyDiagramsCheckBox() const { return freeBodies_; }

@@ -647,7 +647,9 @@ TEST_P(SolveTest, StopRequestedBeforeTheSolve) {
     m.addCoefficient(column(0, solveTestInf, 1.0), r, 1.0);
     log.cancel();
     EXPECT_EQ(m.solve(), 0.0);
-    EXPECT_TRUE(log.has("solver was terminated")) << log.text;
+    // What stopped, in the user's words: not the name of a layer of the program.
+    EXPECT_TRUE(log.has("The user stopped the solve: the LP solver (")) << log.text;
+    EXPECT_FALSE(log.has("mpl::")) << log.text;
     EXPECT_EQ(m.status(), Stopped);
     EXPECT_EQ(m.callStatus(), CallStatus::Stopped);
 }
@@ -708,7 +710,8 @@ TEST_P(SolveTest, StopRequestedDuringTheSolve) {
     EXPECT_TRUE(reentryRefused);
     EXPECT_TRUE(resetRefused);
     EXPECT_FALSE(m.isSolving());
-    EXPECT_NE(out.find("solver was terminated"), std::string::npos);
+    EXPECT_NE(out.find("The user stopped the solve"), std::string::npos);
+    EXPECT_EQ(out.find("mpl::"), std::string::npos);
     // After the user lets go, the same matrix solves.
     log.resetCanceled();
     solveQuietly();

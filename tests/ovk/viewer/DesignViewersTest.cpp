@@ -29,6 +29,7 @@
 #include "lo/Zone.h"
 #include "lo/gui/AddLoadDialog.h"
 #include "lo/gui/AddPressureDialog.h"
+#include "lo/gui/Form.h"
 #include "ovk/BaseSelection.h"
 #include "ovk/BaseViewerP.h"
 #include "ovk/ListItem.h"
@@ -231,7 +232,7 @@ TEST_F(DesignViewers, ARebuildStylesVerticesBoundariesAndSolidsForTheDrawingAndT
         {true, false, true, so::Point::Cylinder, so::Line::CylinderMode},
     };
     // Every rebuild shows the extent of the model in the status bar, in the length unit.
-    const kfx::BoundingBox& extent = project()->boundingBox();
+    const kfx::BoundingBox extent = lo::Form::modelExtent(*project());
     const QString size = form->problemSizeText();
     EXPECT_TRUE(size.startsWith("PROBLEM SIZE " + kfx::Units::currentLabel(0) + ":")) << size.toStdString();
     EXPECT_TRUE(size.endsWith(QString("x: %1 y: %2")

@@ -8,11 +8,19 @@
 #include "common/TestSupport.h"
 #include "productgui/WindowFixture.h"
 
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoFaceSet.h>
+#include <Inventor/nodes/SoGroup.h>
+
 #include "eng/Load.h"
 #include "eng/Zone.h"
 #include "in2d/Material.h"
+#include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
+#include "in2d/gui/WaterTableView.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/ShownProject.h"
@@ -1441,6 +1449,58 @@ TEST_F(DrawnPath, AMaterialDropThatIsRefusedSaysWhy) {
     ASSERT_NE(element, nullptr);
     EXPECT_TRUE(element->hasEngineeredElement());
     EXPECT_EQ(lastUndoText(), "Change Object Properties");
+}
+
+// PROBLEM SIZE read 22 x 13.17 for a 20 x 12 section with a water table, whose region reaches past
+// the model so that a solve's cut crosses every solid, and the region was shaded outside the
+// model. The size is the model's, and the shading lies within the model's extent.
+TEST_F(EditPath, TheProblemSizeAndTheWaterShadingAreThoseOfTheModel) {
+    ASSERT_TRUE(folder.isValid());
+    file = folder.filePath("cut.vireo");
+    ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), file));
+    start({file});
+    window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    viewer()->render();
+    QTest::qWait(100);
+    kfx::BoundingBox model;
+    for (kfx::Part* part : form->project()->parts.elements())
+        if (auto* zone = dynamic_cast<eng::Zone*>(part); zone && zone->firstShape())
+            model.addBox(zone->firstShape()->boundingBox());
+    form->project()->updateBoundingBox();
+    ASSERT_GT(form->project()->boundingBox().width(), model.width() + 0.1)
+        << "the water region reaches past the model";
+    form->editFinished();
+    EXPECT_TRUE(form->problemSizeText().endsWith(
+        QStringLiteral("x: %1 y: %2")
+            .arg(QLocale().toString(model.width(), 'f', 5), QLocale().toString(model.height(), 'f', 5))))
+        << form->problemSizeText().toStdString();
+
+    auto* plane = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_TRUE(plane && plane->waterTable());
+    auto* view = dynamic_cast<in2d::WaterTableView*>(plane->waterTable()->view());
+    ASSERT_TRUE(view && view->content());
+    // The region is the first drawing of the table's view; the water line and the markers stay
+    // where the user put their points.
+    ASSERT_GT(view->content()->getNumChildren(), 0);
+    SoSearchAction faces;
+    faces.setType(SoFaceSet::getClassTypeId());
+    faces.setInterest(SoSearchAction::ALL);
+    faces.apply(view->content()->getChild(0));
+    ASSERT_GT(faces.getPaths().getLength(), 0);
+    for (int i = 0; i < faces.getPaths().getLength(); ++i) {
+        const SoPath* path = faces.getPaths()[i];
+        auto* group = dynamic_cast<SoGroup*>(path->getNodeFromTail(1));
+        ASSERT_TRUE(group);
+        for (int c = 0; c < group->getNumChildren(); ++c)
+            if (auto* corners = dynamic_cast<SoCoordinate3*>(group->getChild(c)))
+                for (int k = 0; k < corners->point.getNum(); ++k) {
+                    const SbVec3f p = corners->point[k];
+                    EXPECT_GE(p[0], model.minX() - 1e-3);
+                    EXPECT_LE(p[0], model.maxX() + 1e-3);
+                    EXPECT_GE(p[1], model.minY() - 1e-3);
+                }
+    }
 }
 
 // PROBLEM SIZE read 0 x 0 after a solid was drawn: it was brought up to date only when the view

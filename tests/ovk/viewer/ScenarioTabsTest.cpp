@@ -6,9 +6,9 @@
 // the adequacy factor scales, away (factor 0), so that no mechanism does work against it
 // ("locked"): that scenario has no result.
 
-#include "ovk/viewer/SceneCount.h"
 #include "common/SolveWait.h"
 #include "common/TestSupport.h"
+#include "ovk/viewer/SceneCount.h"
 #include "productgui/WindowFixture.h"
 
 #include "dlo/Solid.h"
@@ -32,16 +32,16 @@
 #include <Inventor/SbViewVolume.h>
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/actions/SoSearchAction.h>
-#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QFile>
 #include <QImage>
-#include <QPainter>
 #include <QLineF>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPainter>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>

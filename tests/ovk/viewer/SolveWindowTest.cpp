@@ -20,7 +20,9 @@
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/ShapeView.h"
+#include "lo/Node.h"
 #include "lo/Project.h"
+#include "lo/Zone.h"
 #include "lo/gui/Preferences.h"
 #include "ovk/FormViewer.h"
 #include "ovk/GeometryEditor.h"
@@ -42,6 +44,7 @@
 #include "so/Line.h"
 #include "so/Point.h"
 #include "so/Polygon.h"
+#include "ult/CalculationPoint.h"
 #include "ult/LoadCase.h"
 #include "ult/Matrix.h"
 #include "ult/Settings.h"
@@ -483,6 +486,25 @@ TEST_F(SolveWindow, AboveTheAnimationThresholdTheMechanismIsDrawnAfterTheSolve) 
         EXPECT_EQ(drawn(s).size(), static_cast<std::size_t>(s->numPoints()));
     }
     EXPECT_FALSE(form->showNodesAction->isChecked()) << "the blocks, not the nodes, are shown";
+    // A node's dot is its point's view: the dots went with Show Nodes (they stayed, a halo of dots
+    // along every boundary, in the window, the report's picture and the exported image).
+    const auto shownDots = [this] {
+        int shown = 0, all = 0;
+        for (kfx::Part* part : project()->parts.elements())
+            if (auto* zone = dynamic_cast<lo::Zone*>(part))
+                for (lo::Node* node : zone->nodes())
+                    if (kfx::Point* point = node ? node->calculationPoint() : nullptr) {
+                        ++all;
+                        shown += point->hasView() && point->isShown();
+                    }
+        return std::pair{shown, all};
+    };
+    EXPECT_GT(shownDots().second, 0);
+    EXPECT_EQ(shownDots().first, 0) << "no dot shows while Show Nodes is off";
+    form->showNodesAction->trigger();
+    EXPECT_GT(shownDots().first, 0) << "Show Nodes shows them";
+    form->showNodesAction->trigger();
+    EXPECT_EQ(shownDots().first, 0) << "and takes them away again";
     const auto atRest = drawnBlocks();
     slider()->setFocus();
     QTest::keyClick(slider(), Qt::Key_End);

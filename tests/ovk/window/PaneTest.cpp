@@ -286,12 +286,18 @@ TEST_F(ReportWindowTest, AFolderThatCannotBeWrittenIsReportedAndNothingOpensOrPr
     QFile::setPermissions(locked, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
 }
 
+// The page's folder holds the pictures it shows: a block picture an earlier report left in the
+// format folder (756 of them, 5.4 MB, beside a report without free bodies) stays behind.
 TEST_F(ReportWindowTest, WebPageCompleteCarriesItsPictures) {
+    QImage block(4, 4, QImage::Format_RGB32);
+    block.fill(Qt::blue);
+    ASSERT_TRUE(block.save(QDir(kfx::ReportData::formatPath(nullptr)).filePath("Solid12.png")));
     const QString page = QDir(out.path()).filePath("report.html");
     ASSERT_TRUE(window.saveFile(page));
     const QDir images(QDir(out.path()).filePath("report_files"));
     EXPECT_TRUE(images.exists("logo.png"));
     EXPECT_TRUE(images.exists("report.css"));
+    EXPECT_FALSE(images.exists("Solid12.png")) << "the page does not show it";
     QFile file(page);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(file.readAll());
