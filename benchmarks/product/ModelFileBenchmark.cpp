@@ -10,7 +10,8 @@
 //   scenarios Unity and EC7 DA1/2, factor on strength. Its first pass, without a mechanism, once
 //   took nearly all of the solve.
 // - SheetPile: the sheet-pile wizard's wall (4 m retained, water at dredge level, Mp 150) in sand,
-//   two scenarios, factor on strength (0.9188 / 0.7088 at Fine).
+//   two scenarios, factor on strength (0.9188 / 0.7088 at Fine). At 2,000 nodes it takes minutes,
+//   best run by name (--benchmark_filter=SheetPile/2000).
 // - PrandtlHalfFooting: a weightless half footing on c = 1 soil, factor on load.
 //
 // Argument: the refinement (the target number of nodes). Counters: refinement (the target number of nodes),
