@@ -185,7 +185,14 @@ void Wizard::finish() {
             wizardText("The model was built, but the wizard's settings could not all be applied."));
     }
     built_ = true;
-    ovk::Wizard::finish();
+    try {
+        ovk::Wizard::finish();
+    } catch (const std::exception& e) {
+        // The model is built; only its showing failed. The wizard closes as after any Finish.
+        reportBuildFailure(wizardText("The model was built, but it could not be shown: %1")
+                               .arg(QString::fromUtf8(e.what())));
+        hide();
+    }
 }
 
 // ---- the five wizards ----

@@ -65,8 +65,9 @@ private:
         QWidget* modal = QApplication::activeModalWidget();
         if (!modal || !modal->isVisible() || busy_)
             return;
-        // The project selector is the test's own choice.
-        if (qobject_cast<vireo::ProjectSelectorDialog*>(modal))
+        // The project selector and the wizard (modal while it is open) are the test's own
+        // choices.
+        if (qobject_cast<vireo::ProjectSelectorDialog*>(modal) || qobject_cast<ovk::Wizard*>(modal))
             return;
         busy_ = true;
         if (auto* box = qobject_cast<QMessageBox*>(modal)) {

@@ -69,8 +69,9 @@ private:
             box->accept();
             return;
         }
-        // The project selector is the user's own choice: the test makes it.
-        if (qobject_cast<vireo::ProjectSelectorDialog*>(modal))
+        // The project selector and the wizard (modal while it is open) are the user's own
+        // choices: the test makes them.
+        if (qobject_cast<vireo::ProjectSelectorDialog*>(modal) || qobject_cast<ovk::Wizard*>(modal))
             return;
         if (auto* dialog = qobject_cast<QDialog*>(modal)) {
             texts << dialog->windowTitle();
