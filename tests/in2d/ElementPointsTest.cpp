@@ -13,6 +13,8 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
 
@@ -207,6 +209,28 @@ TEST_F(ElementPoints, OnlyAnElementSubdividedAtNodesIsSplitAndOnlyOnce) {
     EXPECT_EQ(in2dtest::zoneList(*project), split);
     project->reset();
     EXPECT_EQ(in2dtest::zoneList(*project), asDrawn);
+}
+
+// The mechanism drawing had no layer for a structural element: the nail lay among the model's
+// lines. It is on a layer of its own, declared in the layer table, from end to end.
+TEST_F(ElementPoints, TheDrawingPutsTheEngineeredElementOnItsOwnLayer) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath("plot.dxf");
+    project->exportPlot(0, file, false);
+    QFile drawing(file);
+    ASSERT_TRUE(drawing.open(QIODevice::ReadOnly));
+    const QString text = QString::fromLatin1(drawing.readAll());
+    EXPECT_TRUE(text.contains("0\nLAYER\n2\nEngineered elements\n70\n0\n62\n6\n")) << "declared, magenta";
+    const int at = static_cast<int>(text.indexOf("0\nLINE\n8\nEngineered elements\n"));
+    ASSERT_GE(at, 0);
+    const QStringList line = text.mid(at).split('\n').mid(4, 12);
+    // Group codes 10, 20, 30 and 11, 21, 31: between (0, 0) and (6, 0), either way round.
+    ASSERT_GE(line.size(), 12);
+    EXPECT_EQ(std::min(line[1].toDouble(), line[7].toDouble()), 0.0);
+    EXPECT_EQ(std::max(line[1].toDouble(), line[7].toDouble()), 6.0);
+    EXPECT_EQ(line[3].toDouble(), 0.0);
+    EXPECT_EQ(line[9].toDouble(), 0.0);
 }
 
 } // namespace
