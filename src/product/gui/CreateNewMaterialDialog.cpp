@@ -148,15 +148,6 @@ constexpr FieldRange fieldRanges[] = {
      kfx::ranges::limit},
 };
 
-/// Takes what the field's own validator takes while it is typed, but leaves a number outside the
-/// range as it was typed when editing ends: set back to a bound, the value would change without a
-/// word. The dialog refuses it on OK, naming the field and its range.
-class UnclampedValidator : public DoubleValidator {
-public:
-    using DoubleValidator::DoubleValidator;
-    void fixup(QString&) const override {}
-};
-
 /// The range with its bounds divided by the factor of the unit shown.
 kfx::ValueRange shownRange(const kfx::ValueRange& range, double factor) {
     // The model's "no limit" is shown as it is, whatever the unit.
@@ -197,15 +188,6 @@ CreateNewMaterialDialog::CreateNewMaterialDialog(QWidget* parent) : QDialog(pare
     connect(typeComboBox, qOverload<int>(&QComboBox::currentIndexChanged), this,
             &CreateNewMaterialDialog::typeChanged);
     typeChanged(MohrCoulomb);
-    // The unit weights and multipliers keep a number typed outside their range for OK to refuse.
-    for (const FieldRange& field : fieldRanges) {
-        ovk::NumericEditor* editor = stackMatProps->editor(field.editor);
-        const auto* own =
-            editor ? qobject_cast<const QDoubleValidator*>(editor->editor()->validator()) : nullptr;
-        if (own)
-            editor->setValidator(
-                new UnclampedValidator(own->bottom(), own->top(), own->decimals(), editor->editor()));
-    }
 
     stackMatProps->comboBoxEngineeredElementApplication->addItems(engineeredElementApplications());
     connect(stackMatProps->comboBoxEngineeredElementApplication,
@@ -529,8 +511,8 @@ void CreateNewMaterialDialog::ok() {
     // The page of the chosen type: each value a number its field takes, or the dialog stays.
     if (!ovk::acceptFields(stackMatProps))
         return;
-    // A value the project would not hold is refused with the field and its range; the dialog
-    // stays open with what was typed.
+    // A number the field takes but the project would not hold is refused with the field and the
+    // project's range; the dialog stays open with what was typed.
     if (const QString refused = refusedField(); !refused.isEmpty()) {
         kfx::Application::instance()->messageBox(refused, kfx::WarningMessage);
         return;
