@@ -10,10 +10,11 @@ build gives it, in parallel.
     scripts/check-alone.py <build folder or compile_commands.json> [-j N] [--root <folder>]
                            [--under <folder>...]
 
-The database may be a batched build's: each batch is checked file by file, with the batch's
-flags. A library's precompiled header is left out, so that a file includes the headers it uses
-itself. Only files under --root (the checkout above this script by default) count, and with
---under only those under one of the given folders of it; files the build generates are left out.
+The database may be a batched build's, once built: each batch is checked file by file, with the
+batch's flags, but for its first file, which compiled alone in the batch. A library's precompiled
+header is left out, so that a file includes the headers it uses itself. Only files under --root
+(the checkout above this script by default) count, and with --under only those under one of the
+given folders of it; files the build generates are left out.
 Exits 0 when every file compiles alone, 1 naming each one that does not with the compiler's first
 messages, 2 when the database cannot be read.
 """
@@ -41,9 +42,9 @@ def arguments_of(entry):
     return shlex.split(entry["command"])
 
 
-def syntax_only(arguments, source):
-    """The compiler's arguments for a syntax check of source: no output, no dependency file, no
-    precompiled header, no launcher."""
+def syntax_only(arguments, compiled, directory, source):
+    """The compiler's arguments for a syntax check of source, from those that compiled the file
+    compiled: no output, no dependency file, no precompiled header, no launcher."""
     while arguments and os.path.basename(arguments[0]) in LAUNCHERS:
         arguments = arguments[1:]
     result = arguments[:1]
@@ -60,8 +61,8 @@ def syntax_only(arguments, source):
             continue
         elif word.startswith("-include") and "cmake_pch" in word:
             continue
-        elif not word.startswith("-") and i == len(arguments) - 1:
-            continue  # the source the database compiled; replaced below
+        elif not word.startswith("-") and os.path.normpath(os.path.join(directory, word)) == compiled:
+            continue  # the file the database compiled; replaced below
         else:
             result.append(word)
     return result + ["-fsyntax-only", source]
@@ -93,7 +94,7 @@ def files_to_check(database, root, build, under):
             wanted = not under or any(source.startswith(folder + os.sep) for folder in under)
             if inside and wanted and source not in seen:
                 seen.add(source)
-                checks.append((source, entry["directory"], syntax_only(arguments, source)))
+                checks.append((source, entry["directory"], syntax_only(arguments, path, entry["directory"], source)))
     return checks
 
 
