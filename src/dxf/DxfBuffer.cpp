@@ -4,17 +4,16 @@
 #include "geometry/IntersectShape.h"
 #include "geometry/Point.h"
 #include "kfx/app/Project.h"
+#include "kfxcore/Exception.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/ConstructionLine.h"
-#include "kfxcore/Exception.h"
 
 #include <QFile>
 
 #include <algorithm>
 #include <cerrno>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <limits>
 #include <numbers>
@@ -72,14 +71,8 @@ bool DxfBuffer::ReadDxf2Buffer() {
     data.replace("\r\n", "\n");
     size = data.size();
     cursor = 0;
-    // An empty file holds no drawing; the caller says so (the report stays empty). The standard
-    // error stream gets the two lines of a failed read.
-    if (size == 0) {
-        std::perror("Read error in ReadDxf2Buffer !!! Can not read from file: ");
-        std::perror(fileName.toLocal8Bit().constData());
-        return false;
-    }
-    return true;
+    // An empty file holds no drawing; the caller says so (the report stays empty).
+    return size != 0;
 }
 
 QByteArray DxfBuffer::readLine() {

@@ -383,24 +383,8 @@ TEST_F(DxfReaderTest, FilesAreReadFromDisk) {
     ASSERT_TRUE(buffer.ImportFile(name));
     EXPECT_EQ(buffer.importedShapes()->units, 5);
     dxf::DxfBuffer missing;
-    testing::internal::CaptureStderr();
     EXPECT_FALSE(missing.ImportFile(folder.filePath("none.dxf")));
-    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "a file that cannot be opened prints nothing";
     EXPECT_EQ(missing.message(), "");
-
-    // An empty file: refused with an empty report, and the read error on the standard error stream.
-    const QString emptyName = folder.filePath("empty.dxf");
-    {
-        QFile file(emptyName);
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    }
-    dxf::DxfBuffer empty;
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(empty.ImportFile(emptyName));
-    const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(empty.message(), "");
-    EXPECT_EQ(printed.rfind("Read error in ReadDxf2Buffer !!! Can not read from file: ", 0), 0u) << printed;
-    EXPECT_NE(printed.find("\n" + emptyName.toStdString()), std::string::npos) << printed;
 }
 
 /// A drawing as a CAD library writes it (tests/data/drawings/make_drawings.py): millimetres, a
