@@ -353,6 +353,9 @@ bool FullForm::closeProject() {
         return true;
     if (kfx::Project* fresh = application->createProject())
         application->setProject(fresh);
+    // The explorers held the objects of the project just deleted: they show the fresh one before
+    // anything (a question, a paint) can draw them again.
+    updateMainExplorers();
     setFileName(QString());
     modified(false);
     solvedFlag = false;

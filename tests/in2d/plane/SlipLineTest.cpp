@@ -322,12 +322,14 @@ TEST_F(SlipLineTest, ASolvedSlipLineDrawsItselfAsAnArcOrALine) {
         bool shown, moving;
         const char* kind; // null: nothing drawn
         double value;
+        double scale = 1.0;
     } cases[] = {
         {"a moving curved slip-line", solid, 1e-3, 0.5, true, true, "arc", 1.0},
         {"a curved one that does not move", solid, 1e-3, 0.5, true, false, "arc", 0.0},
         {"turning the other way", solid, -2e-4, 0.5, true, true, "arc", 1.0},
         {"a rotation below 1e-4", solid, 1e-5, 0.5, true, true, "line", 0.5},
-        {"on a boundary", side, 1e-3, -0.25, true, true, "line", -0.25},
+        // The free, unloaded surface is the model's edge, drawn with the model.
+        {"on a free boundary", side, 1e-3, -0.25, true, true, "line", 0.0, 0.0},
         {"not shown", solid, 1e-3, 0.5, false, false, nullptr, 0.0},
     };
     for (const auto& row : cases) {
@@ -355,7 +357,7 @@ TEST_F(SlipLineTest, ASolvedSlipLineDrawsItselfAsAnArcOrALine) {
         EXPECT_EQ(call.p1, geometry::Point(a->x(), a->y(), 0));
         EXPECT_EQ(call.p2, geometry::Point(b->x(), b->y(), 0));
         EXPECT_EQ(call.value, row.value);
-        EXPECT_EQ(call.scale, 1.0);
+        EXPECT_EQ(call.scale, row.scale);
         // tan(ψ/2) = θL / 2δ, positive with the centre left of the chord from the first node.
         if (std::string(row.kind) == "arc") {
             EXPECT_NEAR(call.angle, 2 * std::atan(row.rotation * 2.0 / (2 * row.shear)), 1e-12);

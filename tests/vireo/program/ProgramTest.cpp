@@ -1128,8 +1128,11 @@ TEST_F(Program, RegressionEveryBlockOfAMechanismWithAnAdequacyWeightBalances) {
         const Outcome outcome = run({"-x", "-p:refinement=120", "-ns", "-nl", "-sf:_run", file});
         EXPECT_EQ(outcome.exitCode, 0) << outcome.output.toStdString();
         EXPECT_FALSE(outcome.output.contains("kfx::Error")) << outcome.output.toStdString();
+        // A strength search draws no free bodies (as the report options refuse them in that mode):
+        // the report says so in one line, and no entry of it reads "unavailable".
         const QString report = read(QStringLiteral("%1_run.rtf").arg(name));
-        EXPECT_TRUE(report.contains("Vertical Equilibrium Term")) << "the report shows the free bodies";
+        EXPECT_TRUE(report.contains("Free-body diagrams are not available for a project solved by factoring"))
+            << "the report says why it has no free bodies";
         EXPECT_FALSE(report.contains("unavailable"));
     }
 }
