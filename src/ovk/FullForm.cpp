@@ -312,6 +312,17 @@ bool FullForm::saveProjectFile(const QString& fileName, bool compress) {
     return p && p->save(fileName, compress);
 }
 
+namespace {
+/// Whether closing the project would lose something of the user's: a model, or details typed for
+/// it (a title other than a new project's, comments, tags, the location and references; the
+/// engineer and the organization are the user's stored defaults, kept apart from any project).
+bool holdsUserWork(const eng::Project& p) {
+    return !p.isEmpty() || p.title() != QLatin1String("New Project") || !p.comments().isEmpty() ||
+           !p.tags().isEmpty() || !p.location().isEmpty() || !p.reference().isEmpty() ||
+           !p.mapReference().isEmpty();
+}
+} // namespace
+
 bool FullForm::maybeSave() {
     // A window that closes stops its solve first; the project is then as the stop left it.
     finishRunningSolve();
@@ -321,9 +332,10 @@ bool FullForm::maybeSave() {
     auto* p = dynamic_cast<eng::Project*>(project());
     if (!p)
         return true;
-    // Asked for every modified project, also one that was never saved and one that holds no
-    // geometry yet: the details typed for it are work too.
-    if (!(isModified() || p->isModified()))
+    // Asked for every modified project that holds the user's work, also one that was never saved
+    // and one that holds no geometry yet: the details typed for it are work too. A new project
+    // left as it was made (never saved, so modified) has nothing to lose.
+    if (!(isModified() || p->isModified()) || !holdsUserWork(*p))
         return true;
     const int answer = application->messageBox(
         tr("Do you want to save the current file?"), kfx::WarningMessage,

@@ -35,6 +35,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <utility>
+#include <vector>
+
 namespace ovk {
 
 namespace {
@@ -299,7 +302,7 @@ bool ReportViewWindow::saveHtmlComplete(const QString& fileName) {
     QString html = text_->document()->toHtml();
     const QString marker = QStringLiteral("<img src=\"");
     // The page carries the pictures it shows and the style sheets, not every picture an earlier
-    // report left in the format folder (the blocks of a report with free bodies, say).
+    // report left in the format folder.
     QSet<QString> shown;
     for (int at = static_cast<int>(html.indexOf(marker)); at >= 0;
          at = static_cast<int>(html.indexOf(marker, at + marker.size()))) {
@@ -308,19 +311,27 @@ bool ReportViewWindow::saveHtmlComplete(const QString& fileName) {
         if (end > start)
             shown.insert(QFileInfo(html.mid(start, end - start)).fileName());
     }
-    // The format files (header, footer, logo), then the report's own pictures over them.
-    QStringList sources{formatFolderOf(data_)};
-    if (data_)
-        sources << data_->pictureFolder();
-    for (const QString& source : sources) {
-        const QDir from(source);
+    // The format files (header, footer, logo) beside the report, and the report's own pictures
+    // in their folder, as the report names them from the format folder.
+    const QDir format(formatFolderOf(data_));
+    std::vector<std::pair<QDir, QString>> sources{{format, QString()}};
+    if (data_ && QDir(data_->pictureFolder()) != format)
+        sources.emplace_back(QDir(data_->pictureFolder()),
+                             format.relativeFilePath(QDir(data_->pictureFolder()).absolutePath()));
+    for (const auto& [from, below] : sources) {
+        const QString target = below.isEmpty() ? images.path() : images.filePath(below);
+        if (!QDir().mkpath(target)) {
+            reportFailure(target);
+            return false;
+        }
         for (const QString& name :
              from.entryList({QStringLiteral("*.png"), QStringLiteral("*.css")}, QDir::Files)) {
             if (!name.endsWith(QLatin1String(".css")) && !shown.contains(name))
                 continue;
-            QFile::remove(images.filePath(name));
-            if (!QFile::copy(from.filePath(name), images.filePath(name))) {
-                reportFailure(images.filePath(name));
+            const QString copy = QDir(target).filePath(name);
+            QFile::remove(copy);
+            if (!QFile::copy(from.filePath(name), copy)) {
+                reportFailure(copy);
                 return false;
             }
         }

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocale>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 
@@ -166,7 +167,12 @@ TEST_F(ReportTest, TheFailureMechanismShowsAPictureOnlyWhenOneWasSaved) {
         const Report report = write();
         const auto* mechanism = report.table("Failure Mechanism (Scenario 1)");
         ASSERT_TRUE(mechanism);
-        EXPECT_EQ((*mechanism)[1][0], c.cell);
+        // A saved picture is named from the report's folder, in the folder of the report's pictures.
+        QString cell = (*mechanism)[1][0];
+        if (c.result == Result::Saved)
+            EXPECT_TRUE(cell.startsWith("[picture pictures-")) << cell.toStdString();
+        cell.replace(QRegularExpression("pictures-[^/]+/"), QString());
+        EXPECT_EQ(cell, c.cell);
     }
     EXPECT_EQ(QFileInfo(pictures.views.first()).fileName(), "VIREOImageSolved.png");
     EXPECT_TRUE(inReportPictures(pictures.views.first())) << pictures.views.first().toStdString();
@@ -488,7 +494,8 @@ TEST_F(ReportTest, MaterialsShowTheValuesTheAnalysisUsesUnderAnyName) {
     EXPECT_EQ(pictures.swatches.size(),
               QSet<QString>(pictures.swatches.begin(), pictures.swatches.end()).size())
         << "one file per material";
-    EXPECT_TRUE((*materials)[1][0].startsWith("[picture swatch")) << (*materials)[1][0].toStdString();
+    EXPECT_TRUE((*materials)[1][0].startsWith("[picture pictures-") && (*materials)[1][0].contains("/swatch"))
+        << (*materials)[1][0].toStdString();
 
     // An always-drained sand has no undrained strength, whatever value it keeps stored.
     dynamic_cast<in2d::MaterialMohrCoulomb*>(entries[0]->material())->setDrainageBehaviour(0);

@@ -207,6 +207,25 @@ TEST_F(Window, RegressionNewAndOpenAskBeforeReplacingAProjectWithDetailsAndNoGeo
     start();
     kfx::Settings::qSettings().setValue(QStringLiteral("/defaultOptions/showTip"), false);
     kfx::Settings::instance()->loadShowTip();
+    // A new project left as it was made holds nothing to lose: New asks nothing of it.
+    {
+        QStringList asked;
+        QTimer watching;
+        QObject::connect(&watching, &QTimer::timeout, [&asked] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+                box && box->isVisible()) {
+                asked << box->text();
+                box->button(QMessageBox::Cancel)->click();
+            }
+        });
+        watching.start(10);
+        form->newAction->trigger();
+        QCoreApplication::processEvents();
+        watching.stop();
+        EXPECT_TRUE(asked.isEmpty()) << asked.join('|').toStdString();
+        ASSERT_TRUE(form->projectSelector() && form->projectSelector()->isVisible());
+        QTest::mouseClick(form->projectSelector()->cancelPushButton(), Qt::LeftButton);
+    }
     form->viewProjectSelectorDialog();
     form->projectSelector()->listWidget()->setCurrentRow(vireo::ProjectSelectorDialog::EmptyRow);
     form->projectSelector()->okPushButton()->click();

@@ -1,8 +1,9 @@
 #include "kfx/report/html/HtmlGenerator.h"
 
-#include "kfxcore/Diagnostic.h"
 #include "kfx/report/html/HtmlTable.h"
+#include "kfxcore/Diagnostic.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -23,8 +24,6 @@ enum TagId : int {
     Rule = 9,
     TableHeader = 10
 };
-
-QString fileNamePart(const QString& path) { return QFileInfo(path).fileName(); }
 
 /// The colour's style entry, "color:#rrggbb;"; none for opaque black.
 QString colourStyle(const Color& colour) {
@@ -110,7 +109,9 @@ QDomNode HtmlGenerator::textRun(const QString& text, int format, int size, const
 
 QDomElement HtmlGenerator::image(const QString& fileName) {
     QDomElement img = document_.createElement(tag(Image));
-    img.setAttribute(QStringLiteral("src"), fileNamePart(fileName));
+    // The whole path until the report is written: then the path from the report's folder.
+    img.setAttribute(QStringLiteral("src"),
+                     fileName.isEmpty() ? QString() : QFileInfo(fileName).absoluteFilePath());
     return img;
 }
 
@@ -242,6 +243,17 @@ bool HtmlGenerator::generateHtml(const QString& fileName, const QString& header,
     addLineBreak();
     addLineBreak();
     body_.appendChild(image(footerFileName_));
+
+    // A picture is named from the report's folder: beside it by its name, in a folder of the
+    // report's pictures by that folder and its name.
+    const QDir reportFolder = QFileInfo(fileName_).absoluteDir();
+    const QDomNodeList images = document_.elementsByTagName(tag(Image));
+    for (int i = 0; i < images.count(); ++i) {
+        QDomElement img = images.at(i).toElement();
+        const QString source = img.attribute(QStringLiteral("src"));
+        if (QFileInfo(source).isAbsolute())
+            img.setAttribute(QStringLiteral("src"), reportFolder.relativeFilePath(source));
+    }
 
     QSaveFile file(fileName_);
     if (!file.open(QIODevice::WriteOnly)) {
