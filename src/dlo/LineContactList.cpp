@@ -276,8 +276,18 @@ void LineContactList::assignSolids() {
 }
 
 void LineContactList::verifyLineContactSolids() {
+    // A piece that leads nowhere (a slip-line running on past its last meeting with another) was
+    // pruned with its pairs: it parts no solids, and has none to have. A fine layout has such
+    // pieces, and each was reported as a fault.
+    const auto pruned = [](const LineContact* segment) {
+        for (geometry::Point* end : {segment->startPoint(), segment->endPoint()})
+            for (const DiscontinuitySolidPair* pair : end->links())
+                if (pair->lineContact() == segment)
+                    return false;
+        return true;
+    };
     for (const auto& s : segments_)
-        if (!s->firstSolid || !s->secondSolid)
+        if ((!s->firstSolid || !s->secondSolid) && !pruned(s.get()))
             kfx::diagnostic("LINE CONTACT MUST CONTAIN TWO SOLIDS",
                             "kfx::LineContactList::verifyLineContactSolids", __LINE__, __FILE__);
 }

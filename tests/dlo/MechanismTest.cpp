@@ -1,6 +1,7 @@
 #include "DloFixture.h"
 
 #include "kfx/shapes/Point.h"
+#include "kfxcore/Diagnostic.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -51,6 +52,35 @@ protected:
     geometry::Point b{1.0, 0.0, 0.0};
     geometry::Point c{0.0, 1.0, 0.0};
 };
+
+// A contact that leads nowhere (here from B out to D (2, -1), as a slip-line of a fine layout runs
+// on past its last crossing) is pruned with its pairs and parts no solids. The anchor example at
+// 10,000 nodes has such a piece; it was reported as "LINE CONTACT MUST CONTAIN TWO SOLIDS".
+TEST_F(TriangleTest, RegressionAPieceThatLeadsNowhereIsNoFault) {
+    geometry::Point d{2.0, -1.0, 0.0};
+    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+    for (auto [from, to] : {std::pair{&a, &b}, {&b, &c}, {&c, &a}, {&b, &d}})
+        contacts.push_back(std::make_unique<dlo::LineContact>(from, to, mechanismTestNone, mechanismTestNone,
+                                                              mechanismTestNone, nullptr));
+    auto list = std::make_unique<dlo::LineContactList>(std::move(contacts));
+    list->findPolygonAntiClockWise(nullptr, loadCase->solids());
+    list->assignSolids();
+    const int before = kfx::diagnosticCount();
+    list->verifyLineContactSolids();
+    EXPECT_EQ(kfx::diagnosticCount(), before);
+    ASSERT_EQ(list->segments().size(), 4u);
+    EXPECT_EQ(list->polygons().size(), 2u) << "the triangle and its outline";
+    const auto& dangling = list->segments()[3];
+    EXPECT_EQ(dangling->firstSolid, nullptr);
+    EXPECT_EQ(dangling->secondSolid, nullptr);
+    // A piece of a face that lost a solid is still reported.
+    kfx::LineContact& side = *list->segments()[0];
+    auto* kept = side.secondSolid;
+    side.secondSolid = nullptr;
+    list->verifyLineContactSolids();
+    EXPECT_EQ(kfx::diagnosticCount(), before + 1);
+    side.secondSolid = kept;
+}
 
 // The pairs are ordered by angle around each point; the walk from A along AB gives the
 // anticlockwise face A, B, C, the next walk the clockwise outline A, C, B; the sides of each

@@ -1,6 +1,7 @@
 #include "SolveFixture.h"
 
 #include "eng/FreeLoad.h"
+#include "kfx/app/Console.h"
 #include "kfxcore/Exception.h"
 #include "ult/DiagnosticMessages.h"
 #include "ult/FOSFinder.h"
@@ -212,6 +213,17 @@ TEST_F(SolveTest, FactorOnStrengthTexts) {
         SCOPED_TRACE(c.status);
         EXPECT_EQ(solver->fosResultText(1.23456, c.status, "M", true, true, false), c.text);
     }
+    // The search's message carries markup and quotes of its own: inside the link's target they
+    // ended the attribute, and the console's plain text read "... Click here for further
+    // information.\">more.". Escaped, the link is whole and its plain text is the words alone.
+    const QString linked = solver->fosResultText(1.23456, 3,
+                                                 "<p>Low: 1 (LOCKED)</p><p><b>1.2</b> &plusmn; "
+                                                 "0.04%</p><a href=\"sec:x\">here</a>",
+                                                 true, true, false);
+    EXPECT_EQ(linked,
+              "1.235 [<a href=\"msg:&lt;p&gt;Low: 1 (LOCKED)&lt;/p&gt;&lt;p&gt;&lt;b&gt;1.2&lt;/b&gt; "
+              "&amp;plusmn; 0.04%&lt;/p&gt;&lt;a href=&quot;sec:x&quot;&gt;here&lt;/a&gt;\">more...</a>]");
+    EXPECT_EQ(kfx::removeHtml(linked), "1.235 [more...]");
     EXPECT_EQ(solver->passStatusText(2, 3, 1.5, 1, 1.25, 0),
               "Solving - please wait... (scenario: 2 | iteration: 3 | adequacy on load(s): 1.5 | adequacy on "
               "strength(s): 1.25)");
