@@ -169,8 +169,9 @@ TEST_F(ReportTest, TheFailureMechanismShowsAPictureOnlyWhenOneWasSaved) {
         ASSERT_TRUE(mechanism);
         // A saved picture is named from the report's folder, in the folder of the report's pictures.
         QString cell = (*mechanism)[1][0];
-        if (c.result == Result::Saved)
+        if (c.result == Result::Saved) {
             EXPECT_TRUE(cell.startsWith("[picture pictures-")) << cell.toStdString();
+        }
         cell.replace(QRegularExpression("pictures-[^/]+/"), QString());
         EXPECT_EQ(cell, c.cell);
     }
