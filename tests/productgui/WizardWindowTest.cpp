@@ -4,8 +4,10 @@
 #include "WindowFixture.h"
 
 #include "ovk/MessageDialog.h"
+#include "ovk/NLSlider.h"
 #include "ovk/ScenarioTabs.h"
 #include "product/Project.h"
+#include "product/WizardData.h"
 #include "product/gui/ProjectSelectorDialog.h"
 #include "product/gui/ScenarioManager.h"
 #include "product/gui/Wizard.h"

@@ -77,6 +77,7 @@
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>

@@ -24,6 +24,7 @@
 #include "ovk/ReportViewWindow.h"
 #include "ovk/viewer/WizardSteps.h"
 #include "product/Project.h"
+#include "product/WizardData.h"
 #include "product/gui/DesignViewer.h"
 #include "product/gui/ProjectSelectorDialog.h"
 #include "product/gui/Wizard.h"
