@@ -7,7 +7,6 @@
 #include "geometry/SingleArc.h"
 #include "geometry/Vector.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Exception.h"
 #include "kfx/part/Part.h"
 #include "kfx/plot/FileWriter.h"
 #include "kfx/shapes/Circle.h"
@@ -23,12 +22,14 @@
 #include "kfx/shapes/Sphere.h"
 #include "kfx/shapes/StraightLine.h"
 #include "kfx/shapes/Triangle.h"
+#include "kfxcore/Exception.h"
 
 #include <algorithm>
 #include <cmath>
 #include <iostream>
 #include <typeinfo>
 #include <utility>
+#include <vector>
 
 namespace dxf {
 
@@ -544,8 +545,20 @@ void DxfGeneral::exportLayerPolyline(const LayerPolyline& polyline) {
 void DxfGeneral::ExportPart(kfx::Part* part) {
     if (isLeftOut(part))
         return;
-    for (auto* container : {part->pointsContainer(), part->linesContainer(), part->facetsContainer(),
-                            part->solidsContainer(), part->shapesContainer()}) {
+    const auto containers = {part->pointsContainer(), part->linesContainer(), part->facetsContainer(),
+                             part->solidsContainer(), part->shapesContainer()};
+    // A construction line's end points are its own: the XLINE stands for them, and they are no
+    // corners of the model.
+    std::vector<const kfx::Point*> lineEnds;
+    for (auto* container : containers) {
+        if (!container)
+            continue;
+        for (kfx::Shape* shape : container->elements())
+            if (auto* x = dynamic_cast<kfx::ConstructionLine*>(shape))
+                for (const kfx::Point* end : x->definingPoints())
+                    lineEnds.push_back(end);
+    }
+    for (auto* container : containers) {
         if (!container)
             continue;
         for (kfx::Shape* shape : container->elements()) {
@@ -575,7 +588,8 @@ void DxfGeneral::ExportPart(kfx::Part* part) {
                 ExportStraightLine(*l);
             else if (auto* x = dynamic_cast<kfx::ConstructionLine*>(shape))
                 ExportConstructionLine(*x);
-            else if (typeid(*shape) == typeid(kfx::Point))
+            else if (typeid(*shape) == typeid(kfx::Point) &&
+                     std::find(lineEnds.begin(), lineEnds.end(), shape) == lineEnds.end())
                 ExportPoint(static_cast<const kfx::Point&>(*shape));
         }
     }

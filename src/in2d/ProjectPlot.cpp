@@ -4,6 +4,7 @@
 #include "dxf/DxfBuffer.h"
 #include "eng/Zone.h"
 #include "geometry/Point.h"
+#include "in2d/MovingBlock.h"
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/plot/FileWriter.h"
@@ -42,18 +43,6 @@ bool Project::drawModelAsDrawn(kfx::DxfFileWriter& writer) const {
     return true;
 }
 
-namespace {
-/// A block of the mechanism that moves: some area, and a displacement or rotation that is not
-/// zero within the tolerance.
-bool isMoving(const dlo::Solid& solid) {
-    if (!(std::fabs(solid.signedArea()) > 0.0))
-        return false;
-    const kfx::Transformation& d = solid.displacement();
-    return !d.isZero() || !kfx::equal(d.rotationX(), 0.0) || !kfx::equal(d.rotationY(), 0.0) ||
-           !kfx::equal(d.rotationZ(), 0.0);
-}
-} // namespace
-
 void Project::writePlotExtras(kfx::FileWriter& writer) const {
     auto* drawing = dynamic_cast<kfx::DxfFileWriter*>(&writer);
     if (!drawing)
@@ -74,7 +63,7 @@ void Project::writePlotExtras(kfx::FileWriter& writer) const {
             if (const auto* solids = loadCase->solids())
                 for (kfx::Shape* shape : solids->elements()) {
                     const auto* block = dynamic_cast<const dlo::Solid*>(shape);
-                    if (!block || !isMoving(*block))
+                    if (!block || !isMovingBlock(*block))
                         continue;
                     const int n = block->numPoints();
                     for (int i = 0; i < n; ++i) {

@@ -1,4 +1,5 @@
 #include "dlo/Solid.h"
+#include "in2d/MovingBlock.h"
 #include "in2d/Project.h"
 #include "in2d/ReportData.h"
 #include "in2d/Scenario.h"
@@ -20,20 +21,6 @@ using kfx::ReportTable;
 using kfx::ReportTableCell;
 using kfx::ReportTableRow;
 using kfx::ReportTextPart;
-
-namespace {
-
-/// A block of the mechanism that moves: some area, and a displacement or rotation that is not
-/// zero within the tolerance.
-bool isMoving(const dlo::Solid& solid) {
-    if (!(std::fabs(solid.signedArea()) > 0.0))
-        return false;
-    const kfx::Transformation& d = solid.displacement();
-    return !d.isZero() || !kfx::equal(d.rotationX(), 0.0) || !kfx::equal(d.rotationY(), 0.0) ||
-           !kfx::equal(d.rotationZ(), 0.0);
-}
-
-} // namespace
 
 void ReportData::writeFreeBodyDiagrams() {
     auto* scenario = dynamic_cast<ult::LoadCase*>(reportScenario());
@@ -69,7 +56,7 @@ void ReportData::writeFreeBodyDiagrams() {
     for (kfx::Shape* shape : solids->elements()) {
         ++number;
         const auto* solid = dynamic_cast<const dlo::Solid*>(shape);
-        if (!solid || !isMoving(*solid))
+        if (!solid || !isMovingBlock(*solid))
             continue;
 
         const QString file =

@@ -28,6 +28,8 @@
 #include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 namespace {
 
 using in2dtest::Outline;
@@ -588,7 +590,12 @@ TEST_F(ReportTest, FreeBodyDiagramsShowTheMovingBlocks) {
     EXPECT_EQ((*faces)[5][5], "Sum:");
     EXPECT_EQ((*faces)[5][7], "unavailable");
     EXPECT_EQ((*faces)[5][6], "0");
-    EXPECT_TRUE(report.table("[picture Solid3.png]"));
+    // The block's picture, named from the report's folder of pictures.
+    const bool pictured = std::any_of(report.tables.begin(), report.tables.end(), [](const auto& t) {
+        return !t.empty() && !t[0].isEmpty() && t[0][0].startsWith("[picture pictures-") &&
+               t[0][0].endsWith("/Solid3.png]");
+    });
+    EXPECT_TRUE(pictured);
 
     // A horizontal acceleration adds the seismic row.
     project->setSeismicHorizAccel(0.1);

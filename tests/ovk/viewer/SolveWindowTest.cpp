@@ -33,6 +33,7 @@
 #include "ovk/Preferences.h"
 #include "ovk/PropertyEditor.h"
 #include "ovk/ReportViewWindow.h"
+#include "ovk/viewer/ModalAnswerer.h"
 #include "ovk/viewer/WizardSteps.h"
 #include "product/Project.h"
 #include "product/WizardData.h"
@@ -94,48 +95,7 @@ namespace {
 
 using productguitest::example;
 
-/// Answers each modal window as it shows: with the handler when it takes it, else a message box
-/// by its Yes or OK button and any other dialog by rejecting it. Keeps the message texts.
-class SolveModalAnswerer {
-public:
-    SolveModalAnswerer() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start(30);
-    }
-    std::function<bool(QWidget*)> handler;
-    QStringList texts;
-
-private:
-    void answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || busy_)
-            return;
-        busy_ = true;
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box)
-            texts << box->text();
-        if (!handler || !handler(modal)) {
-            if (box) {
-                QAbstractButton* button = box->button(QMessageBox::Yes);
-                if (!button)
-                    button = box->button(QMessageBox::Ok);
-                if (button)
-                    button->click();
-                else
-                    box->accept();
-            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                // The diagnostics before a solve go on with it; a file dialog is cancelled.
-                if (qobject_cast<QFileDialog*>(modal))
-                    dialog->reject();
-                else
-                    dialog->accept();
-            }
-        }
-        busy_ = false;
-    }
-    QTimer timer_;
-    bool busy_ = false;
-};
+using SolveModalAnswerer = viewertest::ModalAnswerer;
 
 class SolveWindow : public productguitest::Window {
 protected:

@@ -22,6 +22,7 @@
 #include "ovk/FormViewer.h"
 #include "ovk/NLSlider.h"
 #include "ovk/ReportViewWindow.h"
+#include "ovk/viewer/ModalAnswerer.h"
 #include "ovk/viewer/WizardSteps.h"
 #include "product/Project.h"
 #include "product/WizardData.h"
@@ -55,47 +56,7 @@ namespace solvedwindowtest {
 
 using productguitest::example;
 
-/// Answers each modal window as it shows: the handler's when it takes it; a message box by Yes,
-/// else OK; a file dialog is cancelled and any other dialog accepted. Keeps the message texts.
-class Answerer {
-public:
-    Answerer() {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { answer(); });
-        timer_.start(30);
-    }
-    std::function<bool(QWidget*)> handler;
-    QStringList texts;
-
-private:
-    void answer() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || busy_)
-            return;
-        busy_ = true;
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (box)
-            texts << box->text();
-        if (!handler || !handler(modal)) {
-            if (box) {
-                QAbstractButton* button = box->button(QMessageBox::Yes);
-                if (!button)
-                    button = box->button(QMessageBox::Ok);
-                if (button)
-                    button->click();
-                else
-                    box->accept();
-            } else if (auto* dialog = qobject_cast<QDialog*>(modal)) {
-                if (qobject_cast<QFileDialog*>(modal))
-                    dialog->reject();
-                else
-                    dialog->accept();
-            }
-        }
-        busy_ = false;
-    }
-    QTimer timer_;
-    bool busy_ = false;
-};
+using Answerer = viewertest::ModalAnswerer;
 
 class SolvedWindow : public productguitest::Window {
 protected:

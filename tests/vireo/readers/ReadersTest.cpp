@@ -368,7 +368,11 @@ TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
     kfx::ReportData::setGeneratorFactory(nullptr);
 
     const QDir format(kfx::ReportData::formatPath(nullptr));
-    const QStringList blocks = format.entryList({"Solid*.png"});
+    // The blocks' pictures lie in the report's own folder of pictures, named from the page's folder.
+    QStringList blocks;
+    for (const QString& own : format.entryList({"pictures-*"}, QDir::Dirs))
+        for (const QString& name : QDir(format.filePath(own)).entryList({"Solid*.png"}))
+            blocks << own + "/" + name;
     ASSERT_FALSE(blocks.isEmpty()) << "a solved mechanism has moving blocks";
     const QString page = QString::fromUtf8(readAll(html));
     for (const char* picture : {"header.png", "footer.png", "vireoLogo.png"})
