@@ -15,6 +15,7 @@
 #include "common/TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
@@ -363,11 +364,22 @@ TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
         ASSERT_TRUE(project->reportData()->prepareReport());
         html = kfx::ReportData::formatPath(nullptr) + "result.html";
         ASSERT_TRUE(project->reportData()->writeReport(kfx::ReportData::Html, html, false));
+        // The report's pictures last as long as its project: the page and everything beside it
+        // are kept as they are, for the browser.
+        const QDir written(kfx::ReportData::formatPath(nullptr));
+        QDirIterator each(written.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (each.hasNext()) {
+            const QString from = each.next();
+            const QString to = folder.filePath("page/" + written.relativeFilePath(from));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+            ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+        }
+        html = folder.filePath("page/result.html");
     }
     kfx::ReportData::setPictures(nullptr);
     kfx::ReportData::setGeneratorFactory(nullptr);
 
-    const QDir format(kfx::ReportData::formatPath(nullptr));
+    const QDir format(folder.filePath("page"));
     // The blocks' pictures lie in the report's own folder of pictures, named from the page's folder.
     QStringList blocks;
     for (const QString& own : format.entryList({"pictures-*"}, QDir::Dirs))
