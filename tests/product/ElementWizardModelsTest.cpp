@@ -38,9 +38,10 @@ protected:
         ASSERT_TRUE(kfx::Project::openAsCurrent(file)) << session->messenger.transcript();
         project = dynamic_cast<in2d::Project*>(session->app->project());
         ASSERT_NE(project, nullptr);
-        // Coarse, so that the solves stay cheap under the sanitizers; the scenario the solve
-        // would make is there before it.
-        project->setNodalDensity(QStringLiteral("Coarse"));
+        // Few nodes, so that the solves stay cheap under the sanitizers (the reinforced wall's
+        // strips make even Coarse slow there); the scenario the solve would make is there before
+        // it.
+        project->setTargetNumberOfNodes(120);
         planemodel::firstScenario(*project);
     }
     void TearDown() override {

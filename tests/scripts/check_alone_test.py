@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """The check that each file compiles on its own fails a file that compiles only in its batch, and
-passes the others: scripts/check-alone.py run on a batch of the three files of alone-check/, one of
-which uses a type it does not include.
+passes the others: scripts/check-alone.py run on batches of the files of alone-check/, one of which
+uses a type it does not include. In a batch of enough files that share an include, that include is
+compiled once for them all, and the file that leans on its batch still fails.
 
     check_alone_test.py [<C++ compiler>]
 """
@@ -39,16 +40,27 @@ def check(build, files):
         fail(f"the batch does not compile, so it shows nothing:\n{batched.stdout}{batched.stderr}")
     run = subprocess.run([sys.executable, script, build, "-j", "2", "--root", fixture], capture_output=True,
                          text=True)
-    return run.returncode, [line for line in run.stdout.splitlines() if line.endswith("on its own")]
+    summary = run.stdout.splitlines()[-1] if run.stdout else ""
+    return run.returncode, [line for line in run.stdout.splitlines() if line.endswith("on its own")], summary
 
 
-with tempfile.TemporaryDirectory() as build:
-    code, faults = check(os.path.join(build, "missing"), batch_files)
-    expected = ["UsesShapeUnincluded.cpp: does not compile on its own"]
-    if code != 1 or faults != expected:
-        fail(f"exit code {code}, expected 1; reported {faults}, expected {expected}")
+leaning = ["UsesShapeUnincluded.cpp: does not compile on its own"]
+sharing = ["CountsCorners.cpp", "ListsCorners.cpp", "SumsCorners.cpp"]
+# (name, files of the batch, exit code, files reported, shared headers built)
+cases = [
+    ("missing", batch_files, 1, leaning, 0),
     # Without the file that leans on its batch, every file compiles alone.
-    code, faults = check(os.path.join(build, "complete"), ["IncludesShape.cpp", "Alone.cpp"])
-    if code != 0 or faults:
-        fail(f"exit code {code}, expected 0; reported {faults}")
+    ("complete", ["IncludesShape.cpp", "Alone.cpp"], 0, [], 0),
+    # Four files checked reach <vector> on their own: it is shared, Shape.h (which one of them does
+    # not reach) is not.
+    ("shared", ["IncludesShape.cpp", "UsesShapeUnincluded.cpp"] + sharing, 1, leaning, 1),
+    ("shared complete", ["IncludesShape.cpp"] + sharing + ["PairsCorners.cpp"], 0, [], 1),
+]
+with tempfile.TemporaryDirectory() as build:
+    for name, files, expected_code, expected_faults, expected_headers in cases:
+        code, faults, summary = check(os.path.join(build, name.replace(" ", "-")), files)
+        headers = f"through {expected_headers} shared header"
+        if code != expected_code or faults != expected_faults or headers not in summary:
+            fail(f"{name}: exit code {code}, expected {expected_code}; reported {faults}, expected "
+                 f"{expected_faults}; '{summary}' does not say '{headers}'")
 print("the check reports the file that compiles only in its batch, and only that one")

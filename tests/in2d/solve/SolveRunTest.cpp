@@ -148,8 +148,10 @@ private:
     QList<QStringList> rows_;
 };
 
-planemodel::SolveResult solveCoarse(in2d::Project& project) {
-    return planemodel::solve(project, QStringLiteral("Coarse"));
+/// Few nodes: these tests look at what one solve leaves to another, not at the answer's accuracy,
+/// and they solve six times under the sanitizers.
+planemodel::SolveResult solveFewNodes(in2d::Project& project) {
+    return planemodel::solve(project, 100);
 }
 
 // Two projects built together, solved alone, one after the other and then on two threads at once,
@@ -163,7 +165,7 @@ TEST(SolveRuns, ProjectsSolvedSideBySideGiveTheirOwnFactors) {
     for (int k = 0; k < 2; ++k) {
         SideBySidePair pair(session);
         const std::size_t openParts = pair.project(0).parts.count();
-        const planemodel::SolveResult r = solveCoarse(pair.project(k));
+        const planemodel::SolveResult r = solveFewNodes(pair.project(k));
         ASSERT_TRUE(r.answered) << session.messenger.transcript();
         alone[k] = r.factor;
         if (k == 1) {
@@ -179,7 +181,7 @@ TEST(SolveRuns, ProjectsSolvedSideBySideGiveTheirOwnFactors) {
         SCOPED_TRACE("one after the other");
         SideBySidePair pair(session);
         for (int k = 1; k >= 0; --k) {
-            const planemodel::SolveResult r = solveCoarse(pair.project(k));
+            const planemodel::SolveResult r = solveFewNodes(pair.project(k));
             ASSERT_TRUE(r.answered) << session.messenger.transcript();
             EXPECT_EQ(r.factor, alone[k]) << k;
         }
@@ -194,7 +196,7 @@ TEST(SolveRuns, ProjectsSolvedSideBySideGiveTheirOwnFactors) {
     session.messenger.rows.clear();
     for (int k = 0; k < 2; ++k) {
         pair.project(k).solver().setFeedback(&feedbacks[k]);
-        threads[k] = std::thread([&results, &pair, k] { results[k] = solveCoarse(pair.project(k)); });
+        threads[k] = std::thread([&results, &pair, k] { results[k] = solveFewNodes(pair.project(k)); });
     }
     for (std::thread& t : threads)
         t.join();
@@ -337,7 +339,7 @@ TEST(SolveRuns, TwoSolvesAtOnceKeepTheSettingsEachStartedWith) {
     for (int k = 0; k < 2; ++k) {
         projects[k]->solver().setFeedback(&feedbacks[k]);
         start(k);
-        threads[k] = std::thread([&results, &projects, k] { results[k] = solveCoarse(*projects[k]); });
+        threads[k] = std::thread([&results, &projects, k] { results[k] = solveFewNodes(*projects[k]); });
         if (k == 0)
             meeting.waitForFirst();
     }

@@ -1,2 +1,4 @@
 // Uses Shape without including Shape.h: it compiles only after a file of its batch that includes it.
-int cornersOfATriangle() { return Shape{}.corners - 1; }
+#include <vector>
+
+int cornersOfATriangle() { return std::vector<Shape>(1).front().corners - 1; }
