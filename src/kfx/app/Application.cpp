@@ -468,10 +468,9 @@ QStringList Application::outputClashes(const QString& input, const std::vector<R
 }
 
 QString Application::solutionFileName(const QString& name) {
-    // A name that names a file there is already (a device such as /dev/full among them) is the
-    // file meant: another made beside it would take the lines the user looks for there.
-    const QFileInfo given(name);
-    if (name.contains(QLatin1String(".csv"), Qt::CaseInsensitive) || (given.exists() && !given.isDir()))
+    // ".csv" goes on whatever lies there already: a line is never appended to a file of
+    // another kind that happens to bear the bare name.
+    if (name.contains(QLatin1String(".csv"), Qt::CaseInsensitive))
         return name;
     return name + QStringLiteral(".csv");
 }

@@ -47,8 +47,10 @@ TEST(RunFiles, BaseNamesOfTheOutputs) {
 
     EXPECT_EQ(kfx::Application::solutionFileName("res"), "res.csv");
     EXPECT_EQ(kfx::Application::solutionFileName("RES.CSV"), "RES.CSV");
-    // A file that exists is the one meant; a folder is no solution file.
-    EXPECT_EQ(kfx::Application::solutionFileName("/dev/null"), "/dev/null");
+    // ".csv" anywhere in the name, in any case, keeps it; without it the name gets ".csv" even
+    // when a file or a folder of the bare name is there.
+    EXPECT_EQ(kfx::Application::solutionFileName("runs.CSV.d/res"), "runs.CSV.d/res");
+    EXPECT_EQ(kfx::Application::solutionFileName("/dev/null"), "/dev/null.csv");
     EXPECT_EQ(kfx::Application::solutionFileName("/tmp"), "/tmp.csv");
 }
 

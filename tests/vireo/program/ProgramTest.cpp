@@ -344,24 +344,21 @@ TEST_F(Program, RegressionARunNeverWritesOverItsInputOrItsOwnOutputs) {
     }
 }
 
-// "-sl:/dev/full" appended ".csv" and made /dev/full.csv, with exit 0: a solution file name that
-// names a file there is already is used as given, and a line that cannot be written there (a
-// full device) fails the run.
-TEST_F(Program, RegressionASolutionFileThatExistsIsUsedAsGivenAndAFailedWriteFailsTheRun) {
+// A solution line that cannot be written (here a name that leads to a full device) fails the
+// run; a name without ".csv" gets it even when a file of the bare name is there, so that the
+// line never goes into a file of another kind.
+TEST_F(Program, RegressionASolutionFileNameGetsItsCsvAndAFailedWriteFailsTheRun) {
     ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("simpleGravityWall.vireo"),
                             folder.filePath("w.vireo")));
-    if (!QFileInfo(QStringLiteral("/dev/full")).exists())
-        GTEST_SKIP() << "no /dev/full here";
-    const bool madeBefore = QFileInfo::exists(QStringLiteral("/dev/full.csv"));
-    const Outcome outcome = run({"-x", "-nr", "-nl", "-ns", "-p:refinement=60", "-sl:/dev/full", "w.vireo"});
-    EXPECT_NE(outcome.exitCode, 0) << outcome.output.toStdString();
-    EXPECT_TRUE(outcome.output.contains("The solution file /dev/full could not be written."))
-        << outcome.output.toStdString();
-    if (!madeBefore) {
-        EXPECT_FALSE(QFileInfo::exists(QStringLiteral("/dev/full.csv")));
+    if (QFileInfo(QStringLiteral("/dev/full")).exists()) {
+        ASSERT_TRUE(QFile::link(QStringLiteral("/dev/full"), folder.filePath("full.csv")));
+        const Outcome outcome =
+            run({"-x", "-nr", "-nl", "-ns", "-p:refinement=60", "-sl:full.csv", "w.vireo"});
+        EXPECT_NE(outcome.exitCode, 0) << outcome.output.toStdString();
+        EXPECT_TRUE(outcome.output.contains("The solution file full.csv could not be written."))
+            << outcome.output.toStdString();
     }
 
-    // A file there already without ".csv" takes the line; a new name without it gets ".csv".
     {
         QFile existing(folder.filePath("results"));
         ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
@@ -371,8 +368,9 @@ TEST_F(Program, RegressionASolutionFileThatExistsIsUsedAsGivenAndAFailedWriteFai
             {"-x", "-nr", "-nl", "-ns", "-p:refinement=60", QStringLiteral("-sl:%1").arg(name), "w.vireo"});
         EXPECT_EQ(written.exitCode, 0) << written.output.toStdString();
     }
-    EXPECT_TRUE(read("results").contains(",w.vireo,"));
-    EXPECT_FALSE(QFile::exists(folder.filePath("results.csv")));
+    EXPECT_TRUE(read("results").isEmpty()) << "the bare name's file is left alone";
+    EXPECT_TRUE(read("results.csv").startsWith("Timestamp,Answer,Input file,Properties\n"));
+    EXPECT_TRUE(read("results.csv").contains(",w.vireo, refinement=60\n"));
     EXPECT_TRUE(read("fresh.csv").contains(",w.vireo,"));
 }
 
