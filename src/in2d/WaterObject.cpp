@@ -69,9 +69,12 @@ QString WaterObject::classForKindText(const QString& text) {
         {"Interpolated Grid", "in2d::WaterObjectSpatialFunction"},
         {"in2d::WaterObjectUnsaturated", "in2d::WaterObjectUnsaturated"},
     };
+    // The file holds the kinds' own texts, whatever the language of the program that wrote it;
+    // a text in the language shown is read too.
     const QString wanted = text.trimmed().toLower();
     for (const auto& kind : kinds)
-        if (QCoreApplication::translate("in2d::WaterObject", kind[0]).toLower() == wanted)
+        if (QString::fromUtf8(kind[0]).toLower() == wanted ||
+            QCoreApplication::translate("in2d::WaterObject", kind[0]).toLower() == wanted)
             return QString::fromUtf8(kind[1]);
     return QString();
 }

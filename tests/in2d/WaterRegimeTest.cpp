@@ -26,6 +26,7 @@
 #include "kfx/object/ReadContext.h"
 #include "kfx/object/Variant.h"
 
+#include <QTranslator>
 #include <tuple>
 #include <utility>
 
@@ -631,6 +632,41 @@ TEST_F(WaterRegimeTest, KindTextsNameTheirClassesWhateverTheirCase) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(WaterObject::classForKindText(c.text), c.className) << c.text;
+}
+
+// The reader knew the kinds only in the language shown, while the rows are written with the
+// kinds' own texts: under a translation the program could not read back the file it wrote.
+TEST_F(WaterRegimeTest, AFileWrittenUnderATranslationIsReadUnderAnyLanguage) {
+    class Italian : public QTranslator {
+    public:
+        bool isEmpty() const override { return false; }
+        QString translate(const char* context, const char* source, const char* = nullptr,
+                          int = -1) const override {
+            if (QByteArray(context) == "in2d::WaterObject" && QByteArray(source) == "Constant Pressure")
+                return QStringLiteral("Pressione costante");
+            return QString();
+        }
+    };
+    add<in2d::WaterObjectConstantPressure>("Wet", kfx::Color(0, 0, 255, 255)).setConstantPressure(20);
+    QString text;
+    {
+        Italian italian;
+        QCoreApplication::installTranslator(&italian);
+        EXPECT_EQ(WaterObject::classForKindText("pressione costante"), "in2d::WaterObjectConstantPressure");
+        EXPECT_EQ(WaterObject::classForKindText("Constant Pressure"), "in2d::WaterObjectConstantPressure");
+        text = WaterRegimeTable::exportText(*project, "1.0");
+        EXPECT_TRUE(text.contains("\nWet,Constant Pressure,0_0_255,20\n")) << text.toStdString();
+        clearEntries();
+        const WaterRegimeTable::Result read = WaterRegimeTable::importText(text, *project);
+        EXPECT_TRUE(read.problems.isEmpty()) << read.problems.join("\n").toStdString();
+        EXPECT_EQ(read.added, 1);
+        QCoreApplication::removeTranslator(&italian);
+    }
+    clearEntries();
+    const WaterRegimeTable::Result read = WaterRegimeTable::importText(text, *project);
+    EXPECT_TRUE(read.problems.isEmpty()) << read.problems.join("\n").toStdString();
+    ASSERT_EQ(entries().size(), 1u);
+    EXPECT_EQ(entries()[0]->name(), "Wet");
 }
 
 } // namespace
