@@ -1,5 +1,6 @@
 #include "in2d/ElementDisplay.h"
 
+#include "in2d/ElementRuns.h"
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
@@ -236,39 +237,19 @@ double peakOf(const ZoneSoilNail::EndForces& f, int type) {
     }
 }
 
-bool sameEnd(const geometry::Point& a, const geometry::Point& b, double tolerance) {
-    return std::fabs(a.x() - b.x()) <= tolerance && std::fabs(a.y() - b.y()) <= tolerance &&
-           std::fabs(a.z() - b.z()) <= tolerance;
-}
 } // namespace
 
 std::vector<const ZoneSoilNail*> ElementDisplay::joinedElements() const {
-    std::vector<ZoneSoilNail*> candidates = site_.sameMaterialElements();
-    std::vector<const ZoneSoilNail*> run{&element_};
+    const std::vector<ZoneSoilNail*> candidates = site_.sameMaterialElements();
     if (candidates.empty())
-        return run;
+        return {&element_};
     const double tolerance =
         1e-6 * std::max(1.0, kfx::Shape::characteristicLength(element_.owningProjectAs<kfx::ProjectRoot>()));
-    std::vector<bool> taken(candidates.size(), false);
-    for (std::size_t i = 0; i < candidates.size(); ++i)
-        taken[i] = candidates[i] == &element_ || !candidates[i];
-    // The pieces that share an end with a piece of the run join it, until none is left to join.
-    for (std::size_t next = 0; next < run.size(); ++next) {
-        const geometry::Point a = run[next]->startPoint(), b = run[next]->endPoint();
-        for (std::size_t i = 0; i < candidates.size(); ++i) {
-            if (taken[i])
-                continue;
-            const geometry::Point c = candidates[i]->startPoint(), d = candidates[i]->endPoint();
-            if (sameEnd(a, c, tolerance) || sameEnd(a, d, tolerance) || sameEnd(b, c, tolerance) ||
-                sameEnd(b, d, tolerance)) {
-                taken[i] = true;
-                run.push_back(candidates[i]);
-            }
-        }
-    }
+    const std::vector<const ZoneSoilNail*> given(candidates.begin(), candidates.end());
+    const std::vector<const ZoneSoilNail*> run = runOf(element_, given, tolerance);
     // In project order, so that every piece of the run chooses the same one.
     std::vector<const ZoneSoilNail*> ordered;
-    for (const ZoneSoilNail* e : candidates)
+    for (const ZoneSoilNail* e : given)
         if (std::find(run.begin(), run.end(), e) != run.end())
             ordered.push_back(e);
     if (std::find(ordered.begin(), ordered.end(), &element_) == ordered.end())

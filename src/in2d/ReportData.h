@@ -75,8 +75,10 @@ public:
     virtual void writeSolidRow(eng::Zone& zone, kfx::ReportTable& table);
     virtual void writeSolidSelfWeightRow(kfx::ReportTable& table, Zone& zone);
     virtual void writeFreeBodyDiagrams();
-    /// The end forces of every engineered element for the report scenario and the largest of
-    /// each kind per material; nothing without a solved element.
+    /// For the report scenario: each engineered element's largest axial force and the share of
+    /// its rupture strength its tension takes (an element being its pieces joined end to end),
+    /// the end forces of every piece, element by element, and the largest of each kind per
+    /// material; nothing without a solved element.
     virtual void writeEngineeredElementResults();
     virtual void writeWaterTable();
     virtual void writeRuCoefficient();

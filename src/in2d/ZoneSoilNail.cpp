@@ -1,14 +1,15 @@
 #include "in2d/ZoneSoilNail.h"
 
 #include "in2d/ElementDisplay.h"
+#include "in2d/ElementRuns.h"
 #include "in2d/MaterialSlipLine.h"
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/SolveContext.h"
+#include "kfx/object/PEAttribute.h"
+#include "kfx/units/Units.h"
 #include "kfxcore/Compare.h"
 #include "kfxcore/Diagnostic.h"
 #include "kfxcore/Exception.h"
-#include "kfx/object/PEAttribute.h"
-#include "kfx/units/Units.h"
 #include "mpl/Constraint.h"
 #include "mpl/Matrix.h"
 
@@ -63,6 +64,22 @@ void ZoneSoilNail::describeAttributes(kfx::AttributeSet& lists) {
         bool stressDependent;
     };
     const Row rows[] = {
+        {&M::axialForceAtStart, "0a_axialForceStart", "Axial Force at Start (#F_L)",
+         zoneSoilNailForcePerLength,
+         "Axial force at the start of this piece of the engineered element in the current scenario (#F, per "
+         "#L "
+         "width), tension positive.",
+         false},
+        {&M::axialForceAtEnd, "0b_axialForceEnd", "Axial Force at End (#F_L)", zoneSoilNailForcePerLength,
+         "Axial force at the end of this piece of the engineered element in the current scenario (#F, per #L "
+         "width), tension positive.",
+         false},
+        {&M::largestAxialForce, "0c_largestAxialForce", "Largest Axial Force (#F_L)",
+         zoneSoilNailForcePerLength,
+         "Largest axial force along the whole engineered element (its pieces joined end to end) in the "
+         "current "
+         "scenario (#F, per #L width), tension positive.",
+         false},
         {&M::totalVerticalStress, "1_totalVerticalStress",
          "<font size=\"4\" face = \"Symbol\">s</font><sub>v</sub> (#P)", stress,
          "Nominal total vertical stress (#P). This is based on the weight of material and any surface load "
@@ -219,6 +236,29 @@ std::vector<ElementDisplay*> ZoneSoilNail::sameMaterialDisplays() {
 void ZoneSoilNail::selectView() { ElementDisplay::selectElements(sameMaterialDisplays()); }
 
 void ZoneSoilNail::deselectView() { ElementDisplay::deselectElements(sameMaterialDisplays()); }
+
+double ZoneSoilNail::axialForceAtStart() const { return endForces().axialStart; }
+
+double ZoneSoilNail::axialForceAtEnd() const { return endForces().axialEnd; }
+
+double ZoneSoilNail::largestAxialForce() const {
+    std::vector<const ZoneSoilNail*> run{this};
+    if (ElementDisplaySite* shown = site_ ? site_->displaySite() : nullptr) {
+        const std::vector<ZoneSoilNail*> same = shown->sameMaterialElements();
+        const std::vector<const ZoneSoilNail*> given(same.begin(), same.end());
+        const double length =
+            std::hypot(endPoint().x() - startPoint().x(), endPoint().y() - startPoint().y());
+        run = runOf(*this, given, 1e-6 * std::max(1.0, length));
+    }
+    double largest = 0.0;
+    for (const ZoneSoilNail* e : run) {
+        const EndForces f = e->endForces();
+        for (const double v : {f.axialStart, f.axialEnd})
+            if (std::fabs(v) > std::fabs(largest))
+                largest = v;
+    }
+    return largest;
+}
 
 geometry::Point ZoneSoilNail::startPoint() const { return site_ ? site_->startPoint() : geometry::Point(); }
 

@@ -139,6 +139,15 @@ public:
     /// without an engineered-element entry.
     void exportForceRows(QString rows[2], const geometry::Point& at) const;
 
+    /// The axial forces at the ends of this piece in the current load case, tension positive
+    /// (kN/m); 0 without a solution.
+    double axialForceAtStart() const;
+    double axialForceAtEnd() const;
+    /// The axial force of largest magnitude along the whole element (the pieces of its material
+    /// joined end to end, as its display finds them; this piece alone without a display) in the
+    /// current load case (kN/m).
+    double largestAxialForce() const;
+
     bool isStressDependent() const;
     double totalVerticalStress() const { return totalVerticalStress_; }
     double poreWaterPressure() const { return poreWaterPressure_; }

@@ -1,17 +1,24 @@
 #include "so/Polygon.h"
 
-#include "kfxcore/Diagnostic.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfxcore/Diagnostic.h"
 #include "so/Project.h"
 #include "so/SceneRenderer.h"
 #include "so/ViewSettings.h"
 
 #include <Inventor/SbViewVolume.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/elements/SoFontSizeElement.h>
+#include <Inventor/elements/SoModelMatrixElement.h>
+#include <Inventor/elements/SoViewVolumeElement.h>
+#include <Inventor/elements/SoViewportRegionElement.h>
+#include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoComplexity.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
+#include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoPackedColor.h>
@@ -23,6 +30,7 @@
 #include <Inventor/nodes/SoVertexProperty.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace so {
 
@@ -86,6 +94,48 @@ Polygon::~Polygon() {
     }
     removeChild(polygonSeparator_);
     removeChild(labelSeparator_);
+    if (Project* root = sceneRoot())
+        root->labelBoard().forget(this);
+}
+
+void Polygon::placeLabel(void* data, SoAction* action) {
+    auto* self = static_cast<Polygon*>(data);
+    if (!self || !action->isOfType(SoGLRenderAction::getClassTypeId()))
+        return;
+    Project* root = self->sceneRoot();
+    if (!root)
+        return;
+    SoState* state = action->getState();
+    const SbViewVolume& volume = SoViewVolumeElement::get(state);
+    const SbVec2s size = SoViewportRegionElement::get(state).getViewportSizePixels();
+    if (size[0] <= 0 || size[1] <= 0)
+        return;
+    // The anchor and a unit step along x and y of the label's own frame, on screen in pixels.
+    const SbMatrix& model = SoModelMatrixElement::get(state);
+    const auto pixels = [&](const SbVec3f& local) {
+        SbVec3f world, screen;
+        model.multVecMatrix(local, world);
+        volume.projectToScreen(world, screen);
+        return SbVec2f(screen[0] * size[0], screen[1] * size[1]);
+    };
+    const SbVec2f anchor = pixels(SbVec3f(0, 0, 0));
+    const float perX = pixels(SbVec3f(1, 0, 0))[0] - anchor[0];
+    const float perY = pixels(SbVec3f(0, 1, 0))[1] - anchor[1];
+    if (!(std::fabs(perX) > 0.0f) || !(std::fabs(perY) > 0.0f) || !std::isfinite(perX) ||
+        !std::isfinite(perY) || !std::isfinite(anchor[0]) || !std::isfinite(anchor[1]))
+        return;
+    // The text as drawn at its anchor: the first line's baseline there, the others below it.
+    const float points = SoFontSizeElement::get(state);
+    const float lineHeight = 1.25f * points;
+    LabelBox own;
+    own.left = anchor[0];
+    own.right = anchor[0] + 0.62f * points * static_cast<float>(self->labelCharacters_);
+    own.top = anchor[1] + points;
+    own.bottom = anchor[1] - lineHeight * static_cast<float>(self->labelLines_ - 1) - 0.3f * points;
+    const SbVec2f offset = root->labelBoard().place(self, own, size, volume.getMatrix());
+    if (offset[0] != 0.0f || offset[1] != 0.0f)
+        SoModelMatrixElement::translateBy(state, action->getCurPathTail(),
+                                          SbVec3f(offset[0] / perX, offset[1] / perY, 0.0f));
 }
 
 kfx::Polygon* Polygon::polygon() const { return dynamic_cast<kfx::Polygon*>(object_); }
@@ -203,6 +253,8 @@ void Polygon::update() {
         showEdges();
     }
     labelSeparator_->removeAllChildren();
+    if (Project* root = sceneRoot())
+        root->labelBoard().forget(this);
     const QString text = p->text().toQString();
     if (!text.isEmpty()) {
         if (placementNode())
@@ -218,9 +270,24 @@ void Polygon::update() {
                                  static_cast<float>(cz / n));
         auto* words = new SoText2;
         const QStringList lines = text.split(QLatin1Char('\n'));
-        for (int i = 0; i < lines.size(); ++i)
+        int characters = 1;
+        for (int i = 0; i < lines.size(); ++i) {
             words->string.set1Value(i, lines[i].toUtf8().constData());
+            characters = std::max(characters, static_cast<int>(lines[i].size()));
+        }
+        labelLines_ = static_cast<int>(lines.size());
+        labelCharacters_ = characters;
+        // Dark and opaque whatever the diagram's own colour: a label in the diagram's faint fill
+        // does not read.
+        auto* ink = new SoMaterial;
+        ink->diffuseColor.setValue(0.05f, 0.05f, 0.05f);
+        ink->emissiveColor.setValue(0.05f, 0.05f, 0.05f);
+        ink->transparency.setValue(0.0f);
+        auto* place = new SoCallback;
+        place->setCallback(&Polygon::placeLabel, this);
+        labelSeparator_->addChild(ink);
         labelSeparator_->addChild(at);
+        labelSeparator_->addChild(place);
         labelSeparator_->addChild(words);
     }
 }

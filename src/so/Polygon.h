@@ -4,6 +4,7 @@
 
 #include <vector>
 
+class SoAction;
 class SoComplexity;
 class SoDrawStyle;
 class SoIndexedFaceSet;
@@ -78,8 +79,13 @@ private:
     SoShapeHints* shapeHints_ = nullptr;
     SoSeparator* edgeSeparator_ = nullptr;
     bool drawAsSolid_ = false;
+    /// Moves the label, as it is drawn, to its place on the scene's label board.
+    static void placeLabel(void* data, SoAction* action);
+
     /// The polygon's text beside its centre (a diagram's label), when it has one.
     SoSeparator* labelSeparator_ = nullptr;
+    int labelLines_ = 0;
+    int labelCharacters_ = 0;
 };
 
 /// Fills a texture image of the colours: one pixel for one colour, 4 x 4 for up to 4, 8 x 8 for up

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "so/Base.h"
+#include "so/LabelBoard.h"
 
 class SoGroup;
 class SoSwitch;
@@ -109,6 +110,9 @@ public:
     /// Plot group 0 to 3; null for another index.
     SoGroup* plotGroup(int index) const;
 
+    /// Where the scene's diagram labels stand on screen, clear of one another.
+    LabelBoard& labelBoard() { return labelBoard_; }
+
 private:
     SoGroup* auxiliaryGroup_ = nullptr;
     SoGroup* loadsGroup_ = nullptr;
@@ -124,6 +128,7 @@ private:
     double pixelSize_ = 0.0;
     bool solidDisplay_ = false;
     bool hatchesShown_ = true;
+    LabelBoard labelBoard_;
 };
 
 /// The view of a part: a named group that collects the views of the part's shapes.

@@ -18,8 +18,17 @@
 
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialSoilNail.h"
+#include "in2d/ReportReader.h"
+#include "in2d/Zone.h"
+#include "in2d/ZoneSoilNail.h"
+#include "kfx/app/ReportData.h"
+#include "kfx/report/writers/ReportWriters.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
+
+#include <QTemporaryDir>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -65,6 +74,59 @@ struct AnchoredStripCase {
     bool subdivided = true;
 };
 
+/// Draws the case's model: the block, the soil, the strip (its boundaries in stripLines, in order
+/// from the block) and its anchorage.
+void buildAnchoredStrip(in2d::Project& project, const AnchoredStripCase& k,
+                        std::vector<in2d::Zone*>& stripLines) {
+    planemodel::firstScenario(project);
+    planemodel::Builder builder(project);
+    in2d::PhysicalDefinition* soil = builder.mohrCoulomb(QStringLiteral("Soil"), 1000.0, 0.0, 0.0);
+    in2d::PhysicalDefinition* smooth = builder.mohrCoulomb(QStringLiteral("Smooth"), 0.0, 0.0, 0.0);
+    in2d::PhysicalDefinition* rigid =
+        anchoredStripEntry(project, std::make_unique<in2d::Material>(), QStringLiteral("Block"));
+    in2d::PhysicalDefinition* parting = anchoredStripEntry(
+        project, std::make_unique<in2d::MaterialCutoff>(0.0, 1e30), QStringLiteral("Parting"));
+    in2d::PhysicalDefinition* strip = anchoredStripEntry(
+        project, anchoredStripElement(k.pullOut, k.rupture, k.subdivided), QStringLiteral("Strip"));
+    in2d::PhysicalDefinition* anchorage =
+        anchoredStripEntry(project, anchoredStripElement(1e30, 1e30), QStringLiteral("Anchorage"));
+    in2d::PhysicalDefinition* block = k.rigidBlock ? rigid : soil;
+    if (k.stripInTwoPieces) {
+        ASSERT_TRUE(builder.solid({{0, -1}, {4, -1}, {4, 0}, {2, 0}, {0, 0}}, soil));
+        ASSERT_TRUE(builder.solid({{0, 0}, {2, 0}, {4, 0}, {4, 1}, {0, 1}}, soil));
+    } else {
+        ASSERT_TRUE(builder.solid({{0, -1}, {4, -1}, {4, 0}, {0, 0}}, soil));
+        ASSERT_TRUE(builder.solid({{0, 0}, {4, 0}, {4, 1}, {0, 1}}, soil));
+    }
+    ASSERT_TRUE(builder.solid({{-1, -1}, {0, -1}, {0, 0}, {-1, 0}}, block));
+    ASSERT_TRUE(builder.solid({{-1, 0}, {0, 0}, {0, 1}, {-1, 1}}, block));
+    ASSERT_TRUE(builder.support(0, -1, 4, -1, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.support(4, -1, 4, 0, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.support(4, 0, 4, 1, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.support(0, 1, 4, 1, eng::Zone::FixedSupport));
+    for (double y : {-1.0, 0.0}) {
+        in2d::Zone* face = builder.boundary(0, y, 0, y + 1);
+        ASSERT_NE(face, nullptr);
+        face->addPhysicalDefinition(smooth);
+        face->addPhysicalDefinition(parting);
+        ASSERT_TRUE(builder.pressure(-1, y, -1, y + 1, -1.0, true));
+    }
+    const std::vector<double> stripEnds =
+        k.stripInTwoPieces ? std::vector<double>{0, 2, 4} : std::vector<double>{0, 4};
+    for (std::size_t piece = 0; piece + 1 < stripEnds.size(); ++piece) {
+        in2d::Zone* stripLine = builder.boundary(stripEnds[piece], 0, stripEnds[piece + 1], 0);
+        ASSERT_NE(stripLine, nullptr);
+        stripLines.push_back(stripLine);
+        stripLine->addPhysicalDefinition(strip);
+        if (k.contactC >= 0.0)
+            stripLine->addPhysicalDefinition(
+                builder.mohrCoulomb(QStringLiteral("Contact"), k.contactC, k.contactPhi, 0.0));
+    }
+    in2d::Zone* anchorageLine = builder.boundary(-1, 0, 0, 0);
+    ASSERT_NE(anchorageLine, nullptr);
+    anchorageLine->addPhysicalDefinition(anchorage);
+}
+
 TEST(AnchoredStrip, ABlockPulledOffTheSoilIsHeldByItsStrip) {
     const AnchoredStripCase cases[] = {
         {"rigid block, pull-out governs", true, false, 5.0, 1e30, 5.0 * 4 / 2},
@@ -85,54 +147,8 @@ TEST(AnchoredStrip, ABlockPulledOffTheSoilIsHeldByItsStrip) {
         SCOPED_TRACE(k.name);
         planemodel::Session session;
         in2d::Project& project = *session.project;
-        planemodel::firstScenario(project);
-        planemodel::Builder builder(project);
-        in2d::PhysicalDefinition* soil = builder.mohrCoulomb(QStringLiteral("Soil"), 1000.0, 0.0, 0.0);
-        in2d::PhysicalDefinition* smooth = builder.mohrCoulomb(QStringLiteral("Smooth"), 0.0, 0.0, 0.0);
-        in2d::PhysicalDefinition* rigid =
-            anchoredStripEntry(project, std::make_unique<in2d::Material>(), QStringLiteral("Block"));
-        in2d::PhysicalDefinition* parting = anchoredStripEntry(
-            project, std::make_unique<in2d::MaterialCutoff>(0.0, 1e30), QStringLiteral("Parting"));
-        in2d::PhysicalDefinition* strip = anchoredStripEntry(
-            project, anchoredStripElement(k.pullOut, k.rupture, k.subdivided), QStringLiteral("Strip"));
-        in2d::PhysicalDefinition* anchorage =
-            anchoredStripEntry(project, anchoredStripElement(1e30, 1e30), QStringLiteral("Anchorage"));
-        in2d::PhysicalDefinition* block = k.rigidBlock ? rigid : soil;
-        if (k.stripInTwoPieces) {
-            ASSERT_TRUE(builder.solid({{0, -1}, {4, -1}, {4, 0}, {2, 0}, {0, 0}}, soil));
-            ASSERT_TRUE(builder.solid({{0, 0}, {2, 0}, {4, 0}, {4, 1}, {0, 1}}, soil));
-        } else {
-            ASSERT_TRUE(builder.solid({{0, -1}, {4, -1}, {4, 0}, {0, 0}}, soil));
-            ASSERT_TRUE(builder.solid({{0, 0}, {4, 0}, {4, 1}, {0, 1}}, soil));
-        }
-        ASSERT_TRUE(builder.solid({{-1, -1}, {0, -1}, {0, 0}, {-1, 0}}, block));
-        ASSERT_TRUE(builder.solid({{-1, 0}, {0, 0}, {0, 1}, {-1, 1}}, block));
-        ASSERT_TRUE(builder.support(0, -1, 4, -1, eng::Zone::FixedSupport));
-        ASSERT_TRUE(builder.support(4, -1, 4, 0, eng::Zone::FixedSupport));
-        ASSERT_TRUE(builder.support(4, 0, 4, 1, eng::Zone::FixedSupport));
-        ASSERT_TRUE(builder.support(0, 1, 4, 1, eng::Zone::FixedSupport));
-        for (double y : {-1.0, 0.0}) {
-            in2d::Zone* face = builder.boundary(0, y, 0, y + 1);
-            ASSERT_NE(face, nullptr);
-            face->addPhysicalDefinition(smooth);
-            face->addPhysicalDefinition(parting);
-            ASSERT_TRUE(builder.pressure(-1, y, -1, y + 1, -1.0, true));
-        }
-        const std::vector<double> stripEnds =
-            k.stripInTwoPieces ? std::vector<double>{0, 2, 4} : std::vector<double>{0, 4};
         std::vector<in2d::Zone*> stripLines;
-        for (std::size_t piece = 0; piece + 1 < stripEnds.size(); ++piece) {
-            in2d::Zone* stripLine = builder.boundary(stripEnds[piece], 0, stripEnds[piece + 1], 0);
-            ASSERT_NE(stripLine, nullptr);
-            stripLines.push_back(stripLine);
-            stripLine->addPhysicalDefinition(strip);
-            if (k.contactC >= 0.0)
-                stripLine->addPhysicalDefinition(
-                    builder.mohrCoulomb(QStringLiteral("Contact"), k.contactC, k.contactPhi, 0.0));
-        }
-        in2d::Zone* anchorageLine = builder.boundary(-1, 0, 0, 0);
-        ASSERT_NE(anchorageLine, nullptr);
-        anchorageLine->addPhysicalDefinition(anchorage);
+        ASSERT_NO_FATAL_FAILURE(buildAnchoredStrip(project, k, stripLines));
         project.setRotationFlag(in2d::Project::RotationNone);
         const std::size_t drawn = project.zones().size();
         const planemodel::SolveResult r = planemodel::solve(project, 60);
@@ -152,6 +168,85 @@ TEST(AnchoredStrip, ABlockPulledOffTheSoilIsHeldByItsStrip) {
         EXPECT_EQ(onStrip, stripLines.size() + points) << "a boundary between each two points";
         project.setLocked(false);
         EXPECT_EQ(project.zones().size(), drawn);
+    }
+}
+
+// After the solve the report names each element once, its pieces joined end to end: the strip
+// drawn in two pieces and split at its nodes is one row, from the block to its far end, with the
+// force that holds the block (the collapse load P times the factor) and the share of its rupture
+// strength that force takes; the anchorage, of another material, is a row of its own. The pieces'
+// end forces follow element by element, the strip's pieces in order along it.
+TEST(AnchoredStrip, TheReportGivesEachElementItsLargestForceAndItsShareOfTheRuptureStrength) {
+    const struct {
+        AnchoredStripCase strip;
+        const char* force;
+        const char* rupture;
+        const char* share;
+    } cases[] = {
+        {{"rupture governs", true, true, 5.0, 6.0, 6.0 / 2}, "6", "6", "100%"},
+        {{"pull-out governs", true, true, 5.0, 1e30, 5.0 * 4 / 2}, "20", "-", "-"},
+        {{"pull-out governs below the rupture strength", true, true, 5.0, 40.0, 5.0 * 4 / 2},
+         "20",
+         "40",
+         "50%"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strip.name);
+        QTemporaryDir folder;
+        ASSERT_TRUE(folder.isValid());
+        kfx::ReportData::userDataFolder() = folder.path();
+        kfx::registerReportWriters();
+        planemodel::Session session;
+        in2d::Project& project = *session.project;
+        std::vector<in2d::Zone*> stripLines;
+        ASSERT_NO_FATAL_FAILURE(buildAnchoredStrip(project, c.strip, stripLines));
+        project.setRotationFlag(in2d::Project::RotationNone);
+        const planemodel::SolveResult r = planemodel::solve(project, 60);
+        ASSERT_TRUE(r.answered) << session.messenger.transcript();
+        ASSERT_NEAR(r.factor, c.strip.expected, 0.02 * c.strip.expected);
+
+        const QString file = kfx::ReportData::formatPath(nullptr) + "result.html";
+        ASSERT_TRUE(project.reportData()->writeReport(kfx::ReportData::Html, file, false));
+        const in2dtest::Report report = in2dtest::readReport(file);
+        kfx::ReportData::userDataFolder().clear();
+        const std::vector<QStringList>* elements = report.table("Element");
+        ASSERT_NE(elements, nullptr) << report.texts.join('\n').toStdString();
+        ASSERT_EQ(elements->size(), 3u) << "a header and one row per element";
+        EXPECT_EQ((*elements)[0], (QStringList{"Element", "Material", "Start Point (x, y)",
+                                               "End Point (x, y)", "Largest Axial Force (at x, y)",
+                                               "Rupture Strength, R", "Largest Tension / R"}));
+        const QStringList& strip = (*elements)[1];
+        EXPECT_TRUE(strip[0].contains(" to ")) << strip[0].toStdString();
+        EXPECT_EQ(strip[1], "Strip");
+        EXPECT_EQ((QStringList{strip[2], strip[3]}.join(' ')),
+                  strip[2] == "(0, 0)" ? QString("(0, 0) (4, 0)") : QString("(4, 0) (0, 0)"))
+            << "from one end of the strip to the other";
+        // The force that holds the block acts where the strip leaves it.
+        const QString force = strip[4].section(' ', 0, 0);
+        EXPECT_NEAR(force.toDouble(), QString(c.force).toDouble(), 0.02 * QString(c.force).toDouble())
+            << strip[4].toStdString();
+        EXPECT_TRUE(strip[4].endsWith("(0, 0)")) << strip[4].toStdString();
+        EXPECT_EQ(strip[5], c.rupture);
+        EXPECT_EQ(strip[6], c.share);
+        const QStringList& anchorage = (*elements)[2];
+        EXPECT_EQ(anchorage[1], "Anchorage");
+        EXPECT_EQ(anchorage[5], "-");
+
+        // The pieces: the strip's first, in order along it, then the anchorage's.
+        const std::vector<QStringList>* pieces = report.table("Boundary ID");
+        ASSERT_NE(pieces, nullptr);
+        std::vector<double> starts;
+        std::size_t row = 1;
+        for (; row < pieces->size() && (*pieces)[row][1] == "Strip"; ++row)
+            starts.push_back((*pieces)[row][2].mid(1).section(',', 0, 0).toDouble());
+        ASSERT_GE(starts.size(), 2u) << "the strip is two pieces at least";
+        EXPECT_TRUE(std::is_sorted(starts.begin(), starts.end()) ||
+                    std::is_sorted(starts.rbegin(), starts.rend()))
+            << "along the strip";
+        ASSERT_LT(row, pieces->size());
+        for (; row < pieces->size(); ++row)
+            EXPECT_EQ((*pieces)[row][1], "Anchorage");
+        project.setLocked(false);
     }
 }
 
