@@ -23,6 +23,8 @@
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/Point.h"
 #include "kfxcore/Exception.h"
 #include "mpl/Problem.h"
 #include "mpl/Variable.h"
@@ -798,6 +800,101 @@ std::vector<Zone*> Project::piecesOf(const eng::Zone* solid) const {
 void Project::updateNodalScaling() {
     if (!solveGeometryInserted())
         dlo::Project::updateNodalScaling();
+}
+
+namespace {
+/// Whether the point lies on the segment a-b, within a millionth of the segment's reach.
+bool liesOn(const kfx::Point* a, const kfx::Point* b, double x, double y) {
+    if (!a || !b)
+        return false;
+    const double dx = b->x() - a->x();
+    const double dy = b->y() - a->y();
+    const double length2 = dx * dx + dy * dy;
+    const double tolerance =
+        1e-6 * (std::sqrt(length2) + std::fabs(a->x()) + std::fabs(a->y()) + std::fabs(x) + std::fabs(y) + 1.0);
+    if (length2 == 0.0)
+        return std::hypot(x - a->x(), y - a->y()) <= tolerance;
+    const double t = ((x - a->x()) * dx + (y - a->y()) * dy) / length2;
+    if (t < 0.0 || t > 1.0)
+        return false;
+    return std::hypot(x - (a->x() + t * dx), y - (a->y() + t * dy)) <= tolerance;
+}
+} // namespace
+
+eng::Zone* Project::userZoneOf(eng::Zone* zone) const {
+    if (!zone || !isSolvePiece(zone))
+        return zone;
+    if (eng::Zone* source = sourceZone(zone))
+        return source;
+    // Where the piece lies: the middle of its line, or its point.
+    double x = 0.0;
+    double y = 0.0;
+    kfx::Shape* shape = zone->firstShape();
+    if (const auto* line = dynamic_cast<const kfx::Line*>(shape); line && line->firstPoint() && line->lastPoint()) {
+        x = 0.5 * (line->firstPoint()->x() + line->lastPoint()->x());
+        y = 0.5 * (line->firstPoint()->y() + line->lastPoint()->y());
+    } else if (const auto* point = dynamic_cast<const kfx::Point*>(shape)) {
+        x = point->x();
+        y = point->y();
+    } else {
+        return zone;
+    }
+    // A boundary the user drew, as drawn, that runs through it.
+    for (eng::Zone* candidate : zones()) {
+        if (!candidate->is1D() || isSolvePiece(candidate))
+            continue;
+        const auto* line = dynamic_cast<const kfx::Line*>(candidate->firstShape());
+        if (!line)
+            continue;
+        kfx::Point* first = nullptr;
+        kfx::Point* last = nullptr;
+        drawnEnds(*line, first, last);
+        if (liesOn(first, last, x, y))
+            return candidate;
+    }
+    // Else a line or corner of the cut: the solid whose pieces it borders.
+    if (BaseContainer<kfx::Part>* bodies = zone->adjacentBodies())
+        for (kfx::Part* body : bodies->elements())
+            if (auto* solid = dynamic_cast<eng::Zone*>(body); solid && solid->is2D())
+                if (eng::Zone* source = sourceZone(solid))
+                    return source;
+    return zone;
+}
+
+std::vector<Zone*> Project::solvePiecesOf(const eng::Zone* zone) const {
+    std::vector<Zone*> pieces;
+    if (!(waterTableGeometryInserted_ && waterTableSplit_) &&
+        !(engineeredElementPointsInserted_ && elementSplit_))
+        return pieces;
+    for (Zone* candidate : planeZones())
+        if (candidate != zone && isSolvePiece(candidate) && userZoneOf(candidate) == zone)
+            pieces.push_back(candidate);
+    return pieces;
+}
+
+std::vector<kfx::Part*> Project::userParts() const {
+    const std::vector<kfx::Part*>& standing = parts.elements();
+    if (!(waterTableGeometryInserted_ && waterTableSplit_) &&
+        !(engineeredElementPointsInserted_ && elementSplit_))
+        return standing;
+    std::vector<kfx::Part*> found;
+    for (kfx::Part* part : standing) {
+        auto* zone = dynamic_cast<eng::Zone*>(part);
+        if (!zone || !isSolvePiece(zone)) {
+            found.push_back(part);
+            continue;
+        }
+        eng::Zone* source = sourceZone(zone);
+        if (source && std::find(found.begin(), found.end(), source) == found.end())
+            found.push_back(source);
+    }
+    return found;
+}
+
+kfx::Part* Project::userPartOf(kfx::Part* part) const {
+    if (auto* zone = dynamic_cast<eng::Zone*>(part))
+        return userZoneOf(zone);
+    return part;
 }
 
 bool Project::isSolvePiece(const eng::Zone* zone) const {

@@ -199,6 +199,19 @@ public:
     std::vector<Zone*> piecesOf(const eng::Zone* solid) const;
     /// Whether the zone is one a solve's water-table split made and the reset takes out again.
     bool isSolvePiece(const eng::Zone* zone) const override;
+    /// The zone the user drew that a zone stands for while a solve's split stands, as the report
+    /// names it: a piece of a solid is its solid; a piece of a boundary, or a vertex put into one,
+    /// is that boundary; a line or corner of the cut inside a solid is the solid; any other zone
+    /// is itself.
+    eng::Zone* userZoneOf(eng::Zone* zone) const;
+    /// The zones a solve's split made that stand for a zone the user drew (those userZoneOf names
+    /// it by), in project order; none while no split stands.
+    std::vector<Zone*> solvePiecesOf(const eng::Zone* zone) const;
+    /// The top-level parts as the user drew them, in order: the pieces of the solve's splits are
+    /// left out, and a solid the water table cut stands where its first piece stands (the order
+    /// of the report's solids).
+    std::vector<kfx::Part*> userParts() const override;
+    kfx::Part* userPartOf(kfx::Part* part) const override;
     /// The ends and outlines as the user drew them, while a solve's split has cut them.
     void drawnEnds(const kfx::Line& line, kfx::Point*& first, kfx::Point*& last) const override;
     void drawnOutline(const kfx::Polygon& polygon, std::vector<kfx::Point*>& points,

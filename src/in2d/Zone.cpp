@@ -34,6 +34,7 @@
 #include "kfx/model/SpatialValues.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/ReadContext.h"
+#include "kfx/selection/Selection.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
@@ -618,16 +619,64 @@ void Zone::viewDeformation(double scale) {
     dlo::Zone::viewDeformation(scale);
 }
 
+namespace {
+/// The zones a solve's split made that stand for the zone while the split stands (the pieces of a
+/// solid, the cut inside it, the pieces of a boundary); none for a zone of no such split.
+std::vector<Zone*> solvePiecesFor(Zone& zone) {
+    const Project* project = zone.owningProjectAs<Project>();
+    return project && !project->isSolvePiece(&zone) ? project->solvePiecesOf(&zone) : std::vector<Zone*>();
+}
+} // namespace
+
 void Zone::selectView() {
-    dlo::Zone::selectView();
-    if (zoneSoilNail_)
-        zoneSoilNail_->selectView();
+    // A solid set aside is drawn by its pieces alone.
+    if (isActive()) {
+        dlo::Zone::selectView();
+        if (zoneSoilNail_)
+            zoneSoilNail_->selectView();
+    }
+    for (Zone* piece : solvePiecesFor(*this)) {
+        piece->dlo::Zone::selectView();
+        if (piece->zoneSoilNail_)
+            piece->zoneSoilNail_->selectView();
+    }
 }
 
 void Zone::deselectView() {
-    dlo::Zone::deselectView();
-    if (zoneSoilNail_)
-        zoneSoilNail_->deselectView();
+    if (isActive()) {
+        dlo::Zone::deselectView();
+        if (zoneSoilNail_)
+            zoneSoilNail_->deselectView();
+    }
+    for (Zone* piece : solvePiecesFor(*this)) {
+        piece->dlo::Zone::deselectView();
+        if (piece->zoneSoilNail_)
+            piece->zoneSoilNail_->deselectView();
+    }
+}
+
+int Zone::select() {
+    kfx::Object* owner = selectionOwner();
+    if (owner && owner != this)
+        if (const kfx::Selection* holder = kfx::Selection::holding(*owner); holder && holder->contains(owner))
+            return 0;
+    return dlo::Zone::select();
+}
+
+bool Zone::deselect() {
+    kfx::Object* owner = selectionOwner();
+    if (owner && owner != this && !kfx::Selection::holding(*owner)) {
+        dlo::Zone::deselectView();
+        return true;
+    }
+    return dlo::Zone::deselect();
+}
+
+kfx::Object* Zone::selectionOwner() {
+    if (const Project* project = owningProjectAs<Project>())
+        if (eng::Zone* user = project->userZoneOf(this))
+            return user;
+    return this;
 }
 
 void Zone::applyStrengthFactor() {

@@ -255,9 +255,17 @@ public:
     /// The engineered element's line moves with the mechanism before the zone's own drawing.
     void viewDeformation(double scale) override;
     using dlo::Zone::viewDeformation;
-    /// The zone's selection, forwarded to its engineered element.
+    /// The zone's selection, forwarded to its engineered element. A solid set aside while a solve's
+    /// split stands shows its selection on its pieces.
     void selectView() override;
     void deselectView() override;
+    /// A zone a solve's split made is selected as the zone the user drew that it stands for, so
+    /// that the window names the user's solid, boundary or vertex (as the report does).
+    kfx::Object* selectionOwner() override;
+    /// A second piece of a solid already selected adds nothing; a piece of a solid no longer
+    /// selected only shows itself deselected.
+    int select() override;
+    bool deselect() override;
     /// Components 7 with rotations, else 3, and their rows.
     void addNodeConstraints(ult::CalculationPoint* point) override;
     /// A new node gets the water-table integrals at its x.

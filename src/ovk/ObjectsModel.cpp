@@ -104,7 +104,7 @@ void ObjectsModel::fill() {
             for (kfx::Part* sub : part->partsContainer()->elements())
                 children.push_back(sub);
     } else if (auto* project = dynamic_cast<kfx::Project*>(shown_)) {
-        for (kfx::Part* sub : project->parts.elements())
+        for (kfx::Part* sub : project->userParts())
             children.push_back(sub);
     }
     const QPixmap picture(QStringLiteral(":icons/sourceMaterial.png"));

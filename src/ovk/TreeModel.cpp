@@ -148,7 +148,8 @@ bool TreeModel::matchesPartClass(const kfx::Object* object) const {
 }
 
 void TreeModel::buildProjectNodes(kfx::Project* project, Tree* target) {
-    for (kfx::Part* part : project->parts.elements()) {
+    // The parts as the user made them: while solved, not the pieces a solve cut them into.
+    for (kfx::Part* part : project->userParts()) {
         Tree* node = buildPartNode(part, nullptr);
         if (!node)
             continue;

@@ -119,6 +119,13 @@ public:
     /// The application that took the project in and whose services its objects reach; null for a
     /// project made before any application or outliving it.
     Application* application() const;
+    /// The top-level parts as the user made them, in order, which the window lists: while an
+    /// analysis has cut the model for a solve, the parts it set aside stand in place of the pieces
+    /// it made. The parts themselves here.
+    virtual std::vector<Part*> userParts() const { return parts.elements(); }
+    /// The part the user made that a part stands for (the one a solve cut it from): the part
+    /// itself here.
+    virtual Part* userPartOf(Part* part) const { return part; }
     /// f on every shape of every top-level part and of its sub-parts, in container order.
     void forEachShape(void (Shape::*f)());
     void forEachShape(void (Shape::*f)() const) const;

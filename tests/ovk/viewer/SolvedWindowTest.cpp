@@ -9,19 +9,26 @@
 #include "common/TestSupport.h"
 #include "dlo/Solid.h"
 #include "in2d/ElementDisplay.h"
+#include "in2d/Project.h"
+#include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
 #include "in2d/ZoneSoilNail.h"
+#include "kfx/model/Region.h"
 #include "kfx/report/writers/ReportWriters.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
 #include "lo/Project.h"
+#include "lo/gui/BoundaryExplorer.h"
 #include "ovk/ConstructLinesWizard.h"
 #include "ovk/ConstructionLinesSnapGridTab.h"
 #include "ovk/FormViewer.h"
 #include "ovk/NLSlider.h"
+#include "ovk/PropertyEditor.h"
 #include "ovk/ReportViewWindow.h"
+#include "ovk/TreeModel.h"
+#include "ovk/TreeView.h"
 #include "ovk/viewer/ModalAnswerer.h"
 #include "ovk/viewer/WizardSteps.h"
 #include "product/Project.h"
@@ -30,6 +37,7 @@
 #include "product/gui/ProjectSelectorDialog.h"
 #include "product/gui/Wizard.h"
 #include "product/gui/WizardAnalysisTab.h"
+#include "so/Base.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -47,6 +55,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+
+#include <set>
 
 #include <algorithm>
 #include <functional>
@@ -410,6 +420,127 @@ TEST_F(SolvedWindow, RegressionTheEmptyProjectsFinishAfterALongSessionKeepsTheWi
     ASSERT_NE(form->project(), nullptr);
     viewer()->render();
     QTest::qWait(300);
+}
+
+/// The objects of every row of the explorer's tree, depth first.
+std::vector<kfx::Object*> treeObjects(const ovk::ProjectExplorer& explorer) {
+    std::vector<kfx::Object*> found;
+    ovk::TreeModel* model = explorer.treeView() ? explorer.treeView()->treeModel() : nullptr;
+    if (!model)
+        return found;
+    const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+        for (int row = 0; row < model->rowCount(parent); ++row) {
+            const QModelIndex index = model->index(row, 0, parent);
+            if (const ovk::Tree* node = model->node(index); node && node->object())
+                found.push_back(node->object());
+            walk(index);
+        }
+    };
+    walk(QModelIndex());
+    return found;
+}
+
+// While solved with a water table across a solid, the window showed the pieces the solve cut the
+// model into (S3, S4, B12, V11) where the report names the solids, boundaries and vertices the user
+// drew: a solid picked in the window could not be found in the report. The explorers list the
+// user's zones alone, by the names they had before the solve, and a pick on a piece selects, and
+// the property editor and the solids' explorer show, the solid the piece was cut from.
+TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath(QStringLiteral("simpleGravityWall.vireo"));
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), copy));
+    start({copy});
+    show();
+    form->viewer()->zoomAll();
+    auto* p = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    p->setRefinement(150);
+    // A water table level from side to side, across the wall's soil.
+    p->updateBoundingBox();
+    const double level = p->boundingBox().minY() + 0.55 * p->boundingBox().height();
+    auto* table = new in2d::WaterPressureTable();
+    table->setCoordinates({{p->boundingBox().minX(), level}, {p->boundingBox().maxX(), level}});
+    p->setWaterTable(table);
+    p->setWaterTableActive(true);
+    std::set<QString> drawn;
+    for (eng::Zone* zone : p->zones())
+        drawn.insert(zone->idString().toQString());
+    solve();
+
+    std::vector<eng::Zone*> pieces;
+    in2d::Zone* solidPiece = nullptr;
+    for (eng::Zone* zone : p->zones())
+        if (p->isSolvePiece(zone)) {
+            pieces.push_back(zone);
+            if (!solidPiece && zone->is2D() && p->sourceZone(zone))
+                solidPiece = dynamic_cast<in2d::Zone*>(zone);
+        }
+    ASSERT_NE(solidPiece, nullptr) << "the water table cuts a solid of the slope";
+    eng::Zone* source = p->sourceZone(solidPiece);
+    ASSERT_EQ(drawn.count(source->idString().toQString()), 1u);
+    ASSERT_EQ(drawn.count(solidPiece->idString().toQString()), 0u) << "a piece has a name of its own";
+
+    // The explorers, as the window shows them after the solve.
+    lo::BoundaryExplorer* explorers[] = {form->vertexExplorer(), form->boundaryExplorer(), form->solidExplorer()};
+    for (lo::BoundaryExplorer* explorer : explorers) {
+        ASSERT_NE(explorer, nullptr);
+        explorer->update();
+        for (kfx::Object* object : treeObjects(*explorer)) {
+            auto* zone = dynamic_cast<eng::Zone*>(object);
+            if (!zone)
+                continue;
+            EXPECT_FALSE(p->isSolvePiece(zone)) << explorer->windowTitle().toStdString() << ": "
+                                                << zone->idString().toStdString();
+            EXPECT_EQ(drawn.count(zone->idString().toQString()), 1u) << explorer->windowTitle().toStdString() << ": "
+                                                     << zone->idString().toStdString();
+        }
+    }
+    const std::vector<kfx::Object*> solids = treeObjects(*form->solidExplorer());
+    EXPECT_NE(std::find(solids.begin(), solids.end(), source), solids.end())
+        << "the solid the water table cut is listed: " << source->idString().toStdString();
+
+    // The piece picked as the view picks it: its drawing's selection, which a click on it makes.
+    auto* drawing = dynamic_cast<so::Shape*>(solidPiece->firstShape() ? solidPiece->firstShape()->view() : nullptr);
+    ASSERT_NE(drawing, nullptr) << "the piece " << solidPiece->idString().toStdString() << " is drawn";
+    kfx::shownSelection().clear();
+    ASSERT_EQ(drawing->selectObject(), 0);
+    kfx::shownSelection().hasChanged();
+    QCoreApplication::processEvents();
+    const std::vector<kfx::Object*> selected = kfx::shownSelection().objects();
+    ASSERT_EQ(selected.size(), 1u);
+    EXPECT_EQ(selected.front(), source) << "picked: " << selected.front()->shownName().toStdString();
+    auto* properties = dynamic_cast<ovk::PropertyEditor*>(form->propertyEditor());
+    ASSERT_NE(properties, nullptr);
+    properties->update();
+    ASSERT_TRUE(properties->shownObjects() && properties->shownObjects()->size() == 1u);
+    EXPECT_EQ(properties->shownObjects()->front(), source);
+    // The solids' explorer marks the user's solid as picked.
+    ovk::TreeView* tree = form->solidExplorer()->treeView();
+    form->solidExplorer()->update();
+    tree->updateSelection();
+    QStringList marked;
+    for (const QModelIndex& index : tree->selectionModel()->selectedIndexes())
+        if (const ovk::Tree* node = index.column() == 0 ? tree->treeModel()->node(index) : nullptr;
+            node && node->object())
+            marked << node->object()->shownName();
+    EXPECT_TRUE(marked.contains(source->shownName())) << marked.join(' ').toStdString();
+
+    // Every other piece of the solid, and the line of the cut between them, is the same solid:
+    // picked too, it is selected once.
+    for (eng::Zone* piece : pieces)
+        if (piece != solidPiece && p->userZoneOf(piece) == source)
+            if (auto* other = dynamic_cast<so::Shape*>(piece->firstShape() ? piece->firstShape()->view() : nullptr))
+                other->selectObject();
+    EXPECT_EQ(kfx::shownSelection().objects(), std::vector<kfx::Object*>{source});
+    // Taken back, the pick leaves nothing selected; the unlock gives the model back.
+    drawing->deselectObject();
+    EXPECT_TRUE(kfx::shownSelection().objects().empty());
+    kfx::shownSelection().clear();
+    form->unlockAction->trigger();
+    QTest::qWait(100);
+    const std::vector<eng::Zone*> after = p->zones();
+    EXPECT_NE(std::find(after.begin(), after.end(), source), after.end());
 }
 
 } // namespace solvedwindowtest
