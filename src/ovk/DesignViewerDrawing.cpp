@@ -385,8 +385,10 @@ kfx::StraightLine* BaseDesignViewer::mouseLeftPressedDrawStraightLine(int x, int
                                                                       double wz, kfx::Point** clicked) {
     const bool create = createsFreeGeometry();
     // A line drawn into a solid (a soil nail from the face into the soil) ends where it is
-    // clicked, or typed, when nothing is snapped to there.
-    const bool freeEnd = !create && splitSolids_ && takesFreeLineEnd(wx, wy, wz);
+    // clicked, or typed, when nothing is snapped to there. With snapping off the edges cannot be
+    // found, and that is what a click says.
+    const bool freeEnd =
+        !create && splitSolids_ && (snapEnabled_ || placingTypedPoint_) && takesFreeLineEnd(wx, wy, wz);
     kfx::Point* point = pointForClick(x, y, wx, wy, wz, snapEnabled_, snapTypes_, create || freeEnd);
     if (!point) {
         host().showStatusMessage(noPointReason(Line, snapTypes_), 0);

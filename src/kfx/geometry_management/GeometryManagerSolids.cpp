@@ -487,6 +487,9 @@ StraightLine* GeometryManager::splitFacetToInnerPoint(Facet* facet, Point* onOut
         line->remove();
         return nullptr;
     }
+    // The split solid goes before the line is split: what the line's split refreshes about the
+    // solids beside it must not meet the solid the pieces replace.
+    deleteRemovedObjects();
     if (!splitLineAt(line, inside))
         return nullptr;
     return StraightLine::commonLine(onOutline, inside);

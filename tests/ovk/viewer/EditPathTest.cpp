@@ -1399,10 +1399,12 @@ TEST_F(DrawnPath, ALineDrawnFromTheFaceIntoTheSoilEndsWhereItIsClicked) {
     ASSERT_NE(beyond, nullptr) << "the solid is divided beyond the end";
     auto* beyondLine = dynamic_cast<kfx::StraightLine*>(beyond->firstShape());
     const kfx::Point* far = beyondLine->firstPoint() == end ? beyondLine->lastPoint() : beyondLine->firstPoint();
-    EXPECT_NEAR(far->x(), 4.0, 1e-9);
-    // On the line through the two ends, wherever the pixels put them.
+    // On the right side and on the line through the two ends, wherever the pixels put them.
+    const kfx::Point* corner = vertexAt(4, 0, 0.05);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_NEAR(far->x(), corner->x(), 1e-9);
     const double slope = (end->y() - face->y()) / (end->x() - face->x());
-    EXPECT_NEAR(far->y(), face->y() + slope * (4.0 - face->x()), 1e-9);
+    EXPECT_NEAR(far->y(), face->y() + slope * (corner->x() - face->x()), 1e-9);
     EXPECT_EQ(zones(&eng::Zone::is0D).size(), vertices + 3) << "the face, the end and the far side";
     EXPECT_EQ(undo.undoCount(), steps + 1);
     EXPECT_EQ(lastUndoText(), "Draw Line");
