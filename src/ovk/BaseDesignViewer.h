@@ -181,8 +181,16 @@ public:
     void createHVConstructionLine(double wx, double wy, double wz);
     /// Why a click of the vertex or line tool (kind) placed nothing, snapping with the mask.
     QString noPointReason(int kind, int mask) const;
-    /// The reason a line from p0 to p1 cannot split a solid; empty when it split one.
-    QString splitSolid(kfx::Point* p0, kfx::Point* p1);
+    /// The reason a line from p0 to p1 cannot split a solid; empty when it split one. A line from
+    /// a solid's edge to a point inside it ends there: the solid is split along it as far as its
+    /// far edge and the inner end becomes a vertex (endsInside is then set).
+    QString splitSolid(kfx::Point* p0, kfx::Point* p1, bool* endsInside = nullptr);
+    /// Whether a line's end placed where no snap reached lies inside a solid or exactly on its
+    /// outline, where the line tool takes it as it is.
+    bool takesFreeLineEnd(double wx, double wy, double wz);
+    /// splitSolid for a line with its inner end strictly inside the solid and its outer end on the
+    /// solid's outline (null when it is not).
+    QString splitSolidToInnerEnd(kfx::Facet* solid, kfx::Point* outer, kfx::Point* inner, bool* endsInside);
     /// The last message shown to the user by a drawing or deletion (tests and logs).
     const QString& lastMessage() const { return lastMessage_; }
 

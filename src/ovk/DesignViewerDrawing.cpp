@@ -384,7 +384,12 @@ void BaseDesignViewer::mouseLeftPressedDrawPoint(int x, int y, double wx, double
 kfx::StraightLine* BaseDesignViewer::mouseLeftPressedDrawStraightLine(int x, int y, double wx, double wy,
                                                                       double wz, kfx::Point** clicked) {
     const bool create = createsFreeGeometry();
-    kfx::Point* point = pointForClick(x, y, wx, wy, wz, snapEnabled_, snapTypes_, create);
+    // A line drawn into a solid (a soil nail from the face into the soil) ends where it is
+    // clicked, or typed, when nothing is snapped to there. With snapping off the edges cannot be
+    // found, and that is what a click says.
+    const bool freeEnd =
+        !create && splitSolids_ && (snapEnabled_ || placingTypedPoint_) && takesFreeLineEnd(wx, wy, wz);
+    kfx::Point* point = pointForClick(x, y, wx, wy, wz, snapEnabled_, snapTypes_, create || freeEnd);
     if (!point) {
         host().showStatusMessage(noPointReason(Line, snapTypes_), 0);
         return nullptr;
@@ -417,8 +422,9 @@ kfx::StraightLine* BaseDesignViewer::mouseLeftPressedDrawStraightLine(int x, int
         addRubberLine(p1->x(), p1->y(), p1->z(), false, 2);
     }
     forceRedraw();
+    bool endsInside = false;
     if (splitSolids_) {
-        const QString reason = splitSolid(p0, p1);
+        const QString reason = splitSolid(p0, p1, &endsInside);
         if (!reason.isEmpty()) {
             message(tr("Could not split") + QStringLiteral(" - ") + reason);
             kfx::shownSelection().clear();
@@ -437,24 +443,56 @@ kfx::StraightLine* BaseDesignViewer::mouseLeftPressedDrawStraightLine(int x, int
         setMode(Select);
         forceRedraw();
     }
-    return line;
+    // Said once the view is back to selecting, which clears the status bar.
+    if (endsInside)
+        host().showStatusMessage(tr("The line ends where it was placed, at a new vertex: the solid is "
+                                    "divided along its direction as far as the solid's far edge."),
+                                 8000);
+    return line ? line : (endsInside ? kfx::StraightLine::commonLine(p0, p1) : nullptr);
 }
 
-QString BaseDesignViewer::splitSolid(kfx::Point* p0, kfx::Point* p1) {
+bool BaseDesignViewer::takesFreeLineEnd(double wx, double wy, double wz) {
+    const geometry::Point at(wx, wy, wz);
+    std::vector<kfx::Facet*> facets;
+    geometryManager().collectFacets(facets, true);
+    for (kfx::Facet* f : facets)
+        if (dynamic_cast<kfx::Polygon*>(f) && (f->contains(at) || edgeOf(*f, at) >= 0))
+            return true;
+    return false;
+}
+
+QString BaseDesignViewer::splitSolid(kfx::Point* p0, kfx::Point* p1, bool* endsInside) {
     const QString general = tr("unexpected problem (try drawing the line in the opposite direction).");
+    if (endsInside)
+        *endsInside = false;
     if (!p0 || !p1)
         return general;
     kfx::GeometryManager& manager = geometryManager();
     std::vector<kfx::Facet*> facets;
     manager.collectFacets(facets, true);
     std::vector<kfx::Facet*> candidates;
+    // The solid that holds an end strictly inside it, with the other end on its outline or not.
+    kfx::Facet* holder = nullptr;
+    kfx::Point* outer = nullptr;
+    kfx::Point* inner = nullptr;
     for (kfx::Facet* f : facets) {
         if (!dynamic_cast<kfx::Polygon*>(f))
             continue;
         const int e0 = edgeOf(*f, *p0), e1 = edgeOf(*f, *p1);
         if (e0 >= 0 && e1 >= 0 && e0 != e1)
             candidates.push_back(f);
+        if (!holder && e0 < 0 && f->contains(*p0)) {
+            holder = f;
+            inner = p0;
+            outer = e1 >= 0 ? p1 : nullptr;
+        } else if (!holder && e1 < 0 && f->contains(*p1)) {
+            holder = f;
+            inner = p1;
+            outer = e0 >= 0 ? p0 : nullptr;
+        }
     }
+    if (candidates.empty() && holder)
+        return splitSolidToInnerEnd(holder, outer, inner, endsInside);
     if (candidates.empty())
         return tr("lines can only be used to split single solid domains.");
     const geometry::Point mid((p0->x() + p1->x()) / 2, (p0->y() + p1->y()) / 2, (p0->z() + p1->z()) / 2);
@@ -488,6 +526,29 @@ QString BaseDesignViewer::splitSolid(kfx::Point* p0, kfx::Point* p1) {
         manager.validate();
     } catch (const kfx::Exception&) {
     }
+    kfx::DefaultAction::end(pendingAction_);
+    forceRedraw();
+    return {};
+}
+
+QString BaseDesignViewer::splitSolidToInnerEnd(kfx::Facet* solid, kfx::Point* outer, kfx::Point* inner,
+                                               bool* endsInside) {
+    if (!outer)
+        return tr("a line that ends inside a solid starts on that solid's edge: place its other end "
+                  "on the edge.");
+    kfx::GeometryManager& manager = geometryManager();
+    geometry::Point far;
+    if (!kfx::GeometryManager::farSideOfFacet(*solid, *outer, *inner, far))
+        return tr("the line must not intersect the edges of the geometrical object.");
+    if (!manager.splitFacetToInnerPoint(solid, outer, inner))
+        return tr("unexpected problem (try drawing the line in the opposite direction).");
+    manager.deleteRemovedObjects();
+    try {
+        manager.validate();
+    } catch (const kfx::Exception&) {
+    }
+    if (endsInside)
+        *endsInside = true;
     kfx::DefaultAction::end(pendingAction_);
     forceRedraw();
     return {};

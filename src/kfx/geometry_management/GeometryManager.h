@@ -9,6 +9,10 @@
 #include <mutex>
 #include <vector>
 
+namespace geometry {
+class Point;
+}
+
 namespace kfx {
 
 class ConstructionLine;
@@ -92,6 +96,18 @@ public:
     virtual bool splitLineAt(StraightLine* line, Point* point);
     /// Splits the facet along a construction line; the pieces join the facet's part.
     virtual bool splitFacet(Facet* facet, Line* constructionLine);
+    /// A line drawn from a point on the facet's outline to a point strictly inside it, as a soil
+    /// nail is drawn from the face into the soil: the facet is split along the line carried on to
+    /// where it next meets the outline, and that line is split at the inner point, so the inner end
+    /// is a vertex of the model. Answers the piece from the outline to the inner point; null, with
+    /// no split made, when the points do not lie so, the line leaves the facet before its inner
+    /// end, or the split fails.
+    StraightLine* splitFacetToInnerPoint(Facet* facet, Point* onOutline, Point* inside);
+    /// Where the line from a point on the facet's outline through a point strictly inside it,
+    /// carried on past that point, first meets the outline again; false when the points do not
+    /// lie so or the segment between them leaves the facet.
+    static bool farSideOfFacet(const Facet& facet, const geometry::Point& onOutline,
+                               const geometry::Point& inside, geometry::Point& far);
     /// After points were moved by typed coordinates. False when a solid turned inside out or an
     /// overlap arose while overlaps are not allowed. The list is emptied.
     virtual bool checkMovedPoints(std::vector<Point*> points, bool& unchanged);

@@ -15,6 +15,7 @@
 #include "kfxcore/Diagnostic.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace kfx {
@@ -421,6 +422,77 @@ bool GeometryManager::splitFacet(Facet* facet, Line* splitter) {
     retire(facet);
     shapeRemoved(facet);
     return true;
+}
+
+bool GeometryManager::farSideOfFacet(const Facet& facet, const geometry::Point& onOutline,
+                                     const geometry::Point& inside, geometry::Point& far) {
+    const auto onEdge = [&facet](const geometry::Point& p) {
+        for (int i = 0; i < facet.numLines(); ++i) {
+            const Line* edge = facet.line(i);
+            if (edge && edge->firstPoint() && edge->lastPoint() &&
+                p.isOnSegment(*edge->firstPoint(), *edge->lastPoint(), true))
+                return true;
+        }
+        return false;
+    };
+    if (!onEdge(onOutline) || onEdge(inside) || !facet.contains(inside))
+        return false;
+    // Along the ray from the outline point, s = 1 at the inner point.
+    const double rx = inside.x() - onOutline.x(), ry = inside.y() - onOutline.y();
+    double nearest = 0.0;
+    bool found = false;
+    for (int i = 0; i < facet.numLines(); ++i) {
+        const Line* edge = facet.line(i);
+        if (!edge || !edge->firstPoint() || !edge->lastPoint())
+            continue;
+        const Point& c = *edge->firstPoint();
+        const Point& d = *edge->lastPoint();
+        const double qx = d.x() - c.x(), qy = d.y() - c.y();
+        const double denominator = rx * qy - ry * qx;
+        if (std::fabs(denominator) < 1e-15)
+            continue;
+        const double wx = c.x() - onOutline.x(), wy = c.y() - onOutline.y();
+        const double s = (wx * qy - wy * qx) / denominator;
+        const double t = (wx * ry - wy * rx) / denominator;
+        if (!compare(t, ">=", 0.0) || !compare(t, "<=", 1.0) || !compare(s, ">", 0.0))
+            continue;
+        // An edge met between the two points: the segment leaves the facet on its way in.
+        if (!compare(s, ">", 1.0))
+            return false;
+        if (!found || s < nearest) {
+            nearest = s;
+            found = true;
+        }
+    }
+    if (!found)
+        return false;
+    far = geometry::Point(onOutline.x() + nearest * rx, onOutline.y() + nearest * ry, onOutline.z());
+    return true;
+}
+
+StraightLine* GeometryManager::splitFacetToInnerPoint(Facet* facet, Point* onOutline, Point* inside) {
+    geometry::Point farPosition;
+    if (!facet || !onOutline || !inside || !farSideOfFacet(*facet, *onOutline, *inside, farPosition))
+        return nullptr;
+    Point* far = findOrCreatePoint(farPosition.x(), farPosition.y(), farPosition.z());
+    StraightLine* line = far && far != onOutline ? createStraightLine(onOutline, far) : nullptr;
+    if (!line) {
+        if (far && !far->isObserved())
+            far->remove();
+        return nullptr;
+    }
+    bool changed = false;
+    insertLineEnds(line, changed);
+    if (!splitFacet(facet, line)) {
+        line->remove();
+        return nullptr;
+    }
+    // The split solid goes before the line is split: what the line's split refreshes about the
+    // solids beside it must not meet the solid the pieces replace.
+    deleteRemovedObjects();
+    if (!splitLineAt(line, inside))
+        return nullptr;
+    return StraightLine::commonLine(onOutline, inside);
 }
 
 bool GeometryManager::alignFacets() {

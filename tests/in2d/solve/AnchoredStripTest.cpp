@@ -22,9 +22,13 @@
 #include "in2d/Zone.h"
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/app/ReportData.h"
+#include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/report/writers/ReportWriters.h"
+#include "kfx/shapes/Facet.h"
+#include "lo/GeometryManager.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
+#include "kfx/shapes/StraightLine.h"
 
 #include <QTemporaryDir>
 
@@ -248,6 +252,113 @@ TEST(AnchoredStrip, TheReportGivesEachElementItsLargestForceAndItsShareOfTheRupt
             EXPECT_EQ((*pieces)[row][1], "Anchorage");
         project.setLocked(false);
     }
+}
+
+// A strip drawn as a soil nail is drawn in the window: from the face of the soil to a point inside
+// it, where it ends. The soil is split along the strip's direction as far as its far side, the
+// inner end becomes a vertex, the piece beyond it is a plain boundary, and each piece of the soil
+// and of its far side keeps what it carried. The strip is an engineered element of its own length:
+// it pulls out past the soil on both faces over 2 m, not the 4 m to the far side (T·L / P =
+// 5 × 2 / 2).
+TEST(AnchoredStrip, AStripDrawnFromTheFaceToAPointInsideTheSoilEndsThereAndHoldsByItsLength) {
+    planemodel::Session session;
+    in2d::Project& project = *session.project;
+    planemodel::firstScenario(project);
+    planemodel::Builder builder(project);
+    in2d::PhysicalDefinition* soil = builder.mohrCoulomb(QStringLiteral("Soil"), 1000.0, 0.0, 0.0);
+    in2d::PhysicalDefinition* smooth = builder.mohrCoulomb(QStringLiteral("Smooth"), 0.0, 0.0, 0.0);
+    in2d::PhysicalDefinition* rigid =
+        anchoredStripEntry(project, std::make_unique<in2d::Material>(), QStringLiteral("Block"));
+    in2d::PhysicalDefinition* parting = anchoredStripEntry(
+        project, std::make_unique<in2d::MaterialCutoff>(0.0, 1e30), QStringLiteral("Parting"));
+    in2d::PhysicalDefinition* strip =
+        anchoredStripEntry(project, anchoredStripElement(5.0, 1e30), QStringLiteral("Strip"));
+    in2d::PhysicalDefinition* anchorage =
+        anchoredStripEntry(project, anchoredStripElement(1e30, 1e30), QStringLiteral("Anchorage"));
+    in2d::Zone* ground = builder.solid({{0, -1}, {4, -1}, {4, 1}, {0, 1}}, soil);
+    ASSERT_NE(ground, nullptr);
+    ASSERT_TRUE(builder.solid({{-1, -1}, {0, -1}, {0, 0}, {-1, 0}}, rigid));
+    ASSERT_TRUE(builder.solid({{-1, 0}, {0, 0}, {0, 1}, {-1, 1}}, rigid));
+    ASSERT_TRUE(builder.support(0, -1, 4, -1, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.support(4, -1, 4, 1, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.support(0, 1, 4, 1, eng::Zone::FixedSupport));
+
+    kfx::GeometryManager& manager = *project.geometryManager();
+    auto* outline = dynamic_cast<kfx::Facet*>(ground->firstShape());
+    ASSERT_NE(outline, nullptr);
+    kfx::Point* onFace = manager.findPoint(0, 0, 0);
+    ASSERT_NE(onFace, nullptr);
+    // Carried on from inside, the line would leave the soil on its way in: refused, nothing split.
+    geometry::Point far;
+    EXPECT_FALSE(kfx::GeometryManager::farSideOfFacet(*outline, geometry::Point(-0.5, 0, 0),
+                                                      geometry::Point(2, 0, 0), far));
+    EXPECT_FALSE(kfx::GeometryManager::farSideOfFacet(*outline, *onFace, geometry::Point(5, 0, 0), far))
+        << "the inner end outside the soil";
+    ASSERT_TRUE(kfx::GeometryManager::farSideOfFacet(*outline, *onFace, geometry::Point(2, 0.5, 0), far));
+    EXPECT_NEAR(far.x(), 4.0, 1e-9);
+    EXPECT_NEAR(far.y(), 1.0, 1e-9);
+
+    kfx::Point* inside = manager.findOrCreatePoint(2, 0, 0);
+    kfx::StraightLine* drawn = manager.splitFacetToInnerPoint(outline, onFace, inside);
+    ASSERT_NE(drawn, nullptr);
+    manager.deleteRemovedObjects();
+    EXPECT_NO_THROW(manager.validate());
+    EXPECT_TRUE((drawn->firstPoint() == onFace && drawn->lastPoint() == inside) ||
+                (drawn->firstPoint() == inside && drawn->lastPoint() == onFace));
+    // The zones as the edits left them (the builder knows only those it made).
+    const auto boundaryOf = [&project](double x1, double y1, double x2, double y2) -> in2d::Zone* {
+        const auto at = [](const kfx::Point* p, double x, double y) { return p->x() == x && p->y() == y; };
+        for (in2d::Zone* zone : project.planeZones())
+            if (const auto* l = zone->is1D() ? dynamic_cast<const kfx::Line*>(zone->firstShape()) : nullptr)
+                if ((at(l->firstPoint(), x1, y1) && at(l->lastPoint(), x2, y2)) ||
+                    (at(l->firstPoint(), x2, y2) && at(l->lastPoint(), x1, y1)))
+                    return zone;
+        return nullptr;
+    };
+    in2d::Zone* stripLine = boundaryOf(0, 0, 2, 0);
+    ASSERT_NE(stripLine, nullptr) << "the strip ends where it was drawn";
+    in2d::Zone* beyond = boundaryOf(2, 0, 4, 0);
+    ASSERT_NE(beyond, nullptr) << "the soil is split as far as its far side";
+    EXPECT_EQ(beyond->physicalDefinitions() ? beyond->physicalDefinitions()->count() : 0, 0);
+    int vertexAtEnd = 0;
+    int soilPieces = 0;
+    for (in2d::Zone* zone : project.planeZones()) {
+        if (const auto* p = zone->is0D() ? dynamic_cast<const kfx::Point*>(zone->firstShape()) : nullptr)
+            vertexAtEnd += p->x() == 2.0 && p->y() == 0.0;
+        if (zone->is2D() && zone->physicalDefinitions() && zone->physicalDefinitions()->count() == 1 &&
+            zone->physicalDefinitions()->elements().front() == soil)
+            ++soilPieces;
+    }
+    EXPECT_EQ(vertexAtEnd, 1) << "the inner end is a vertex of the model";
+    EXPECT_EQ(soilPieces, 2) << "each piece of the soil keeps its material";
+    for (double y : {-1.0, 0.0}) {
+        in2d::Zone* side = boundaryOf(4, y, 4, y + 1);
+        ASSERT_NE(side, nullptr) << "the far side is split where the line meets it";
+        EXPECT_EQ(side->supportTypeCode(), eng::Zone::FixedSupport);
+    }
+
+    for (double y : {-1.0, 0.0}) {
+        in2d::Zone* face = boundaryOf(0, y, 0, y + 1);
+        ASSERT_NE(face, nullptr);
+        face->addPhysicalDefinition(smooth);
+        face->addPhysicalDefinition(parting);
+        in2d::Zone* pulled = boundaryOf(-1, y, -1, y + 1);
+        ASSERT_NE(pulled, nullptr);
+        pulled->setLoadComponent(true, planemodel::Builder::variableLoad, planemodel::Builder::normalComponent,
+                                 -1.0);
+        pulled->setLoadingDirection(eng::Zone::Unfavourable);
+    }
+    stripLine->addPhysicalDefinition(strip);
+    in2d::Zone* anchorageLine = boundaryOf(-1, 0, 0, 0);
+    ASSERT_NE(anchorageLine, nullptr);
+    anchorageLine->addPhysicalDefinition(anchorage);
+    project.setRotationFlag(in2d::Project::RotationNone);
+    const planemodel::SolveResult r = planemodel::solve(project, 60);
+    ASSERT_TRUE(r.answered) << session.messenger.transcript();
+    const double expected = 5.0 * 2 / 2;
+    EXPECT_GE(r.factor, expected * (1 - 1e-6)) << "an upper bound is never below the exact load";
+    EXPECT_LE(r.factor, expected * 1.02) << "held by the strip over its own length only";
+    project.setLocked(false);
 }
 
 } // namespace

@@ -1302,14 +1302,14 @@ TEST_F(DrawnPath, ALineToolClickOffTheEdgesSaysWhyAndAnUnfinishedLineLeavesNoVer
     QAction* line = viewer()->action("Line");
     const QString offTheEdges = "A line's ends lie on the model's edges: click on an edge or a vertex.";
 
-    // Its first end on the top edge, the second inside the solid: the click says why, the line
+    // Its first end on the top edge, the second beside the model: the click says why, the line
     // waits for its end, and the Select button leaves it with nothing of it in the model.
     const std::size_t vertices = zones(&eng::Zone::is0D).size();
     const int steps = undo.undoCount();
     line->trigger();
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 2));
     ASSERT_NE(vertexAt(2, 2, 0.05), nullptr) << "the first end is placed on the edge";
-    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 1));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 3));
     EXPECT_EQ(status->currentMessage(), offTheEdges);
     EXPECT_TRUE(line->isChecked()) << "the line still waits for its end";
     EXPECT_EQ(zones(&eng::Zone::is2D).size(), 1u);
@@ -1331,7 +1331,7 @@ TEST_F(DrawnPath, ALineToolClickOffTheEdgesSaysWhyAndAnUnfinishedLineLeavesNoVer
     // A click beside the edges does not end the drawing: the next one on the bottom edge splits.
     line->trigger();
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 2));
-    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 1));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 3));
     EXPECT_EQ(status->currentMessage(), offTheEdges);
     QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 0));
     EXPECT_EQ(zones(&eng::Zone::is2D).size(), 2u) << answers.boxes.join('|').toStdString();
@@ -1354,6 +1354,82 @@ TEST_F(DrawnPath, ALineToolClickOffTheEdgesSaysWhyAndAnUnfinishedLineLeavesNoVer
     EXPECT_TRUE(viewer()->selectAction->isChecked());
     EXPECT_EQ(undo.undoCount(), steps + 1);
     EXPECT_EQ(zones(&eng::Zone::is2D).size(), 2u);
+}
+
+// A soil nail drawn with the Line tool had to cross the whole solid: a line from the face that
+// ended where it was clicked inside the soil was refused. It now ends there: the solid is divided
+// along the line's direction as far as its far edge, the clicked end is a new vertex, the piece
+// from the face to it is a boundary of its own for the nail's material, and the status bar says
+// so; one undo step takes it all back. A line with both ends inside the soil says why it cannot.
+TEST_F(DrawnPath, ALineDrawnFromTheFaceIntoTheSoilEndsWhereItIsClicked) {
+    EditAnswerer answers;
+    startEmpty();
+    frame(-2, -2, 6, 4);
+    viewer()->setSnapEnabled(true);
+    viewer()->setSnapTypes(2 | 4 | 16);
+    viewer()->action("Rectangle")->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 2));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4, 0));
+    ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u);
+    kfx::ActionsStack& undo = kfx::shownHistory();
+    QStatusBar* status = static_cast<QMainWindow*>(window())->statusBar();
+    QAction* line = viewer()->action("Line");
+    const int steps = undo.undoCount();
+    const std::size_t vertices = zones(&eng::Zone::is0D).size();
+
+    // From the left face, sloping down into the soil: carried on, the line meets the right side
+    // at (4, 0.5).
+    line->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 1.5));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(2, 1));
+    EXPECT_TRUE(answers.boxes.isEmpty()) << answers.boxes.join('|').toStdString();
+    EXPECT_EQ(zones(&eng::Zone::is2D).size(), 2u);
+    const kfx::Point* end = vertexAt(2, 1, 0.05);
+    ASSERT_NE(end, nullptr) << "the line ends at a vertex where it was clicked";
+    const kfx::Point* face = vertexAt(0, 1.5, 0.05);
+    ASSERT_NE(face, nullptr);
+    EXPECT_NE(boundary(face->x(), face->y(), end->x(), end->y()), nullptr)
+        << "the nail's piece is a boundary from the face to the clicked end";
+    eng::Zone* beyond = nullptr;
+    for (eng::Zone* zone : zones(&eng::Zone::is1D))
+        if (auto* l = dynamic_cast<kfx::StraightLine*>(zone->firstShape());
+            l && (l->firstPoint() == end || l->lastPoint() == end) && l->firstPoint() != face &&
+            l->lastPoint() != face)
+            beyond = zone;
+    ASSERT_NE(beyond, nullptr) << "the solid is divided beyond the end";
+    auto* beyondLine = dynamic_cast<kfx::StraightLine*>(beyond->firstShape());
+    const kfx::Point* far = beyondLine->firstPoint() == end ? beyondLine->lastPoint() : beyondLine->firstPoint();
+    // On the right side and on the line through the two ends, wherever the pixels put them.
+    const kfx::Point* corner = vertexAt(4, 0, 0.05);
+    ASSERT_NE(corner, nullptr);
+    EXPECT_NEAR(far->x(), corner->x(), 1e-9);
+    const double slope = (end->y() - face->y()) / (end->x() - face->x());
+    EXPECT_NEAR(far->y(), face->y() + slope * (corner->x() - face->x()), 1e-9);
+    EXPECT_EQ(zones(&eng::Zone::is0D).size(), vertices + 3) << "the face, the end and the far side";
+    EXPECT_EQ(undo.undoCount(), steps + 1);
+    EXPECT_EQ(lastUndoText(), "Draw Line");
+    EXPECT_TRUE(viewer()->selectAction->isChecked());
+    EXPECT_EQ(status->currentMessage(),
+              "The line ends where it was placed, at a new vertex: the solid is divided along its "
+              "direction as far as the solid's far edge.");
+
+    undo.undo();
+    EXPECT_EQ(zones(&eng::Zone::is2D).size(), 1u);
+    EXPECT_EQ(vertexAt(2, 1, 0.05), nullptr);
+    EXPECT_EQ(zones(&eng::Zone::is0D).size(), vertices);
+
+    // Both ends inside the soil: refused with the reason, nothing of it left in the model.
+    line->trigger();
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(1, 1.2));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(3, 0.8));
+    EXPECT_EQ(viewer()->lastMessage(),
+              "Could not split - a line that ends inside a solid starts on that solid's edge: place its "
+              "other end on the edge.");
+    EXPECT_EQ(zones(&eng::Zone::is2D).size(), 1u);
+    EXPECT_EQ(vertexAt(1, 1.2, 0.05), nullptr);
+    EXPECT_EQ(vertexAt(3, 0.8, 0.05), nullptr);
+    EXPECT_EQ(zones(&eng::Zone::is0D).size(), vertices);
+    EXPECT_EQ(undo.undoCount(), steps);
 }
 
 // A rectangle dragged out with the button held (press on one corner, release on the other) drew
