@@ -50,10 +50,7 @@ const QHash<QString, QString>& shortTitles() {
 QString formatNumber(double value) {
     const double size = std::fabs(value);
     QString text;
-    // Five decimals would show a factor of 1.3e-6 as 0.
-    if (size > 0.0 && size < 1e-3)
-        text = QString::number(value, 'e', 3);
-    else if (size < 10)
+    if (size < 10)
         text = QString::number(value, 'f', 5);
     else if (size < 100)
         text = QString::number(value, 'f', 4);
