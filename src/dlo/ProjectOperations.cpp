@@ -76,6 +76,11 @@ bool scaleNormalisationRow(ult::Project& project, int attempt) {
         return false;
     const double previous = matrix->normalisationCoefficient();
     const double s = previous / m;
+    // The first scaling sees the adequacy loads' terms as they were made (times the coefficient
+    // they were made with): their mean against that of the strengths gives the size of factor
+    // the program balances at, which later members and rescalings leave as it is.
+    if (!matrix->hasFactorScale())
+        matrix->setFactorScale(matrix->meanWorkTerm(matrix->currentProblem()) * s);
     for (int n = 1; n <= project.loadCaseCount(); ++n)
         if (ult::LoadCase* lc = project.loadCase(static_cast<unsigned>(n)))
             if (mpl::Problem* problem = lc->problem())

@@ -28,7 +28,8 @@ double normalisationTarget(int attempt);
 /// Brings the mean absolute coefficient of the normalisation row to 1, sets its right-hand side
 /// by the attempt and every load case's problem scale so that solved values keep their meaning.
 /// False, with nothing changed, when there is no row or it has no non-zero coefficient (the
-/// scales would be undefined).
+/// scales would be undefined). The first scaling also gives the matrix its factor scale
+/// (ult::Matrix::factorScale), from the row and the current problem's work equation.
 bool scaleNormalisationRow(ult::Project& project, int attempt);
 
 // ---- pre-solve checks ----

@@ -7,6 +7,7 @@
 #include "in2d/MovingBlock.h"
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
+#include "in2d/Zone.h"
 #include "kfx/plot/FileWriter.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"

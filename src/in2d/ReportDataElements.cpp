@@ -7,6 +7,7 @@
 #include "in2d/ReportData.h"
 #include "in2d/Zone.h"
 #include "in2d/ZoneSoilNail.h"
+#include "lo/Scenario.h"
 #include "kfx/report/ReportGenerator.h"
 #include "kfx/report/ReportTable.h"
 #include "kfx/shapes/Shape.h"

@@ -37,6 +37,8 @@ void Matrix::reset() {
     lambdaScales_.clear();
     normalisationRow_ = nullptr;
     normalisationCoefficient_ = 1.0;
+    factorScale_ = 1.0;
+    hasFactorScale_ = false;
     noMechanism_ = nullptr;
     noMechanismRow_ = nullptr;
     noMechanismFull_ = 0.0;
@@ -131,6 +133,42 @@ double Matrix::lambdaScale(const mpl::Problem* problem) const {
 double Matrix::adequacyValue(mpl::Problem* problem) const {
     mpl::Variable* column = lambda(problem);
     return column ? column->value(problem) * problem->scale() * lambdaScale(problem) : 0.0;
+}
+
+double Matrix::meanWorkTerm(const mpl::Problem* problem) const {
+    const mpl::Constraint* work = nullptr;
+    const mpl::Variable* factor = nullptr;
+    for (const auto& [p, c] : workEquations_)
+        if (p == problem)
+            work = c;
+    for (const auto& [p, v] : lambdas_)
+        if (p == problem)
+            factor = v;
+    if (!work)
+        return 0.0;
+    double sum = 0.0;
+    int count = 0;
+    for (const mpl::Variable* v : variables()) {
+        if (!v || v == factor || v == noMechanism_)
+            continue;
+        for (const mpl::Coefficient* c : v->coefficients()) {
+            if (c->row() != work)
+                continue;
+            const double x = std::fabs(c->currentValue());
+            if (x > 0.0 && std::isfinite(x)) {
+                sum += x;
+                ++count;
+            }
+        }
+    }
+    return count ? sum / count : 0.0;
+}
+
+void Matrix::setFactorScale(double value) {
+    if (!(value > 0.0) || !std::isfinite(value))
+        return;
+    factorScale_ = value;
+    hasFactorScale_ = true;
 }
 
 void Matrix::addNoMechanismColumn(mpl::Constraint* normalisation, double factor) {

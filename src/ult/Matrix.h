@@ -59,6 +59,21 @@ public:
     double normalisationCoefficient() const { return normalisationCoefficient_; }
     void setNormalisationCoefficient(double value) { normalisationCoefficient_ = value; }
 
+    /// The mean size of the terms of a problem's work equation (the strengths and the work of the
+    /// loads the adequacy factor leaves alone), without its load-factor and "no mechanism"
+    /// columns; 0 when it has none (or the problem has no work equation).
+    double meanWorkTerm(const mpl::Problem* problem) const;
+    /// The size of adequacy factor at which the program's terms stand in balance: the mean work
+    /// term over the mean term of the adequacy loads, as the program stood when the layer that
+    /// normalises the mechanism first scaled it. Scaling the adequacy loads by s divides it by s,
+    /// as it divides the answer, and scaling the strengths and weights multiplies both alike: the
+    /// plausibility bounds of a solved value are taken relative to it, so that a load of 1e8 or a
+    /// cohesion of 1e9 is answered as a load of 1 is. 1 until it is set; only a positive, finite
+    /// value is taken.
+    double factorScale() const { return factorScale_; }
+    void setFactorScale(double value);
+    bool hasFactorScale() const { return hasFactorScale_; }
+
     /// Adds the column that stands for "no mechanism": it alone
     /// meets the normalisation row and does, in every problem's work equation, the work of an
     /// adequacy factor `factor`. A layout in which no mechanism reaches that factor then has an
@@ -92,6 +107,8 @@ private:
     std::vector<std::pair<const mpl::Problem*, double>> lambdaScales_;
     mpl::Constraint* normalisationRow_ = nullptr;
     double normalisationCoefficient_ = 1.0;
+    double factorScale_ = 1.0;
+    bool hasFactorScale_ = false;
     mpl::Variable* noMechanism_ = nullptr;
     mpl::Constraint* noMechanismRow_ = nullptr;
     /// The column's value when it alone meets the normalisation row, as the column was added.

@@ -192,8 +192,8 @@ public:
     /// The adequacy factor the "no mechanism" optimum stands at. In a factor-on-strength search
     /// far above the target load factor, so that a layout resting on it lies on the safe side of
     /// every trial; in a factor-on-load solve the factor above which an optimum counts as locked
-    /// (Solver::largestValue), so that every answer below it is the one the program had without
-    /// the column.
+    /// (Solver::largestValue times the program's factor scale, Matrix::factorScale), so that every
+    /// answer below it is the one the program had without the column.
     double noMechanismFactor() const;
     /// The sum of the top-level zones' connection counts.
     virtual int numberOfConnections() const;

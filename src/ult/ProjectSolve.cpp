@@ -112,7 +112,9 @@ bool Project::scaleProblem(int stage) {
 }
 
 double Project::noMechanismFactor() const {
-    return solveType() == FactorStrengths ? 1e3 * std::max(1.0, targetLoadFactor()) : Solver::largestValue;
+    if (solveType() == FactorStrengths)
+        return 1e3 * std::max(1.0, targetLoadFactor());
+    return Solver::largestValue * (run_ ? run_->matrix().factorScale() : 1.0);
 }
 
 int Project::numberOfConnections() const {

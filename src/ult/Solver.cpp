@@ -501,9 +501,9 @@ void Solver::readStatus(Passes& passes) {
     if (status == mpl::Optimal && passes.run.matrix().restsOnNoMechanism(problem)) {
         status = mpl::Infeasible;
         passes.lockProven = true;
-    } else if (status == mpl::Optimal && passes.value < smallestValue)
+    } else if (status == mpl::Optimal && passes.value < smallestValue * passes.run.matrix().factorScale())
         status = mpl::Unbounded;
-    else if (status == mpl::Optimal && passes.value > largestValue)
+    else if (status == mpl::Optimal && passes.value > largestValue * passes.run.matrix().factorScale())
         status = mpl::Infeasible;
     if (problem)
         problem->setStatus(status);

@@ -143,7 +143,9 @@ public:
     /// The options of the last run started: its programs' runs hold them too.
     const RunSettings& runSettings() const { return settings_; }
 
-    /// Plausibility bounds of a solved value: below the first it is unstable, above the second locked.
+    /// Plausibility bounds of a solved value, relative to the program's factor scale
+    /// (Matrix::factorScale, 1 for a program of loads and strengths of one size): below the first
+    /// it is unstable, above the second locked.
     static constexpr double smallestValue = 1e-6;
     static constexpr double largestValue = 1e9;
 

@@ -39,6 +39,7 @@
 #include <QTranslator>
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -488,8 +489,13 @@ QString Application::solutionLine(const QDateTime& time, double adequacyFactor, 
     double value = adequacyFactor;
     if (value == 0.0)
         value = 0.0; // no "-0.00000"
-    QString line = time.toString(QStringLiteral("hh:mm:ss dd/MM,")) + QString::number(value, 'f', 5) + ',' +
-                   csvField(fileName) + ',';
+    // Five decimals keep at least four digits of a factor of 0.001 or more; a smaller one (a
+    // load of 1e7 on a model whose strengths are of order one) would be written as 0.00000, so
+    // it keeps six significant digits in exponent notation.
+    const double size = std::fabs(value);
+    const QString number =
+        size > 0.0 && size < 1e-3 ? QString::number(value, 'e', 5) : QString::number(value, 'f', 5);
+    QString line = time.toString(QStringLiteral("hh:mm:ss dd/MM,")) + number + ',' + csvField(fileName) + ',';
     if (propertyModified)
         line += csvField(propertyTexts.join(' '));
     return line + '\n';

@@ -380,3 +380,80 @@ TEST(FootingSolve, TheMirroredFootingConvergesOnTheSameFactor) {
     }
     EXPECT_NEAR(factors[1], factors[0], 1e-3 * factors[0]);
 }
+
+// The adequacy factor on load is a ratio: the live load scaled by s divides it by s, and every
+// strength, weight and permanent load scaled by s multiplies it by s. A footing under a pressure
+// of 1e8 was called unstable, and one on a cohesion of 1e9 locked, because a solved value was held
+// against fixed bounds (1e-6 and 1e9) instead of bounds of the program's own size.
+namespace {
+
+/// A footing with its strengths, weight and permanent surcharge multiplied by strength and its
+/// pressure by load.
+planemodel::Footing scaledFooting(planemodel::Footing f, double strength, double load) {
+    f.cohesion *= strength;
+    f.unitWeight *= strength;
+    f.surcharge *= strength;
+    f.pressure *= load;
+    return f;
+}
+
+planemodel::SolveResult solveScaledFooting(const planemodel::Footing& footing, std::string& transcript) {
+    planemodel::Session session;
+    planemodel::buildFooting(*session.project, footing);
+    const planemodel::SolveResult r = planemodel::solve(*session.project, 60);
+    transcript = session.messenger.transcript();
+    return r;
+}
+
+} // namespace
+
+TEST(ExtremeScale, TheFactorScalesWithTheLoadAndTheStrengthsAtTheirExtremes) {
+    planemodel::Footing frictional;
+    frictional.phiDegrees = 25.0;
+    frictional.unitWeight = 18.0;
+    frictional.surcharge = 5.0;
+    frictional.drainage = in2d::MaterialMohrCoulomb::AlwaysDrained;
+    struct Family {
+        const char* name;
+        planemodel::Footing footing;
+    };
+    const Family families[] = {{"weightless undrained", planemodel::Footing{}},
+                               {"drained, heavy, with a surcharge", frictional}};
+    struct Case {
+        double strength;
+        double load;
+    };
+    const Case cases[] = {{1.0, 1e-6}, {1.0, 1e7}, {1.0, 1e8}, {1e9, 1.0}, {1e9, 1e-6}};
+    for (const Family& family : families) {
+        SCOPED_TRACE(family.name);
+        std::string transcript;
+        const planemodel::SolveResult reference = solveScaledFooting(family.footing, transcript);
+        ASSERT_TRUE(reference.answered) << transcript;
+        ASSERT_GT(reference.factor, 1.0);
+        for (const Case& c : cases) {
+            SCOPED_TRACE(testing::Message() << "strengths x " << c.strength << ", load x " << c.load);
+            const planemodel::SolveResult r =
+                solveScaledFooting(scaledFooting(family.footing, c.strength, c.load), transcript);
+            ASSERT_TRUE(r.answered) << r.status << "\n" << transcript;
+            EXPECT_EQ(r.status, mpl::Optimal);
+            // factor x load / strength is the reference factor, to the program's accuracy.
+            const double normalised = r.factor * c.load / c.strength;
+            EXPECT_NEAR(normalised, reference.factor, 1e-6 * reference.factor) << r.factor;
+        }
+    }
+}
+
+// The bounds still tell a program without resistance: a weightless footing on soil of no strength
+// moves for nothing under any pressure, and is unstable, not answered with its round-off.
+TEST(ExtremeScale, AFootingWithoutStrengthIsStillUnstable) {
+    planemodel::Footing f;
+    f.cohesion = 0.0;
+    for (const double load : {1.0, 1e8}) {
+        SCOPED_TRACE(load);
+        f.pressure = load;
+        std::string transcript;
+        const planemodel::SolveResult r = solveScaledFooting(f, transcript);
+        EXPECT_FALSE(r.answered) << r.factor << "\n" << transcript;
+        EXPECT_EQ(r.status, mpl::Unbounded) << transcript;
+    }
+}

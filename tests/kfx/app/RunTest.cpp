@@ -64,6 +64,12 @@ TEST(RunFiles, SolutionLinesHaveFiveDecimalsAndQuotedFields) {
               "09:05:02 07/03,-2.00000,f.vireo, b:3=4 a:1=2\n");
     EXPECT_EQ(kfx::Application::solutionLine(time, -0.0, "f.vireo", false, {""}),
               "09:05:02 07/03,0.00000,f.vireo,\n");
+    // A factor below 0.001 keeps six significant digits instead of becoming 0.00000; 0.001 itself
+    // keeps the five decimals.
+    EXPECT_EQ(kfx::Application::solutionLine(time, 1.2673e-7, "f.vireo", false, {""}),
+              "09:05:02 07/03,1.26730e-07,f.vireo,\n");
+    EXPECT_EQ(kfx::Application::solutionLine(time, 0.001, "f.vireo", false, {""}),
+              "09:05:02 07/03,0.00100,f.vireo,\n");
     // A comma in a file name or a property would shift the columns.
     EXPECT_EQ(kfx::Application::solutionLine(time, 1.0, "a,b \"v\".vireo", true, {"", "name=x,y"}),
               "09:05:02 07/03,1.00000,\"a,b \"\"v\"\".vireo\",\" name=x,y\"\n");
