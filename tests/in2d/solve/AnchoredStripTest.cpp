@@ -25,10 +25,10 @@
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/report/writers/ReportWriters.h"
 #include "kfx/shapes/Facet.h"
-#include "lo/GeometryManager.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
+#include "lo/GeometryManager.h"
 
 #include <QTemporaryDir>
 
