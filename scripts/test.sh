@@ -25,7 +25,8 @@ cmake --build "$build" -j "$jobs"
 # A batch hides an include that a file lacks when an earlier file of the batch has it, and the
 # default configuration, which a contributor edits in, compiles each file alone: each test file of
 # the build above compiles on its own here (syntax only, with its batch's flags), a file that does
-# not fails the run. That adds about 22 processor-minutes to a cold run (11 minutes on two cores);
+# not fails the run. The files of a batch share a precompiled header of what each of them includes
+# anyway; even so the check adds about 17 processor-minutes to a cold run (10 minutes on two cores);
 # the library sources, checked the same way with --under src app, would add as much again.
 python3 scripts/check-alone.py "$build" -j "$jobs" --under tests
 
