@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QTreeView>
 
 namespace {
@@ -576,6 +577,34 @@ TEST_F(FormTest, UndoTipsCountTheSteps) {
     stack.undo(1);
     EXPECT_FALSE(form->undoAction->isEnabled());
     EXPECT_TRUE(form->redoAction->isEnabled());
+}
+
+// The Edit menu said "Undo" and "Redo" alone: the tips that name the step were the tool bar's.
+// Hovering over either entry of the menu shows its tip now.
+TEST_F(FormTest, TheEditMenuNamesTheStepThatUndoAndRedoWouldTake) {
+    ovk::ScenarioTabs* tabs = form->scenarioTabs();
+    for (const char* name : {"X", "Y"}) {
+        tabs->renameScenario(0);
+        tabs->renameEditor()->setText(name);
+        emit tabs->renameEditor()->editingFinished();
+    }
+    kfx::shownHistory().undo(1);
+    QMenu* menu = form->editMenu;
+    ASSERT_NE(menu, nullptr);
+    menu->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    for (QAction* action : {form->undoAction, form->redoAction}) {
+        SCOPED_TRACE(action->text().toStdString());
+        const QString tip = action->toolTip();
+        EXPECT_TRUE(tip.endsWith(" : one step remaining")) << tip.toStdString();
+        EXPECT_NE(tip, action->text());
+        const QPoint at = menu->actionGeometry(action).center();
+        QHelpEvent hover(QEvent::ToolTip, at, menu->mapToGlobal(at));
+        QApplication::sendEvent(menu, &hover);
+        EXPECT_EQ(QToolTip::text(), tip);
+        QToolTip::hideText();
+    }
+    menu->hide();
 }
 
 TEST_F(FormTest, AnExplorerTreeSetToZoomFitsTheViewerOnALeftReleaseWhileTracking) {
