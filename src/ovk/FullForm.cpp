@@ -296,6 +296,8 @@ void FullForm::selectFilterType() {
 
 bool FullForm::isReportWindowVisible() const { return reportWindow_ && reportWindow_->isVisible(); }
 
+bool FullForm::isReportSaved() const { return reportWindow_ && reportWindow_->isSaved(); }
+
 void FullForm::closeReportWindow(bool save) {
     if (!reportWindow_)
         return;

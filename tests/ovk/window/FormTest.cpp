@@ -301,6 +301,30 @@ TEST_F(FormTest, SolveLocksAndUnlockReturnsToEditing) {
     EXPECT_FALSE(form->isReportWindowVisible());
     EXPECT_FALSE(project->isLocked());
 
+    // A report saved since it was shown closes without the question (it asked to save what had
+    // just been saved); shown again, it asks again.
+    const QTemporaryDir saved;
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "saved" : "shown again");
+        form->enableSolveButton();
+        form->solveAction->trigger();
+        ASSERT_TRUE(vireotest::waitForSolve(*form));
+        form->reportWindow()->showReport(nullptr);
+        form->reportWindow()->show();
+        if (save) {
+            ASSERT_TRUE(form->reportWindow()->saveFile(QDir(saved.path()).filePath("report.html")));
+        }
+        messages.boxes.clear();
+        kfx::Application::setMessenger(&messages);
+        kfx::Project::askBeforeUnlocking() = false;
+        form->unlockAction->trigger();
+        kfx::Project::askBeforeUnlocking() = true;
+        kfx::Application::setMessenger(before);
+        EXPECT_EQ(messages.boxes.size(), save ? 0 : 1) << messages.boxes.join('|').toStdString();
+        EXPECT_FALSE(form->isReportWindowVisible());
+        EXPECT_FALSE(project->isLocked());
+    }
+
     // A failed solve is no solved state.
     form->succeed = false;
     form->solveAction->trigger();
