@@ -124,6 +124,10 @@ void Zone::describeAttributes(kfx::AttributeSet& lists) {
         const kfx::PEAttrib* row = rows[QString::fromLatin1(name)];
         return row ? row->description() : kfx::String();
     };
+    // The material list of solids and of boundaries without an engineered element: its tip
+    // offers the Change button too.
+    if (kfx::PEAttrib* materials = rows[QStringLiteral("Material")]; materials && !materials->parentGroup())
+        change(materials, &Zone::editPhysicalDefinitions);
     for (kfx::PEAttrib* row : engineering) {
         if (!materialGroup || row->parentGroup() != materialGroup)
             continue;

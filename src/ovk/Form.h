@@ -273,6 +273,8 @@ public:
     }
     virtual void hideSpatialValues() {}
     virtual bool isReportWindowVisible() const { return false; }
+    /// The report shown was saved and has not changed since: closing it loses nothing.
+    virtual bool isReportSaved() const { return false; }
     virtual void closeReportWindow(bool save) { (void)save; }
     /// Runs before each import; false stops it. Here a solved project is asked to unlock first.
     virtual bool prepareImport() { return unlockForEdit(); }

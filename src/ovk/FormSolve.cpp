@@ -237,14 +237,13 @@ void Form::setSolving(bool solving) {
 
 void Form::lockForm(bool locked) {
     if (!locked && isReportWindowVisible()) {
-        kfx::Application* application = kfx::Application::instance();
-        const int answer =
-            application
-                ? application->messageBox(tr("Do you wish to save the generated report before it is closed?"),
-                                          kfx::QuestionMessage, kfx::YesButton | kfx::NoButtonAnswer,
-                                          kfx::NoButton, kfx::OkButton)
-                : kfx::OkButton;
-        closeReportWindow(answer == kfx::YesButton);
+        // A report saved since it was shown closes without the question: it loses nothing.
+        bool save = false;
+        if (kfx::Application* application = kfx::Application::instance(); application && !isReportSaved())
+            save = application->messageBox(tr("Do you wish to save the generated report before it is closed?"),
+                                           kfx::QuestionMessage, kfx::YesButton | kfx::NoButtonAnswer,
+                                           kfx::NoButton, kfx::OkButton) == kfx::YesButton;
+        closeReportWindow(save);
     }
     kfx::Project* p = project();
     if (p && p->isLocked() != locked)

@@ -180,6 +180,9 @@ void FullForm::createMenus() {
     editMenu->addActions({undoAction, redoAction});
     editMenu->addSeparator();
     editMenu->addAction(deleteAction);
+    // Undo and Redo keep their words; their tips name the step each would take and count the
+    // steps left (updateUndoTips), in the menu as on the tool bar.
+    editMenu->setToolTipsVisible(true);
 
     addViewerActions(selectMenu,
                      {QStringLiteral("Click"), QStringLiteral("Lasso"), QStringLiteral("Rectangle"), {}});
@@ -292,6 +295,8 @@ void FullForm::selectFilterType() {
 }
 
 bool FullForm::isReportWindowVisible() const { return reportWindow_ && reportWindow_->isVisible(); }
+
+bool FullForm::isReportSaved() const { return reportWindow_ && reportWindow_->isSaved(); }
 
 void FullForm::closeReportWindow(bool save) {
     if (!reportWindow_)

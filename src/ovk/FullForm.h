@@ -26,6 +26,7 @@ public:
     /// Writes the project to the file (compressed when asked); false when it was not written.
     virtual bool saveProjectFile(const QString& fileName, bool compress = false);
     bool isReportWindowVisible() const override;
+    bool isReportSaved() const override;
     void closeReportWindow(bool save) override;
     ReportViewWindow* reportWindow() const { return reportWindow_; }
 

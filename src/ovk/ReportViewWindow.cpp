@@ -187,10 +187,14 @@ bool ReportViewWindow::showReport(kfx::ReportData* data) {
     // A new report is never printed over a file the user saved for an earlier one.
     currentFile_.clear();
     pdfUpToDate_ = false;
+    saved_ = false;
     return true;
 }
 
-void ReportViewWindow::documentWasModified() { pdfUpToDate_ = false; }
+void ReportViewWindow::documentWasModified() {
+    pdfUpToDate_ = false;
+    saved_ = false;
+}
 
 void ReportViewWindow::reportFailure(const QString& fileName) {
     reportMessage(tr("The file %1 could not be written.").arg(QDir::toNativeSeparators(fileName)),
@@ -226,6 +230,13 @@ bool ReportViewWindow::saveAs() {
 }
 
 bool ReportViewWindow::saveFile(const QString& fileName) {
+    const bool written = writeFile(fileName);
+    if (written)
+        saved_ = true;
+    return written;
+}
+
+bool ReportViewWindow::writeFile(const QString& fileName) {
     QApplication::setOverrideCursor(Qt::WaitCursor);
     bool written = false;
     if (fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive)) {

@@ -65,6 +65,8 @@ public:
     ReportViewTextEdit* textEdit() const { return text_; }
     QString currentFileName() const { return currentFile_; }
     bool isPdfUpToDate() const { return pdfUpToDate_; }
+    /// The report shown was saved (Save, Save As) and has not changed since.
+    bool isSaved() const { return saved_; }
     kfx::ReportData* reportData() const { return data_; }
     /// The PDF written when printing a report that was never saved.
     static QString defaultPdfPath();
@@ -89,12 +91,14 @@ protected:
 
 private:
     void reportFailure(const QString& fileName);
+    bool writeFile(const QString& fileName);
 
     ReportViewTextEdit* text_ = nullptr;
     DocumentOpener* opener_ = nullptr;
     QString currentFile_;
     kfx::ReportData* data_ = nullptr;
     bool pdfUpToDate_ = false;
+    bool saved_ = false;
     QAction* saveAction_ = nullptr;
     QAction* saveAsAction_ = nullptr;
     QAction* printAction_ = nullptr;

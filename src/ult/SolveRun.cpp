@@ -9,7 +9,7 @@ namespace ult {
 
 SolveRun::SolveRun(int brand, int formulation) : matrix_(std::make_unique<Matrix>(formulation)) {
     matrix_->createBackEnd(brand);
-    matrix_->setFeedback(&own_);
+    matrix_->setFeedback(&lines_);
 }
 
 SolveOptions SolveOptions::read(Settings& settings) {
@@ -30,7 +30,62 @@ SolveRun::FactorSearch::~FactorSearch() = default;
 
 void SolveRun::setFeedback(SolveFeedback* feedback) {
     given_ = feedback;
-    matrix_->setFeedback(&this->feedback());
+}
+
+bool HeldLinesFeedback::isCanceled() const { return run_.feedback().isCanceled(); }
+
+void HeldLinesFeedback::pushProgressText(const QString& text) { run_.feedback().pushProgressText(text); }
+
+void HeldLinesFeedback::pushInfo(const QString& text) {
+    {
+        const QMutexLocker lock(&mutex_);
+        if (holding_) {
+            held_ << text;
+            return;
+        }
+    }
+    run_.feedback().pushInfo(text);
+}
+
+void HeldLinesFeedback::showStatusMessage(const QString& text, int milliseconds) {
+    run_.feedback().showStatusMessage(text, milliseconds);
+}
+
+void HeldLinesFeedback::writeLogLine(const QString& text) { run_.feedback().writeLogLine(text); }
+
+void HeldLinesFeedback::reportError(const QString& text, bool fatalError) {
+    run_.feedback().reportError(text, fatalError);
+}
+
+void HeldLinesFeedback::startTable(const QStringList& titles) { run_.feedback().startTable(titles); }
+
+void HeldLinesFeedback::addTableRow(const QStringList& cells) { run_.feedback().addTableRow(cells); }
+
+void HeldLinesFeedback::setTableCells(const QStringList& cells, int firstColumn) {
+    run_.feedback().setTableCells(cells, firstColumn);
+}
+
+void HeldLinesFeedback::keepAlive() { run_.feedback().keepAlive(); }
+
+void HeldLinesFeedback::hold() {
+    const QMutexLocker lock(&mutex_);
+    holding_ = true;
+}
+
+void HeldLinesFeedback::release() {
+    QStringList lines;
+    {
+        const QMutexLocker lock(&mutex_);
+        holding_ = false;
+        lines.swap(held_);
+    }
+    for (const QString& line : lines)
+        run_.feedback().pushInfo(line);
+}
+
+bool HeldLinesFeedback::holds() const {
+    const QMutexLocker lock(&mutex_);
+    return holding_;
 }
 
 mpl::WorkTeam* SolveRun::team(int workers) {

@@ -6,6 +6,9 @@
 #include "ult/SolveFeedback.h"
 #include "ult/Violator.h"
 
+#include <QMutex>
+#include <QStringList>
+
 #include <memory>
 #include <vector>
 
@@ -19,6 +22,39 @@ namespace ult {
 
 class Project;
 class Settings;
+class SolveRun;
+
+/// What the run's program reports through: the run's feedback, save that the lines logged while
+/// the solve's output table is open wait for the table's end. A line ends the open table of the
+/// output pane, and the rows after it would be lines of their own (a stop's line of the back end
+/// left the stopped scenario's row as "1, set, terminated").
+class HeldLinesFeedback : public kfx::Feedback {
+public:
+    explicit HeldLinesFeedback(const SolveRun& run) : run_(run) {}
+
+    bool isCanceled() const override;
+    void pushProgressText(const QString& text) override;
+    void pushInfo(const QString& text) override;
+    void showStatusMessage(const QString& text, int milliseconds) override;
+    void writeLogLine(const QString& text) override;
+    void reportError(const QString& text, bool fatalError = false) override;
+    void startTable(const QStringList& titles) override;
+    void addTableRow(const QStringList& cells) override;
+    void setTableCells(const QStringList& cells, int firstColumn) override;
+    void keepAlive() override;
+
+    /// From now on the lines wait (the table was started).
+    void hold();
+    /// The lines held go out in their order and the next ones go at once (the table ended).
+    void release();
+    bool holds() const;
+
+private:
+    const SolveRun& run_;
+    mutable QMutex mutex_;
+    bool holding_ = false;
+    QStringList held_;
+};
 
 /// The solve options a run reads once, when it starts; changing the settings during the run
 /// changes nothing of it.
@@ -93,6 +129,9 @@ public:
     void setFeedback(SolveFeedback* feedback);
     /// Whether a stop was asked of the run.
     bool isStopRequested() const { return feedback().isCanceled(); }
+    /// The feedback the run's program reports through (HeldLinesFeedback): the solver logs its
+    /// own lines of the passes through it too, so that they keep their order with the program's.
+    HeldLinesFeedback& lineFeedback() { return lines_; }
 
     /// The options of the solve the run belongs to, as they were when it started.
     const SolveOptions& options() const { return options_; }
@@ -115,6 +154,7 @@ private:
     // Before the program, which reports through it until it goes.
     mutable SolveFeedback own_;
     SolveFeedback* given_ = nullptr;
+    HeldLinesFeedback lines_{*this};
     Project* project_ = nullptr;
     std::unique_ptr<Matrix> matrix_;
     std::vector<std::unique_ptr<Violator>> violators_;

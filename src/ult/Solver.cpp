@@ -95,7 +95,18 @@ eng::Project* Solver::solvedProject() const { return &project_; }
 
 SolveFeedback& Solver::feedback() const { return feedback_ ? *feedback_ : *own_; }
 
-void Solver::log(const QString& text) const { feedback().pushInfo(text); }
+void Solver::log(const QString& text) const {
+    // While the output table is open the lines wait for its end with the program's.
+    if (SolveRun* run = project_.solveRun(); run && run->lineFeedback().holds())
+        run->lineFeedback().pushInfo(text);
+    else
+        feedback().pushInfo(text);
+}
+
+void Solver::endOutputTable() const {
+    if (SolveRun* run = project_.solveRun())
+        run->lineFeedback().release();
+}
 
 void Solver::startOutputTable(const QStringList& titles) const { feedback().startTable(titles); }
 
@@ -256,6 +267,13 @@ void Solver::run() {
     p->scaleProblem(0);
     quiet_ = !settings_.displayIterationInformation;
     writeHeader(quiet_);
+    // The lines of the passes follow the table, whichever way the run leaves it.
+    struct TableEnd {
+        const Solver& solver;
+        ~TableEnd() { solver.endOutputTable(); }
+    } tableEnd{*this};
+    if (SolveRun* run = p->solveRun())
+        run->lineFeedback().hold();
 
     for (int i = 1; i <= p->loadCaseCount(); ++i)
         if (solveLoadCase(i) == mpl::Stopped)
@@ -711,6 +729,7 @@ bool Solver::passLimitReached(Passes& passes) {
 
 void Solver::finish() {
     Project* p = project();
+    endOutputTable();
     if (quiet_)
         writeToConsole(QStringLiteral("\n"));
     keepSolution_ = false;

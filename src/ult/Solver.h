@@ -229,6 +229,8 @@ private:
     void startOutputTable(const QStringList& titles) const;
     void addOutputTableRow(const QStringList& cells) const;
     void setOutputTableCells(const QStringList& cells, int firstColumn) const;
+    /// The output table has ended: the lines held while it was open follow it.
+    void endOutputTable() const;
     /// Makes the project's next run, with this solver's feedback.
     void newRun();
     /// Whether a stop was asked of the run being made.

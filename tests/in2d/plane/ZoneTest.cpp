@@ -497,6 +497,10 @@ TEST_F(PlaneZoneTest, TheEditorGroupsTheZonesEntriesAndChangesItsLists) {
         bool waterMode;
     } actions[] = {
         {left, "Water Regime", regime, 0, true},
+        // The tip of a solid's and a plain boundary's material list offers the Change button:
+        // there was none (a material could only be dragged on).
+        {left, "Material", material, 0, false},
+        {top, "Material", material, 0, false},
         {bottom, "Material/Edge 1", material, 1, false},
         {bottom, "Material/Edge 2", material, 2, false},
         {bottom, "Material/Engineered Element", material, 3, false},

@@ -42,6 +42,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolTip>
 #include <QTreeView>
 
 namespace {
@@ -299,6 +300,30 @@ TEST_F(FormTest, SolveLocksAndUnlockReturnsToEditing) {
     EXPECT_EQ(messages.boxes, QStringList{"Do you wish to save the generated report before it is closed?"});
     EXPECT_FALSE(form->isReportWindowVisible());
     EXPECT_FALSE(project->isLocked());
+
+    // A report saved since it was shown closes without the question (it asked to save what had
+    // just been saved); shown again, it asks again.
+    const QTemporaryDir saved;
+    for (const bool save : {true, false}) {
+        SCOPED_TRACE(save ? "saved" : "shown again");
+        form->enableSolveButton();
+        form->solveAction->trigger();
+        ASSERT_TRUE(vireotest::waitForSolve(*form));
+        form->reportWindow()->showReport(nullptr);
+        form->reportWindow()->show();
+        if (save) {
+            ASSERT_TRUE(form->reportWindow()->saveFile(QDir(saved.path()).filePath("report.html")));
+        }
+        messages.boxes.clear();
+        kfx::Application::setMessenger(&messages);
+        kfx::Project::askBeforeUnlocking() = false;
+        form->unlockAction->trigger();
+        kfx::Project::askBeforeUnlocking() = true;
+        kfx::Application::setMessenger(before);
+        EXPECT_EQ(messages.boxes.size(), save ? 0 : 1) << messages.boxes.join('|').toStdString();
+        EXPECT_FALSE(form->isReportWindowVisible());
+        EXPECT_FALSE(project->isLocked());
+    }
 
     // A failed solve is no solved state.
     form->succeed = false;
@@ -576,6 +601,34 @@ TEST_F(FormTest, UndoTipsCountTheSteps) {
     stack.undo(1);
     EXPECT_FALSE(form->undoAction->isEnabled());
     EXPECT_TRUE(form->redoAction->isEnabled());
+}
+
+// The Edit menu said "Undo" and "Redo" alone: the tips that name the step were the tool bar's.
+// Hovering over either entry of the menu shows its tip now.
+TEST_F(FormTest, TheEditMenuNamesTheStepThatUndoAndRedoWouldTake) {
+    ovk::ScenarioTabs* tabs = form->scenarioTabs();
+    for (const char* name : {"X", "Y"}) {
+        tabs->renameScenario(0);
+        tabs->renameEditor()->setText(name);
+        emit tabs->renameEditor()->editingFinished();
+    }
+    kfx::shownHistory().undo(1);
+    QMenu* menu = form->editMenu;
+    ASSERT_NE(menu, nullptr);
+    menu->popup(QPoint(10, 10));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(menu));
+    for (QAction* action : {form->undoAction, form->redoAction}) {
+        SCOPED_TRACE(action->text().toStdString());
+        const QString tip = action->toolTip();
+        EXPECT_TRUE(tip.endsWith(" : one step remaining")) << tip.toStdString();
+        EXPECT_NE(tip, action->text());
+        const QPoint at = menu->actionGeometry(action).center();
+        QHelpEvent hover(QEvent::ToolTip, at, menu->mapToGlobal(at));
+        QApplication::sendEvent(menu, &hover);
+        EXPECT_EQ(QToolTip::text(), tip);
+        QToolTip::hideText();
+    }
+    menu->hide();
 }
 
 TEST_F(FormTest, AnExplorerTreeSetToZoomFitsTheViewerOnALeftReleaseWhileTracking) {

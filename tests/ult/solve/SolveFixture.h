@@ -21,13 +21,25 @@
 
 namespace solvetest {
 
-/// Records what the application logs and writes into the output table.
+/// Records what the application logs and writes into the output table. As in the output pane, a
+/// line ends the open table, and a row without one is a plain line ("a, b, c"): those are kept in
+/// plainRows.
 class RecordingMessenger : public ulttest::QuietMessenger {
 public:
-    void log(const QString& line) override { lines << line; }
+    void log(const QString& line) override {
+        lines << line;
+        tableOpen = false;
+    }
     bool hasOutputPane() const override { return true; }
-    void startTable(int) override { rows.clear(); }
-    void addTableRow(const QStringList& cells) override { rows << cells; }
+    void startTable(int) override {
+        rows.clear();
+        tableOpen = true;
+    }
+    void addTableRow(const QStringList& cells) override {
+        rows << cells;
+        if (!tableOpen)
+            plainRows << cells.join(QStringLiteral(", "));
+    }
     void setTableCells(const QStringList& cells, int firstColumn) override {
         testsupport::setLastRowCells(rows, cells, firstColumn);
     }
@@ -39,6 +51,8 @@ public:
     }
     QStringList lines;
     QList<QStringList> rows;
+    QStringList plainRows;
+    bool tableOpen = false;
 };
 
 /// A solve's feedback whose keepAlive runs a test's hook; its lines and table go to the recorder

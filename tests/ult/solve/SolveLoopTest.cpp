@@ -198,6 +198,61 @@ TEST_F(SolveTest, AStopEndsTheLoadCaseAndSkipsTheRestAndUnlocks) {
     }
 }
 
+// A line logged while the output table was open (the back end's line of a stop, the loop's line
+// of a settled optimum) ended the pane's table, and the rows after it were plain lines: a stopped
+// solve showed "1, set, terminated" where a solved one shows a row of the table. The lines follow
+// the table now, in their order.
+TEST_F(SolveTest, LinesLoggedDuringThePassesFollowTheOutputTable) {
+    struct Case {
+        const char* name;
+        bool perPass;
+        int stopAtCall; ///< the call of keepAlive after the first pass's record that stops; 0: none
+        bool settles;
+        const char* line;
+    };
+    const Case cases[] = {
+        {"a row per scenario, stop before the next program", false, 5, false, "The user stopped the solve"},
+        {"a row per pass, stop before the next program", true, 5, false, "The user stopped the solve"},
+        {"a row per scenario, stop between the steps of a pass", false, 1, false, "Solver was terminated."},
+        {"a row per pass, stop between the steps of a pass", true, 1, false, "Solver was terminated."},
+        {"a settled optimum", false, 0, true, "has not changed for 4 passes"},
+        {"a settled optimum, a row per pass", true, 0, true, "has not changed for 4 passes"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ult::Settings::instance()->setDisplayIterationInformation(c.perPass);
+        zone->candidates = solvetest::standardCandidates();
+        zone->tiesJudgedViolated = c.settles;
+        recorder.lines.clear();
+        recorder.plainRows.clear();
+        view.resetCanceled();
+        int after = 0;
+        view.hook = [&](int) {
+            if (c.stopAtCall > 0 && solver->solution() && solver->solution()->numberOfIterations() >= 1 &&
+                ++after == c.stopAtCall) {
+                view.cancel();
+                solver->stop();
+            }
+        };
+        solve();
+        view.hook = nullptr;
+        view.resetCanceled();
+        EXPECT_TRUE(recorder.plainRows.isEmpty()) << recorder.plainRows.join('|').toStdString();
+        EXPECT_TRUE(recorder.logged(c.line)) << recorder.lines.join('|').toStdString();
+        if (c.stopAtCall > 0) {
+            EXPECT_FALSE(solver->hasAnswer());
+            if (c.perPass)
+                continue;
+            const QString last = recorder.rows.last().join('|');
+            EXPECT_TRUE(last.contains("terminated")) << last.toStdString();
+        } else {
+            EXPECT_TRUE(solver->hasAnswer());
+        }
+    }
+    // The other tests take the default, a row per scenario.
+    ult::Settings::instance()->setDisplayIterationInformation(false);
+}
+
 TEST_F(SolveTest, AFailedBuildIsReportedAndUnlocksTheProject) {
     zone->fillSucceeds = false;
     solve();
