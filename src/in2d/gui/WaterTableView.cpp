@@ -13,6 +13,8 @@
 #include <Inventor/nodes/SoCylinder.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoFaceSet.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoPickStyle.h>
@@ -254,14 +256,32 @@ void WaterTableView::deselect() {
 
 namespace {
 
-/// The region under a water line, drawn as any polygon but never picked: a click inside it
-/// reaches the solid beneath. The table is picked by its water line and its points.
+/// The region under a water line: never picked (a click inside it reaches the solid beneath),
+/// and shown or hidden with the table as any polygon, but drawing nothing of its own. The region
+/// reaches past the model so that a solve's cut crosses every solid; the table's view shades it
+/// within the model, and drawn here as well it shaded the ground outside the model.
 class WaterRegionView : public so::Polygon {
 public:
     using so::Polygon::Polygon;
     void update() override {
         so::Polygon::update();
         setPickable(false);
+        drawNothing();
+    }
+    void show() override {
+        so::Polygon::show();
+        drawNothing();
+    }
+
+private:
+    /// The faces and edges go; the shown or hidden state stays the table's.
+    void drawNothing() {
+        if (SoDrawStyle* style = drawStyleNode())
+            style->style.setValue(SoDrawStyle::INVISIBLE);
+        if (faceSet())
+            faceSet()->coordIndex.setNum(0);
+        if (edgeLineSet())
+            edgeLineSet()->coordIndex.setNum(0);
     }
 };
 
