@@ -25,6 +25,7 @@
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include <algorithm>
 #include <cmath>
 #include <typeindex>
 #include <vector>
@@ -272,8 +273,35 @@ public:
         so::Polygon::show();
         drawNothing();
     }
+    /// The sides and the bottom of the region run outside the model: they hang nowhere. The
+    /// water line (the lines with a user point at an end) is drawn as it is.
+    using so::Polygon::addChild;
+    void addChild(so::Base* view) override {
+        if (!outsideLine(view))
+            so::Polygon::addChild(view);
+    }
+    void addChild(kfx::ObjectView* child) override {
+        if (!outsideLine(dynamic_cast<so::Base*>(child)))
+            so::Polygon::addChild(child);
+    }
 
 private:
+    bool outsideLine(const so::Base* view) const {
+        const auto* line = view ? dynamic_cast<const kfx::Line*>(view->object()) : nullptr;
+        if (!line)
+            return false;
+        const WaterPressureTable* table = nullptr;
+        for (const kfx::Parent* up = object() ? object()->parent() : nullptr; up && !table; up = up->parent())
+            table = dynamic_cast<const WaterPressureTable*>(up);
+        if (!table)
+            return false;
+        const auto& users = table->userPoints();
+        const auto isUser = [&users](const kfx::Point* p) {
+            return p && std::find(users.begin(), users.end(), p) != users.end();
+        };
+        return !isUser(line->firstPoint()) && !isUser(line->lastPoint());
+    }
+
     /// The faces and edges go; the shown or hidden state stays the table's.
     void drawNothing() {
         if (SoDrawStyle* style = drawStyleNode())

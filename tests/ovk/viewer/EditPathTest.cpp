@@ -1545,7 +1545,7 @@ TEST_F(EditPath, NoWaterIsShadedOutsideTheModel) {
     const QPoint regionLow = at(region.minX(), region.minY());
     const QPoint regionHigh = at(region.maxX(), region.minY());
     const int margin = 4;
-    int outside = 0, checked = 0;
+    int outside = 0, drawn = 0, checked = 0;
     for (int y = std::max(0, high.y() + margin); y < std::min(image.height(), regionLow.y() + margin); ++y)
         for (int x = std::max(0, regionLow.x() - margin); x < std::min(image.width(), regionHigh.x() + margin);
              ++x) {
@@ -1554,9 +1554,15 @@ TEST_F(EditPath, NoWaterIsShadedOutsideTheModel) {
                 continue;
             ++checked;
             outside += tinted(image.pixel(x, y)) ? 1 : 0;
+            // The region's sides and bottom, a line or so wide.
+            const bool onOutline = std::abs(y - regionLow.y()) <= 2 || std::abs(x - regionLow.x()) <= 2 ||
+                                   std::abs(x - regionHigh.x()) <= 2;
+            drawn += onOutline && (image.pixel(x, y) & 0xffffff) != 0xffffff ? 1 : 0;
         }
     ASSERT_GT(checked, 100) << "the region outside the model is in the picture";
     EXPECT_EQ(outside, 0) << "of " << checked << " pixels outside the model";
+    // Nor are the region's sides and bottom drawn as lines.
+    EXPECT_EQ(drawn, 0) << "of " << checked << " pixels outside the model";
 }
 
 // PROBLEM SIZE read 0 x 0 after a solid was drawn: it was brought up to date only when the view
