@@ -91,6 +91,8 @@ Solid::Solid(Zone* owner) : kfx::Polygon() {
 
 Solid::Solid(int prototype) : kfx::Polygon(prototype) {}
 
+bool Solid::drawsChildView(const kfx::Object& child) const { return !dynamic_cast<const kfx::Point*>(&child); }
+
 Solid::~Solid() {
     // The arrows stay with their loads; another solid may take them now.
     const int loadCase = kfx::currentLoadCaseIndex();

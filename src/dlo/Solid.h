@@ -90,6 +90,9 @@ public:
     explicit Solid(int prototype);
     ~Solid() override;
     Solid* create() const override { return new Solid(static_cast<Zone*>(nullptr)); }
+    /// A block is drawn as its outline: its corners, one at every node along its faces, are no
+    /// dots of their own.
+    bool drawsChildView(const kfx::Object& child) const override;
 
     /// Records the contact with the face that holds it ("This solid has broken geometry!" and no
     /// face when none does), with its own forces when it is a piece of a crossed contact.

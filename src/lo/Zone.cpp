@@ -120,7 +120,7 @@ Zone::Zone(kfx::Part* parent) : pcl_(std::make_unique<PCL>(this)) {
 
 Zone::~Zone() {
     connections_.clear();
-    extraPoints_.clear();
+    clearExtraPoints();
     nodes_.clear();
     pcl_.reset();
     ownedCopies_.clear();
@@ -211,7 +211,7 @@ void Zone::prepareSolve(eng::SolveRun& run) {
     if (const auto* layout = dynamic_cast<const Project*>(solvedProject()))
         options_ = layout->zoneOptions();
     nodes_.clear();
-    extraPoints_.clear();
+    clearExtraPoints();
     ownedCopies_.clear();
     // Facets split where concave only when the geometry layer installed its concave handler.
     if (auto* r = dynamic_cast<kfx::Region*>(region()); r && kfx::ConcaveHandler::factory())
@@ -280,14 +280,24 @@ void Zone::adoptNodeCopy(std::unique_ptr<Node> copy) {
 }
 
 ult::CalculationPoint* Zone::addExtraCalculationPoint(std::unique_ptr<ult::CalculationPoint> point) {
+    extraPointSet_.insert(point.get());
     extraPoints_.push_back(std::move(point));
     return extraPoints_.back().get();
+}
+
+void Zone::clearExtraPoints() {
+    extraPoints_.clear();
+    extraPointSet_.clear();
+}
+
+bool Zone::drawsChildView(const kfx::Object& child) const {
+    return extraPointSet_.find(&child) == extraPointSet_.end();
 }
 
 void Zone::clearSolution() {
     ult::Zone::clearSolution();
     nodes_.clear();
-    extraPoints_.clear();
+    clearExtraPoints();
     connections_.clear();
     ownedCopies_.clear();
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <ostream>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace geometry {
@@ -94,6 +95,9 @@ public:
     void writePlot(kfx::FileWriter& writer, bool withMechanism, bool boundaryLine = true) const;
     /// Keeps a calculation point of the zone that stands on no node (until the next solve).
     ult::CalculationPoint* addExtraCalculationPoint(std::unique_ptr<ult::CalculationPoint> point);
+    /// The zone's calculation points that stand on no node (the twin points on its outline) are
+    /// no dots of the picture: the nodes are drawn by Show Nodes alone.
+    bool drawsChildView(const kfx::Object& child) const override;
     /// The PCL while members come from it; null (with a diagnostic) otherwise.
     PCL* fullGroundStructure() const;
     /// Whether members come from the potential connection list in the zone's run (true outside
@@ -263,6 +267,9 @@ private:
     std::vector<Node*> nodes_;
     std::vector<std::unique_ptr<Node>> ownedCopies_;
     std::vector<std::unique_ptr<ult::CalculationPoint>> extraPoints_;
+    /// The points of extraPoints_, for the picture's question whether a child is one of them.
+    std::unordered_set<const kfx::Object*> extraPointSet_;
+    void clearExtraPoints();
     std::vector<std::unique_ptr<Connection>> connections_;
     std::unique_ptr<VariableLayout> interiorLayout_;
     std::unique_ptr<VariableLayout> boundaryLayout_;

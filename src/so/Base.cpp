@@ -244,8 +244,12 @@ void Base::addChild(Base* view) {
 
 void Base::addChild(kfx::ObjectView* child) {
     auto* view = dynamic_cast<Base*>(child);
-    if (view && view->followsModelParent())
-        addChild(view);
+    if (!view || !view->followsModelParent())
+        return;
+    // A child its parent draws itself hangs nowhere.
+    if (object_ && view->object() && !object_->drawsChildView(*view->object()))
+        return;
+    addChild(view);
 }
 
 void Base::removeChild(SoNode* node) {
@@ -276,7 +280,7 @@ void Base::attachToParent() {
     if (!object_ || !followsModelParent())
         return;
     auto* parent = dynamic_cast<kfx::Object*>(object_->parent());
-    if (!parent)
+    if (!parent || !parent->drawsChildView(*object_))
         return;
     auto* parentView = dynamic_cast<Base*>(parent->view());
     if (!parentView || parentView == this)

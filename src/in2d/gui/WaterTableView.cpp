@@ -13,6 +13,8 @@
 #include <Inventor/nodes/SoCylinder.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoFaceSet.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoPickStyle.h>
@@ -23,6 +25,7 @@
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTranslation.h>
 
+#include <algorithm>
 #include <cmath>
 #include <typeindex>
 #include <vector>
@@ -254,14 +257,59 @@ void WaterTableView::deselect() {
 
 namespace {
 
-/// The region under a water line, drawn as any polygon but never picked: a click inside it
-/// reaches the solid beneath. The table is picked by its water line and its points.
+/// The region under a water line: never picked (a click inside it reaches the solid beneath),
+/// and shown or hidden with the table as any polygon, but drawing nothing of its own. The region
+/// reaches past the model so that a solve's cut crosses every solid; the table's view shades it
+/// within the model, and drawn here as well it shaded the ground outside the model.
 class WaterRegionView : public so::Polygon {
 public:
     using so::Polygon::Polygon;
     void update() override {
         so::Polygon::update();
         setPickable(false);
+        drawNothing();
+    }
+    void show() override {
+        so::Polygon::show();
+        drawNothing();
+    }
+    /// The sides and the bottom of the region run outside the model: they hang nowhere. The
+    /// water line (the lines with a user point at an end) is drawn as it is.
+    using so::Polygon::addChild;
+    void addChild(so::Base* view) override {
+        if (!outsideLine(view))
+            so::Polygon::addChild(view);
+    }
+    void addChild(kfx::ObjectView* child) override {
+        if (!outsideLine(dynamic_cast<so::Base*>(child)))
+            so::Polygon::addChild(child);
+    }
+
+private:
+    bool outsideLine(const so::Base* view) const {
+        const auto* line = view ? dynamic_cast<const kfx::Line*>(view->object()) : nullptr;
+        if (!line)
+            return false;
+        const WaterPressureTable* table = nullptr;
+        for (const kfx::Parent* up = object() ? object()->parent() : nullptr; up && !table; up = up->parent())
+            table = dynamic_cast<const WaterPressureTable*>(up);
+        if (!table)
+            return false;
+        const auto& users = table->userPoints();
+        const auto isUser = [&users](const kfx::Point* p) {
+            return p && std::find(users.begin(), users.end(), p) != users.end();
+        };
+        return !isUser(line->firstPoint()) && !isUser(line->lastPoint());
+    }
+
+    /// The faces and edges go; the shown or hidden state stays the table's.
+    void drawNothing() {
+        if (SoDrawStyle* style = drawStyleNode())
+            style->style.setValue(SoDrawStyle::INVISIBLE);
+        if (faceSet())
+            faceSet()->coordIndex.setNum(0);
+        if (edgeLineSet())
+            edgeLineSet()->coordIndex.setNum(0);
     }
 };
 

@@ -311,6 +311,8 @@ void Object::realiseView() {
 }
 
 void Object::placeView(Parent* newParent) {
+    if (const auto* owner = dynamic_cast<const Object*>(newParent); owner && !owner->drawsChildView(*this))
+        return;
     const ProjectContext* project = owningProject();
     Settings* settings = project ? project->settings() : nullptr;
     const bool viewAll = settings ? settings->viewAll() : true;

@@ -215,6 +215,13 @@ public:
     /// The view half of a move into a parent: the view the window's settings give a placed object
     /// (made and shown, or made only when the object needs one), hung under the parent's view.
     virtual void placeView(Parent* parent);
+    /// Whether a child of this object is drawn by a view of its own, hung under this object's
+    /// view. A shape that draws its child as part of its own picture answers false: the child
+    /// then gets no view when it is placed, and a view it has is never hung in the scene.
+    virtual bool drawsChildView(const Object& child) const {
+        (void)child;
+        return true;
+    }
     /// Brings the object's view up to its model: an existing view is updated, an object without one
     /// gets the view it would have got when it was placed. Only on the views' thread.
     void realiseView();

@@ -21,6 +21,7 @@
 #include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
 #include "in2d/gui/WaterTableView.h"
+#include "kfx/shapes/PolygonWaterTable.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/ShownProject.h"
@@ -1578,6 +1579,66 @@ TEST_F(EditPath, TheProblemSizeAndTheWaterShadingAreThoseOfTheModel) {
                     EXPECT_GE(p[1], model.minY() - 1e-3);
                 }
     }
+}
+
+// The region under the water table reaches past the model, and besides the table's shading, clipped
+// to the model, the region's own view shaded it again, unclipped: light blue below the model and
+// beside it where there is no soil. No pixel of that tint lies outside the model's outline.
+TEST_F(EditPath, NoWaterIsShadedOutsideTheModel) {
+    ASSERT_TRUE(folder.isValid());
+    file = folder.filePath("cut.vireo");
+    ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), file));
+    start({file});
+    window()->resize(1100, 800);
+    window()->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window()));
+    form->viewer()->zoomAll();
+    viewer()->render();
+    auto* plane = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_TRUE(plane && plane->waterTable() && plane->waterTable()->hasPolygon());
+    kfx::BoundingBox model;
+    for (kfx::Part* part : form->project()->parts.elements())
+        if (auto* zone = dynamic_cast<eng::Zone*>(part); zone && zone->firstShape())
+            model.addBox(zone->firstShape()->boundingBox());
+    double lowestWater = model.maxY();
+    for (const kfx::Point* p : plane->waterTable()->userPoints())
+        if (p)
+            lowestWater = std::min(lowestWater, p->y());
+    ASSERT_GT(lowestWater, model.minY()) << "the water table stands over the model's base";
+    // The region reaches past the model on both sides and below it.
+    const kfx::BoundingBox region = plane->waterTable()->polygon()->boundingBox();
+    ASSERT_LT(region.minX(), model.minX());
+    ASSERT_GT(region.maxX(), model.maxX());
+    ASSERT_LT(region.minY(), model.minY());
+
+    const QImage image = shown();
+    // The water's tint over the white ground: blue and green well above red.
+    const auto tinted = [](QRgb c) { return qBlue(c) > qRed(c) + 20 && qGreen(c) > qRed(c) + 20; };
+    // Outside the model, a few pixels clear of its outline: below its base, and beside it below
+    // the water line, down to the bottom of the region.
+    const QPoint low = at(model.minX(), model.minY());
+    const QPoint high = at(model.maxX(), lowestWater);
+    const QPoint regionLow = at(region.minX(), region.minY());
+    const QPoint regionHigh = at(region.maxX(), region.minY());
+    const int margin = 4;
+    int outside = 0, drawn = 0, checked = 0;
+    for (int y = std::max(0, high.y() + margin); y < std::min(image.height(), regionLow.y() + margin); ++y)
+        for (int x = std::max(0, regionLow.x() - margin); x < std::min(image.width(), regionHigh.x() + margin);
+             ++x) {
+            const bool inModel = x > low.x() - margin && x < high.x() + margin && y < low.y() + margin;
+            if (inModel)
+                continue;
+            ++checked;
+            outside += tinted(image.pixel(x, y)) ? 1 : 0;
+            // The region's sides and bottom, a line or so wide.
+            const bool onOutline = std::abs(y - regionLow.y()) <= 2 || std::abs(x - regionLow.x()) <= 2 ||
+                                   std::abs(x - regionHigh.x()) <= 2;
+            drawn += onOutline && (image.pixel(x, y) & 0xffffff) != 0xffffff ? 1 : 0;
+        }
+    ASSERT_GT(checked, 100) << "the region outside the model is in the picture";
+    EXPECT_EQ(outside, 0) << "of " << checked << " pixels outside the model";
+    // Nor are the region's sides and bottom drawn as lines.
+    EXPECT_EQ(drawn, 0) << "of " << checked << " pixels outside the model";
 }
 
 // PROBLEM SIZE read 0 x 0 after a solid was drawn: it was brought up to date only when the view
