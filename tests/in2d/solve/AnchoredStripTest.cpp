@@ -66,6 +66,30 @@ std::unique_ptr<in2d::MaterialSoilNail> anchoredStripElement(double pullOut, dou
     return nail;
 }
 
+/// The materials of the strip's models: the soil, a smooth interface, the rigid block, the parting
+/// that lets the block leave the soil, the strip of the given element and its anchorage.
+struct AnchoredStripMaterials {
+    in2d::PhysicalDefinition* soil;
+    in2d::PhysicalDefinition* smooth;
+    in2d::PhysicalDefinition* rigid;
+    in2d::PhysicalDefinition* parting;
+    in2d::PhysicalDefinition* strip;
+    in2d::PhysicalDefinition* anchorage;
+};
+
+AnchoredStripMaterials anchoredStripMaterials(in2d::Project& project, planemodel::Builder& builder,
+                                              std::unique_ptr<in2d::MaterialSoilNail> strip) {
+    AnchoredStripMaterials m{};
+    m.soil = builder.mohrCoulomb(QStringLiteral("Soil"), 1000.0, 0.0, 0.0);
+    m.smooth = builder.mohrCoulomb(QStringLiteral("Smooth"), 0.0, 0.0, 0.0);
+    m.rigid = anchoredStripEntry(project, std::make_unique<in2d::Material>(), QStringLiteral("Block"));
+    m.parting =
+        anchoredStripEntry(project, std::make_unique<in2d::MaterialCutoff>(0.0, 1e30), QStringLiteral("Parting"));
+    m.strip = anchoredStripEntry(project, std::move(strip), QStringLiteral("Strip"));
+    m.anchorage = anchoredStripEntry(project, anchoredStripElement(1e30, 1e30), QStringLiteral("Anchorage"));
+    return m;
+}
+
 struct AnchoredStripCase {
     const char* name;
     bool rigidBlock;
@@ -84,16 +108,8 @@ void buildAnchoredStrip(in2d::Project& project, const AnchoredStripCase& k,
                         std::vector<in2d::Zone*>& stripLines) {
     planemodel::firstScenario(project);
     planemodel::Builder builder(project);
-    in2d::PhysicalDefinition* soil = builder.mohrCoulomb(QStringLiteral("Soil"), 1000.0, 0.0, 0.0);
-    in2d::PhysicalDefinition* smooth = builder.mohrCoulomb(QStringLiteral("Smooth"), 0.0, 0.0, 0.0);
-    in2d::PhysicalDefinition* rigid =
-        anchoredStripEntry(project, std::make_unique<in2d::Material>(), QStringLiteral("Block"));
-    in2d::PhysicalDefinition* parting = anchoredStripEntry(
-        project, std::make_unique<in2d::MaterialCutoff>(0.0, 1e30), QStringLiteral("Parting"));
-    in2d::PhysicalDefinition* strip = anchoredStripEntry(
-        project, anchoredStripElement(k.pullOut, k.rupture, k.subdivided), QStringLiteral("Strip"));
-    in2d::PhysicalDefinition* anchorage =
-        anchoredStripEntry(project, anchoredStripElement(1e30, 1e30), QStringLiteral("Anchorage"));
+    const auto [soil, smooth, rigid, parting, strip, anchorage] =
+        anchoredStripMaterials(project, builder, anchoredStripElement(k.pullOut, k.rupture, k.subdivided));
     in2d::PhysicalDefinition* block = k.rigidBlock ? rigid : soil;
     if (k.stripInTwoPieces) {
         ASSERT_TRUE(builder.solid({{0, -1}, {4, -1}, {4, 0}, {2, 0}, {0, 0}}, soil));
@@ -265,16 +281,8 @@ TEST(AnchoredStrip, AStripDrawnFromTheFaceToAPointInsideTheSoilEndsThereAndHolds
     in2d::Project& project = *session.project;
     planemodel::firstScenario(project);
     planemodel::Builder builder(project);
-    in2d::PhysicalDefinition* soil = builder.mohrCoulomb(QStringLiteral("Soil"), 1000.0, 0.0, 0.0);
-    in2d::PhysicalDefinition* smooth = builder.mohrCoulomb(QStringLiteral("Smooth"), 0.0, 0.0, 0.0);
-    in2d::PhysicalDefinition* rigid =
-        anchoredStripEntry(project, std::make_unique<in2d::Material>(), QStringLiteral("Block"));
-    in2d::PhysicalDefinition* parting = anchoredStripEntry(
-        project, std::make_unique<in2d::MaterialCutoff>(0.0, 1e30), QStringLiteral("Parting"));
-    in2d::PhysicalDefinition* strip =
-        anchoredStripEntry(project, anchoredStripElement(5.0, 1e30), QStringLiteral("Strip"));
-    in2d::PhysicalDefinition* anchorage =
-        anchoredStripEntry(project, anchoredStripElement(1e30, 1e30), QStringLiteral("Anchorage"));
+    const auto [soil, smooth, rigid, parting, strip, anchorage] =
+        anchoredStripMaterials(project, builder, anchoredStripElement(5.0, 1e30));
     in2d::Zone* ground = builder.solid({{0, -1}, {4, -1}, {4, 1}, {0, 1}}, soil);
     ASSERT_NE(ground, nullptr);
     ASSERT_TRUE(builder.solid({{-1, -1}, {0, -1}, {0, 0}, {-1, 0}}, rigid));

@@ -1027,6 +1027,17 @@ TEST_F(EditPath, AClickInsideAWaterTableReachesTheSolidBeneath) {
 // it; a coordinate typed in the Geometry Editor moves the model; each step undoes and redoes.
 class DrawnPath : public EditPath {
 protected:
+    /// The empty project with the snap to vertices and edges on and a 4 × 2 rectangle drawn from
+    /// (0, 2) to (4, 0).
+    void startWithSnappedRectangle() {
+        startEmpty();
+        frame(-2, -2, 6, 4);
+        viewer()->setSnapEnabled(true);
+        viewer()->setSnapTypes(2 | 4 | 16);
+        viewer()->action("Rectangle")->trigger();
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 2));
+        QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4, 0));
+    }
     /// The window with no file, then File > New and the empty project, as a user starts.
     void startEmpty() {
         ASSERT_TRUE(folder.isValid());
@@ -1290,13 +1301,7 @@ TEST_F(DrawnPath, TheRectangleButtonComesUpAfterEachShapeAndDrawsTheNextOne) {
 // its first end with it.
 TEST_F(DrawnPath, ALineToolClickOffTheEdgesSaysWhyAndAnUnfinishedLineLeavesNoVertex) {
     EditAnswerer answers;
-    startEmpty();
-    frame(-2, -2, 6, 4);
-    viewer()->setSnapEnabled(true);
-    viewer()->setSnapTypes(2 | 4 | 16);
-    viewer()->action("Rectangle")->trigger();
-    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 2));
-    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4, 0));
+    startWithSnappedRectangle();
     ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u);
     kfx::ActionsStack& undo = kfx::shownHistory();
     QStatusBar* status = static_cast<QMainWindow*>(window())->statusBar();
@@ -1364,13 +1369,7 @@ TEST_F(DrawnPath, ALineToolClickOffTheEdgesSaysWhyAndAnUnfinishedLineLeavesNoVer
 // so; one undo step takes it all back. A line with both ends inside the soil says why it cannot.
 TEST_F(DrawnPath, ALineDrawnFromTheFaceIntoTheSoilEndsWhereItIsClicked) {
     EditAnswerer answers;
-    startEmpty();
-    frame(-2, -2, 6, 4);
-    viewer()->setSnapEnabled(true);
-    viewer()->setSnapTypes(2 | 4 | 16);
-    viewer()->action("Rectangle")->trigger();
-    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(0, 2));
-    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(4, 0));
+    startWithSnappedRectangle();
     ASSERT_EQ(zones(&eng::Zone::is2D).size(), 1u);
     kfx::ActionsStack& undo = kfx::shownHistory();
     QStatusBar* status = static_cast<QMainWindow*>(window())->statusBar();
