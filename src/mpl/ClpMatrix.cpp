@@ -426,7 +426,7 @@ SolveResult ClpMatrix::Impl::readBack(const detail::SolveOutcome& outcome, Probl
         return failed("Is Abandoned");
     case ClpStatus::StoppedByEvent:
         problem->setStatus(Stopped);
-        logLine(feedback, "The user stopped the solve: the LP solver (CLP) ended without an answer.");
+        logLine(feedback, "mpl::clp solver was terminated\n");
         return {CallStatus::Stopped, 0.0};
     case ClpStatus::Unknown:
         // An infeasible verdict that neither its proof nor a solve from scratch bears out, and no
@@ -495,7 +495,7 @@ SolveResult ClpMatrix::solve(kfx::Feedback& feedback) {
         return {};
     if (feedback.isCanceled()) {
         problem->setStatus(Stopped);
-        logLine(feedback, "The user stopped the solve: the LP solver (CLP) ended without an answer.");
+        logLine(feedback, "mpl::clp solver was terminated\n");
         return {CallStatus::Stopped, 0.0};
     }
     if (const char* refused = d_->refusal()) {
