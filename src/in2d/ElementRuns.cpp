@@ -57,4 +57,8 @@ std::vector<const ZoneSoilNail*> runOf(const ZoneSoilNail& element,
     return {&element};
 }
 
+double reportedValue(double value, double largest) {
+    return std::fabs(value) < 1e-9 * std::fabs(largest) ? 0.0 : value;
+}
+
 } // namespace in2d

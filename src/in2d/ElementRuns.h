@@ -19,4 +19,8 @@ std::vector<std::vector<const ZoneSoilNail*>> elementRuns(const std::vector<cons
 std::vector<const ZoneSoilNail*> runOf(const ZoneSoilNail& element,
                                        const std::vector<const ZoneSoilNail*>& elements, double tolerance);
 
+/// A force or moment of an element as a table of results gives it: a value below a billionth of
+/// the largest magnitude of its kind in that table is the solve's round-off and reads 0.
+double reportedValue(double value, double largest);
+
 } // namespace in2d

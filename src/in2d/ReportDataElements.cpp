@@ -180,8 +180,25 @@ void ReportData::writeEngineeredElementResults() {
                {tr("Boundary ID"), tr("Material"), tr("Start Point (x, y)"), tr("End Point (x, y)"),
                 tr("Axial Force (start / end)"), tr("Shear Force (start / end)"), tr("Moment (start / end)")},
                kfx::HeaderRow);
-    const auto pair = [](double a, double b, int unit) {
-        return quantity(a, unit) + QStringLiteral(" / ") + quantity(b, unit);
+    // The largest of each kind over the table: what is a billionth of it is round-off and reads 0
+    // (a nail's shear of 1e-14 kN/m beside an axial force of 80).
+    double axialLargest = 0.0, shearLargest = 0.0, momentLargest = 0.0;
+    for (const std::vector<Entry>& run : runs)
+        for (const Entry& entry : run) {
+            const ZoneSoilNail::EndForces f = entry.element->endForces(index);
+            axialLargest = std::max({axialLargest, std::fabs(f.axialStart), std::fabs(f.axialEnd)});
+            shearLargest = std::max({shearLargest, std::fabs(f.shearStart), std::fabs(f.shearEnd)});
+            if (f.momentStartKnown)
+                momentLargest = std::max(momentLargest, std::fabs(f.momentStart));
+            if (f.momentEndKnown)
+                momentLargest = std::max(momentLargest, std::fabs(f.momentEnd));
+        }
+    // Axial and shear forces are of one kind: a shear that is a billionth of the axial forces is
+    // round-off too.
+    const double forceLargest = std::max(axialLargest, shearLargest);
+    const auto value = [](double v, double largest, int unit) { return quantity(reportedValue(v, largest), unit); };
+    const auto pair = [&value](double a, double b, double largest, int unit) {
+        return value(a, largest, unit) + QStringLiteral(" / ") + value(b, largest, unit);
     };
     const QString unavailable = QCoreApplication::translate("in2d::ZoneSoilNail", "Unavailable");
     std::vector<MaterialPeaks> peaks;
@@ -191,13 +208,13 @@ void ReportData::writeEngineeredElementResults() {
             const geometry::Point start = entry.element->startPoint(), end = entry.element->endPoint();
             const PhysicalDefinition* material = entry.zone->soilNailMaterial();
             const QString moment =
-                (f.momentStartKnown ? quantity(f.momentStart, MomentPerLength) : unavailable) +
+                (f.momentStartKnown ? value(f.momentStart, momentLargest, MomentPerLength) : unavailable) +
                 QStringLiteral(" / ") +
-                (f.momentEndKnown ? quantity(f.momentEnd, MomentPerLength) : unavailable);
+                (f.momentEndKnown ? value(f.momentEnd, momentLargest, MomentPerLength) : unavailable);
             addTextRow(*table,
                        {entry.zone->idString().toQString(), material ? material->name() : QStringLiteral("-"),
-                        point(start), point(end), pair(f.axialStart, f.axialEnd, ForcePerLength),
-                        pair(f.shearStart, f.shearEnd, ForcePerLength), moment},
+                        point(start), point(end), pair(f.axialStart, f.axialEnd, forceLargest, ForcePerLength),
+                        pair(f.shearStart, f.shearEnd, forceLargest, ForcePerLength), moment},
                        kfx::OrdinaryRow);
             auto it = std::find_if(peaks.begin(), peaks.end(),
                                    [material](const MaterialPeaks& p) { return p.material == material; });
@@ -226,14 +243,14 @@ void ReportData::writeEngineeredElementResults() {
                 tr("Largest Moment (at x, y)")},
                kfx::HeaderRow);
     for (const MaterialPeaks& p : peaks) {
-        const auto cell = [&point](const Largest& l, int unit, const QString& none) {
-            return l.found ? quantity(l.value, unit) + QStringLiteral(" ") + point(l.at) : none;
+        const auto cell = [&point, &value](const Largest& l, double reference, int unit, const QString& none) {
+            return l.found ? value(l.value, reference, unit) + QStringLiteral(" ") + point(l.at) : none;
         };
         addTextRow(*largest,
                    {p.material ? p.material->name() : QStringLiteral("-"),
-                    cell(p.axial, ForcePerLength, QStringLiteral("-")),
-                    cell(p.shear, ForcePerLength, QStringLiteral("-")),
-                    cell(p.moment, MomentPerLength, unavailable)},
+                    cell(p.axial, forceLargest, ForcePerLength, QStringLiteral("-")),
+                    cell(p.shear, forceLargest, ForcePerLength, QStringLiteral("-")),
+                    cell(p.moment, momentLargest, MomentPerLength, unavailable)},
                    kfx::OrdinaryRow);
     }
     generator()->addTable(largest.get());

@@ -13,6 +13,7 @@
 #include <Inventor/elements/SoModelMatrixElement.h>
 #include <Inventor/elements/SoViewVolumeElement.h>
 #include <Inventor/elements/SoViewportRegionElement.h>
+#include <Inventor/nodes/SoAnnotation.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoComplexity.h>
 #include <Inventor/nodes/SoDrawStyle.h>
@@ -162,7 +163,9 @@ void Polygon::build() {
     leadPicksHere(faceSet_);
     faceSet_->vertexProperty.setValue(vertexProperty_);
     polygonSeparator_->addChild(faceSet_);
-    labelSeparator_ = new SoSeparator;
+    // The label is drawn after the rest of the scene and over it: the solids drawn after a
+    // diagram hid every label whose place lay over the model.
+    labelSeparator_ = new SoAnnotation;
     addChild(labelSeparator_);
     edgeSeparator_ = new SoSeparator;
     edgeSeparator_->ref();

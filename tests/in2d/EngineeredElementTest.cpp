@@ -1,6 +1,7 @@
 #include "MaterialFixture.h"
 #include "common/XmlTrees.h"
 
+#include "in2d/ElementRuns.h"
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/object/InterfaceAttrib.h"
@@ -538,4 +539,18 @@ TEST_F(MaterialTest, TheLineOfAnElementThatSoilCannotFlowPastIsDrawnWithTheAlter
         nail.setBearingFactor(c.nc);
         EXPECT_EQ(element.displayThickness(c.flag, 1.0, 5.0), c.width) << c.flag << " " << c.nc;
     }
+}
+
+// The results table of the elements gives the solve's round-off as 0: a nail's shear of 1e-14 kN/m
+// beside axial forces of 80 once read "5.86198e-14 / 6.03961e-14".
+TEST(ElementResults, RoundOffOfTheSolveReadsZeroAndEverythingElseAsSolved) {
+    const struct {
+        double value, largest, reported;
+    } cases[] = {
+        {5.86198e-14, 99.93, 0.0}, {-2.22045e-16, 1.43, 0.0}, {-0.476161, 99.93, -0.476161},
+        {1e-6, 99.93, 1e-6},       {80.0, 80.0, 80.0},          {1e-14, 0.0, 1e-14},
+        {0.0, 0.0, 0.0},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(in2d::reportedValue(c.value, c.largest), c.reported) << c.value << " beside " << c.largest;
 }

@@ -113,6 +113,36 @@ TEST(DxfImportDlgTest, ChosenLayersReachTheImportByTheirNamesAsRead) {
     EXPECT_FALSE(lo::runDxfImportDialog(drawing, box(0, 0, 1, 1), layers, options, nullptr));
 }
 
+TEST(DxfImportDlgTest, AFieldThatIsNotANumberIsNamedAndNothingIsReadAsZero) {
+    struct Case {
+        const char* x;
+        const char* y;
+        const char* scale;
+        const char* named; // in the problem; empty: accepted
+    };
+    const Case cases[] = {
+        {"0.0", "0.0", "1.0", ""},     {"-", "0.0", "1.0", "x translation"},
+        {"0.0", "", "1.0", "y translation"}, {"0.0", "0.0", "1e", "scale factor"},
+        {"0.0", "0.0", "0", "scale factor"}, {"-2.5", "3", "0.5", ""},
+    };
+    for (const Case& c : cases) {
+        lo::DxfImportDlg dialog;
+        dialog.setBoundingBox(box(0, 0, 10, 10));
+        dialog.editGeometryGroup()->setChecked(true);
+        dialog.translateXField()->setText(c.x);
+        dialog.translateYField()->setText(c.y);
+        dialog.scaleField()->setText(c.scale);
+        const QString problem = dialog.geometryProblem();
+        if (*c.named == 0)
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+        else
+            EXPECT_TRUE(problem.contains(c.named)) << c.x << " " << c.y << " " << c.scale;
+        // Off, the fields are not used.
+        dialog.editGeometryGroup()->setChecked(false);
+        EXPECT_TRUE(dialog.geometryProblem().isEmpty());
+    }
+}
+
 TEST(DxfImportDlgTest, AScaleOfZeroIsRefusedAndTheDialogShownAgain) {
     dxf::ImportedShapes drawing;
     lo::DxfImportOptions options;

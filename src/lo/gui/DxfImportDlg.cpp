@@ -34,6 +34,12 @@ double readLocaleNumber(const QString& text) {
     return ok ? value : 0.0;
 }
 
+bool isLocaleNumber(const QString& text) {
+    bool ok = false;
+    QLocale().toDouble(text, &ok);
+    return ok;
+}
+
 QLineEdit* readOnlyField(const char* name, QWidget* parent) {
     auto* field = new QLineEdit(parent);
     field->setObjectName(QLatin1String(name));
@@ -277,6 +283,20 @@ QStringList DxfImportDlg::selectedLayers() const {
 
 double DxfImportDlg::scaleFactor() const { return readLocaleNumber(scale_->text()); }
 
+QString DxfImportDlg::geometryProblem() const {
+    if (!editGeometry())
+        return {};
+    // A field left half typed ("-", "1e") or emptied is not read as 0: the drawing would be moved
+    // or collapsed onto the origin without a word.
+    if (!isLocaleNumber(translateX_->text()))
+        return tr("The x translation \"%1\" is not a number.").arg(translateX_->text());
+    if (!isLocaleNumber(translateY_->text()))
+        return tr("The y translation \"%1\" is not a number.").arg(translateY_->text());
+    if (scaleFactor() == 0.0)
+        return tr("The scale factor must be a number other than 0.");
+    return {};
+}
+
 double DxfImportDlg::translateX() const {
     if (translateX_->text() == defaultTranslateX_)
         return -box_.minX();
@@ -296,15 +316,15 @@ bool runDxfImportDialog(const dxf::ImportedShapes& drawing, const kfx::BoundingB
     dialog.setBoundingBox(box);
     dialog.setLayers(layers);
     dialog.proposeLayers(layers, options);
-    // A scale of 0 (an empty or unreadable field) would collapse the drawing onto the origin.
+    // A scale of 0 or a translation that is not a number is refused and the dialog shown again.
     for (;;) {
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        if (!dialog.editGeometry() || dialog.scaleFactor() != 0.0)
+        const QString problem = dialog.geometryProblem();
+        if (problem.isEmpty())
             break;
         if (kfx::Application::exists())
-            kfx::Application::instance()->messageBox(
-                DxfImportDlg::tr("The scale factor must be a number other than 0."), kfx::WarningMessage);
+            kfx::Application::instance()->messageBox(problem.toHtmlEscaped(), kfx::WarningMessage);
     }
     options.editGeometry = dialog.editGeometry();
     options.translateX = dialog.translateX();

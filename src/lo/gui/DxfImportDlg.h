@@ -53,6 +53,9 @@ public:
     /// otherwise the field read by the default locale (0 when it is not a number).
     double translateX() const;
     double translateY() const;
+    /// Why the geometry edit cannot be applied as typed (a translation that is not a number, a
+    /// scale of 0 or not a number); empty when it can, or when geometry editing is off.
+    QString geometryProblem() const;
 
     QLabel* unitLabel() const { return unitLabel_; }
     QLabel* warningLabel() const { return warning_; }
