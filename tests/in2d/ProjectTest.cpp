@@ -335,8 +335,8 @@ TEST_F(ProjectTest, TheEditorShowsTheProjectRowsAndHidesVariesUnlessTheScenarios
         if (row->displayName().toQString() == "Long Term Analysis")
             longTerm = row;
     }
-    for (const char* name : {"Project Details", "Reference Number", "Tags", "Model Rotations", "Water",
-                             "Water Table", "Use r<sub>u</sub> Coefficient", "Applied to",
+    for (const char* name : {"Project Name", "Project Details", "Reference Number", "Tags", "Model Rotations",
+                             "Water", "Water Table", "Use r<sub>u</sub> Coefficient", "Applied to",
                              "Long Term Analysis", "Seismic Actions", "Adequacy (on k<sub>v</sub>)"})
         EXPECT_TRUE(names.contains(name)) << name << " in " << names.join("|").toStdString();
     ASSERT_TRUE(longTerm);

@@ -11,6 +11,7 @@
 #include "kfx/object/List.h"
 #include "kfx/object/Node.h"
 #include "kfx/object/ObjectView.h"
+#include "kfx/object/PEAttribute.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/ProvisionalParent.h"
 #include "kfx/object/ReadContext.h"
@@ -81,6 +82,10 @@ void Project::describeAttributes(AttributeSet& lists) {
                            AttributeAccess<Project, QString>::setter(&Project::setTitle), "t", projectTag);
     title->setDefault(Variant(QStringLiteral("New Project")));
     lists.xml.push_back(title);
+    lists.pe.push_back(new PEAttribute<Project, QString>(
+        &Project::title, &Project::setTitle, "Project Name", "2",
+        "A title for this project.<br/><br/><i>Note: this does not have to be the same as the 'save name' of "
+        "the file.</i>"));
     lists.xml.push_back(new XmlAttributePointerDirect<Project, Part>(&Project::constructionLinesPart_,
                                                                      "constructionLinesPart", projectTag));
 }

@@ -654,6 +654,7 @@ QDomDocument Project::buildDocument() {
     interface().beforeSave();
     writeSupportList(document, root);
     QDomNode given = root;
+    showProgressText(projectFileTr("Saving bridge elements"));
     root.appendChild(xmlElement(document, given, false));
     QDomElement options = document.createElement(QStringLiteral("options"));
     root.appendChild(options);

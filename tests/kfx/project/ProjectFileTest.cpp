@@ -259,6 +259,22 @@ TEST_F(ProjectFileTest, OnlyACameraEntryWithValuesIsRestored) {
     kfx::Project::setInterface(nullptr);
 }
 
+// The progress label follows a save step by step, and a failed write never shows it finished.
+TEST_F(ProjectFileTest, TheProgressLabelFollowsTheSave) {
+    class LabelRecorder : public kfx::ProjectInterface {
+    public:
+        void showProgressText(const QString& text) override { labels << text; }
+        QStringList labels;
+    } recorder;
+    kfx::Project::setInterface(&recorder);
+    ASSERT_TRUE(project()->save(path("labels.vireo"), true));
+    EXPECT_EQ(recorder.labels, (QStringList{"Saving", "Saving bridge elements", "Finished saving"}));
+    recorder.labels.clear();
+    EXPECT_FALSE(project()->save(path("no-such-folder/labels.vireo"), true));
+    EXPECT_EQ(recorder.labels, (QStringList{"Saving", "Saving bridge elements"}));
+    kfx::Project::setInterface(nullptr);
+}
+
 TEST_F(ProjectFileTest, TheVersionHistoryGainsAnEntryPerProgramVersion) {
     const QString file = path("h.vireo");
     ASSERT_TRUE(project()->save(file, true));

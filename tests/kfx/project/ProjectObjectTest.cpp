@@ -1,5 +1,6 @@
 #include "ProjectFixture.h"
 
+#include "kfx/object/PEAttribute.h"
 #include "kfx/shapes/StraightLine.h"
 
 namespace {
@@ -19,6 +20,23 @@ TEST_F(ProjectObjectTest, ANewProjectIsEmptyUnsavedAndUnlocked) {
     EXPECT_TRUE(p.isModified());
     EXPECT_TRUE(p.setModified(false));
     EXPECT_TRUE(p.isSaved());
+}
+
+// The property editor edits the title as the project's name.
+TEST_F(ProjectObjectTest, TheEditorShowsTheTitleAsTheProjectName) {
+    kfx::Project& p = *project();
+    kfx::PEAttributes rows;
+    p.peAttributesFor(rows);
+    kfx::PEAttrib* name = rows.find("Project Name");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->group().toQString(), "2");
+    EXPECT_EQ(name->description().toQString(),
+              "A title for this project.<br/><br/><i>Note: this does not have to be the same as the 'save "
+              "name' of the file.</i>");
+    EXPECT_FALSE(name->isReadOnly());
+    EXPECT_EQ(name->value(&p).toQString(), "New Project");
+    EXPECT_TRUE(name->setValue(&p, kfx::Variant(QStringLiteral("Quay wall")), false));
+    EXPECT_EQ(p.title(), "Quay wall");
 }
 
 TEST_F(ProjectObjectTest, TheCharacteristicLengthIsThePlaneDiagonalOfTheParts) {
