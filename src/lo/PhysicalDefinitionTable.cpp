@@ -79,7 +79,8 @@ PhysicalDefinitionTable::Result PhysicalDefinitionTable::importText(const QStrin
             gridSection = true;
             continue;
         }
-        if (fields.front().toLower().contains(QLatin1String("name"))) {
+        // A header's first field is "Name" itself: a row of a material named "Unnamed" is a row.
+        if (fields.front().compare(QLatin1String("name"), Qt::CaseInsensitive) == 0) {
             columns.clear();
             for (const QString& f : fields)
                 columns << f.toLower();

@@ -292,6 +292,8 @@ TEST_F(MaterialTableTest, TheBaseTableReadsRowsByClassPassesOverOthersAndRefuses
         bool refused;
     } cases[] = {
         {"a row of a material class", header + sand, 1, false},
+        {"a name holding the word name is a row, not a header",
+         header + "Unnamed,in2d::MaterialCutoff,18,20,1_2_3,0,1e+30\n" + sand, 2, false},
         {"a row naming no class, a row naming a class that is no material, and the grid section",
          header + "Sand,Granite,18,20,1_2_3,0,1e+30\nZone,in2d::Zone,18,20,1_2_3,0,1e+30\n" +
              "Function Key,Type,xOrigin,yOrigin,dx,dy,nx,ny\n1,Bilinear Grid,0,0,1,1,2,2\n",
