@@ -6,8 +6,6 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Color.h"
-#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/SpatialFunction.h"
 #include "kfx/model/SpatialValues.h"
 #include "kfx/object/ApplicationServices.h"
@@ -17,6 +15,8 @@
 #include "kfx/object/VariantsList.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/Color.h"
+#include "kfxcore/Exception.h"
 #include "mpl/Coefficient.h"
 
 #include <QCoreApplication>
@@ -484,8 +484,12 @@ QStringList MaterialMohrCoulomb::csvFields(kfx::KeyReorder& numbering) const {
                 csv::number(tanPhiMultiplier_)};
     }
     QString functionKey = QStringLiteral("None");
-    if (spatialValues_ && spatialValues_->isEnabled())
-        functionKey = QString::number(numbering.newKey(spatialValues_->key()));
+    if (spatialValues_ && spatialValues_->isEnabled()) {
+        // A grid another row named already keeps its number: asked again, the numbering would
+        // give the grid a new one and leave the earlier row naming no grid of the file.
+        const int known = numbering.find(spatialValues_->key());
+        functionKey = QString::number(known > 0 ? known : numbering.newKey(spatialValues_->key()));
+    }
     return Material::csvFields(numbering) + QStringList{csv::number(drainedCohesion_),
                                                         csv::number(undrainedCohesion_),
                                                         csv::number(datumDepthForCohesion_),

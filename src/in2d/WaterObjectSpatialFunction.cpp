@@ -5,12 +5,12 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfxcore/Exception.h"
 
 #include <QCoreApplication>
 
@@ -139,7 +139,9 @@ void WaterObjectSpatialFunction::copyFrom(const WaterObject& other) {
 QStringList WaterObjectSpatialFunction::csvValues(kfx::KeyReorder& numbering) const {
     if (!spatialValues_)
         return {QStringLiteral("None")};
-    return {QString::number(numbering.newKey(spatialValues_->key()))};
+    // A grid another regime named already keeps its number (see the material rows).
+    const int known = numbering.find(spatialValues_->key());
+    return {QString::number(known > 0 ? known : numbering.newKey(spatialValues_->key()))};
 }
 
 bool WaterObjectSpatialFunction::sameCsvValues(const WaterObject& existing) const {

@@ -6,9 +6,12 @@
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/MaterialTable.h"
 #include "in2d/MaterialVoid.h"
+#include "kfx/model/GridValues.h"
 #include "kfxcore/Color.h"
+#include "lo/PhysicalDefinitionTable.h"
 
 #include <QFile>
+#include <QRegularExpression>
 
 namespace {
 
@@ -221,6 +224,110 @@ TEST_F(MaterialTableTest, RegressionNotANumberOrInfinityIsRefusedByLineAndColumn
             << bad.problems[0].toStdString();
         EXPECT_EQ(bad.added, 0);
     }
+}
+
+// Two materials named one grid: the numbering gave the grid a new number at the second row, so
+// the first row named a grid the file did not hold and came back without its grid.
+TEST_F(MaterialTableTest, RegressionTwoMaterialsOfOneGridBothComeBackWithIt) {
+    auto* grid = new kfx::GridValues(true, 3.0);
+    project->spatialValues.add(grid);
+    mc(add(std::make_unique<MaterialMohrCoulomb>(10.0, 30.0), "Sand", kfx::Color(1, 2, 3, 255)))
+        .setSpatialValues(grid);
+    mc(add(std::make_unique<MaterialMohrCoulomb>(5.0, 25.0), "Silt", kfx::Color(7, 8, 9, 255)))
+        .setSpatialValues(grid);
+    const QString text = MaterialTable::exportText(*project, "3.6.1");
+    clearEntries();
+    const MaterialTable::Result result = MaterialTable::importText(text, *project);
+    ASSERT_TRUE(result.problems.isEmpty()) << result.problems.join("\n").toStdString();
+    ASSERT_EQ(result.added, 2);
+    const auto back = entries();
+    const kfx::SpatialValues* first = mc(back[0]).ownSpatialValues();
+    ASSERT_NE(first, nullptr) << text.toStdString();
+    EXPECT_NE(first, grid) << "the file's grid, read anew";
+    EXPECT_EQ(mc(back[1]).ownSpatialValues(), first);
+}
+
+// The explorer's own table, for kinds that write their rows alone: a header before every change of
+// material class, the grids the rows name once each with the file's numbers.
+TEST_F(MaterialTableTest, TheBaseTableRepeatsTheHeaderAtEachChangeOfClassAndWritesANamedGridOnce) {
+    auto* grid = new kfx::GridValues(true, 3.0);
+    project->spatialValues.add(grid);
+    auto* first = add(std::make_unique<MaterialMohrCoulomb>(10.0, 30.0), "Sand", kfx::Color(1, 2, 3, 255));
+    mc(first).setSpatialValues(grid);
+    add(std::make_unique<MaterialCutoff>(0.0, 1e30), "Clay", kfx::Color(4, 5, 6, 255));
+    auto* third = add(std::make_unique<MaterialMohrCoulomb>(5.0, 25.0), "Silt", kfx::Color(7, 8, 9, 255));
+    mc(third).setSpatialValues(grid);
+    add(std::make_unique<MaterialMohrCoulomb>(1.0, 20.0), "Peat", kfx::Color(7, 8, 10, 255));
+
+    const QStringList lines = lo::PhysicalDefinitionTable::exportText(*project, "3.6.1").split('\n');
+    ASSERT_GE(lines.size(), 8);
+    EXPECT_EQ(lines[0], "3.6.1 **If editing this file by hand note that all units are metric. And all grids "
+                        "are at the end of the file. ** ");
+    const QStringList expectedStarts{"Name,",
+                                     "Sand,Mohr-Coulomb,",
+                                     "Name,",
+                                     "Clay,Cutoff,",
+                                     "Name,",
+                                     "Silt,Mohr-Coulomb,",
+                                     "Peat,Mohr-Coulomb,"};
+    for (int i = 0; i < expectedStarts.size(); ++i)
+        EXPECT_TRUE(lines[i + 1].startsWith(expectedStarts[i])) << i << ": " << lines[i + 1].toStdString();
+    EXPECT_TRUE(lines[2].endsWith(",1")) << "the grid's number in the file: " << lines[2].toStdString();
+    EXPECT_TRUE(lines[6].endsWith(",1")) << lines[6].toStdString();
+    EXPECT_TRUE(lines[7].endsWith(",None")) << lines[7].toStdString();
+    EXPECT_EQ(lines.filter(QRegularExpression("^1,Bilinear Grid,")).size(), 1) << "one grid, written once";
+    EXPECT_EQ(lines.back(), "") << "every line ends with a line break";
+}
+
+// Rows are made by the class their Type names; what names no material class (the grid section
+// too) is passed over, and a row that cannot be read refuses the file without leaving any of it.
+TEST_F(MaterialTableTest, TheBaseTableReadsRowsByClassPassesOverOthersAndRefusesBadFilesWhole) {
+    const QString header = "3.6.1\nName,Type,Dry Unit Weight,Saturated Unit Weight,Color,Limiting Tensile "
+                           "Stress,Limiting Compressive\n";
+    const QString sand = "Sand,in2d::MaterialCutoff,18,20,1_2_3,0,1e+30\n";
+    struct Case {
+        const char* what;
+        QString text;
+        int added;
+        bool refused;
+    } cases[] = {
+        {"a row of a material class", header + sand, 1, false},
+        {"a name holding the word name is a row, not a header",
+         header + "Unnamed,in2d::MaterialCutoff,18,20,1_2_3,0,1e+30\n" + sand, 2, false},
+        {"a row naming no class, a row naming a class that is no material, and the grid section",
+         header + "Sand,Granite,18,20,1_2_3,0,1e+30\nZone,in2d::Zone,18,20,1_2_3,0,1e+30\n" +
+             "Function Key,Type,xOrigin,yOrigin,dx,dy,nx,ny\n1,Bilinear Grid,0,0,1,1,2,2\n",
+         0, false},
+        {"a row before any header, and under a header without Type",
+         "3.6.1\n" + sand + "Name,Kind,Color\nSilt,in2d::MaterialCutoff,1_2_3\n", 0, false},
+        {"the same row again, then a bad number",
+         header + sand + sand.left(sand.size() - 1) + "\nSilt," +
+             "in2d::MaterialCutoff,eighteen,20,1_2_3,0,1e+30\n",
+         0, true},
+        {"a row shorter than its header", header + "Sand,in2d::MaterialCutoff,18,20,1_2_3,0\n", 0, true},
+        {"a value out of its range", header + "Sand,in2d::MaterialCutoff,18,20,1_2_3,-5,1e+30\n", 0, true},
+    };
+    for (const Case& c : cases) {
+        clearEntries();
+        const lo::PhysicalDefinitionTable::Result r =
+            lo::PhysicalDefinitionTable::importText(c.text, *project);
+        EXPECT_EQ(r.added, c.added) << c.what;
+        EXPECT_EQ(!r.problems.isEmpty(), c.refused) << c.what << ": " << r.problems.join("\n").toStdString();
+        EXPECT_EQ(entries().size(), static_cast<std::size_t>(c.added)) << "nothing partial stays: " << c.what;
+    }
+
+    // Read into a project that holds the row already, the row adds nothing; with other values it
+    // comes in renamed.
+    clearEntries();
+    ASSERT_EQ(lo::PhysicalDefinitionTable::importText(header + sand, *project).added, 1);
+    EXPECT_EQ(lo::PhysicalDefinitionTable::importText(header + sand, *project).added, 0);
+    EXPECT_EQ(lo::PhysicalDefinitionTable::importText(
+                  header + "Sand,in2d::MaterialCutoff,19,20,1_2_3,0,1e+30\n", *project)
+                  .added,
+              1);
+    ASSERT_EQ(entries().size(), 2u);
+    EXPECT_EQ(entries().back()->name(), "Sand_modified1");
+    EXPECT_EQ(entries().back()->materialTypeText(), "Cutoff");
 }
 
 } // namespace

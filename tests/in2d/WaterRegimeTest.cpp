@@ -16,8 +16,6 @@
 #include "in2d/WaterRegimeTable.h"
 #include "in2d/WaterRegistration.h"
 #include "kfx/app/Settings.h"
-#include "kfxcore/Color.h"
-#include "kfxcore/Exception.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/object/AttributeLists.h"
 #include "kfx/object/InterfaceAttrib.h"
@@ -25,6 +23,8 @@
 #include "kfx/object/ProvisionalParent.h"
 #include "kfx/object/ReadContext.h"
 #include "kfx/object/Variant.h"
+#include "kfxcore/Color.h"
+#include "kfxcore/Exception.h"
 
 #include <QTranslator>
 #include <tuple>
@@ -332,6 +332,25 @@ TEST_F(WaterRegimeTest, EveryKindRoundTripsThroughTheFile) {
     EXPECT_EQ(after[7]->name(), "North_modified1");
     const auto* northNew = dynamic_cast<in2d::WaterObjectSpatialFunction*>(after[7]->waterObject());
     EXPECT_NEAR(northNew->generatePoreWaterPressureObject()->porePressureAtPoint({0.5, -0.5, 0}), 8.5, 1e-12);
+}
+
+// Two regimes named one grid: the first one's row named a grid the file did not hold.
+TEST_F(WaterRegimeTest, RegressionTwoRegimesOfOneGridBothComeBackWithIt) {
+    kfx::GridValues* shared = grid(7.5);
+    add<in2d::WaterObjectSpatialFunction>("North", kfx::Color(255, 0, 0, 255)).setSpatialValues(shared);
+    add<in2d::WaterObjectSpatialFunction>("South", kfx::Color(0, 255, 0, 255)).setSpatialValues(shared);
+    const QString text = WaterRegimeTable::exportText(*project, "1.0");
+    clearEntries();
+    const WaterRegimeTable::Result result = WaterRegimeTable::importText(text, *project);
+    ASSERT_TRUE(result.problems.isEmpty()) << result.problems.join("\n").toStdString();
+    ASSERT_EQ(result.added, 2);
+    for (WaterPhysicalDefinition* entry : entries()) {
+        const auto* regime = dynamic_cast<in2d::WaterObjectSpatialFunction*>(entry->waterObject());
+        ASSERT_TRUE(regime && regime->spatialValues()) << entry->name().toStdString() << "\n"
+                                                       << text.toStdString();
+        EXPECT_NEAR(regime->generatePoreWaterPressureObject()->porePressureAtPoint({0.5, -0.5, 0}), 7.5,
+                    1e-12);
+    }
 }
 
 TEST_F(WaterRegimeTest, RowsDifferingInAValueOrColourAreAddedUnderAModifiedName) {

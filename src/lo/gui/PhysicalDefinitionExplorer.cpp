@@ -5,6 +5,7 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "lo/PhysicalDefinition.h"
+#include "lo/PhysicalDefinitionTable.h"
 #include "lo/gui/PhysicalDefinitionViewer.h"
 #include "ovk/FileDialog.h"
 #include "ovk/Form.h"
@@ -173,11 +174,17 @@ QString PhysicalDefinitionExplorer::chooseFile(const QString& caption, bool save
     return save ? dialog.getSaveFileName(proposed, true) : dialog.getOpenFileName();
 }
 
-QString PhysicalDefinitionExplorer::writeObjects(eng::Project&) { return QString(); }
+QString PhysicalDefinitionExplorer::writeObjects(eng::Project& project) {
+    return PhysicalDefinitionTable::exportText(project, kfx::Application::versionText());
+}
 
-PhysicalDefinitionExplorer::ReadResult PhysicalDefinitionExplorer::readObjects(const QString&,
-                                                                               eng::Project&) {
-    return {};
+PhysicalDefinitionExplorer::ReadResult PhysicalDefinitionExplorer::readObjects(const QString& text,
+                                                                               eng::Project& project) {
+    const PhysicalDefinitionTable::Result read = PhysicalDefinitionTable::importText(text, project);
+    ReadResult result;
+    result.count = read.added;
+    result.problems = read.problems;
+    return result;
 }
 
 void PhysicalDefinitionExplorer::exportObjects() {

@@ -60,9 +60,9 @@ public:
     /// writing fails (reported); false when nothing was written.
     bool exportFile(const QString& fileName);
 
-    /// The text of the file the export writes; empty here.
+    /// The text of the file the export writes: the table every material writes its rows into.
     virtual QString writeObjects(eng::Project& project);
-    /// Reads a file's text into the project; nothing here.
+    /// Reads a file's text into the project: the rows of the table above, each read by its kind.
     virtual ReadResult readObjects(const QString& text, eng::Project& project);
 
 public slots:
