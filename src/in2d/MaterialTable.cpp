@@ -6,13 +6,13 @@
 #include "in2d/Material.h"
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/PhysicalDefinition.h"
-#include "kfxcore/Color.h"
-#include "kfxcore/Exception.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/ProvisionalParent.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfxcore/Color.h"
+#include "kfxcore/Exception.h"
 
 #include <QCoreApplication>
 #include <cmath>
@@ -171,6 +171,11 @@ MaterialTable::Result MaterialTable::importText(const QString& text, eng::Projec
             typeColumn = static_cast<int>(header.indexOf(QStringLiteral("type")));
             continue;
         }
+        // A second line that is no header is a Mohr-Coulomb row of the first tables, which had
+        // no header line, or else a line of their own under the version: it is read only when it
+        // names the Mohr-Coulomb kind.
+        if (line == 1 && !fields.contains(QStringLiteral("Mohr-Coulomb"), Qt::CaseInsensitive))
+            continue;
         if (fields.size() != header.size()) {
             result.problems << where + materialTableTr("%1 fields where the header has %2.")
                                            .arg(fields.size())

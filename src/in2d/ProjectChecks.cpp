@@ -657,8 +657,8 @@ void Project::checkBeforeSolve(DiagnosticMessages& messages) {
         return;
     }
     for (int i = 0; i < checkedAsDrawn_.size(); ++i) {
-        const auto& [text, level] = checkedAsDrawn_.message(static_cast<std::size_t>(i));
-        messages.add(text, level);
+        const DiagnosticMessages::Message message = checkedAsDrawn_.message(i);
+        messages.add(message.text(), message.level());
     }
 }
 

@@ -307,9 +307,9 @@ void ReportData::writePartialFactorRows(const std::vector<ult::LoadCase*>& group
     ReportTableRow* header = addRow(table, kfx::HeaderRow);
     addCell(*header, tr("Factor"), 2);
     for (ult::LoadCase* scenario : s)
-        if (scenario)
-            addCell(*header,
-                    scenario->designFactorsName() + (scenario == shown ? QStringLiteral("*") : QString()));
+        addCell(*header, scenario ? scenario->designFactorsName() +
+                                        (scenario == shown ? QStringLiteral("*") : QString())
+                                  : QString());
     writeUnfavourablePermanentRow(table, s[0], s[1], s[2], s[3]);
     writeUnfavourableVariableRow(table, s[0], s[1], s[2], s[3]);
     writeUnfavourableAccidentalRow(table, s[0], s[1], s[2], s[3]);
@@ -327,9 +327,9 @@ void ReportData::writeStrengthFactorRow(ReportTable& table, std::initializer_lis
     ReportTableRow* row = addRow(table, kfx::OrdinaryRow);
     addParts(addCell(*row, QString(), 2), label);
     for (ult::LoadCase* scenario : {s1, s2, s3, s4}) {
+        ReportTableCell* cell = addCell(*row, QString());
         if (!scenario)
             continue;
-        ReportTableCell* cell = addCell(*row, QString());
         if (const auto* factors = dynamic_cast<const DesignFactors*>(scenario->designFactors());
             cell && factors)
             cell->setText(quantity((factors->*factor)(), -1));

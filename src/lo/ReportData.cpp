@@ -421,9 +421,9 @@ void ReportData::writePartialFactorTable(const std::vector<ult::LoadCase*>& grou
     if (!table)
         return;
     writePartialFactorRows(group, *table);
-    // The label spans two columns; each scenario of the group has one, and no column stands
-    // empty for a scenario the project does not have.
-    setEqualWidths(*table, 2 + static_cast<int>(group.size()));
+    // The label spans two columns and each of the group's four places one; a place the group
+    // does not fill stays an empty column.
+    setEqualWidths(*table, 6);
     generator()->addTable(table.get());
 }
 
@@ -433,9 +433,9 @@ void ReportData::writeFactorRow(ReportTable& table, const QString& label,
     ReportTableRow* row = addRow(table, kfx::OrdinaryRow);
     addCell(*row, label, 2);
     for (ult::LoadCase* scenario : {s1, s2, s3, s4}) {
+        ReportTableCell* cell = addCell(*row, QString());
         if (!scenario)
             continue;
-        ReportTableCell* cell = addCell(*row, QString());
         if (const eng::DesignFactors* factors = scenario->designFactors(); cell && factors)
             cell->setText(quantity((factors->*factor)(), -1));
     }

@@ -5,6 +5,7 @@
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/Registration.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfx/report/GreatestCommonDivisor.h"
 #include "kfx/shapes/ConcaveHandler.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Line.h"
@@ -748,7 +749,7 @@ void Zone::createPotentialConnectionList() {
                 if (gcdOn && interiorI && interiorJ) {
                     const int a = static_cast<int>(std::fabs(dx * fx) + 0.0001);
                     const int b = static_cast<int>(std::fabs(dy * fy) + 0.0001);
-                    if (std::gcd(a, b) == 1)
+                    if (kfx::greatestCommonDivisor(a, b) == 1)
                         found.offered.push_back(j);
                 } else {
                     int& bucket = w.bucketOf[static_cast<std::size_t>(j)];

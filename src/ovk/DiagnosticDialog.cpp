@@ -83,13 +83,14 @@ void DiagnosticDialog::addMessage(QTreeWidgetItem* category, const QString& text
 
 void DiagnosticDialog::updateCounts(const DiagnosticMessages& messages) {
     for (int i = 0; i < messages.size(); ++i) {
-        const auto& [text, level] = messages.message(static_cast<std::size_t>(i));
+        const DiagnosticMessages::Message message = messages.message(i);
+        const int level = message.level();
         QTreeWidgetItem* category = level == 0   ? information_
                                     : level == 1 ? warning_
                                     : level == 2 ? error_
                                                  : nullptr;
         if (category)
-            addMessage(category, text);
+            addMessage(category, message.text());
     }
     information_->setText(0, tr("Information (%1)").arg(information_->childCount()));
     warning_->setText(0, tr("Warning (%1)").arg(warning_->childCount()));

@@ -192,17 +192,66 @@ TEST_F(MaterialTableTest, PresentRowsRenamedRowsAndRefusedFiles) {
     }
 }
 
+// Before any header the columns are the Mohr-Coulomb ones: a second line that is no header is
+// read as such a row when it names that kind, and passed over otherwise (a line of the first
+// tables under their version).
+TEST_F(MaterialTableTest, TheSecondLineIsReadOnlyWhenItIsAMohrCoulombRow) {
+    const QString cutoffs = "Name,Type,Dry Unit Weight,Saturated Unit Weight,Color,Limiting Tensile Stress,"
+                            "Limiting Compressive\nClay,Cutoff,18,20,1_2_3,0,1e+30\n";
+    const struct {
+        const char* name;
+        QString text;
+        std::vector<QString> added;
+    } cases[] = {
+        {"a Mohr-Coulomb row without a header",
+         "3.6.1\nSand,Mohr-Coulomb,18,20,1_2_3,5,0,0,0,30,0,Drained/undrained,None\n",
+         {"Sand"}},
+        {"its kind in another case",
+         "3.6.1\nSilt,mohr-coulomb,18,20,1_2_3,5,0,0,0,30,0,Drained/undrained,None\n",
+         {"Silt"}},
+        {"a line of its own before the first header", "1.0\nUnits: metric\n" + cutoffs, {"Clay"}},
+        {"a header as the second line", "3.6.1\n" + cutoffs, {"Clay"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        clearEntries();
+        const MaterialTable::Result r = MaterialTable::importText(c.text, *project);
+        EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join('|').toStdString();
+        EXPECT_EQ(r.added, static_cast<int>(c.added.size()));
+        std::vector<QString> names;
+        for (const PhysicalDefinition* e : entries())
+            names.push_back(e->name());
+        EXPECT_EQ(names, c.added);
+    }
+    const auto* sand = [&] {
+        clearEntries();
+        MaterialTable::importText(cases[0].text, *project);
+        return dynamic_cast<const MaterialMohrCoulomb*>(entries().at(0)->material());
+    }();
+    ASSERT_NE(sand, nullptr);
+    EXPECT_DOUBLE_EQ(sand->drainedCohesion(), 5.0);
+    EXPECT_DOUBLE_EQ(sand->drainedPhi(), 30.0);
+}
+
 TEST_F(MaterialTableTest, RegressionNotANumberOrInfinityIsRefusedByLineAndColumn) {
     // "nan" and "inf" read as numbers: a row holding them was taken in, and exported back as such.
     QFile file(vireo::test::dataPath("csv/csv-non-finite.csv"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString found = QString::fromUtf8(file.readAll());
     const std::size_t before = entries().size();
+    // Its row stands second, under no header, and names no Mohr-Coulomb kind: it is passed over.
     const MaterialTable::Result r = MaterialTable::importText(found, *project);
-    ASSERT_EQ(r.problems.size(), 1) << r.problems.join("\n").toStdString();
-    EXPECT_EQ(r.problems[0],
-              "Line 2: The column \"Dry Unit Weight\" does not hold a finite number: \"nan\".");
+    EXPECT_TRUE(r.problems.isEmpty()) << r.problems.join("\n").toStdString();
     EXPECT_EQ(r.added, 0);
+    EXPECT_EQ(entries().size(), before);
+    // Read as a Mohr-Coulomb row, its "nan" is refused by line and column.
+    QString named = found;
+    named.replace(QStringLiteral("O,-b,"), QStringLiteral("O,Mohr-Coulomb,"));
+    const MaterialTable::Result refused = MaterialTable::importText(named, *project);
+    ASSERT_EQ(refused.problems.size(), 1) << refused.problems.join("\n").toStdString();
+    EXPECT_EQ(refused.problems[0],
+              "Line 2: The column \"Dry Unit Weight\" does not hold a finite number: \"nan\".");
+    EXPECT_EQ(refused.added, 0);
     EXPECT_EQ(entries().size(), before);
 
     // Each number column alike, in any spelling the reader takes for a number.

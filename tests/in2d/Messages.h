@@ -18,8 +18,8 @@ using Messages = std::vector<Message>;
 inline Messages listed(const DiagnosticMessages& messages) {
     Messages out;
     for (int i = 0; i < messages.size(); ++i) {
-        const auto& m = messages.message(static_cast<std::size_t>(i));
-        out.push_back({m.first, m.second});
+        const DiagnosticMessages::Message m = messages.message(i);
+        out.push_back({m.text(), m.level()});
     }
     return out;
 }

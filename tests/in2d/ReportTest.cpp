@@ -245,6 +245,11 @@ TEST_F(ReportTest, TheResultsAndPartialFactorsListEveryScenarioAndMarkTheReporte
     second->setSolvedValue(1.23456);
     // A scenario the solve gave no factor says why, where a 0 would read as collapse.
     project->loadCase(3)->setNoResultText("terminated");
+    auto* set = dynamic_cast<in2d::DesignFactors*>(project->createDesignFactors());
+    project->designFactorsContainer().add(set);
+    set->setName("EC7");
+    set->setPartialFactorCohesion(1.25);
+    project->loadCase(5)->setDesignFactors(set);
     options().setScenario(second);
     project->setActiveLoadCaseNumber(1);
 
@@ -269,10 +274,15 @@ TEST_F(ReportTest, TheResultsAndPartialFactorsListEveryScenarioAndMarkTheReporte
     const auto& first = *report.table("Factor");
     const auto& rest = *report.table("Factor", 1);
     EXPECT_EQ(first.size(), 10u);
-    // The table of one scenario has its column alone: no empty columns for scenarios the
-    // project does not have.
-    for (const QStringList& row : rest)
-        EXPECT_EQ(row.size(), 2) << row.join('|').toStdString();
+    // The table of one scenario keeps, empty, the places of the three it does not have, in the
+    // header and in every factor row.
+    for (const QStringList& row : rest) {
+        ASSERT_EQ(row.size(), 5) << row.join('|').toStdString();
+        for (int place = 2; place < 5; ++place)
+            EXPECT_TRUE(row[place].isEmpty()) << row.join('|').toStdString();
+    }
+    EXPECT_EQ(rest[0][1], "EC7");
+    EXPECT_EQ(rest[7][1], "1.25");
     EXPECT_EQ(first[0].size(), 5);
     EXPECT_TRUE(first[0][2].endsWith("*")) << "the reported scenario's set is starred";
     EXPECT_EQ(first[7][0], "c'");

@@ -1,8 +1,10 @@
 #include "LoFixture.h"
 
+#include "kfx/report/GreatestCommonDivisor.h"
 #include "kfxcore/Exception.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <set>
 #include <utility>
@@ -12,6 +14,24 @@ namespace {
 
 using lotest::LoTest;
 using lotest::TestZone;
+
+// The grid filter keeps a pair of grid nodes only when their step counts share no divisor: a
+// divisor d means d - 1 grid positions on the line between them.
+TEST(GreatestCommonDivisor, DivisorsOfStepCountsInEitherOrder) {
+    struct Case {
+        int a, b, divisor;
+    };
+    const Case cases[] = {
+        {0, 0, 0},  {0, 7, 7},   {0, 1, 1},     {0, 2, 2},        {1, 1, 1},
+        {6, 6, 6},  {3, 4, 1},   {12, 18, 6},   {1024, 768, 256}, {INT_MAX, 1, 1},
+        {9, 27, 9}, {35, 49, 7}, {48, 180, 12}, {2, 1 << 30, 2},  {-12, 18, 6},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a << ", " << c.b);
+        EXPECT_EQ(kfx::greatestCommonDivisor(c.a, c.b), c.divisor);
+        EXPECT_EQ(kfx::greatestCommonDivisor(c.b, c.a), c.divisor);
+    }
+}
 
 TEST(DirectionBucket, BucketsOfDirectionsAndTheirSquaredLengths) {
     // 6283 buckets over a turn; the single-precision step of the computation is part of the

@@ -61,8 +61,8 @@ protected:
         project->checkBeforeSolve(messages);
         std::vector<std::string> list;
         for (int i = 0; i < messages.size(); ++i) {
-            const auto& [text, level] = messages.message(static_cast<std::size_t>(i));
-            list.push_back(std::to_string(level) + ' ' + text.toStdString());
+            const DiagnosticMessages::Message m = messages.message(i);
+            list.push_back(std::to_string(m.level()) + ' ' + m.text().toStdString());
         }
         return list;
     }

@@ -7,6 +7,7 @@
 #include "ult/FOSFinder.h"
 
 #include <QLocale>
+#include <stdexcept>
 
 namespace {
 
@@ -19,6 +20,33 @@ QStringList textsOf(const DiagnosticMessages& m, int level) {
     for (const QString& t : m.texts(level))
         out << t;
     return out;
+}
+
+// The list keeps its messages in the order they came, counts each level apart, and keeps a
+// level outside the three in the list but in no level's count.
+TEST(DiagnosticMessagesList, KeepsOrderAndCountsEachLevel) {
+    DiagnosticMessages m;
+    EXPECT_EQ(m.size(), 0);
+    for (int level : {0, 1, 2})
+        EXPECT_EQ(m.count(level), 0);
+    m.add("A", DiagnosticMessages::Warning);
+    m.add("B", DiagnosticMessages::Error);
+    m.add("C", DiagnosticMessages::Warning);
+    m.add("D", 3);
+    EXPECT_EQ(m.size(), 4);
+    EXPECT_EQ(m.count(DiagnosticMessages::Information), 0);
+    EXPECT_EQ(m.count(DiagnosticMessages::Warning), 2);
+    EXPECT_EQ(m.count(DiagnosticMessages::Error), 1);
+    EXPECT_EQ(m.count(3), 1);
+    const DiagnosticMessages::Message second = m.message(1);
+    EXPECT_EQ(second.text(), "B");
+    EXPECT_EQ(second.level(), DiagnosticMessages::Error);
+    EXPECT_EQ(m.message(3).level(), 3);
+    EXPECT_THROW(m.message(4), std::out_of_range);
+    EXPECT_THROW(m.message(-1), std::out_of_range);
+    const DiagnosticMessages copy = m;
+    m.add("E", 0);
+    EXPECT_EQ(copy.size(), 4);
 }
 
 TEST_F(ChecksTest, AProjectWithoutZonesHasNeitherMaterialsNorSupport) {
