@@ -1,5 +1,6 @@
 #include "in2d/Zone.h"
 
+#include "dlo/LineContactList.h"
 #include "dlo/Solid.h"
 #include "eng/DesignFactors.h"
 #include "eng/Load.h"
@@ -611,6 +612,27 @@ void Zone::updateForLoadCases() {
     dlo::Zone::updateForLoadCases();
     if (zoneSoilNail_ && soilNailMaterial())
         zoneSoilNail_->updateHandleDiagram(false);
+    if (!is2D())
+        return;
+    // A rigid material (a wall, a footing) may ask for its stress diagrams after every solve: the
+    // zone's blocks of the current load case are identified and each draws them.
+    const std::vector<PhysicalDefinition*> list = materials();
+    const bool wanted = std::any_of(list.begin(), list.end(), [](const PhysicalDefinition* m) {
+        return m && m->isRigid() && m->diagramAfterSolve() != 0;
+    });
+    if (!wanted)
+        return;
+    createSolids();
+    const ult::Project* project = solvedProject();
+    const dlo::LineContactList* contacts =
+        project ? lineContactList(project->currentLoadCaseIndex()) : nullptr;
+    if (!contacts)
+        return;
+    for (kfx::Polygon* polygon : contacts->polygons())
+        if (auto* solid = dynamic_cast<dlo::Solid*>(polygon); solid && solid->zone()) {
+            solid->removeDiagrams();
+            solid->showDiagrams(false);
+        }
 }
 
 void Zone::viewDeformation(double scale) {

@@ -6,13 +6,15 @@
 #include "PlaneModel.h"
 
 #include "dlo/Solid.h"
+#include "in2d/Material.h"
+#include "in2d/PhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
-#include "kfx/shapes/Quadrilateral.h"
-#include "lo/Material.h"
-#include "lo/PhysicalDefinition.h"
 #include "kfx/part/Container.h"
+#include "kfx/shapes/Quadrilateral.h"
 #include "kfx/shapes/Shape.h"
 #include "kfx/units/Units.h"
+#include "lo/Material.h"
+#include "lo/PhysicalDefinition.h"
 
 #include <gtest/gtest.h>
 
@@ -200,8 +202,8 @@ TEST(SubmergedBlock, ItsStressDiagramsAreLabelledWithTheStressesAndTheWaterPress
         for (const kfx::Quadrilateral* quad : solid->diagramShapes()) {
             const QStringList lines = quad->text().toQString().split('\n');
             ASSERT_EQ(lines.size(), 4) << quad->text().toQString().toStdString();
-            const char* names[] = {"Normal Stress: ", "Shear Stress: ", "Water Pressure: ",
-                                   "Normal Effective Stress: "};
+            const char* names[] = {
+                "Normal Stress: ", "Shear Stress: ", "Water Pressure: ", "Normal Effective Stress: "};
             for (int k = 0; k < 4; ++k)
                 EXPECT_TRUE(lines[k].startsWith(names[k])) << lines[k].toStdString();
             ++labelled;
@@ -210,6 +212,48 @@ TEST(SubmergedBlock, ItsStressDiagramsAreLabelledWithTheStressesAndTheWaterPress
         definition->material()->setDiagramAfterClick(0);
     }
     EXPECT_GT(labelled, 0);
+}
+
+// A rigid material that asks for its normal-stress diagrams after a solve gets them on its blocks
+// as the solve ends: the block is identified and each face's pieces are drawn into the scenario's
+// after-solve diagrams, labelled with their stresses.
+TEST(SubmergedBlock, ARigidBlockDrawsItsAfterSolveDiagramsAsTheSolveEnds) {
+    planemodel::Session session;
+    in2d::Project& project = *session.project;
+    planemodel::firstScenario(project);
+    planemodel::Builder builder(project);
+    auto material = std::make_unique<in2d::Material>();
+    material->setName(QStringLiteral("Block"));
+    material->setDryUnitWeight(20.0);
+    material->setSaturatedUnitWeight(20.0);
+    material->setDiagramAfterSolve(1);
+    auto* rigid = new in2d::PhysicalDefinition(std::move(material));
+    rigid->setName(QStringLiteral("Block"));
+    project.addDefaultPhysicalDefinition(rigid);
+    in2d::PhysicalDefinition* base = builder.mohrCoulomb(QStringLiteral("Base"), 1000.0, 0.0, 0.0,
+                                                         in2d::MaterialMohrCoulomb::AlwaysDrained);
+    in2d::PhysicalDefinition* interface = builder.mohrCoulomb(QStringLiteral("Interface"), 0.0, 30.0, 0.0,
+                                                              in2d::MaterialMohrCoulomb::AlwaysDrained);
+    ASSERT_TRUE(builder.solid({{0, 0}, {4, 0}, {4, 1}, {0, 1}}, rigid));
+    ASSERT_TRUE(builder.solid({{0, -1}, {4, -1}, {4, 0}, {0, 0}}, base));
+    ASSERT_TRUE(builder.support(0, -1, 4, -1, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.support(0, -1, 0, 0, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.support(4, -1, 4, 0, eng::Zone::FixedSupport));
+    builder.boundary(0, 0, 4, 0)->addPhysicalDefinition(interface);
+    ASSERT_TRUE(builder.pressure(0, 0, 0, 1, 1.0, true));
+    const planemodel::SolveResult r = planemodel::solve(project, 60);
+    ASSERT_TRUE(r.answered) << session.messenger.transcript();
+    const double expected = 20.0 * 4.0 * std::tan(M_PI / 6);
+    EXPECT_NEAR(r.factor, expected, 1e-4 * expected);
+
+    ult::LoadCase* lc = project.loadCase(1);
+    ASSERT_NE(lc, nullptr);
+    ASSERT_GT(lc->solveDiagrams().count(), 0u) << "the block's diagrams are drawn without a click";
+    for (kfx::Shape* shape : lc->solveDiagrams().elements()) {
+        const QString text = shape->text().toQString();
+        EXPECT_TRUE(text.startsWith("Normal Stress: ")) << text.toStdString();
+    }
+    EXPECT_EQ(lc->clickDiagrams().count(), 0u);
 }
 
 } // namespace
