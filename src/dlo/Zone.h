@@ -1,8 +1,8 @@
 #pragma once
 
 #include "dlo/SoilColumn.h"
-#include "kfxcore/Color.h"
 #include "eng/XmlLevel.h"
+#include "kfxcore/Color.h"
 #include "lo/VariableLayout.h"
 #include "lo/Zone.h"
 

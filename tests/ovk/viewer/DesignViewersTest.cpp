@@ -569,7 +569,8 @@ TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject)
                 return i;
         return -1;
     };
-    const int horizontal = column("Horizontal Equilibrium Term"), vertical = column("Vertical Equilibrium Term");
+    const int horizontal = column("Horizontal Equilibrium Term"),
+              vertical = column("Vertical Equilibrium Term");
     for (const char* name : {"Normal Force", "Shear Force", "Water Force"})
         EXPECT_GE(column(name), 0) << name;
     ASSERT_GE(horizontal, 0) << header.join('|').toStdString();
