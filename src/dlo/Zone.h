@@ -2,6 +2,7 @@
 
 #include "dlo/SoilColumn.h"
 #include "eng/XmlLevel.h"
+#include "kfxcore/Color.h"
 #include "lo/VariableLayout.h"
 #include "lo/Zone.h"
 
@@ -42,6 +43,7 @@ struct FaceColumn {
     QString unit;
     bool inTable = true;
     bool inDiagram = false;
+    kfx::Color colour;
 };
 
 /// A value of a face column with its unit quantity (-1: no unit).

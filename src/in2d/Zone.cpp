@@ -1,5 +1,6 @@
 #include "in2d/Zone.h"
 
+#include "dlo/LineContactList.h"
 #include "dlo/Solid.h"
 #include "eng/DesignFactors.h"
 #include "eng/Load.h"
@@ -611,6 +612,27 @@ void Zone::updateForLoadCases() {
     dlo::Zone::updateForLoadCases();
     if (zoneSoilNail_ && soilNailMaterial())
         zoneSoilNail_->updateHandleDiagram(false);
+    if (!is2D())
+        return;
+    // A rigid material (a wall, a footing) may ask for its stress diagrams after every solve: the
+    // zone's blocks of the current load case are identified and each draws them.
+    const std::vector<PhysicalDefinition*> list = materials();
+    const bool wanted = std::any_of(list.begin(), list.end(), [](const PhysicalDefinition* m) {
+        return m && m->isRigid() && m->diagramAfterSolve() != 0;
+    });
+    if (!wanted)
+        return;
+    createSolids();
+    const ult::Project* project = solvedProject();
+    const dlo::LineContactList* contacts =
+        project ? lineContactList(project->currentLoadCaseIndex()) : nullptr;
+    if (!contacts)
+        return;
+    for (kfx::Polygon* polygon : contacts->polygons())
+        if (auto* solid = dynamic_cast<dlo::Solid*>(polygon); solid && solid->zone()) {
+            solid->removeDiagrams();
+            solid->showDiagrams(false);
+        }
 }
 
 void Zone::viewDeformation(double scale) {
@@ -795,16 +817,39 @@ void Zone::setPoreWaterPressure(std::unique_ptr<PoreWaterPressure> field) {
     poreWaterPressure_ = std::move(field);
 }
 
+namespace {
+/// The plane zone's face columns in value order: name, unit text, whether the diagram texts show
+/// it (the stresses), and its colour.
+struct PlaneFaceColumn {
+    const char* name;
+    const char* unit;
+    bool inDiagram;
+    int red, green, blue;
+};
+constexpr PlaneFaceColumn planeFaceColumns[] = {
+    {QT_TRANSLATE_NOOP("in2d::Zone", "Normal Stress"), "(#P)", true, 0, 0, 200},
+    {QT_TRANSLATE_NOOP("in2d::Zone", "Shear Stress"), "(#P)", true, 0, 67, 200},
+    {QT_TRANSLATE_NOOP("in2d::Zone", "Normal Force"), "(#F_L)", false, 0, 0, 255},
+    {QT_TRANSLATE_NOOP("in2d::Zone", "Shear Force"), "(#F_L)", false, 0, 67, 255},
+    {QT_TRANSLATE_NOOP("in2d::Zone", "Horizontal Equilibrium Term"), "(#F_L)", false, 0, 67, 255},
+    {QT_TRANSLATE_NOOP("in2d::Zone", "Vertical Equilibrium Term"), "(#F_L)", false, 0, 67, 255},
+    {QT_TRANSLATE_NOOP("in2d::Zone", "Water Pressure"), "(#P)", true, 0, 0, 200},
+    {QT_TRANSLATE_NOOP("in2d::Zone", "Normal Effective Stress"), "(#P)", true, 0, 67, 200},
+    {QT_TRANSLATE_NOOP("in2d::Zone", "Water Force"), "(#F_L)", false, 0, 0, 255},
+    {QT_TRANSLATE_NOOP("in2d::Zone", "Normal Effective Force"), "(#F_L)", false, 0, 67, 255},
+};
+constexpr int stressQuantity = 8;
+constexpr int forcePerWidthQuantity = 7;
+} // namespace
+
 std::vector<dlo::FaceColumn> Zone::faceColumns(std::vector<dlo::FaceColumn> columns) const {
-    const QString unit = kfx::Units::replaceTags(QStringLiteral("(#F_L)"));
-    for (const char* name : {QT_TRANSLATE_NOOP("in2d::Zone", "Normal Force (N)"),
-                             QT_TRANSLATE_NOOP("in2d::Zone", "Shear Force (S)"),
-                             QT_TRANSLATE_NOOP("in2d::Zone", "Water Force (U)"),
-                             QT_TRANSLATE_NOOP("in2d::Zone", "Horizontal Force"),
-                             QT_TRANSLATE_NOOP("in2d::Zone", "Vertical Force")}) {
+    for (const PlaneFaceColumn& c : planeFaceColumns) {
         dlo::FaceColumn column;
-        column.name = QCoreApplication::translate("in2d::Zone", name);
-        column.unit = unit;
+        column.name = QCoreApplication::translate("in2d::Zone", c.name);
+        column.unit = kfx::Units::replaceTags(QString::fromLatin1(c.unit));
+        column.inTable = true;
+        column.inDiagram = c.inDiagram;
+        column.colour = kfx::Color(c.red, c.green, c.blue, 80);
         columns.push_back(column);
     }
     return columns;
@@ -813,13 +858,25 @@ std::vector<dlo::FaceColumn> Zone::faceColumns(std::vector<dlo::FaceColumn> colu
 std::vector<dlo::FaceColumnValue> Zone::faceValues(std::vector<dlo::FaceColumnValue> values,
                                                    const dlo::LineContact*,
                                                    const dlo::FaceSegment& segment) const {
-    constexpr int forcePerWidth = 7;
     // The water pushes on the face whichever side the block lies: its force is the pressure summed
-    // along the segment, compression positive.
+    // along the segment, compression positive. The normal force takes the water pressure in, so
+    // the effective force is what is left of it.
     const double water =
         poreWaterPressure_ ? poreWaterPressure_->forceBetweenPoints(segment.from, segment.to) : 0.0;
-    for (double value : {segment.normal, segment.shear, water, segment.horizontal, segment.vertical})
-        values.push_back({value, forcePerWidth});
+    const double length = segment.length;
+    const double normalStress = segment.normalStress;
+    const double shearStress = segment.shearStress;
+    const double waterPressure = length > 0.0 ? water / length : 0.0;
+    values.push_back({normalStress, stressQuantity});
+    values.push_back({shearStress, stressQuantity});
+    values.push_back({segment.normal, forcePerWidthQuantity});
+    values.push_back({segment.shear, forcePerWidthQuantity});
+    values.push_back({segment.horizontal, forcePerWidthQuantity});
+    values.push_back({segment.vertical, forcePerWidthQuantity});
+    values.push_back({waterPressure, stressQuantity});
+    values.push_back({normalStress - waterPressure, stressQuantity});
+    values.push_back({water, forcePerWidthQuantity});
+    values.push_back({segment.normal - water, forcePerWidthQuantity});
     return values;
 }
 

@@ -288,11 +288,13 @@ public:
     /// The forces a slip-line between the two nodes would carry (without the pore-water check).
     bool cutForces(const geometry::Point& from, const geometry::Point& to, double& shear, double& normal,
                    double& moment) const override;
-    /// The forces on a face of a mechanism's block, as the report's free-body tables give them:
-    /// the normal and shear force (both taking the water pressures in), the water force, and the
-    /// horizontal and vertical terms, all per unit width.
+    /// The ten columns of a mechanism block's faces: the normal and shear stress, the normal and
+    /// shear force (both taking the water pressures in), the horizontal and vertical equilibrium
+    /// terms, the water pressure, the normal effective stress, the water force and the normal
+    /// effective force. The stresses also label the stress diagrams.
     std::vector<dlo::FaceColumn> faceColumns(std::vector<dlo::FaceColumn> columns) const override;
-    /// The pore water force on the segment from this zone's pore pressures (0 without them).
+    /// The values of the ten columns on one segment; the water from this zone's pore pressures
+    /// (0 without them).
     std::vector<dlo::FaceColumnValue> faceValues(std::vector<dlo::FaceColumnValue> values,
                                                  const dlo::LineContact* whole,
                                                  const dlo::FaceSegment& segment) const override;

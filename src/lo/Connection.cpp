@@ -1,6 +1,7 @@
 #include "lo/Connection.h"
 
 #include "geometry/StraightLine.h"
+#include "kfx/object/PEAttribute.h"
 #include "lo/Node.h"
 #include "lo/PotentialConnection.h"
 #include "lo/Zone.h"
@@ -8,7 +9,25 @@
 #include "ult/CalculationPoint.h"
 #include "ult/Matrix.h"
 
+#include <QCoreApplication>
+
 namespace lo {
+
+KFX_DEFINE_OBJECT(Connection, eng::Connection)
+
+void Connection::describeAttributes(kfx::AttributeSet& lists) {
+    // Read-only: the member's two ends and its length, ahead of what the derived members show.
+    constexpr int lengthQuantity = 0;
+    lists.pe.push_back(
+        kfx::PEAttributePointerReadOnly<Connection, Node>::make(&Connection::startNode, "Start Node", "A00"));
+    lists.pe.push_back(
+        kfx::PEAttributePointerReadOnly<Connection, Node>::make(&Connection::endNode, "End Node", "A01"));
+    lists.pe.push_back(new kfx::PEAttributeReadOnly<Connection, double>(
+        &Connection::length, QCoreApplication::translate("lo::Connection", "Length (#L)"), "A02",
+        QCoreApplication::translate("lo::Connection",
+                                    "Straight-line distance between Start Node and End Node."),
+        lengthQuantity));
+}
 
 Connection::Connection(Node* start, Node* end) : start_(start), end_(end) {}
 

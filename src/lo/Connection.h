@@ -35,6 +35,7 @@ public:
 /// one free variable (and, when asked, one equality row) per displacement component. Abstract:
 /// the analysis layers give the terms, the activity test and the display.
 class Connection : public eng::Connection {
+    KFX_OBJECT(Connection, eng::Connection)
 public:
     Connection(Node* start, Node* end);
     explicit Connection(const PotentialConnection& candidate);

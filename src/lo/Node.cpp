@@ -1,5 +1,6 @@
 #include "lo/Node.h"
 
+#include "kfx/object/PEAttribute.h"
 #include "kfxcore/Diagnostic.h"
 #include "lo/Zone.h"
 #include "ult/CalculationPoint.h"
@@ -8,7 +9,10 @@ namespace lo {
 
 KFX_DEFINE_OBJECT(Node, kfx::Object)
 
-void Node::describeAttributes(kfx::AttributeSet&) {}
+void Node::describeAttributes(kfx::AttributeSet& lists) {
+    lists.pe.push_back(kfx::PEAttributePointerReadOnly<Node, ult::CalculationPoint>::make(
+        &Node::calculationPoint, "Calculation Point"));
+}
 
 Node::Node(ult::CalculationPoint* point) : point_(point) {
     if (!point_) {

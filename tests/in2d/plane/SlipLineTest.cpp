@@ -10,6 +10,7 @@
 #include "in2d/Zone.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/plot/FileWriter.h"
+#include "kfx/units/Units.h"
 #include "lo/PotentialConnection.h"
 #include "mpl/Coefficient.h"
 #include "mpl/Constraint.h"
@@ -228,6 +229,46 @@ TEST_F(SlipLineTest, TheEditorShowsTheRotationOnlyWhereThereIsOne) {
             side->appendConnection(side->createConnection(nodeAt(*side, 0, 1), nodeAt(*side, 0, 4)));
         EXPECT_EQ(dynamicRows.front()->isAvailable(line), rotation == 1) << rotation;
     }
+}
+
+TEST_F(SlipLineTest, TheEditorShowsTheEndsAndTheLengthOfASlipLineFirst) {
+    side->prepareSolve(run());
+    in2d::Node* a = nodeAt(*side, 0, 1);
+    in2d::Node* b = nodeAt(*side, 0, 4);
+    lo::Connection* line = side->appendConnection(side->createConnection(a, b));
+    ASSERT_NE(line, nullptr);
+    kfx::PEAttributes listed;
+    line->peAttributesFor(listed);
+    std::vector<kfx::PEAttrib*> rows;
+    bool reached = false;
+    for (kfx::PEAttrib* row : listed) {
+        reached = reached || row->displayName().toQString() == "Start Node";
+        if (reached)
+            rows.push_back(row);
+    }
+    // The member's rows, in this order, come before the slip-line's own.
+    ASSERT_GE(rows.size(), 4u);
+    const struct {
+        const char* name;
+        const char* key;
+    } first[] = {{"Start Node", "A00"}, {"End Node", "A01"}, {"Length (#L)", "A02"}};
+    for (std::size_t i = 0; i < std::size(first); ++i) {
+        EXPECT_EQ(rows[i]->displayName().toQString(), kfx::Units::replaceTags(first[i].name)) << i;
+        EXPECT_EQ(rows[i]->group().toQString(), QString(first[i].key)) << i;
+        EXPECT_TRUE(rows[i]->isReadOnly()) << i;
+    }
+    EXPECT_EQ(rows[3]->group().toQString(), QString("A1"));
+    EXPECT_EQ(rows[0]->value(line).toPointer(), static_cast<const kfx::Base*>(a));
+    EXPECT_EQ(rows[1]->value(line).toPointer(), static_cast<const kfx::Base*>(b));
+    EXPECT_EQ(rows[2]->description().toQString(), "Straight-line distance between Start Node and End Node.");
+    EXPECT_DOUBLE_EQ(line->length(), 3.0);
+    // A node shows the calculation point it stands on.
+    kfx::PEAttributes nodeListed;
+    a->peAttributesFor(nodeListed);
+    const std::vector<kfx::PEAttrib*> nodeRows(nodeListed.begin(), nodeListed.end());
+    ASSERT_FALSE(nodeRows.empty());
+    EXPECT_EQ(nodeRows.back()->displayName().toQString(), "Calculation Point");
+    EXPECT_EQ(nodeRows.back()->value(a).toPointer(), static_cast<const kfx::Base*>(a->calculationPoint()));
 }
 
 /// A slip-line that shows its sense along the solid's edge.

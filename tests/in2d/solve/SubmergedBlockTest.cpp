@@ -6,9 +6,15 @@
 #include "PlaneModel.h"
 
 #include "dlo/Solid.h"
+#include "in2d/Material.h"
+#include "in2d/PhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/part/Container.h"
+#include "kfx/shapes/Quadrilateral.h"
 #include "kfx/shapes/Shape.h"
+#include "kfx/units/Units.h"
+#include "lo/Material.h"
+#include "lo/PhysicalDefinition.h"
 
 #include <gtest/gtest.h>
 
@@ -97,8 +103,9 @@ FaceTable readFaceTable(const QString& text) {
     return table;
 }
 
-// The face table of a solid of the mechanism carries the forces on each face: normal, shear, the
-// water's push and the horizontal and vertical terms. With the water 1 m above the block, the
+// The face table of a solid of the mechanism carries the stresses and forces on each face: normal,
+// shear, the horizontal and vertical terms, the water's pressure and push and what they leave of
+// the normal ones. With the water 1 m above the block, the
 // water pushes on every face of the block and of the base it slides on with the pressure summed
 // along the face, the vertical terms hold up each solid's weight (the block's saturated one, the
 // base none) and the horizontal terms balance, the push on the block's side included.
@@ -120,12 +127,22 @@ TEST(SubmergedBlock, ABlocksFaceTableCarriesTheForcesThatHoldItAndTheWaterOnEach
             continue;
         SCOPED_TRACE(testing::Message() << "block " << ++blocks);
         const FaceTable faces = readFaceTable(solid->facesCsv());
+        // After the nine columns of the face's place, the zone's ten, in this order and units.
+        const QString zoneColumns = kfx::Units::replaceTags(
+            "Normal Stress (#P)|Shear Stress (#P)|Normal Force (#F_L)|Shear Force (#F_L)|Horizontal "
+            "Equilibrium Term (#F_L)|Vertical Equilibrium Term (#F_L)|Water Pressure (#P)|Normal Effective "
+            "Stress (#P)|Water Force (#F_L)|Normal Effective Force (#F_L)");
+        ASSERT_EQ(faces.header.size(), 19) << faces.header.join('|').toStdString();
+        EXPECT_EQ(faces.header.mid(9).join('|').toStdString(), zoneColumns.toStdString());
         const int startY = faces.column("Start Point y"), endY = faces.column("End Point y");
-        const int length = faces.column("Length"), normal = faces.column("Normal Force (N)");
-        const int water = faces.column("Water Force (U)"), horizontal = faces.column("Horizontal Force");
-        const int vertical = faces.column("Vertical Force");
-        for (int c :
-             {startY, endY, length, normal, faces.column("Shear Force (S)"), water, horizontal, vertical})
+        const int length = faces.column("Length"), normal = faces.column("Normal Force");
+        const int water = faces.column("Water Force"), horizontal = faces.column("Horizontal Equilibrium");
+        const int vertical = faces.column("Vertical Equilibrium");
+        const int normalStress = faces.column("Normal Stress"), pressure = faces.column("Water Pressure");
+        const int effectiveStress = faces.column("Normal Effective Stress");
+        const int effectiveForce = faces.column("Normal Effective Force");
+        for (int c : {startY, endY, length, normal, faces.column("Shear Force"), water, horizontal, vertical,
+                      normalStress, pressure, effectiveStress, effectiveForce})
             ASSERT_GE(c, 0) << faces.header.join('|').toStdString();
         ASSERT_FALSE(faces.rows.empty());
 
@@ -135,6 +152,13 @@ TEST(SubmergedBlock, ABlocksFaceTableCarriesTheForcesThatHoldItAndTheWaterOnEach
             ASSERT_EQ(row.size(), static_cast<std::size_t>(faces.header.size()));
             const double depth = level - 0.5 * (row[startY] + row[endY]);
             EXPECT_NEAR(row[water], gammaW * depth * row[length], 1e-3) << "face at y " << row[startY];
+            // The stresses are the forces over the segment's length; the effective values what the
+            // water leaves of the normal ones.
+            const double tolerance = 1e-3 * (1.0 + std::fabs(row[normal]) + std::fabs(row[water]));
+            EXPECT_NEAR(row[normalStress] * row[length], row[normal], tolerance);
+            EXPECT_NEAR(row[pressure] * row[length], row[water], tolerance);
+            EXPECT_NEAR(row[effectiveForce], row[normal] - row[water], tolerance);
+            EXPECT_NEAR(row[effectiveStress], row[normalStress] - row[pressure], tolerance);
             if (row[startY] == 0.0 && row[endY] == 0.0)
                 waterOnInterface += row[water];
             sumH += row[horizontal];
@@ -151,6 +175,85 @@ TEST(SubmergedBlock, ABlocksFaceTableCarriesTheForcesThatHoldItAndTheWaterOnEach
     }
     EXPECT_EQ(blocks, 2);
     EXPECT_EQ(heavy, 1) << "the saturated block is among them";
+}
+
+// The normal-stress diagrams of a submerged block are labelled with the stresses on each piece:
+// the normal and shear stress, the water pressure and the effective stress that it leaves; the
+// forces stay in the face table.
+TEST(SubmergedBlock, ItsStressDiagramsAreLabelledWithTheStressesAndTheWaterPressure) {
+    planemodel::Session session;
+    in2d::Project& project = *session.project;
+    buildSubmergedBlock(project, 20.0, 2.0);
+    const planemodel::SolveResult r = planemodel::solve(project, 60);
+    ASSERT_TRUE(r.answered) << session.messenger.transcript();
+    ult::LoadCase* lc = project.loadCase(1);
+    ASSERT_TRUE(lc && lc->solids());
+    lc->updateStatus();
+    int labelled = 0;
+    for (kfx::Shape* shape : lc->solids()->elements()) {
+        auto* solid = dynamic_cast<dlo::Solid*>(shape);
+        if (!solid || !(solid->signedArea() > 0.0) || !solid->zone() || solid->zone()->unitWeight() <= 0.0)
+            continue;
+        auto* definition = dynamic_cast<lo::PhysicalDefinition*>(solid->zone()->physicalDefinitionAt(0));
+        ASSERT_TRUE(definition && definition->material());
+        definition->material()->setDiagramAfterClick(1);
+        solid->showDiagrams(true);
+        ASSERT_FALSE(solid->diagramShapes().empty());
+        for (const kfx::Quadrilateral* quad : solid->diagramShapes()) {
+            const QStringList lines = quad->text().toQString().split('\n');
+            ASSERT_EQ(lines.size(), 4) << quad->text().toQString().toStdString();
+            const char* names[] = {
+                "Normal Stress: ", "Shear Stress: ", "Water Pressure: ", "Normal Effective Stress: "};
+            for (int k = 0; k < 4; ++k)
+                EXPECT_TRUE(lines[k].startsWith(names[k])) << lines[k].toStdString();
+            ++labelled;
+        }
+        solid->removeDiagrams();
+        definition->material()->setDiagramAfterClick(0);
+    }
+    EXPECT_GT(labelled, 0);
+}
+
+// A rigid material that asks for its normal-stress diagrams after a solve gets them on its blocks
+// as the solve ends: the block is identified and each face's pieces are drawn into the scenario's
+// after-solve diagrams, labelled with their stresses.
+TEST(SubmergedBlock, ARigidBlockDrawsItsAfterSolveDiagramsAsTheSolveEnds) {
+    planemodel::Session session;
+    in2d::Project& project = *session.project;
+    planemodel::firstScenario(project);
+    planemodel::Builder builder(project);
+    auto material = std::make_unique<in2d::Material>();
+    material->setName(QStringLiteral("Block"));
+    material->setDryUnitWeight(20.0);
+    material->setSaturatedUnitWeight(20.0);
+    material->setDiagramAfterSolve(1);
+    auto* rigid = new in2d::PhysicalDefinition(std::move(material));
+    rigid->setName(QStringLiteral("Block"));
+    project.addDefaultPhysicalDefinition(rigid);
+    in2d::PhysicalDefinition* base = builder.mohrCoulomb(QStringLiteral("Base"), 1000.0, 0.0, 0.0,
+                                                         in2d::MaterialMohrCoulomb::AlwaysDrained);
+    in2d::PhysicalDefinition* interface = builder.mohrCoulomb(QStringLiteral("Interface"), 0.0, 30.0, 0.0,
+                                                              in2d::MaterialMohrCoulomb::AlwaysDrained);
+    ASSERT_TRUE(builder.solid({{0, 0}, {4, 0}, {4, 1}, {0, 1}}, rigid));
+    ASSERT_TRUE(builder.solid({{0, -1}, {4, -1}, {4, 0}, {0, 0}}, base));
+    ASSERT_TRUE(builder.support(0, -1, 4, -1, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.support(0, -1, 0, 0, eng::Zone::FixedSupport));
+    ASSERT_TRUE(builder.support(4, -1, 4, 0, eng::Zone::FixedSupport));
+    builder.boundary(0, 0, 4, 0)->addPhysicalDefinition(interface);
+    ASSERT_TRUE(builder.pressure(0, 0, 0, 1, 1.0, true));
+    const planemodel::SolveResult r = planemodel::solve(project, 60);
+    ASSERT_TRUE(r.answered) << session.messenger.transcript();
+    const double expected = 20.0 * 4.0 * std::tan(M_PI / 6);
+    EXPECT_NEAR(r.factor, expected, 1e-4 * expected);
+
+    ult::LoadCase* lc = project.loadCase(1);
+    ASSERT_NE(lc, nullptr);
+    ASSERT_GT(lc->solveDiagrams().count(), 0u) << "the block's diagrams are drawn without a click";
+    for (kfx::Shape* shape : lc->solveDiagrams().elements()) {
+        const QString text = shape->text().toQString();
+        EXPECT_TRUE(text.startsWith("Normal Stress: ")) << text.toStdString();
+    }
+    EXPECT_EQ(lc->clickDiagrams().count(), 0u);
 }
 
 } // namespace

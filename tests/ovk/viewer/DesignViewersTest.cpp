@@ -569,8 +569,9 @@ TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject)
                 return i;
         return -1;
     };
-    const int horizontal = column("Horizontal Force"), vertical = column("Vertical Force");
-    for (const char* name : {"Normal Force (N)", "Shear Force (S)", "Water Force (U)"})
+    const int horizontal = column("Horizontal Equilibrium Term"),
+              vertical = column("Vertical Equilibrium Term");
+    for (const char* name : {"Normal Force", "Shear Force", "Water Force"})
         EXPECT_GE(column(name), 0) << name;
     ASSERT_GE(horizontal, 0) << header.join('|').toStdString();
     ASSERT_GE(vertical, 0);

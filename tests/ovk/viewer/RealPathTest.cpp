@@ -269,7 +269,7 @@ TEST_F(RealPath, FromTheSelectorThroughWaterASolveTheForcesAndTheReportToASaveTh
     const QStringList lines = QString::fromLocal8Bit(exported.readAll()).split('\n', Qt::SkipEmptyParts);
     ASSERT_GE(lines.size(), 2);
     EXPECT_TRUE(lines.front().startsWith("Face, Angle (degrees clockwise from x-axis)"));
-    EXPECT_TRUE(lines.front().contains("Water Force (U)")) << lines.front().toStdString();
+    EXPECT_TRUE(lines.front().contains("Water Force")) << lines.front().toStdString();
     EXPECT_EQ(lines[1].split(", ").size(), lines.front().split(", ").size());
 
     // The report, written through its options dialog, shows in its window.
