@@ -13,6 +13,12 @@
 //   two scenarios, factor on strength (0.9188 / 0.7088 at Fine). At 2,000 nodes it takes minutes,
 //   best run by name (--benchmark_filter=SheetPile/2000).
 // - PrandtlHalfFooting: a weightless half footing on c = 1 soil, factor on load.
+// - NailedCut: an 8 m cut at 70 degrees (c' 5, phi' 30 degrees) held by five rows of 8 m nails,
+//   10 kPa at the crest, factor on strength (1.429 / 1.382 / 1.277 at Coarse / Medium / Fine). At
+//   Fine its first pass, which sifts a nearly costless program from scratch, takes most of the solve.
+// - GeogridWall: the reinforced-soil wall wizard's 6 m wall with its defaults, factor on strength
+//   (1.24 at Medium). Its first pass and the first pass at each new factor on strength (the old
+//   basis no longer meets the rows once the strengths change) take nearly all of the solve.
 //
 // Argument: the refinement (the target number of nodes). Counters: refinement (the target number of nodes),
 // passes, factor (the minimum over the scenarios), wall_s, slowest_pass_s, and pass_ratio: the largest ratio
@@ -115,6 +121,8 @@ void SandSlope(benchmark::State& state) { solveFile(state, "sand-slope-phi36.vir
 void GravityWall(benchmark::State& state) { solveFile(state, "gravity-wall-sand-two-scenarios.vireo"); }
 void SheetPile(benchmark::State& state) { solveFile(state, "sheet-pile-sand-two-scenarios.vireo"); }
 void PrandtlHalfFooting(benchmark::State& state) { solveFile(state, "prandtl-half-footing.vireo"); }
+void NailedCut(benchmark::State& state) { solveFile(state, "nailed-cut.vireo"); }
+void GeogridWall(benchmark::State& state) { solveFile(state, "geogrid-wall.vireo"); }
 
 BENCHMARK(SandSlope)->Arg(500)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 BENCHMARK(GravityWall)->Arg(250)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
@@ -127,6 +135,9 @@ BENCHMARK(PrandtlHalfFooting)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);
+
+BENCHMARK(NailedCut)->Arg(250)->Arg(500)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
+BENCHMARK(GeogridWall)->Arg(250)->Arg(500)->Iterations(1)->UseManualTime()->Unit(benchmark::kSecond);
 
 } // namespace
 
