@@ -10,6 +10,11 @@
 #include "in2d/Settings.h"
 #include "in2d/SlipLine.h"
 #include "in2d/SlipLineLinked.h"
+#include "in2d/WaterObject.h"
+#include "in2d/WaterObjectAquiclude.h"
+#include "in2d/WaterObjectConstantPotential.h"
+#include "in2d/WaterObjectConstantPressure.h"
+#include "in2d/WaterObjectSpatialFunction.h"
 #include "in2d/WaterPhysicalDefinition.h"
 #include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
@@ -17,7 +22,11 @@
 #include "kfx/app/ReportData.h"
 #include "kfx/app/Settings.h"
 #include "kfx/model/BaseLoad.h"
+#include "kfx/model/GridValues.h"
 #include "kfx/object/Id.h"
+#include "kfx/shapes/ConstructionLine.h"
+#include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
 #include "product/Registration.h"
@@ -163,6 +172,16 @@ void Application::initDefaults() {
         {&in2d::ZoneSoilNail::buildId(), QStringLiteral("Engineered Element")},
         {&dlo::Solid::buildId(), QStringLiteral("Block")},
         {&ult::CalculationPoint::buildId(), QStringLiteral("Node")},
+        {&kfx::ConstructionLine::buildId(), QStringLiteral("Construction Line")},
+        {&kfx::Point::buildId(), QStringLiteral("Point")},
+        {&kfx::Polygon::buildId(), tr("Water Table")},
+        {&kfx::GridValues::buildId(), tr("Grid")},
+        // The water regimes' kinds by the names of the regime type list.
+        {&in2d::WaterObject::buildId(), tr("Dry")},
+        {&in2d::WaterObjectConstantPressure::buildId(), tr("Constant Pressure")},
+        {&in2d::WaterObjectAquiclude::buildId(), tr("Aquiclude")},
+        {&in2d::WaterObjectConstantPotential::buildId(), tr("Constant Potential")},
+        {&in2d::WaterObjectSpatialFunction::buildId(), tr("Interpolated Grid")},
     };
     for (const auto& [id, name] : names)
         id->setAlias(kfx::String(name));

@@ -10,6 +10,7 @@
 #include "eng/Zone.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/Scenario.h"
+#include "in2d/Settings.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/RecentFiles.h"
@@ -21,6 +22,7 @@
 #include "lo/gui/PhysicalDefinitionExplorer.h"
 #include "ovk/BaseDesignViewer.h"
 #include "ovk/DiagnosticDialog.h"
+#include "ovk/MessageDialog.h"
 #include "ovk/NLSlider.h"
 #include "ovk/ObjectsModel.h"
 #include "ovk/ObjectsViewer.h"
@@ -40,6 +42,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QDateTime>
 #include <QDialogButtonBox>
@@ -100,6 +103,56 @@ TEST_F(Window, StartsOnAFreshProjectOrTheFileNamed) {
         EXPECT_FALSE(form->isReportWindowVisible()) << "no report shows before one is written";
         TearDown();
     }
+}
+
+// The colour dialog that materials and regimes open offers the product's colours in place of the
+// toolkit's: soil shades first, then greys from black to white and six strong colours.
+TEST_F(Window, TheColourDialogOffersTheProductsStandardColours) {
+    start();
+    const struct {
+        int index;
+        QColor colour;
+    } cases[] = {
+        {0, QColor(230, 175, 170)}, {4, QColor(110, 128, 71)}, {35, QColor(95, 80, 105)},
+        {36, QColor(0, 0, 0)},      {41, QColor(255, 255, 255)}, {47, QColor(128, 0, 255)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.index);
+        EXPECT_EQ(QColorDialog::standardColor(c.index), c.colour);
+    }
+}
+
+// Show Water Table with no water table drawn shows the tip on how to draw one and stays unchecked;
+// once the tip's "Do not show this again" is ticked it is not shown again.
+TEST_F(Window, ShowWaterTableWithoutAWaterTableTellsHowToDrawOne) {
+    start();
+    in2d::Settings& plane = in2d::Settings::layerSettings();
+    plane.setShowWaterViewTip(true);
+    QStringList tips;
+    bool tickBox = false;
+    QTimer answering;
+    QObject::connect(&answering, &QTimer::timeout, [&] {
+        auto* dialog = qobject_cast<ovk::MessageDialog*>(QApplication::activeModalWidget());
+        if (!dialog || !dialog->isVisible())
+            return;
+        tips << dialog->windowTitle() + QLatin1Char('|') + dialog->text();
+        dialog->checkBox->setChecked(tickBox);
+        dialog->button1->click();
+    });
+    answering.start(10);
+    for (const bool tick : {false, true, false}) {
+        SCOPED_TRACE(tick);
+        tickBox = tick;
+        form->showWaterTableAction->trigger();
+        EXPECT_FALSE(form->showWaterTableAction->isChecked());
+    }
+    answering.stop();
+    ASSERT_EQ(tips.size(), 2) << tips.join("\n").toStdString();
+    EXPECT_TRUE(tips[0].startsWith("Tip|No water table to show or hide! To draw a new water table click on"))
+        << tips[0].toStdString();
+    EXPECT_TRUE(tips[0].contains("href=\"sec:waterRegime\""));
+    EXPECT_FALSE(plane.showWaterViewTip());
+    plane.setShowWaterViewTip(true);
 }
 
 TEST_F(Window, ADrawingWithIsolatedIslandsIsRefusedAndShowsHowToJoinThem) {

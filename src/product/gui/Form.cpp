@@ -3,6 +3,7 @@
 #include "eng/Zone.h"
 #include "in2d/MaterialVoid.h"
 #include "in2d/PhysicalDefinition.h"
+#include "in2d/Settings.h"
 #include "in2d/WaterPressureTable.h"
 #include "in2d/gui/WaterTableView.h"
 #include "kfx/app/Action.h"
@@ -13,6 +14,7 @@
 #include "kfx/shapes/StraightLine.h"
 #include "kfx/units/Units.h"
 #include "ovk/FormViewer.h"
+#include "ovk/MessageDialog.h"
 #include "ovk/ModelViewer.h"
 #include "ovk/ScenarioTabs.h"
 #include "ovk/ViewWizardPage.h"
@@ -35,6 +37,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
 #include <QCursor>
 #include <QListWidget>
@@ -295,6 +298,25 @@ void Form::showWaterTable(bool on) {
     if (!p)
         return;
     in2d::WaterPressureTable* table = p->waterTable();
+    if (on && !(table && table->hasPolygon())) {
+        // Nothing to show: the tip says how to draw one, unless the user turned it off or is
+        // drawing one now.
+        const DesignViewer* designViewer = productViewer();
+        if (in2d::Settings::layerSettings().showWaterViewTip() &&
+            !(designViewer && designViewer->isDrawingWater())) {
+            ovk::MessageDialog tip(mainWindow, ovk::MessageDialog::OkKind);
+            tip.setTitle(tr("Tip"));
+            tip.setCheckBoxEnabled(true);
+            tip.setCheckBoxChecked(false);
+            tip.setText(tr("No water table to show or hide! To draw a new water table click on the <img "
+                           "src=\":images/share/icons/waterTableSmall.xpm\" width=\"25\" "
+                           "height=\"25\">&nbsp;&nbsp;button. Read more about setting the water regime <a "
+                           "href=\"sec:waterRegime\">here</a>."));
+            connect(&tip, &ovk::MessageDialog::checkBoxClicked, this, &in2d::Form::setShowTipDialog);
+            tip.exec();
+        }
+        showWaterTableAction->setChecked(false);
+    }
     if (!table) {
         showWaterTableAction->setChecked(false);
         viewer()->deselectAll();
@@ -660,6 +682,11 @@ std::unique_ptr<Form> openWindow(Application& application) {
     // or not: the view draws the loads of the current scenario only, and a tab makes its
     // scenario current to see and edit them.
     ovk::ScenarioTabs::mode() = 3;
+    // The colour dialog offers the product's soil shades, greys and strong colours.
+    const auto& colours = Application::standardColors();
+    for (std::size_t i = 0; i < colours.size(); ++i)
+        QColorDialog::setStandardColor(static_cast<int>(i),
+                                       QColor(colours[i].red, colours[i].green, colours[i].blue));
     auto form = std::make_unique<Form>();
     if (!application.form(form.get()))
         return nullptr;

@@ -482,7 +482,9 @@ ReinforcedSoilWallWizardGeometryTab::ReinforcedSoilWallWizardGeometryTab(const i
                        {{"textLabelRSWBwidth", "Width B, w" WIZARD_SUB("B") " (#L)", "lineEditRSWBwidth",
                          "Width B", LengthUnit, 0.01, geometryFieldTop, 3},
                         &data_.layerBWidth},
-                       {{"textLabelRSWCwidth", "Width C, w" WIZARD_SUB("C") " (#L)", "lineEditRSWCwidth",
+                       {{"textLabelRSWCwidth",
+                         "Width C, w<span style=\" font-size:10pt; vertical-align:sub;\">C</span> (#L)",
+                         "lineEditRSWCwidth",
                          "Width C", LengthUnit, 0, geometryFieldTop, 3},
                         &data_.layerCWidth}});
     QGroupBox* wall = titledGroup(grid->parentWidget(), "geometryGroupBox2", 280, "Wall geometry", rows);

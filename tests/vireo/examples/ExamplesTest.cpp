@@ -10,8 +10,15 @@
 #include "in2d/MaterialSoilNail.h"
 #include "in2d/SlipLine.h"
 #include "in2d/WaterPressureTable.h"
+#include "in2d/WaterObject.h"
+#include "in2d/WaterObjectConstantPressure.h"
+#include "in2d/WaterObjectSpatialFunction.h"
 #include "in2d/Zone.h"
 #include "kfx/app/Messenger.h"
+#include "kfx/model/GridValues.h"
+#include "kfx/object/Id.h"
+#include "kfx/shapes/ConstructionLine.h"
+#include "kfx/shapes/Polygon.h"
 #include "kfxcore/Exception.h"
 #include "kfx/shapes/Point.h"
 #include "product/Application.h"
@@ -519,6 +526,31 @@ TEST_F(Examples, TheProductSetsItsColoursAndWaterMarkers) {
         EXPECT_EQ(colors[r.index].blue, r.blue);
     }
     EXPECT_EQ(in2d::WaterPressureTable::environment().pointDefaultHeight, 0.01);
+}
+
+// The names the product gives its classes are the ones a user reads, and an unnamed object of the
+// class is named after them; where two classes share one, the later names the class it stands for.
+TEST_F(Examples, TheProductNamesItsClassesAsTheUserReadsThem) {
+    const std::pair<const kfx::Id*, const char*> names[] = {
+        {&kfx::ConstructionLine::buildId(), "Construction Line"},
+        {&kfx::Point::buildId(), "Point"},
+        {&kfx::Polygon::buildId(), "Water Table"},
+        {&kfx::GridValues::buildId(), "Grid"},
+        {&in2d::WaterObject::buildId(), "Dry"},
+        {&in2d::WaterObjectConstantPressure::buildId(), "Constant Pressure"},
+        {&in2d::WaterObjectSpatialFunction::buildId(), "Interpolated Grid"},
+        {&in2d::Zone::buildId(), "Geometry Object"},
+    };
+    for (const auto& [id, name] : names) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(id->name().toQString(), QString::fromUtf8(name));
+    }
+    const kfx::CaseInsensitiveHash& aliases = kfx::CaseInsensitiveHash::classAliases();
+    EXPECT_EQ(aliases.lookup("Node"), "ult::CalculationPoint");
+    EXPECT_EQ(aliases.lookup("Material"), "in2d::PhysicalDefinition");
+    EXPECT_EQ(aliases.lookup("Grid"), "kfx::GridValues");
+    kfx::Point unnamed(1.0, 2.0, 0.0);
+    EXPECT_TRUE(unnamed.name().startsWith("Point ")) << unnamed.name().toStdString();
 }
 
 } // namespace
