@@ -198,12 +198,18 @@ TEST_F(ProductScenarioTest, DeletingAColumnIsRefusedWhereAScenarioMustStayAndMov
 
 TEST_F(ProductScenarioTest, ExistingScenariosShowTheirKeysWhenAsked) {
     kfx::Settings::qSettings().setValue(kfx::Settings::key("showKeys"), true);
+    // A key above 999 is written as plain digits, as the command line reads it back: the
+    // system locale's group separator made it "64,715". Keys only rise, so objects made and
+    // dropped here push the load case's key past 999.
+    for (int made = 0; made < 1000 && in2d::DesignFactors().key() < 1000; ++made) {
+    }
     project->setLoadCaseCount(1);
     project->setDesignFactorsCount(1);
     project->designFactors(1)->setName("Unity");
     project->loadCase(1)->setDesignFactors(project->designFactors(1));
     vireo::ScenarioManager page;
     page.loadFromProject();
+    ASSERT_GT(project->loadCase(1)->key(), 999);
     EXPECT_EQ(page.form().treeWidget->headerItem()->text(1),
               QStringLiteral("Scenario 1 (Key: %1)").arg(project->loadCase(1)->key()));
     page.form().multipleScenariosRadioButton->setChecked(true);

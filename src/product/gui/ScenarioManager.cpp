@@ -16,7 +16,6 @@
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QLabel>
-#include <QLocale>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -120,9 +119,10 @@ void ScenarioManager::addColumn(int column, bool isNew) {
     if (!isNew && kfx::Settings::instance() && kfx::Settings::instance()->showKeys()) {
         if (in2d::Project* project = currentProject(); project && project->loadCaseCount() >= column + 1) {
             const int key = project->loadCase(static_cast<unsigned>(column + 1))->key();
-            tree->headerItem()->setText(
-                added, tree->headerItem()->text(added) +
-                           productScenarioTr(" (Key: %1)").arg(QLocale::system().toString(key)));
+            // A key is an identifier the user copies into -p:<property>:<key>=... on the command
+            // line: plain digits, never a locale's group separators.
+            tree->headerItem()->setText(added, tree->headerItem()->text(added) +
+                                                   productScenarioTr(" (Key: %1)").arg(QString::number(key)));
             tree->resizeColumnToContents(added);
         }
     }
