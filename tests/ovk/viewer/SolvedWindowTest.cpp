@@ -30,6 +30,7 @@
 #include "ovk/TreeModel.h"
 #include "ovk/TreeView.h"
 #include "ovk/viewer/ModalAnswerer.h"
+#include "ovk/viewer/SceneCount.h"
 #include "ovk/viewer/WizardSteps.h"
 #include "product/Project.h"
 #include "product/WizardData.h"
@@ -38,6 +39,7 @@
 #include "product/gui/Wizard.h"
 #include "product/gui/WizardAnalysisTab.h"
 #include "so/Base.h"
+#include "so/Line.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -541,6 +543,62 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
     QTest::qWait(100);
     const std::vector<eng::Zone*> after = p->zones();
     EXPECT_NE(std::find(after.begin(), after.end(), source), after.end());
+}
+
+// After a solve the sheet pile's own line was not drawn: the line's view was made while the line was
+// being built, before it answered for its element, and hung nowhere in the scene; only the diagram
+// beside it showed. Drawn, it had the band of a stored line width (some metres across) in place of
+// the window's own.
+TEST_F(SolvedWindow, RegressionASolvedSheetPileDrawsItsOwnLine) {
+    start();
+    show();
+    buildWithWizard(vireo::SheetPileWall);
+    solve();
+    std::vector<kfx::StraightLine*> lines;
+    for (kfx::Part* part : project()->parts.elements())
+        if (auto* zone = dynamic_cast<in2d::Zone*>(part); zone && zone->hasZoneSoilNail())
+            if (kfx::StraightLine* line = zone->zoneSoilNail()->elementLine())
+                lines.push_back(line);
+    ASSERT_FALSE(lines.empty()) << "the solve drew the pile";
+    project()->updateBoundingBox();
+    const double width = project()->boundingBox().width();
+    std::vector<SoGroup*> groups;
+    for (kfx::StraightLine* line : lines) {
+        auto* view = dynamic_cast<so::Line*>(line->view());
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isShown());
+        EXPECT_LT(view->widthFactor(), 0.05 * width) << "a band as wide as a part of the model";
+        groups.push_back(view->rootGroup());
+    }
+    EXPECT_EQ(viewertest::nodesInScene(viewer()->getSceneGraph(), groups), static_cast<int>(groups.size()));
+
+    // Drawn: the pixels along the pile change when its lines are hidden.
+    const auto frame = [this] {
+        viewer()->render();
+        QCoreApplication::processEvents();
+        return static_cast<QGLWidget*>(gl())->grabFrameBuffer();
+    };
+    const QImage shown = frame();
+    for (kfx::StraightLine* line : lines)
+        line->hideView();
+    const QImage hidden = frame();
+    for (kfx::StraightLine* line : lines)
+        line->showView();
+    int changed = 0, sampled = 0;
+    const double r = gl()->devicePixelRatioF();
+    for (kfx::StraightLine* line : lines)
+        for (int k = 1; k < 4; ++k) {
+            const kfx::Point* a = line->firstPoint();
+            const kfx::Point* b = line->lastPoint();
+            const double t = k / 4.0;
+            const QPoint p = at(a->x() + t * (b->x() - a->x()), a->y() + t * (b->y() - a->y())) * r;
+            if (!shown.rect().contains(p))
+                continue;
+            ++sampled;
+            changed += shown.pixel(p) != hidden.pixel(p);
+        }
+    ASSERT_GT(sampled, 0);
+    EXPECT_GT(changed, sampled / 2) << changed << " of " << sampled << " points along the pile drawn";
 }
 
 } // namespace solvedwindowtest
