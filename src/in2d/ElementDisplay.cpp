@@ -235,6 +235,10 @@ void ElementDisplay::updateHandleDiagram(bool onClick) {
         polygon->setText(ZoneSoilNail::diagramLabelText(element_.startPoint(), element_.endPoint(), forces));
     polygon->setThickness(diagramThickness);
     polygon->showView();
+    // The corners are the diagram's own outline, not points of the model: no marker stands at them.
+    for (int i = 0; i < polygon->numPoints(); ++i)
+        if (kfx::Point* corner = polygon->point(i))
+            corner->hideView();
     polygon->setParentShape(line_.get());
     setDiagramColour(*polygon, onClick);
 }

@@ -8,6 +8,9 @@
 #include "common/FileDialogAnswer.h"
 #include "common/TestSupport.h"
 #include "dlo/Solid.h"
+#include "kfx/part/Container.h"
+#include "kfx/shapes/Quadrilateral.h"
+#include "ult/LoadCase.h"
 #include "in2d/ElementDisplay.h"
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
@@ -599,6 +602,69 @@ TEST_F(SolvedWindow, RegressionASolvedSheetPileDrawsItsOwnLine) {
         }
     ASSERT_GT(sampled, 0);
     EXPECT_GT(changed, sampled / 2) << changed << " of " << sampled << " points along the pile drawn";
+}
+
+/// The corner points of the diagrams a load case shows after the solve and on a click.
+std::vector<kfx::Point*> diagramCorners(ult::LoadCase& loadCase, int& diagrams) {
+    std::vector<kfx::Point*> corners;
+    diagrams = 0;
+    for (Container<kfx::Shape>* list : {&loadCase.solveDiagrams(), &loadCase.clickDiagrams()})
+        for (kfx::Shape* shape : list->elements()) {
+            ++diagrams;
+            if (auto* quad = dynamic_cast<kfx::Quadrilateral*>(shape))
+                for (int i = 0; i < 4; ++i)
+                    corners.push_back(quad->corner(i));
+            else if (auto* polygon = dynamic_cast<kfx::Polygon*>(shape))
+                for (int i = 0; i < polygon->numPoints(); ++i)
+                    corners.push_back(polygon->point(i));
+        }
+    return corners;
+}
+
+// A moving block picked after a solve drew its face forces with a bright point marker at every
+// corner of every bar, and the sheet pile's diagram had one at each of its points: the diagrams'
+// corners are their own geometry, not points of the model, and are not drawn.
+TEST_F(SolvedWindow, RegressionTheDiagramsOfASolvedPileAndOfAPickedBlockDrawNoCornerMarkers) {
+    start();
+    show();
+    buildWithWizard(vireo::SheetPileWall);
+    solve();
+    ult::LoadCase* loadCase = project()->currentLoadCase();
+    ASSERT_NE(loadCase, nullptr);
+    ASSERT_NE(loadCase->solids(), nullptr);
+    // A block whose soil draws its face forces on a click, the one with the most faces: picked as a
+    // click picks it.
+    dlo::Solid* block = nullptr;
+    for (kfx::Shape* shape : loadCase->solids()->elements())
+        if (auto* solid = dynamic_cast<dlo::Solid*>(shape);
+            solid && solid->zone() && solid->zone()->diagramAfterClick() != 0 &&
+            (!block || solid->numPoints() > block->numPoints()))
+            block = solid;
+    ASSERT_NE(block, nullptr) << "the solve found a mechanism";
+    auto* drawing = dynamic_cast<so::Shape*>(block->view());
+    ASSERT_NE(drawing, nullptr);
+    kfx::shownSelection().clear();
+    ASSERT_EQ(drawing->selectObject(), 0);
+    kfx::shownSelection().hasChanged();
+    QCoreApplication::processEvents();
+    ASSERT_GT(loadCase->clickDiagrams().count(), 0) << "the picked block draws its face forces";
+
+    int diagrams = 0;
+    const std::vector<kfx::Point*> corners = diagramCorners(*loadCase, diagrams);
+    std::vector<SoGroup*> drawn, cornerGroups;
+    for (Container<kfx::Shape>* list : {&loadCase->solveDiagrams(), &loadCase->clickDiagrams()})
+        for (kfx::Shape* shape : list->elements())
+            if (auto* view = dynamic_cast<so::Base*>(shape->currentView()))
+                drawn.push_back(view->rootGroup());
+    for (kfx::Point* corner : corners)
+        if (auto* view = corner ? dynamic_cast<so::Base*>(corner->currentView()) : nullptr)
+            cornerGroups.push_back(view->rootGroup());
+    SoNode* scene = viewer()->getSceneGraph();
+    EXPECT_EQ(viewertest::nodesInScene(scene, drawn), diagrams) << "every diagram is drawn";
+    EXPECT_EQ(viewertest::nodesInScene(scene, cornerGroups), 0)
+        << "of " << corners.size() << " corners of " << diagrams << " diagrams";
+    drawing->deselectObject();
+    kfx::shownSelection().clear();
 }
 
 } // namespace solvedwindowtest
