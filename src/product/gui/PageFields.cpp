@@ -71,9 +71,14 @@ ovk::NumericEditor* PageFields::add(QBoxLayout* layout, const FieldSpec& spec, d
     return editor;
 }
 
+QString clearOfRightEdge(const QString& text) {
+    return QStringLiteral("<div style=\"margin-right:3px\">") + text + QStringLiteral("</div>");
+}
+
+
 void PageFields::retranslate() {
     for (Field& field : fields_) {
-        field.label->setText(tr(field.spec.labelText));
+        field.label->setText(clearOfRightEdge(tr(field.spec.labelText)));
         if (field.unit)
             field.unit->setText(tr(field.spec.unitText));
         field.editor->setText(tr("Numeric field"));
