@@ -7,7 +7,9 @@
 
 #include "common/FileDialogAnswer.h"
 #include "common/TestSupport.h"
+#include "dlo/Discontinuity.h"
 #include "dlo/Solid.h"
+#include "dlo/Zone.h"
 #include "kfx/part/Container.h"
 #include "kfx/shapes/Quadrilateral.h"
 #include "ult/LoadCase.h"
@@ -665,6 +667,63 @@ TEST_F(SolvedWindow, RegressionTheDiagramsOfASolvedPileAndOfAPickedBlockDrawNoCo
         << "of " << corners.size() << " corners of " << diagrams << " diagrams";
     drawing->deselectObject();
     kfx::shownSelection().clear();
+}
+
+// A load of 1e8 kN on the anchor solves to an adequacy factor near 1.27e-7: the window still draws
+// the mechanism it found, the same moving lines and blocks as under a load of 100 kN, and not the
+// model at rest (a fixed threshold on the displacements would have taken every line as still).
+TEST_F(SolvedWindow, AHugeLoadShowsTheSameMechanismAsAnOrdinaryOne) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile source(vireo::test::dataPath(QStringLiteral("view/load_fy1e8.vireo")));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray huge = source.readAll();
+    ASSERT_TRUE(huge.contains("FY=\"100000000\""));
+    QByteArray ordinary = huge;
+    ordinary.replace("FY=\"100000000\"", "FY=\"100\"");
+    struct Shown {
+        double factor = 0;
+        int lines = 0; // active slip-lines
+        int blocks = 0;
+    };
+    const auto solved = [&](const QByteArray& text, const char* name) {
+        Shown shown;
+        QFile copy(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(text);
+        copy.close();
+        EXPECT_TRUE(form->openProject(copy.fileName()));
+        form->viewer()->zoomAll();
+        auto* p = dynamic_cast<lo::Project*>(form->project());
+        if (!p) {
+            ADD_FAILURE() << "no project";
+            return shown;
+        }
+        p->setRefinement(150);
+        solve();
+        shown.factor = project()->answer();
+        // The slip-lines the mechanism moves on, as its blocks are built from them.
+        for (kfx::Part* part : project()->parts.elements())
+            if (auto* zone = dynamic_cast<dlo::Zone*>(part))
+                for (const auto& member : zone->connections())
+                    if (auto* d = dynamic_cast<dlo::Discontinuity*>(member.get()))
+                        shown.lines += d->isActive(true, false);
+        if (ult::LoadCase* loadCase = project()->currentLoadCase(); loadCase && loadCase->solids())
+            for (kfx::Shape* block : loadCase->solids()->elements())
+                shown.blocks += block && block->isShown();
+        form->unlockAction->trigger();
+        QTest::qWait(50);
+        return shown;
+    };
+    start();
+    show();
+    const Shown atHundred = solved(ordinary, "load_fy100.vireo");
+    const Shown atHuge = solved(huge, "load_fy1e8.vireo");
+    ASSERT_GT(atHundred.lines, 0) << "the mechanism under 100 kN moves";
+    EXPECT_NEAR(atHuge.factor * 1e6, atHundred.factor, 1e-3 * atHundred.factor);
+    EXPECT_EQ(atHuge.lines, atHundred.lines);
+    EXPECT_EQ(atHuge.blocks, atHundred.blocks);
+    EXPECT_GT(atHuge.blocks, 0);
 }
 
 } // namespace solvedwindowtest
