@@ -8,6 +8,7 @@
 #include "common/FileDialogAnswer.h"
 #include "common/TestSupport.h"
 #include "dlo/Discontinuity.h"
+#include "dlo/Project.h"
 #include "dlo/Solid.h"
 #include "dlo/Zone.h"
 #include "kfx/part/Container.h"
@@ -724,6 +725,85 @@ TEST_F(SolvedWindow, AHugeLoadShowsTheSameMechanismAsAnOrdinaryOne) {
     EXPECT_EQ(atHuge.lines, atHundred.lines);
     EXPECT_EQ(atHuge.blocks, atHundred.blocks);
     EXPECT_GT(atHuge.blocks, 0);
+}
+
+// The first view after a solve showed only part of the mechanism now and then (the sheet-pile wall
+// the wizard builds, a slope cut by a water table): some blocks came only when the view was drawn
+// again or the scenario was changed. Right after the solve every block of the mechanism is shown
+// and in the scene.
+TEST_F(SolvedWindow, TheFirstViewAfterASolveShowsEveryBlockOfTheMechanism) {
+    const auto everyBlockDrawn = [this](const char* what) {
+        SCOPED_TRACE(what);
+        ult::LoadCase* loadCase = project()->currentLoadCase();
+        ASSERT_TRUE(loadCase && loadCase->solids());
+        std::vector<SoGroup*> groups;
+        int hidden = 0;
+        int blocks = 0;
+        for (kfx::Shape* shape : loadCase->solids()->elements()) {
+            // The outline around a group of blocks (wound clockwise) is no block and is not drawn.
+            auto* block = dynamic_cast<dlo::Solid*>(shape);
+            if (!block || !(block->signedArea() > 0.0))
+                continue;
+            ++blocks;
+            auto* view = dynamic_cast<so::Base*>(block->currentView());
+            hidden += !view || !view->isShown();
+            if (view)
+                groups.push_back(view->rootGroup());
+        }
+        ASSERT_GT(blocks, 0) << "the solve found a mechanism";
+        EXPECT_EQ(hidden, 0) << "of " << blocks << " blocks";
+        EXPECT_EQ(viewertest::nodesInScene(viewer()->getSceneGraph(), groups), blocks);
+        // Drawn again as a change of scenario draws it, the mechanism looks the same.
+        const auto frame = [this] {
+            viewer()->render();
+            QCoreApplication::processEvents();
+            return static_cast<QGLWidget*>(gl())->grabFrameBuffer();
+        };
+        const QImage first = frame();
+        auto* own = dynamic_cast<dlo::Project*>(project());
+        ASSERT_NE(own, nullptr);
+        own->viewDeformation(0.0);
+        const QImage again = frame();
+        ASSERT_EQ(first.size(), again.size());
+        int changed = 0;
+        for (int y = 0; y < first.height(); ++y)
+            for (int x = 0; x < first.width(); ++x)
+                changed += first.pixel(x, y) != again.pixel(x, y);
+        EXPECT_LT(changed, first.width() * first.height() / 200) << changed << " pixels changed";
+    };
+    start();
+    show();
+    buildWithWizard(vireo::SheetPileWall);
+    solve();
+    everyBlockDrawn("the sheet-pile wall");
+
+    form->unlockAction->trigger();
+    QTest::qWait(50);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath(QStringLiteral("constructedSlope.vireo"));
+    ASSERT_TRUE(QFile::copy(example("constructedSlope.vireo"), copy));
+    answerer.handler = [](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->button(QMessageBox::No)) {
+            box->button(QMessageBox::No)->click();
+            return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(form->openProject(copy));
+    answerer.handler = nullptr;
+    form->viewer()->zoomAll();
+    auto* p = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    p->setRefinement(150);
+    p->updateBoundingBox();
+    const double level = p->boundingBox().minY() + 0.6 * p->boundingBox().height();
+    auto* table = new in2d::WaterPressureTable();
+    table->setCoordinates({{p->boundingBox().minX(), level}, {p->boundingBox().maxX(), level}});
+    p->setWaterTable(table);
+    p->setWaterTableActive(true);
+    solve();
+    everyBlockDrawn("the slope cut by a water table");
 }
 
 } // namespace solvedwindowtest
