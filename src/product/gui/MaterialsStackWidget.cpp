@@ -105,8 +105,9 @@ QGroupBox* MaterialsStackWidget::buildDrainageBox(QWidget* page) {
     drainageBehaviourLabel->setFrameShadow(QFrame::Sunken);
     // Room for the long-term and the short-term line inside the frame. Centred in its height, the
     // text takes no indent above it: at the wizard's smallest size the page has no height to spare.
-    drainageBehaviourLabel->setMinimumHeight(std::max(
-        20, 2 * drainageBehaviourLabel->fontMetrics().lineSpacing() + 2 * drainageBehaviourLabel->frameWidth() + 2));
+    drainageBehaviourLabel->setMinimumHeight(
+        std::max(20, 2 * drainageBehaviourLabel->fontMetrics().lineSpacing() +
+                         2 * drainageBehaviourLabel->frameWidth() + 2));
     drainageBehaviourLabel->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     // The combo, then the caption and the two lines of the choice under it: side by side they
     // would be squeezed in a narrow page.

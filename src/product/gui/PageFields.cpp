@@ -75,7 +75,6 @@ QString clearOfRightEdge(const QString& text) {
     return QStringLiteral("<div style=\"margin-right:3px\">") + text + QStringLiteral("</div>");
 }
 
-
 void PageFields::retranslate() {
     for (Field& field : fields_) {
         field.label->setText(clearOfRightEdge(tr(field.spec.labelText)));

@@ -31,9 +31,8 @@ QStringList clippedLabels(QWidget& page) {
             continue;
         const QSize hint = label->sizeHint();
         const QSize shown = label->size();
-        bool fits = label->wordWrap()
-                              ? label->heightForWidth(shown.width()) <= shown.height()
-                              : hint.width() <= shown.width() && hint.height() <= shown.height();
+        bool fits = label->wordWrap() ? label->heightForWidth(shown.width()) <= shown.height()
+                                      : hint.width() <= shown.width() && hint.height() <= shown.height();
         // A wrapped line set flush with the label's right edge loses what runs past it (a raised
         // prime): no ink may reach the edge column.
         if (fits && label->wordWrap()) {
