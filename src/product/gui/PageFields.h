@@ -155,9 +155,11 @@ QWidget* addStackPage(QStackedWidget* stack, const char* name, QVBoxLayout*& row
 /// A centred picture label.
 QLabel* pictureLabel(QWidget* parent, const char* name);
 /// A right-aligned wrapped label's text, its lines kept a little clear of the label's right edge:
-/// a label draws nothing past the width its text is laid out in, and a raised mark that ends a
-/// line (the prime of c') reaches past that width.
+/// a label draws nothing past the width its text is laid out in, and the end of a glyph that
+/// closes a line (a comma, the raised prime of c') reaches past that width.
 QString clearOfRightEdge(const QString& text);
+/// Appends the text to the label's own, unless its shown text already ends with it.
+void appendToLabel(QLabel* label, const QString& suffix);
 /// The page picture of the given file name: the program's resource when it has one, else a
 /// sketch of the model drawn for the name.
 QPixmap wizardPicture(const QString& fileName);

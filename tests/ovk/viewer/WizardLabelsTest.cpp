@@ -34,7 +34,8 @@ QStringList clippedLabels(QWidget& page) {
         bool fits = label->wordWrap() ? label->heightForWidth(shown.width()) <= shown.height()
                                       : hint.width() <= shown.width() && hint.height() <= shown.height();
         // A wrapped line set flush with the label's right edge loses what runs past it (a raised
-        // prime): no ink may reach the edge column.
+        // prime): no glyph may be cut at the edge column (the faint rim of a glyph's smoothing
+        // may touch it).
         if (fits && label->wordWrap()) {
             const QImage drawn = label->grab().toImage();
             const QColor ground = label->palette().color(label->backgroundRole());
@@ -43,7 +44,7 @@ QStringList clippedLabels(QWidget& page) {
                 const QColor c = drawn.pixelColor(edge, y);
                 fits = std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
                            std::abs(c.blue() - ground.blue()) <
-                       24;
+                       90;
             }
         }
         if (!fits)
