@@ -648,6 +648,11 @@ void Solid::showDiagrams(bool onClick) {
             if (list)
                 list->add(quad);
             quad->showView();
+            // The corners are the bar's own outline, not points of the model: no marker stands at
+            // them.
+            for (int corner = 0; corner < 4; ++corner)
+                if (kfx::Point* at = quad->corner(corner))
+                    at->hideView();
             // Drawn on the face where the solid's picture stands.
             if (auto* view = dynamic_cast<kfx::ShapeView*>(quad->currentView()))
                 view->setPlacement(placement_);

@@ -5,6 +5,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
 #include "kfx/object/Id.h"
+#include "kfx/object/ProjectContext.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PointPosition.h"
 #include "kfx/shapes/Polygon.h"
@@ -36,17 +37,27 @@ ult::LoadCase* currentLoadCase(const kfx::Object& element) {
     return project ? project->currentLoadCase() : nullptr;
 }
 
-kfx::Color settingColour(const QString& name, const kfx::Color& fallback) {
-    const QVariant stored = kfx::Settings::qSettings().value(kfx::Settings::key(name));
+/// A display setting as the views read it: the value the program assigned for this run (the
+/// window's drawing sizes), else the stored one, else the fallback.
+QVariant settingValue(const kfx::Object& element, const QString& name, const QVariant& fallback) {
+    const kfx::ProjectContext* project = element.owningProject();
+    if (const kfx::Settings* run = project ? project->settings() : nullptr)
+        if (auto it = run->runValues.constFind(name); it != run->runValues.constEnd())
+            return *it;
+    return kfx::Settings::qSettings().value(kfx::Settings::key(name), fallback);
+}
+
+kfx::Color settingColour(const kfx::Object& element, const QString& name, const kfx::Color& fallback) {
+    const QVariant stored = settingValue(element, name, QVariant());
     kfx::Color parsed;
     if (stored.isValid() && kfx::Shape::parseColor(stored.toString(), parsed))
         return parsed;
     return fallback;
 }
 
-double settingNumber(const QString& name, double fallback) {
+double settingNumber(const kfx::Object& element, const QString& name, double fallback) {
     bool ok = false;
-    const double value = kfx::Settings::qSettings().value(kfx::Settings::key(name), fallback).toDouble(&ok);
+    const double value = settingValue(element, name, fallback).toDouble(&ok);
     return ok ? value : fallback;
 }
 
@@ -127,13 +138,20 @@ void ElementDisplay::createElementLine() {
     if (!site || !site->isStraight())
         throw kfx::Exception(notLinear(), notLinearCode);
     line_ = std::make_unique<ElementLine>(site->startPoint(), site->endPoint(), element_);
+    // The line's view is made while the line is built (its points ask for it), before the line
+    // answers for its element: hidden and shown again, it is placed in the element's scene.
+    line_->hideView();
     line_->showView();
+    // A pick on one of its ends, drawn over the line, selects the element as the line does.
+    for (kfx::Point* end : {line_->firstPoint(), line_->lastPoint()})
+        if (end)
+            end->setParentShape(line_.get());
     const double length = kfx::Shape::characteristicLength(element_.owningProjectAs<kfx::ProjectRoot>());
-    lineWidth_ = settingNumber(QStringLiteral("lineWidth"), 2.0) * length * 0.3;
+    lineWidth_ = settingNumber(element_, QStringLiteral("lineWidth"), 2.0) * length * 0.3;
     for (kfx::Color* colour : site_.lineColours())
         if (colour)
             line_->addColor(colour, -1, 0);
-    line_->setColor(settingColour(QStringLiteral("selectColor"), kfx::Color(250, 50, 250, 255)), 2);
+    line_->setColor(settingColour(element_, QStringLiteral("selectColor"), kfx::Color(250, 50, 250, 255)), 2);
     pushLineStyle();
 }
 
@@ -217,6 +235,10 @@ void ElementDisplay::updateHandleDiagram(bool onClick) {
         polygon->setText(ZoneSoilNail::diagramLabelText(element_.startPoint(), element_.endPoint(), forces));
     polygon->setThickness(diagramThickness);
     polygon->showView();
+    // The corners are the diagram's own outline, not points of the model: no marker stands at them.
+    for (int i = 0; i < polygon->numPoints(); ++i)
+        if (kfx::Point* corner = polygon->point(i))
+            corner->hideView();
     polygon->setParentShape(line_.get());
     setDiagramColour(*polygon, onClick);
 }

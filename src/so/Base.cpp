@@ -280,12 +280,33 @@ void Base::attachToParent() {
     if (!object_ || !followsModelParent())
         return;
     auto* parent = dynamic_cast<kfx::Object*>(object_->parent());
-    if (!parent || !parent->drawsChildView(*object_))
+    if (!parent) {
+        attachToOwnersScene();
+        return;
+    }
+    if (!parent->drawsChildView(*object_))
         return;
     auto* parentView = dynamic_cast<Base*>(parent->view());
     if (!parentView || parentView == this)
         return;
     parentView->addChild(this);
+}
+
+void Base::attachToOwnersScene() {
+    // An object outside the part tree that is drawn for one inside it (an engineered element's
+    // line) hangs with the views of such objects, shown while its owner's project is: under the
+    // owner's own view it would go with the owner's zone whenever the deformed mechanism hides it.
+    kfx::Object* owner = object_->keyOwner();
+    if (!owner || owner == object_)
+        return;
+    auto* project = owner->owningProjectAs<kfx::Project>();
+    Project* root = project ? dynamic_cast<Project*>(project->currentView()) : nullptr;
+    SoGroup* group = root ? root->auxiliaryGroup() : nullptr;
+    if (!group || group == parentGroup_)
+        return;
+    detachFromParent();
+    group->addChild(rootGroup_);
+    setParentGroup(group);
 }
 
 void Base::detachFromParent() {

@@ -154,6 +154,9 @@ protected:
     /// view yet; null when the object is in no project or there is no view layer.
     Project* sceneRoot() const;
     void setParentGroup(SoGroup* group);
+    /// Hangs the root group of a view whose object has no parent, but is owned by an object of a
+    /// shown project, in that project's group of views outside the part tree.
+    void attachToOwnersScene();
     /// Draws a view that is plainly hidden (not locked) for as long as it is picked, so that a
     /// boundary or vertex picked in an explorer shows in its select colour; its state stays hidden
     /// for the model, the view toggles and the project file.

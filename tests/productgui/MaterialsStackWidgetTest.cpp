@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QStackedWidget>
+#include <QTextDocumentFragment>
 #include <gtest/gtest.h>
 
 namespace {
@@ -72,7 +73,9 @@ TEST_F(MaterialsStackWidgetTest, EditorsConvertWithTheirUnitsAndTheFactorsPassUn
         for (const char* label :
              {"labelCohesion", "labelDryUnitWeight", "textLabelSlipFactor", "textLabelTensileLimit"})
             EXPECT_FALSE(stack.label(label)->text().contains('#')) << label;
-        EXPECT_TRUE(stack.label("textLabelSlipFactor2")->text().endsWith(" (-)"));
+        EXPECT_TRUE(QTextDocumentFragment::fromHtml(stack.label("textLabelSlipFactor2")->text())
+                        .toPlainText()
+                        .endsWith(" (-)"));
         for (const char* unitless :
              {"lineEditSlipFactor2", "lineEditBearingFactor2", "lineEditCohesionMultiplier"}) {
             stack.editor(unitless)->setValue(3.0, 2);

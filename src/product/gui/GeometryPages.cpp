@@ -175,13 +175,11 @@ void FootingWizardGeometryTab::updateUnits() {
     // The relabelled rows carry the unit as text, not as a tag.
     const QString unit = QLatin1Char(' ') + kfx::Units::label(0);
     if (kind_ == LaterallyLoadedFooting)
-        if (QLabel* label = fields_.label("textLabelSoilWidth"); label && !label->text().endsWith(unit))
-            label->setText(label->text() + kfx::Units::label(0));
+        appendToLabel(fields_.label("textLabelSoilWidth"), unit);
     if (kind_ == SimpleFooting)
         for (const char* name : {"textLabelHmlThickness", "textLabelHblThickness", "textLabelFootingWidth",
                                  "textLabelSoilWidth"})
-            if (QLabel* label = fields_.label(name); label && !label->text().endsWith(unit))
-                label->setText(label->text() + unit);
+            appendToLabel(fields_.label(name), unit);
 }
 
 void FootingWizardGeometryTab::resetData() {

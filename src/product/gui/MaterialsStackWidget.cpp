@@ -103,10 +103,12 @@ QGroupBox* MaterialsStackWidget::buildDrainageBox(QWidget* page) {
     drainageBehaviourLabel->setTextFormat(Qt::RichText);
     drainageBehaviourLabel->setFrameShape(QFrame::Panel);
     drainageBehaviourLabel->setFrameShadow(QFrame::Sunken);
-    // Room for the long-term and the short-term line.
+    // Room for the long-term and the short-term line inside the frame. Centred in its height, the
+    // text takes no indent above it: at the wizard's smallest size the page has no height to spare.
     drainageBehaviourLabel->setMinimumHeight(
-        std::max(20, 2 * drainageBehaviourLabel->fontMetrics().lineSpacing() + 8));
-    drainageBehaviourLabel->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        std::max(20, 2 * drainageBehaviourLabel->fontMetrics().lineSpacing() +
+                         2 * drainageBehaviourLabel->frameWidth() + 2));
+    drainageBehaviourLabel->setAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     // The combo, then the caption and the two lines of the choice under it: side by side they
     // would be squeezed in a narrow page.
     drainage->addWidget(drainageBehaviourComboBox, 0, 0);

@@ -71,9 +71,29 @@ ovk::NumericEditor* PageFields::add(QBoxLayout* layout, const FieldSpec& spec, d
     return editor;
 }
 
+QString clearOfRightEdge(const QString& text) {
+    return QStringLiteral("<div style=\"margin-right:3px\">") + text + QStringLiteral("</div>");
+}
+
+void appendToLabel(QLabel* label, const QString& suffix) {
+    if (!label)
+        return;
+    QString text = label->text();
+    if (QTextDocumentFragment::fromHtml(text).toPlainText().endsWith(suffix))
+        return;
+    // Inside the block that keeps the lines clear of the edge: after it the suffix would start a
+    // line of its own.
+    static const QString blockEnd = QStringLiteral("</div>");
+    if (text.endsWith(blockEnd))
+        text.insert(text.size() - blockEnd.size(), suffix);
+    else
+        text += suffix;
+    label->setText(text);
+}
+
 void PageFields::retranslate() {
     for (Field& field : fields_) {
-        field.label->setText(tr(field.spec.labelText));
+        field.label->setText(clearOfRightEdge(tr(field.spec.labelText)));
         if (field.unit)
             field.unit->setText(tr(field.spec.unitText));
         field.editor->setText(tr("Numeric field"));

@@ -154,6 +154,12 @@ QGroupBox* fieldGroup(QWidget* parent, const char* name, int minimumWidth, QBoxL
 QWidget* addStackPage(QStackedWidget* stack, const char* name, QVBoxLayout*& rows);
 /// A centred picture label.
 QLabel* pictureLabel(QWidget* parent, const char* name);
+/// A right-aligned wrapped label's text, its lines kept a little clear of the label's right edge:
+/// a label draws nothing past the width its text is laid out in, and the end of a glyph that
+/// closes a line (a comma, the raised prime of c') reaches past that width.
+QString clearOfRightEdge(const QString& text);
+/// Appends the text to the label's own, unless its shown text already ends with it.
+void appendToLabel(QLabel* label, const QString& suffix);
 /// The page picture of the given file name: the program's resource when it has one, else a
 /// sketch of the model drawn for the name.
 QPixmap wizardPicture(const QString& fileName);

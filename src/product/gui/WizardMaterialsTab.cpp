@@ -27,15 +27,21 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStackedWidget>
 #include <QTextDocumentFragment>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vireo {
 
 namespace {
+/// How much of its height the page's sketch may give up to the fields under it (pixels).
+constexpr int sketchGive = 16;
+
 QString materialsTr(const char* text) { return QCoreApplication::translate("WizardMaterialsTab", text); }
 
 const char* const nameInUseText = "The chosen material name is already being used - please amend.";
@@ -257,11 +263,14 @@ void WizardMaterialsTab::buildForm() {
     lineEditFrictionInterBlock = pageEditor(groupBoxInterBlockInterfaces, "lineEditFrictionInterBlock");
     crushingLabel_ = new QLabel(groupBoxInterBlockInterfaces);
     crushingLabel_->setTextFormat(Qt::RichText);
+    // With its unit it is wider than the group leaves it beside the field at the smallest size.
+    crushingLabel_->setWordWrap(true);
+    crushingLabel_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     lineEditCrushingStrengthInterBlock =
         pageEditor(groupBoxInterBlockInterfaces, "lineEditCrushingStrengthInterBlock");
     interBlock->addWidget(frictionInterBlockLabel_, 0, 0, Qt::AlignRight);
     interBlock->addWidget(lineEditFrictionInterBlock, 0, 1);
-    interBlock->addWidget(crushingLabel_, 1, 0, Qt::AlignRight);
+    interBlock->addWidget(crushingLabel_, 1, 0);
     interBlock->addWidget(lineEditCrushingStrengthInterBlock, 1, 1);
     left->addWidget(groupBoxInterBlockInterfaces);
     left->addStretch();
@@ -329,7 +338,7 @@ void WizardMaterialsTab::retranslateUi() {
     PushButtonColor->setText(materialsTr("Color"));
     groupBoxInterBlockInterfaces->setTitle(materialsTr("Inter-block interfaces"));
     frictionInterBlockLabel_->setText(materialsTr("Inter-block friction angle, φ (degrees)"));
-    crushingLabel_->setText(materialsTr("Inter-block crushing strength (#P)"));
+    crushingLabel_->setText(clearOfRightEdge(materialsTr("Inter-block crushing strength (#P)")));
     groupBoxSoilProperties->setTitle(materialsTr("Material properties"));
     groupBoxSoilFootingInterfaceProperties->setTitle(materialsTr("Soil-footing interface properties"));
     frictionFootingLabel_->setText(materialsTr("Multiplier on tan φ"));
@@ -406,6 +415,11 @@ void WizardMaterialsTab::setCurrentTab(int index) {
         return;
     current_ = index;
     showPicture(vireoImageLabel, QString::fromLatin1(tabs_[index].picture));
+    // The sketch gives up a little of its white border when the wizard is at its smallest, so that
+    // the fields under it keep the height their text needs.
+    if (const QPixmap sketch = vireoImageLabel->pixmap(Qt::ReturnByValue); !sketch.isNull())
+        vireoImageLabel->setMinimumHeight(
+            std::max(0, static_cast<int>(sketch.height() / sketch.devicePixelRatio()) - sketchGive));
     static_cast<QVBoxLayout*>(tabs_[index].page->layout())->addWidget(layerFrame);
     layerFrame->show();
     showTab();

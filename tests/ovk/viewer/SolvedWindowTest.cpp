@@ -7,17 +7,22 @@
 
 #include "common/FileDialogAnswer.h"
 #include "common/TestSupport.h"
+#include "dlo/Discontinuity.h"
+#include "dlo/Project.h"
 #include "dlo/Solid.h"
+#include "dlo/Zone.h"
 #include "in2d/ElementDisplay.h"
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
 #include "in2d/ZoneSoilNail.h"
 #include "kfx/model/Region.h"
+#include "kfx/part/Container.h"
 #include "kfx/report/writers/ReportWriters.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/Quadrilateral.h"
 #include "kfx/shapes/StraightLine.h"
 #include "lo/Project.h"
 #include "lo/gui/BoundaryExplorer.h"
@@ -30,6 +35,7 @@
 #include "ovk/TreeModel.h"
 #include "ovk/TreeView.h"
 #include "ovk/viewer/ModalAnswerer.h"
+#include "ovk/viewer/SceneCount.h"
 #include "ovk/viewer/WizardSteps.h"
 #include "product/Project.h"
 #include "product/WizardData.h"
@@ -38,6 +44,8 @@
 #include "product/gui/Wizard.h"
 #include "product/gui/WizardAnalysisTab.h"
 #include "so/Base.h"
+#include "so/Line.h"
+#include "ult/LoadCase.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -541,6 +549,261 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
     QTest::qWait(100);
     const std::vector<eng::Zone*> after = p->zones();
     EXPECT_NE(std::find(after.begin(), after.end(), source), after.end());
+}
+
+// After a solve the sheet pile's own line was not drawn: the line's view was made while the line was
+// being built, before it answered for its element, and hung nowhere in the scene; only the diagram
+// beside it showed. Drawn, it had the band of a stored line width (some metres across) in place of
+// the window's own.
+TEST_F(SolvedWindow, RegressionASolvedSheetPileDrawsItsOwnLine) {
+    start();
+    show();
+    buildWithWizard(vireo::SheetPileWall);
+    solve();
+    std::vector<kfx::StraightLine*> lines;
+    for (kfx::Part* part : project()->parts.elements())
+        if (auto* zone = dynamic_cast<in2d::Zone*>(part); zone && zone->hasZoneSoilNail())
+            if (kfx::StraightLine* line = zone->zoneSoilNail()->elementLine())
+                lines.push_back(line);
+    ASSERT_FALSE(lines.empty()) << "the solve drew the pile";
+    project()->updateBoundingBox();
+    const double width = project()->boundingBox().width();
+    std::vector<SoGroup*> groups;
+    for (kfx::StraightLine* line : lines) {
+        auto* view = dynamic_cast<so::Line*>(line->view());
+        ASSERT_NE(view, nullptr);
+        EXPECT_TRUE(view->isShown());
+        EXPECT_LT(view->widthFactor(), 0.05 * width) << "a band as wide as a part of the model";
+        groups.push_back(view->rootGroup());
+    }
+    EXPECT_EQ(viewertest::nodesInScene(viewer()->getSceneGraph(), groups), static_cast<int>(groups.size()));
+
+    // Drawn: the pixels along the pile change when its lines are hidden.
+    const auto frame = [this] {
+        viewer()->render();
+        QCoreApplication::processEvents();
+        return static_cast<QGLWidget*>(gl())->grabFrameBuffer();
+    };
+    const QImage shown = frame();
+    for (kfx::StraightLine* line : lines)
+        line->hideView();
+    const QImage hidden = frame();
+    for (kfx::StraightLine* line : lines)
+        line->showView();
+    int changed = 0, sampled = 0;
+    const double r = gl()->devicePixelRatioF();
+    for (kfx::StraightLine* line : lines)
+        for (int k = 1; k < 4; ++k) {
+            const kfx::Point* a = line->firstPoint();
+            const kfx::Point* b = line->lastPoint();
+            const double t = k / 4.0;
+            const QPoint p = at(a->x() + t * (b->x() - a->x()), a->y() + t * (b->y() - a->y())) * r;
+            if (!shown.rect().contains(p))
+                continue;
+            ++sampled;
+            changed += shown.pixel(p) != hidden.pixel(p);
+        }
+    ASSERT_GT(sampled, 0);
+    EXPECT_GT(changed, sampled / 2) << changed << " of " << sampled << " points along the pile drawn";
+}
+
+/// The corner points of the diagrams a load case shows after the solve and on a click.
+std::vector<kfx::Point*> diagramCorners(ult::LoadCase& loadCase, int& diagrams) {
+    std::vector<kfx::Point*> corners;
+    diagrams = 0;
+    for (Container<kfx::Shape>* list : {&loadCase.solveDiagrams(), &loadCase.clickDiagrams()})
+        for (kfx::Shape* shape : list->elements()) {
+            ++diagrams;
+            if (auto* quad = dynamic_cast<kfx::Quadrilateral*>(shape))
+                for (int i = 0; i < 4; ++i)
+                    corners.push_back(quad->corner(i));
+            else if (auto* polygon = dynamic_cast<kfx::Polygon*>(shape))
+                for (int i = 0; i < polygon->numPoints(); ++i)
+                    corners.push_back(polygon->point(i));
+        }
+    return corners;
+}
+
+// A moving block picked after a solve drew its face forces with a bright point marker at every
+// corner of every bar, and the sheet pile's diagram had one at each of its points: the diagrams'
+// corners are their own geometry, not points of the model, and are not drawn.
+TEST_F(SolvedWindow, RegressionTheDiagramsOfASolvedPileAndOfAPickedBlockDrawNoCornerMarkers) {
+    start();
+    show();
+    buildWithWizard(vireo::SheetPileWall);
+    solve();
+    ult::LoadCase* loadCase = project()->currentLoadCase();
+    ASSERT_NE(loadCase, nullptr);
+    ASSERT_NE(loadCase->solids(), nullptr);
+    // A block whose soil draws its face forces on a click, the one with the most faces: picked as a
+    // click picks it.
+    dlo::Solid* block = nullptr;
+    for (kfx::Shape* shape : loadCase->solids()->elements())
+        if (auto* solid = dynamic_cast<dlo::Solid*>(shape);
+            solid && solid->zone() && solid->zone()->diagramAfterClick() != 0 &&
+            (!block || solid->numPoints() > block->numPoints()))
+            block = solid;
+    ASSERT_NE(block, nullptr) << "the solve found a mechanism";
+    auto* drawing = dynamic_cast<so::Shape*>(block->view());
+    ASSERT_NE(drawing, nullptr);
+    kfx::shownSelection().clear();
+    ASSERT_EQ(drawing->selectObject(), 0);
+    kfx::shownSelection().hasChanged();
+    QCoreApplication::processEvents();
+    ASSERT_GT(loadCase->clickDiagrams().count(), 0) << "the picked block draws its face forces";
+
+    int diagrams = 0;
+    const std::vector<kfx::Point*> corners = diagramCorners(*loadCase, diagrams);
+    std::vector<SoGroup*> drawn, cornerGroups;
+    for (Container<kfx::Shape>* list : {&loadCase->solveDiagrams(), &loadCase->clickDiagrams()})
+        for (kfx::Shape* shape : list->elements())
+            if (auto* view = dynamic_cast<so::Base*>(shape->currentView()))
+                drawn.push_back(view->rootGroup());
+    for (kfx::Point* corner : corners)
+        if (auto* view = corner ? dynamic_cast<so::Base*>(corner->currentView()) : nullptr)
+            cornerGroups.push_back(view->rootGroup());
+    SoNode* scene = viewer()->getSceneGraph();
+    EXPECT_EQ(viewertest::nodesInScene(scene, drawn), diagrams) << "every diagram is drawn";
+    EXPECT_EQ(viewertest::nodesInScene(scene, cornerGroups), 0)
+        << "of " << corners.size() << " corners of " << diagrams << " diagrams";
+    drawing->deselectObject();
+    kfx::shownSelection().clear();
+}
+
+// A load of 1e8 kN on the anchor solves to an adequacy factor near 1.27e-7: the window still draws
+// the mechanism it found, the same moving lines and blocks as under a load of 100 kN, and not the
+// model at rest (a fixed threshold on the displacements would have taken every line as still).
+TEST_F(SolvedWindow, AHugeLoadShowsTheSameMechanismAsAnOrdinaryOne) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    QFile source(vireo::test::dataPath(QStringLiteral("view/load_fy1e8.vireo")));
+    ASSERT_TRUE(source.open(QIODevice::ReadOnly));
+    const QByteArray huge = source.readAll();
+    ASSERT_TRUE(huge.contains("FY=\"100000000\""));
+    QByteArray ordinary = huge;
+    ordinary.replace("FY=\"100000000\"", "FY=\"100\"");
+    struct Shown {
+        double factor = 0;
+        int lines = 0; // active slip-lines
+        int blocks = 0;
+    };
+    const auto solved = [&](const QByteArray& text, const char* name) {
+        Shown shown;
+        QFile copy(folder.filePath(QString::fromLatin1(name)));
+        EXPECT_TRUE(copy.open(QIODevice::WriteOnly));
+        copy.write(text);
+        copy.close();
+        EXPECT_TRUE(form->openProject(copy.fileName()));
+        form->viewer()->zoomAll();
+        auto* p = dynamic_cast<lo::Project*>(form->project());
+        if (!p) {
+            ADD_FAILURE() << "no project";
+            return shown;
+        }
+        p->setRefinement(150);
+        solve();
+        shown.factor = project()->answer();
+        // The slip-lines the mechanism moves on, as its blocks are built from them.
+        for (kfx::Part* part : project()->parts.elements())
+            if (auto* zone = dynamic_cast<dlo::Zone*>(part))
+                for (const auto& member : zone->connections())
+                    if (auto* d = dynamic_cast<dlo::Discontinuity*>(member.get()))
+                        shown.lines += d->isActive(true, false);
+        if (ult::LoadCase* loadCase = project()->currentLoadCase(); loadCase && loadCase->solids())
+            for (kfx::Shape* block : loadCase->solids()->elements())
+                shown.blocks += block && block->isShown();
+        form->unlockAction->trigger();
+        QTest::qWait(50);
+        return shown;
+    };
+    start();
+    show();
+    const Shown atHundred = solved(ordinary, "load_fy100.vireo");
+    const Shown atHuge = solved(huge, "load_fy1e8.vireo");
+    ASSERT_GT(atHundred.lines, 0) << "the mechanism under 100 kN moves";
+    EXPECT_NEAR(atHuge.factor * 1e6, atHundred.factor, 1e-3 * atHundred.factor);
+    EXPECT_EQ(atHuge.lines, atHundred.lines);
+    EXPECT_EQ(atHuge.blocks, atHundred.blocks);
+    EXPECT_GT(atHuge.blocks, 0);
+}
+
+// The first view after a solve showed only part of the mechanism now and then (the sheet-pile wall
+// the wizard builds, a slope cut by a water table): some blocks came only when the view was drawn
+// again or the scenario was changed. Right after the solve every block of the mechanism is shown
+// and in the scene.
+TEST_F(SolvedWindow, TheFirstViewAfterASolveShowsEveryBlockOfTheMechanism) {
+    const auto everyBlockDrawn = [this](const char* what) {
+        SCOPED_TRACE(what);
+        ult::LoadCase* loadCase = project()->currentLoadCase();
+        ASSERT_TRUE(loadCase && loadCase->solids());
+        std::vector<SoGroup*> groups;
+        int hidden = 0;
+        int blocks = 0;
+        for (kfx::Shape* shape : loadCase->solids()->elements()) {
+            // The outline around a group of blocks (wound clockwise) is no block and is not drawn.
+            auto* block = dynamic_cast<dlo::Solid*>(shape);
+            if (!block || !(block->signedArea() > 0.0))
+                continue;
+            ++blocks;
+            auto* view = dynamic_cast<so::Base*>(block->currentView());
+            hidden += !view || !view->isShown();
+            if (view)
+                groups.push_back(view->rootGroup());
+        }
+        ASSERT_GT(blocks, 0) << "the solve found a mechanism";
+        EXPECT_EQ(hidden, 0) << "of " << blocks << " blocks";
+        EXPECT_EQ(viewertest::nodesInScene(viewer()->getSceneGraph(), groups), blocks);
+        // Drawn again as a change of scenario draws it, the mechanism looks the same.
+        const auto frame = [this] {
+            viewer()->render();
+            QCoreApplication::processEvents();
+            return static_cast<QGLWidget*>(gl())->grabFrameBuffer();
+        };
+        const QImage first = frame();
+        auto* own = dynamic_cast<dlo::Project*>(project());
+        ASSERT_NE(own, nullptr);
+        own->viewDeformation(0.0);
+        const QImage again = frame();
+        ASSERT_EQ(first.size(), again.size());
+        int changed = 0;
+        for (int y = 0; y < first.height(); ++y)
+            for (int x = 0; x < first.width(); ++x)
+                changed += first.pixel(x, y) != again.pixel(x, y);
+        EXPECT_LT(changed, first.width() * first.height() / 200) << changed << " pixels changed";
+    };
+    start();
+    show();
+    buildWithWizard(vireo::SheetPileWall);
+    solve();
+    everyBlockDrawn("the sheet-pile wall");
+
+    form->unlockAction->trigger();
+    QTest::qWait(50);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString copy = folder.filePath(QStringLiteral("constructedSlope.vireo"));
+    ASSERT_TRUE(QFile::copy(example("constructedSlope.vireo"), copy));
+    answerer.handler = [](QWidget* modal) {
+        if (auto* box = qobject_cast<QMessageBox*>(modal); box && box->button(QMessageBox::No)) {
+            box->button(QMessageBox::No)->click();
+            return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(form->openProject(copy));
+    answerer.handler = nullptr;
+    form->viewer()->zoomAll();
+    auto* p = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    p->setRefinement(150);
+    p->updateBoundingBox();
+    const double level = p->boundingBox().minY() + 0.6 * p->boundingBox().height();
+    auto* table = new in2d::WaterPressureTable();
+    table->setCoordinates({{p->boundingBox().minX(), level}, {p->boundingBox().maxX(), level}});
+    p->setWaterTable(table);
+    p->setWaterTableActive(true);
+    solve();
+    everyBlockDrawn("the slope cut by a water table");
 }
 
 } // namespace solvedwindowtest
