@@ -425,7 +425,7 @@ public:
     QByteArray writtenBytes();
     /// An owned copy of this project without views: written with writtenBytes and read back as a
     /// file is opened headless, so its objects, names and keys are the user's. It belongs to no
-    /// window: it keeps no undo files and draws nothing, and may be solved on any thread. Null
+    /// window: it draws nothing, and may be solved on any thread. Null
     /// (with the reason in error) when the copy cannot be read.
     std::unique_ptr<Project> copyWithoutViews(QString* error = nullptr);
 

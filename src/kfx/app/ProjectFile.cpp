@@ -680,7 +680,6 @@ std::unique_ptr<Project> Project::copyWithoutViews(QString* error) {
     if (!copy)
         return nullptr;
     copy->setDrawsViews(false);
-    copy->history().disableUndoFiles();
     copy->history().setSnapshotting(true);
     // Objects read before their container takes them in belong to no project yet: no view is made
     // while the read runs, as on the command line.
