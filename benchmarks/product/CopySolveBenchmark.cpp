@@ -30,7 +30,8 @@ public:
 enum class Path { CommandLine, Window, CopyOnly };
 
 void run(benchmark::State& state, Path path, const char* density) {
-    const QString file = QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(QStringLiteral("simpleGravityWall.vireo"));
+    const QString file =
+        QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(QStringLiteral("simpleGravityWall.vireo"));
     Quiet quiet;
     kfx::Application::setMessenger(&quiet);
     double factor = 0.0;

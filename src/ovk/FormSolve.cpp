@@ -149,8 +149,10 @@ void Form::endSolve() {
 void Form::presentSolvedCopy() {
     std::unique_ptr<kfx::Project> copy = std::move(solveCopy_);
     // A solve stopped, refused or failed leaves the model as drawn on show, as it was.
-    if (!copy || !copy->isLocked() || !kfx::Application::exists())
+    if (!copy || !copy->isLocked() || !kfx::Application::exists()) {
+        kfx::Project::interface().showSolvedState(false);
         return;
+    }
     kfx::Application& application = *kfx::Application::instance();
     kfx::Project* solved = copy.get();
     application.showSolvedCopy(std::move(copy));

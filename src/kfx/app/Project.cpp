@@ -485,9 +485,7 @@ ProjectInterface& Project::interface() {
     return installedInterface && isViewThread() ? *installedInterface : headlessInterface();
 }
 
-ProjectInterface& Project::shownInterface() const {
-    return drawsViews() ? interface() : headlessInterface();
-}
+ProjectInterface& Project::shownInterface() const { return drawsViews() ? interface() : headlessInterface(); }
 
 // ---- XML level ----
 

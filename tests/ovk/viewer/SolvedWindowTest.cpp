@@ -628,9 +628,10 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
     ASSERT_EQ(form->project(), drawnProject);
     const std::vector<eng::Zone*> after = drawnProject->zones();
     EXPECT_EQ(after, drawnZones);
-    EXPECT_NE(std::find_if(after.begin(), after.end(),
-                           [&sourceName](eng::Zone* zone) { return zone->idString().toQString() == sourceName; }),
-              after.end());
+    EXPECT_NE(
+        std::find_if(after.begin(), after.end(),
+                     [&sourceName](eng::Zone* zone) { return zone->idString().toQString() == sourceName; }),
+        after.end());
 }
 
 } // namespace solvedwindowtest
