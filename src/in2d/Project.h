@@ -374,6 +374,14 @@ public:
 protected:
     /// A plane manager: the water table's own shapes stay out of the model's edits.
     std::unique_ptr<kfx::GeometryManager> newGeometryManager() override;
+    /// The copy keeps what the file first opened said of its version (the solve's warnings).
+    void copyStateTo(kfx::Project& copy) const override {
+        dlo::Project::copyStateTo(copy);
+        if (auto* plane = dynamic_cast<Project*>(&copy)) {
+            plane->createdByVersion1_ = createdByVersion1_;
+            plane->createdBeforeVersion3_ = createdBeforeVersion3_;
+        }
+    }
 
 private:
     static void describeEditorAttributes(kfx::AttributeSet& lists);

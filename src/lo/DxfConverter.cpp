@@ -443,7 +443,7 @@ void DxfConverter::openLinesToConstructionLines(Project& project) {
             any = true;
         }
     if (any)
-        project.interface().showConstructionLines(true);
+        project.shownInterface().showConstructionLines(true);
 }
 
 void DxfConverter::loopsToConstructionLines(Project& project) {
@@ -455,7 +455,7 @@ void DxfConverter::loopsToConstructionLines(Project& project) {
             };
             constructionLine(project, at(i), at((i + 1) % loop->lineCount));
         }
-    project.interface().showConstructionLines(true);
+    project.shownInterface().showConstructionLines(true);
 }
 
 eng::Zone* DxfConverter::solidAround(eng::ZoneBuilder& builder, const geometry::Point& p) const {

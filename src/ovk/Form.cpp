@@ -182,10 +182,13 @@ public:
         form_.updateMainExplorers();
     }
     void showSolvedState(bool solved) override {
-        if (solved)
+        if (solved) {
             form_.setLockedState();
-        else
-            form_.setUnlockedState();
+            return;
+        }
+        // Unlocking the solved copy, by whichever route, shows the model as drawn again.
+        form_.returnToDrawn();
+        form_.setUnlockedState();
     }
     void beforeSave() override { form_.scaleSlider(0); }
 

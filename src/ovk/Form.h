@@ -281,9 +281,17 @@ public:
     /// Before an edit of the current project: a solved (locked) project asks to be unlocked, as
     /// every edit asks, and unlocking takes its solution away. False when it stays locked.
     bool unlockForEdit();
-    /// The solve of the current project, on the solve's worker thread: the application's solve
-    /// here. The model is headless there (see kfx/object/ViewThread.h).
+    /// While the window shows a solved copy: the project as drawn shown again, its views and
+    /// panes, the copy set aside. False when the window showed no copy.
+    bool returnToDrawn();
+    /// Unlocks the solved copy the window shows (so the model as drawn is shown again); nothing
+    /// when it shows none.
+    void leaveSolvedCopy();
+    /// The solve, on the solve's worker thread: the copy of the shown project that startSolve made
+    /// (solvingCopy) is solved, and nothing else; the shown project is not touched.
     virtual void runSolve();
+    /// The copy the running solve works on, without views; null between solves.
+    kfx::Project* solvingCopy() const { return solveCopy_.get(); }
     /// Starts the solve of the current project on a worker thread and returns at once: the window
     /// stays responsive, shows the solve's progress and its busy state (the text given in the
     /// status bar) and lets nothing change or read the model until the solve is back, when
@@ -535,8 +543,14 @@ private:
     /// The panes that show the model (explorers, property editor) frozen or live again.
     void freezeModelPanes(bool frozen);
 
-    /// The project whose solve the window runs; null between solves.
+    /// The project whose solve the window runs (the one shown); null between solves.
     kfx::Project* solving_ = nullptr;
+    /// Its copy without views, which the worker solves, and the file its logs are named after.
+    std::unique_ptr<kfx::Project> solveCopy_;
+    QString solveLogBase_;
+    /// Shows the solved copy in place of the project drawn (with its views made and its results),
+    /// or, for a solve without a solution, lets the copy go.
+    void presentSolvedCopy();
     /// The scenario (1-based) whose tab carries the mark of the last solve's critical result; -1
     /// when none does.
     int solvedTab_ = -1;

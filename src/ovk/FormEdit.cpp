@@ -28,11 +28,14 @@ bool formHideReinforcement = true;
 
 void Form::undo() {
     cancelDrawing();
+    // The history is the drawn model's: its step is undone there, not in the solved copy.
+    leaveSolvedCopy();
     kfx::shownHistory().undo(1);
 }
 
 void Form::redo() {
     cancelDrawing();
+    leaveSolvedCopy();
     kfx::shownHistory().redo(1);
 }
 

@@ -99,9 +99,10 @@ bool Form::unlockForEdit() {
 }
 
 bool Form::dxfImport(const QString& fileName) {
-    kfx::Project* p = project();
-    if (!p || fileName.isEmpty() || !unlockForEdit())
+    // The project is the one shown once unlocked: unlocking a solved copy shows the model drawn.
+    if (!project() || fileName.isEmpty() || !unlockForEdit())
         return false;
+    kfx::Project* p = project();
     // The project reports failures itself; a drawing refused for isolated islands is shown how
     // to join them. An import is one undo step; one that did not go through left the project as
     // it was and records none.
@@ -137,8 +138,10 @@ void Form::xmlImport() {
 }
 
 bool Form::xmlImport(const QString& fileName) {
+    if (!project() || fileName.isEmpty() || !unlockForEdit())
+        return false;
     kfx::Project* p = project();
-    return p && !fileName.isEmpty() && unlockForEdit() && p->importXmlModel(fileName);
+    return p && p->importXmlModel(fileName);
 }
 
 void Form::lpVariablesExportAct() {

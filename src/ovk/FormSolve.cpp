@@ -18,6 +18,7 @@
 #include "ovk/SolveFeedback.h"
 #include "ult/LoadCase.h"
 #include "ult/Project.h"
+#include "ult/SolveRequest.h"
 #include "ult/Solver.h"
 
 #include <QAction>
@@ -56,8 +57,28 @@ void Form::startSolve(const QString& statusText) {
     solveFailure_.clear();
     // The mark of an earlier solve's critical scenario goes with that solve's result.
     markSolvedTab(-1);
+    // The worker solves a copy of the model as drawn, read back from the project's own writing
+    // without views: the project shown, its views and the panes that read it are never touched
+    // off this thread.
+    QString why;
+    std::unique_ptr<kfx::Project> copy;
+    try {
+        copy = p->copyWithoutViews(&why);
+    } catch (const std::exception& error) {
+        why = QString::fromUtf8(error.what());
+    }
+    if (!copy) {
+        solveBusy_.reset();
+        if (kfx::Application::exists())
+            kfx::Application::instance()->messageBox(
+                tr("The project could not be prepared for the solve: %1").arg(why.toHtmlEscaped()),
+                kfx::CriticalMessage, kfx::OkButton);
+        return;
+    }
+    solveCopy_ = std::move(copy);
     solving_ = p;
     // The solve's log files are named after the file the window shows.
+    solveLogBase_ = fileName();
     if (kfx::Application::exists())
         kfx::Application::instance()->setCurrentFileName(fileName());
     freezeModelPanes(true);
@@ -86,9 +107,13 @@ void Form::startSolve(const QString& statusText) {
 }
 
 void Form::runSolve() {
-    // The project the solve was started on, named: not whichever the application holds now.
-    if (kfx::Application::exists() && solving_)
-        kfx::Application::instance()->solveProject(*solving_, solveFeedback_.get());
+    if (!solveCopy_)
+        return;
+    ult::SolveRequest request;
+    request.project = solveCopy_.get();
+    request.feedback = solveFeedback_.get();
+    request.logFileBase = solveLogBase_;
+    (void)ult::solve(request);
 }
 
 void Form::endSolve() {
@@ -107,17 +132,10 @@ void Form::endSolve() {
     guarded("ovk::Form::endSolve", __LINE__, [this, p, same] {
         if (!solveFailure_.isEmpty() && kfx::Application::exists())
             kfx::Application::instance()->messageBox(solveFailure_, kfx::CriticalMessage, kfx::OkButton);
-        if (!same)
-            return;
-        // What the solve did to the model reaches the views now, on their own thread.
-        auto* solvedProject = dynamic_cast<eng::Project*>(p);
-        auto* solver = solvedProject ? dynamic_cast<ult::Solver*>(solvedProject->solverIfMade()) : nullptr;
-        if (solver)
-            solver->present();
-        else
-            p->realiseViews();
-        kfx::Project::interface().showSolvedState(p->isLocked());
+        if (same)
+            presentSolvedCopy();
     });
+    solveCopy_.reset();
     solving_ = nullptr;
     solveReturned();
     solveBusy_.reset();
@@ -126,6 +144,48 @@ void Form::endSolve() {
     if (mainViewer_)
         mainViewer_->updateView();
     emit solveFinished();
+}
+
+void Form::presentSolvedCopy() {
+    std::unique_ptr<kfx::Project> copy = std::move(solveCopy_);
+    // A solve stopped, refused or failed leaves the model as drawn on show, as it was.
+    if (!copy || !copy->isLocked() || !kfx::Application::exists()) {
+        kfx::Project::interface().showSolvedState(false);
+        return;
+    }
+    kfx::Application& application = *kfx::Application::instance();
+    kfx::Project* solved = copy.get();
+    application.showSolvedCopy(std::move(copy));
+    // The copy's views are made now, on their own thread, and the viewer shows them in place of
+    // the drawn project's, which stay as they are for the unlock.
+    auto* solvedProject = dynamic_cast<eng::Project*>(solved);
+    auto* solver = solvedProject ? dynamic_cast<ult::Solver*>(solvedProject->solverIfMade()) : nullptr;
+    showObject(solved);
+    if (solver)
+        solver->present();
+    else
+        solved->realiseViews();
+    kfx::Project::interface().showSolvedState(solved->isLocked());
+}
+
+bool Form::returnToDrawn() {
+    if (!kfx::Application::exists())
+        return false;
+    kfx::Application& application = *kfx::Application::instance();
+    if (!application.returnToDrawn())
+        return false;
+    showObject(application.project());
+    updateMainExplorers();
+    return true;
+}
+
+void Form::leaveSolvedCopy() {
+    if (!kfx::Application::exists() || !kfx::Application::instance()->drawnProject())
+        return;
+    if (kfx::Project* p = project(); p && p->isLocked())
+        p->setLocked(false);
+    // A copy unlocked some other way (no interface reached) goes too.
+    returnToDrawn();
 }
 
 void Form::solveReturned() { solvedFlag = project() && project()->isLocked(); }
@@ -205,7 +265,7 @@ void Form::stopSolver() {
     requestStop();
     if (!solving_)
         return;
-    if (auto* project = dynamic_cast<eng::Project*>(solving_))
+    if (auto* project = dynamic_cast<eng::Project*>(solveCopy_.get()))
         if (eng::Solver* solver = project->solverIfMade())
             solver->stop();
 }

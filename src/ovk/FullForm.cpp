@@ -313,6 +313,8 @@ void FullForm::exitApplication() {
 }
 
 bool FullForm::saveProjectFile(const QString& fileName, bool compress) {
+    // A save writes the model as the user drew it (a save unlocks a solved project).
+    leaveSolvedCopy();
     kfx::Project* p = project();
     return p && p->save(fileName, compress);
 }

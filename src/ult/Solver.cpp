@@ -3,7 +3,6 @@
 #include "eng/Solution.h"
 #include "eng/Zone.h"
 #include "kfx/app/Console.h"
-#include "kfx/object/ViewThread.h"
 #include "kfx/selection/Selection.h"
 #include "kfxcore/Exception.h"
 #include "mpl/Problem.h"
@@ -761,8 +760,9 @@ void Solver::finish() {
         feedback().showStatusMessage(finished, 3);
         feedback().writeLogLine(finished);
         summary();
-        // A run on a worker thread leaves the results to present(), on the views' thread.
-        if (kfx::isViewThread())
+        // A project without views (the copy a window solves) leaves the results to present(),
+        // once the window shows it.
+        if (p->drawsViews())
             showResults();
         // The views made after the solve start shown: only the current scenario's mechanism and
         // diagrams stay in sight (one scenario's labels drew over another's).
@@ -886,7 +886,7 @@ void Solver::summary() {
 
 void Solver::present() {
     Project* p = project();
-    if (!p || !kfx::isViewThread() || running_)
+    if (!p || !p->drawsViews() || running_)
         return;
     p->realiseViews();
     if (result_.hasAnswer() && p->isLocked()) {

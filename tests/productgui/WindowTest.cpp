@@ -578,6 +578,12 @@ TEST_F(Window, SolvingShowsTheMechanismAndALockedProjectIgnoresSolve) {
     p->setRefinement(150);
     form->solve();
     ASSERT_TRUE(vireotest::waitForSolve(*form));
+    // The window shows the solved copy; the model as drawn waits, unsolved, for the unlock.
+    lo::Project* drawn = p;
+    p = dynamic_cast<lo::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p, drawn);
+    EXPECT_FALSE(drawn->isLocked());
     ASSERT_TRUE(p->isLocked()) << "the solve ended with its solution shown";
     EXPECT_TRUE(form->isSolved());
     EXPECT_TRUE(form->showConnectionsAction->isEnabled() && form->showConnectionsAction->isChecked());
@@ -612,6 +618,8 @@ TEST_F(Window, SolvingShowsTheMechanismAndALockedProjectIgnoresSolve) {
     kfx::Project::askBeforeUnlocking() = true;
     EXPECT_FALSE(*report);
     *report = true;
+    EXPECT_EQ(form->project(), drawn) << "the unlock shows the model as drawn";
+    p = drawn;
     EXPECT_FALSE(p->isLocked());
 
     // Unlocking brings editing back and takes the solution toggles away.
@@ -665,6 +673,10 @@ TEST_F(Window, SolveAfterANodePreviewSolves) {
     QCoreApplication::processEvents();
     EXPECT_FALSE(*asked) << "a preview has no solution to lose: nothing is asked";
     *asked = true;
+    // The window shows the solved copy of the model the preview was unlocked back to.
+    EXPECT_FALSE(p->isLocked());
+    p = dynamic_cast<lo::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
     EXPECT_TRUE(p->isLocked());
     EXPECT_TRUE(form->isSolved());
     EXPECT_TRUE(form->reportAction->isEnabled());

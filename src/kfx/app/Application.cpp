@@ -244,6 +244,8 @@ Application::~Application() {
     }
     delete project_;
     project_ = nullptr;
+    drawn_.reset();
+    setAside_.reset();
     // Projects kept by others outlive the application: they no longer reach its services.
     for (Project* open : openProjects_)
         if (open->services() == this)
@@ -1101,6 +1103,28 @@ Project* Application::exchangeProject(Project* project) {
     return old;
 }
 
+void Application::showSolvedCopy(std::unique_ptr<Project> copy) {
+    if (!copy || !project_)
+        return;
+    setAside_.reset();
+    copy->exchangeHistory(*project_);
+    copy->setDrawsViews(true);
+    drawn_.reset(exchangeProject(copy.release()));
+}
+
+bool Application::returnToDrawn() {
+    if (!drawn_)
+        return false;
+    // The history goes back first: the window follows the history of the project made current.
+    if (project_)
+        project_->exchangeHistory(*drawn_);
+    Project* copy = exchangeProject(drawn_.release());
+    // The copy's views are out of the scene from now on; nothing draws them again.
+    copy->setDrawsViews(false);
+    setAside_.reset(copy);
+    return true;
+}
+
 void Application::showCurrentLoadCaseOf(const Project* project) {
     setCurrentLoadCaseIndex(project ? project->currentLoadCaseIndex() : 0);
 }
@@ -1132,6 +1156,11 @@ void Application::updateExplorers() {
 void Application::setProject(Project* project) {
     if (project == project_)
         return;
+    // A project in place of a solved copy replaces the model drawn as well.
+    std::unique_ptr<Project> drawn = std::move(drawn_);
+    std::unique_ptr<Project> setAside = std::move(setAside_);
+    if (drawn.get() == project)
+        (void)drawn.release();
     Project* old = project_;
     project_ = project;
     if (project)

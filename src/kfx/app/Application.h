@@ -487,6 +487,17 @@ public:
     /// The views show the current load case of the project made open.
     static void showCurrentLoadCaseOf(const Project* project);
 
+    /// Shows the solved copy of the current project in its place: the copy becomes current (and
+    /// owned here), takes over the undo history, and the project as drawn is kept unchanged, with
+    /// its file state, until returnToDrawn. Only on the views' thread.
+    void showSolvedCopy(std::unique_ptr<Project> copy);
+    /// The project as the user drew it while its solved copy is current; null otherwise.
+    Project* drawnProject() const { return drawn_.get(); }
+    /// Makes the project as drawn current again, with its history; the copy is set aside (its
+    /// objects stay valid for callers that still hold them) and deleted at the next swap or when
+    /// another project replaces the current one. False when no copy was current.
+    bool returnToDrawn();
+
     /// Scene views are made only once an application object exists.
     static bool sceneViewsEnabled();
     static void setSceneViewsEnabled(bool enabled);
@@ -562,6 +573,9 @@ private:
     std::unique_ptr<UndoFolder> undoFolder_;
     std::unique_ptr<RecoveryFile> recoveryFile_;
     std::vector<Project*> openProjects_;
+    /// While a solved copy is current: the project as drawn, and the copy the window left last.
+    std::unique_ptr<Project> drawn_;
+    std::unique_ptr<Project> setAside_;
 };
 
 } // namespace kfx

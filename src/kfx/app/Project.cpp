@@ -236,7 +236,7 @@ void Project::setLocked(bool locked) {
 }
 
 void Project::reset() {
-    interface().showSolvedState(false);
+    shownInterface().showSolvedState(false);
     if (onReset)
         onReset();
 }
@@ -270,7 +270,7 @@ void Project::realiseViews() {
 }
 
 void Project::showSolved() {
-    interface().showSolvedState(true);
+    shownInterface().showSolvedState(true);
     if (onSolved)
         onSolved();
 }
@@ -481,7 +481,7 @@ void Project::log(const QString& text) const {
 
 void Project::showProgressText(const QString& text) const {
     if (!text.isEmpty())
-        interface().showProgressText(text);
+        shownInterface().showProgressText(text);
 }
 
 void Project::setInterface(ProjectInterface* view) { installedInterface = view; }
@@ -489,6 +489,8 @@ ProjectInterface& Project::interface() {
     // Off the views' thread (a solve the window runs on a worker) the project is headless.
     return installedInterface && isViewThread() ? *installedInterface : headlessInterface();
 }
+
+ProjectInterface& Project::shownInterface() const { return drawsViews() ? interface() : headlessInterface(); }
 
 // ---- XML level ----
 
@@ -618,7 +620,7 @@ void Project::leaveTreePass(TreePass pass, ReadContext& read) {
     if (pass == TreePass::Apply)
         checkConstructionLinesPart();
     else if (pass == TreePass::Update)
-        interface().refreshAfterOpen();
+        shownInterface().refreshAfterOpen();
 }
 
 namespace {

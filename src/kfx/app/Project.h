@@ -188,6 +188,9 @@ public:
     virtual bool open(const QString& fileName);
     /// Opening without the exception guard: imports, version check, conversion, the object passes.
     virtual bool openDocument(const QString& fileName);
+    /// Reads the project from the bytes of a project file (written by writtenBytes or read from
+    /// a file) as openDocument reads a file; fileName only names it in messages.
+    bool openBytes(const QByteArray& bytes, const QString& fileName);
     /// Opens the file into a new project of the current project's class (or a kfx::Project) and
     /// makes it current only when the open succeeded; otherwise the project open before stays
     /// current and unchanged. With a history (that of the current project, whose undo snapshot the
@@ -410,6 +413,21 @@ public:
     /// The interface the project reports to; null (the default) is headless.
     static void setInterface(ProjectInterface* view);
     static ProjectInterface& interface();
+    /// The interface this project reports to: the installed one while the project draws views and
+    /// the call is on the views' thread; the headless one for a project read without views.
+    ProjectInterface& shownInterface() const;
+
+    // ---- the solve's copy ----
+
+    /// The project as its own writer writes it to a file, in memory, without the preview picture.
+    /// Only on the views' thread when the project is shown (the writer asks the views for the
+    /// camera).
+    QByteArray writtenBytes();
+    /// An owned copy of this project without views: written with writtenBytes and read back as a
+    /// file is opened headless, so its objects, names and keys are the user's. It belongs to no
+    /// window: it draws nothing, and may be solved on any thread. Null
+    /// (with the reason in error) when the copy cannot be read.
+    std::unique_ptr<Project> copyWithoutViews(QString* error = nullptr);
 
     // ---- XML ----
 
@@ -460,6 +478,12 @@ public:
     static bool isUpdatingViewerAfterOpen();
     /// True while the project is written.
     bool isSavingFile() const { return savingFile_; }
+    /// True while the project is written for its copy (writtenBytes).
+    bool isWritingCopy() const { return writingCopy_; }
+
+protected:
+    /// What a copy (copyWithoutViews) takes over that the file does not hold; nothing here.
+    virtual void copyStateTo(Project& copy) const { (void)copy; }
 
 private:
     /// The construction part read must be one of the loose parts; it is dropped (and reported) if not.
@@ -499,6 +523,7 @@ private:
     std::unique_ptr<TestInformation> testInformation_;
     std::unique_ptr<ActionsStack> history_;
     bool savingFile_ = false;
+    bool writingCopy_ = false;
     std::unique_ptr<XmlIOConverter> converter_;
     std::unique_ptr<QDomDocument> document_;
     bool saved_ = false;

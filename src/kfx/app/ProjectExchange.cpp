@@ -132,7 +132,7 @@ bool Project::readDxf(const QString& fileName, std::shared_ptr<dxf::ImportedShap
     // One log line per count: the output pane does not break lines inside one.
     for (const QString& line : reader->message().split(QLatin1Char('\n'), Qt::SkipEmptyParts))
         log(line);
-    interface().zoomAll();
+    shownInterface().zoomAll();
     return true;
 }
 
@@ -199,7 +199,7 @@ bool Project::importDxf(const QString& fileName, bool* declined, bool* islands) 
     }
     // The drawing's own construction lines (its XLINEs) are shown, as those the conversion makes.
     if (before.added())
-        interface().showConstructionLines(true);
+        shownInterface().showConstructionLines(true);
     return true;
 }
 

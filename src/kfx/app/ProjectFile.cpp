@@ -8,6 +8,7 @@
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/object/DomAttributes.h"
 #include "kfx/object/List.h"
+#include "kfx/object/ObjectView.h"
 #include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
@@ -180,13 +181,15 @@ void Project::writeSupportList(QDomDocument& document, QDomElement& root) {
 void Project::writeOptions(QDomDocument& document, QDomElement& options) {
     QDomElement camera = document.createElement(QStringLiteral("camera"));
     options.appendChild(camera);
-    const QStringList view = interface().exportView();
+    const QStringList view = shownInterface().exportView();
     for (int i = 0; i + 1 < view.size(); i += 2) {
         const QString name = String(view[i]).xmlName().toQString();
         if (!name.isEmpty())
             camera.setAttribute(name, view[i + 1]);
     }
-    const QByteArray png = interface().previewPng(*this, 800, 800, !isSnapshotting());
+    // The solve's copy is read by no one but the solve: no picture of it.
+    const QByteArray png =
+        writingCopy_ ? QByteArray() : shownInterface().previewPng(*this, 800, 800, !isSnapshotting());
     QDomElement preview = document.createElement(QStringLiteral("preview"));
     options.appendChild(preview);
     preview.setAttribute(QStringLiteral("image"), QString::fromLatin1(png.toBase64()));
@@ -206,7 +209,7 @@ bool Project::readOptions(const QDomElement& options) {
         QList<QPair<QString, QString>> pairs;
         for (const QDomAttr& a : domAttributes(camera))
             pairs.append({a.name(), a.value()});
-        interface().importView(pairs);
+        shownInterface().importView(pairs);
     }
     const QDomElement version = options.firstChildElement(QStringLiteral("version"));
     const QString text = version.isNull() ? QString() : version.firstChild().nodeValue();
@@ -546,11 +549,20 @@ bool Project::openDocument(const QString& fileName) {
         return importDxf(fileName, nullptr);
     if (isXmlFile(fileName))
         return importXmlModel(fileName);
-    interface().zoomTo(geometry::Point(-1000, 0, 0), geometry::Point(1000, 0, 0));
-    document_ = std::make_unique<QDomDocument>();
+    shownInterface().zoomTo(geometry::Point(-1000, 0, 0), geometry::Point(1000, 0, 0));
     showProgressText(projectFileTr("Start initializing"));
+    QByteArray bytes;
     QString why;
-    if (!readFileIntoDocument(fileName, *document_, &why))
+    if (!readFileBytes(fileName, bytes, &why))
+        return refuse(fileName, why);
+    return openBytes(bytes, fileName);
+}
+
+bool Project::openBytes(const QByteArray& bytes, const QString& fileName) {
+    openError_.clear();
+    document_ = std::make_unique<QDomDocument>();
+    QString why;
+    if (!parseProjectBytes(bytes, *document_, &why))
         return refuse(fileName, why);
     QDomElement root = document_->documentElement();
     if (root.isNull())
@@ -605,7 +617,7 @@ bool Project::openDocument(const QString& fileName) {
             services->addOutputTableRow(row);
     }
     if (!cameraRestored_)
-        interface().resetCamera();
+        shownInterface().resetCamera();
     return true;
 }
 
@@ -644,6 +656,51 @@ bool Project::openAsCurrent(Application& app, const QString& fileName, ActionsSt
     return true;
 }
 
+// ---- the solve's copy ----
+
+QByteArray Project::writtenBytes() {
+    struct WritingScope {
+        explicit WritingScope(bool& writing) : writing_(writing) { writing_ = true; }
+        ~WritingScope() { writing_ = false; }
+        bool& writing_;
+    } scope(writingCopy_);
+    // The file's own form, uncompressed: the reader takes it as it takes a saved file.
+    return writeXmlDocument(buildDocument(), 1);
+}
+
+std::unique_ptr<Project> Project::copyWithoutViews(QString* error) {
+    const QByteArray bytes = writtenBytes();
+    // The copy is no new work of the user's: made as an undo snapshot is, it keeps the output pane
+    // the window shows (a new project clears it) and its read logs no "Opened file".
+    ActionsStack& mine = history();
+    const bool wasSnapshotting = mine.isSnapshotting();
+    mine.setSnapshotting(true);
+    std::unique_ptr<Project> copy(create());
+    mine.setSnapshotting(wasSnapshotting);
+    if (!copy)
+        return nullptr;
+    copy->setDrawsViews(false);
+    copy->history().setSnapshotting(true);
+    // Objects read before their container takes them in belong to no project yet: no view is made
+    // while the read runs, as on the command line.
+    struct ViewsOffScope {
+        bool before = ViewFactory::viewsEnabled();
+        ViewsOffScope() { ViewFactory::setViewsEnabled(false); }
+        ~ViewsOffScope() { ViewFactory::setViewsEnabled(before); }
+    } viewsOff;
+    // No file name: the command line's overrides of its own file are in the bytes already.
+    const bool ok = copy->openBytes(bytes, QString());
+    copy->history().setSnapshotting(false);
+    if (!ok) {
+        if (error)
+            *error = copy->openError();
+        return nullptr;
+    }
+    copyStateTo(*copy);
+    copy->setSaved(isSaved());
+    return copy;
+}
+
 // ---- save ----
 
 QDomDocument Project::buildDocument() {
@@ -651,7 +708,7 @@ QDomDocument Project::buildDocument() {
     QDomElement root = document.createElement(currentFileTag());
     document.appendChild(root);
     showProgressText(projectFileTr("Saving"));
-    interface().beforeSave();
+    shownInterface().beforeSave();
     writeSupportList(document, root);
     QDomNode given = root;
     showProgressText(projectFileTr("Saving bridge elements"));

@@ -302,7 +302,7 @@ void Object::parentChanged(Parent* newParent) {
 }
 
 void Object::realiseView() {
-    if (!isViewThread())
+    if (!mayHaveView())
         return;
     if (view_)
         updateView();
@@ -557,7 +557,12 @@ int Object::queuedViewUpdates() { return static_cast<int>(viewUpdateQueue().size
 
 // ---- views ----
 
-ObjectView* Object::liveView() const { return isViewThread() ? view_.get() : nullptr; }
+bool Object::mayHaveView() const {
+    const ProjectContext* project = owningProject();
+    return (!project || project->drawsViews()) && isViewThread();
+}
+
+ObjectView* Object::liveView() const { return mayHaveView() ? view_.get() : nullptr; }
 
 ObjectView* Object::currentView() const { return liveView(); }
 
@@ -573,7 +578,7 @@ void Object::releaseView() {
 }
 
 ObjectView* Object::view() {
-    if (!isViewThread())
+    if (!mayHaveView())
         return nullptr;
     if (!view_)
         createView();
@@ -581,7 +586,7 @@ ObjectView* Object::view() {
 }
 
 void Object::createView() {
-    if (!ViewFactory::viewsEnabled() || !isViewThread())
+    if (!ViewFactory::viewsEnabled() || !mayHaveView())
         return;
     view_.reset(ViewFactory::create(*this));
 }

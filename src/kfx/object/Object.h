@@ -359,6 +359,9 @@ public:
     /// The view, created through createView when there is none (null without a view layer, and
     /// off the views' thread: see ViewThread.h).
     virtual ObjectView* view();
+    /// Whether this object may make or reach a view: its project draws views (or it is in none yet)
+    /// and the call is on the views' thread.
+    bool mayHaveView() const;
     /// The view if one exists; creates nothing. Null off the views' thread.
     ObjectView* currentView() const;
     bool hasView() const { return view_ != nullptr; }

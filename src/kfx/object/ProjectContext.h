@@ -28,6 +28,11 @@ public:
     virtual void markModified() = 0;
     /// Whether the project redraws the views of its objects.
     virtual bool updatesViews() const = 0;
+    /// Whether the project's objects have views at all: false for a project read without them (the
+    /// copy a window's solve works on), whose objects never make, change or find a view, on
+    /// whichever thread they are.
+    bool drawsViews() const { return drawsViews_; }
+    void setDrawsViews(bool draws) { drawsViews_ = draws; }
     /// The project's key list: the keys of the objects it holds, apart from those of every other
     /// project (a project made while a tree is read shares the read's). It lives while the project
     /// or any object registered in it does.
@@ -44,6 +49,7 @@ private:
     ApplicationServices* services_ = nullptr;
     std::unique_ptr<Selection> selection_;
     std::shared_ptr<List> keys_;
+    bool drawsViews_ = true;
 };
 
 } // namespace kfx

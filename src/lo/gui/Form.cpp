@@ -1146,6 +1146,8 @@ bool Form::saveProjectFile(const QString& name, bool compress) {
         saveAsProject();
         return !isModified();
     }
+    // A save writes the model as the user drew it (a save unlocks a solved project).
+    leaveSolvedCopy();
     kfx::Project* p = project();
     if (!p)
         return false;

@@ -486,7 +486,11 @@ TEST_F(DesignViewers, TheSolidDisplayMenuOpensOnlyOverTheBlocksOfASolvedProject)
     p->setRefinement(150);
     form->solve();
     ASSERT_TRUE(vireotest::waitForSolve(*form));
-    ASSERT_TRUE(p->isLocked());
+    // The window shows the solved copy, with its own water table.
+    ASSERT_TRUE(project()->isLocked());
+    EXPECT_FALSE(p->isLocked()) << "the model as drawn is kept unsolved";
+    table = project()->waterTable();
+    ASSERT_TRUE(table && table->hasPolygon());
     viewer->render();
     QCoreApplication::processEvents();
 

@@ -282,7 +282,9 @@ TEST_F(LockedImport, RegressionThePadlockAfterADrawingReachedTheSolvedModelDoesN
     QTest::mouseClick(padlock, Qt::LeftButton);
     QTest::qWait(100);
     EXPECT_FALSE(project()->isLocked());
-    EXPECT_TRUE(hasPointAt(-2, -0.5));
+    // The drawing reached the solved copy, not the model as drawn: the unlock shows that model
+    // again, without the drawing.
+    EXPECT_FALSE(hasPointAt(-2, -0.5));
     EXPECT_TRUE(blocks().empty());
     EXPECT_EQ(inScene(drawn), 0);
 }

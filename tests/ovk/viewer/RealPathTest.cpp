@@ -225,7 +225,10 @@ TEST_F(RealPath, FromTheSelectorThroughWaterASolveTheForcesAndTheReportToASaveTh
     ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
     QTest::keyClick(window(), Qt::Key_F5);
     ASSERT_TRUE(vireotest::waitForSolve(*form));
-    ASSERT_TRUE(p->isLocked()) << answerer.boxes.join('\n').toStdString();
+    // The window shows the solved copy; the model as drawn waits, unsolved, for the unlock.
+    ASSERT_TRUE(form->project()->isLocked()) << answerer.boxes.join('\n').toStdString();
+    EXPECT_NE(form->project(), p);
+    EXPECT_FALSE(p->isLocked());
     EXPECT_TRUE(form->isSolved());
     viewer()->render();
     picture("7-solved");

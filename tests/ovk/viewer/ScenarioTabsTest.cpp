@@ -113,7 +113,9 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowActive(window()));
         QTest::keyClick(window(), Qt::Key_F5);
         ASSERT_TRUE(vireotest::waitForSolve(*form));
-        ASSERT_TRUE(p->isLocked());
+        // The window shows the solved copy of the project drawn.
+        ASSERT_NE(form->project(), p);
+        ASSERT_TRUE(form->project()->isLocked());
         ASSERT_TRUE(form->isSolved());
         QTest::qWait(50);
     }

@@ -536,10 +536,14 @@ TEST_F(SolveWindow, RegressionACutAtTheWaterTableDuringASolveLeavesTheSceneToThe
     const std::size_t zones = p->zones().size();
     solveByKey();
     ASSERT_TRUE(project()->isLocked()) << answerer.texts.join('\n').toStdString();
-    EXPECT_GT(p->zones().size(), zones) << "the solve cut the solids at the water table";
+    auto* solved = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(solved, nullptr);
+    EXPECT_GT(solved->zones().size(), zones) << "the solve cut the solids of its copy at the water table";
+    EXPECT_EQ(p->zones().size(), zones) << "the model as drawn is not cut";
     EXPECT_EQ(sceneWatch->foreignChanges(), 0) << sceneWatch->firstForeignStack().toStdString();
     click(form->unlockAction);
     QTest::qWait(100);
+    EXPECT_EQ(form->project(), p) << "the unlock shows the model as drawn";
     expectUnlockedAsBefore(before);
 }
 

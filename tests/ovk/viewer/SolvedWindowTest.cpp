@@ -16,6 +16,8 @@
 #include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
 #include "in2d/ZoneSoilNail.h"
+#include "kfx/app/Action.h"
+#include "kfx/app/ActionsStack.h"
 #include "kfx/model/Region.h"
 #include "kfx/part/Container.h"
 #include "kfx/report/writers/ReportWriters.h"
@@ -231,6 +233,82 @@ TEST_F(SolvedWindow, RegressionClicksOnASolvedSheetPileItsDiagramAndTheSoilKeepT
     clickAt(onSoil);
     clickAt(QPoint(3, 3));
     EXPECT_TRUE(project()->isLocked()) << "the solution is still shown";
+}
+
+// The window solves a copy of the model and shows it while solved; the model as the user drew it
+// waits untouched. Unlocked, the window shows that very model again (its objects, uncut), with its
+// undo history and its modified mark as before the solve, and Undo undoes the user's last edit.
+TEST_F(SolvedWindow, TheUnlockShowsTheModelAsDrawnWithItsHistoryAndUndoUndoesTheLastEdit) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("simpleGravityWall.vireo"));
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), file));
+    start({file});
+    show();
+    form->viewer()->zoomAll();
+    auto* drawn = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(drawn, nullptr);
+    drawn->setRefinement(150);
+    // A water table across the soil: the solve cuts the solids of what it solves.
+    drawn->updateBoundingBox();
+    const double level = drawn->boundingBox().minY() + 0.55 * drawn->boundingBox().height();
+    auto* table = new in2d::WaterPressureTable();
+    table->setCoordinates({{drawn->boundingBox().minX(), level}, {drawn->boundingBox().maxX(), level}});
+    drawn->setWaterTable(table);
+    drawn->setWaterTableActive(true);
+    // The user's last edit, one undo step: a solid renamed.
+    eng::Zone* solid = nullptr;
+    for (eng::Zone* zone : drawn->zones())
+        if (zone->is2D() && !solid)
+            solid = zone;
+    ASSERT_NE(solid, nullptr);
+    const QString before = solid->name();
+    const int stepsBefore = drawn->history().undoCount();
+    {
+        std::unique_ptr<kfx::DefaultAction> step;
+        kfx::DefaultAction::start(step, kfx::String("Rename"));
+        solid->setName(QStringLiteral("Renamed"));
+        kfx::DefaultAction::end(step);
+    }
+    kfx::ActionsStack* history = &drawn->history();
+    const int undoSteps = history->undoCount();
+    ASSERT_EQ(undoSteps, stepsBefore + 1) << "the rename is one undo step";
+    const std::vector<eng::Zone*> zones = drawn->zones();
+    const bool modified = drawn->isModified();
+    const bool windowModified = window()->isWindowModified();
+
+    solve();
+    auto* solved = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(solved, nullptr);
+    EXPECT_NE(solved, drawn) << "the window shows the solved copy";
+    EXPECT_GT(solved->zones().size(), zones.size()) << "the copy was cut at the water table";
+    EXPECT_EQ(drawn->zones(), zones) << "the model as drawn was not touched";
+    EXPECT_FALSE(drawn->isLocked());
+    EXPECT_EQ(&kfx::shownHistory(), history) << "Undo while solved is still the user's";
+
+    form->unlockAction->trigger();
+    QTest::qWait(100);
+    ASSERT_EQ(form->project(), drawn);
+    EXPECT_EQ(drawn->zones(), zones);
+    EXPECT_EQ(solid->name(), QStringLiteral("Renamed"));
+    EXPECT_EQ(&drawn->history(), history);
+    EXPECT_EQ(&kfx::shownHistory(), history);
+    EXPECT_EQ(history->undoCount(), undoSteps);
+    EXPECT_EQ(drawn->isModified(), modified);
+    EXPECT_EQ(window()->isWindowModified(), windowModified);
+    viewer()->render();
+
+    trigger(form->undoAction);
+    QTest::qWait(100);
+    EXPECT_EQ(history->undoCount(), undoSteps - 1);
+    auto* undone = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(undone, nullptr);
+    QStringList names;
+    for (eng::Zone* zone : undone->zones())
+        names << zone->name();
+    EXPECT_TRUE(names.contains(before)) << names.join(' ').toStdString();
+    EXPECT_FALSE(names.contains(QStringLiteral("Renamed"))) << names.join(' ').toStdString();
+    viewer()->render();
 }
 
 /// Draws the view and paints every pane anew at a short interval while it lives, as the window
@@ -474,7 +552,13 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
     std::set<QString> drawn;
     for (eng::Zone* zone : p->zones())
         drawn.insert(zone->idString().toQString());
+    auto* drawnProject = p;
+    const std::vector<eng::Zone*> drawnZones = p->zones();
     solve();
+    // The window shows the solved copy, read from the user's own save: the names are the user's.
+    p = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(p, drawnProject);
 
     std::vector<eng::Zone*> pieces;
     in2d::Zone* solidPiece = nullptr;
@@ -545,10 +629,17 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
     drawing->deselectObject();
     EXPECT_TRUE(kfx::shownSelection().objects().empty());
     kfx::shownSelection().clear();
+    const QString sourceName = source->idString().toQString();
     form->unlockAction->trigger();
     QTest::qWait(100);
-    const std::vector<eng::Zone*> after = p->zones();
-    EXPECT_NE(std::find(after.begin(), after.end(), source), after.end());
+    // The unlock shows the model as drawn: its very objects, uncut, the solid among them.
+    ASSERT_EQ(form->project(), drawnProject);
+    const std::vector<eng::Zone*> after = drawnProject->zones();
+    EXPECT_EQ(after, drawnZones);
+    EXPECT_NE(
+        std::find_if(after.begin(), after.end(),
+                     [&sourceName](eng::Zone* zone) { return zone->idString().toQString() == sourceName; }),
+        after.end());
 }
 
 // After a solve the sheet pile's own line was not drawn: the line's view was made while the line was

@@ -22,8 +22,8 @@
 
 namespace ovktest {
 
-/// The full form with the stand-in viewer; its solve only locks the project, as a solve that
-/// ended with a solution does.
+/// The full form with the stand-in viewer; its solve only locks the copy it solves, as a solve
+/// that ended with a solution does.
 class TestForm : public ovk::FullForm {
 public:
     void runSolve() override {
@@ -32,7 +32,7 @@ public:
             ovk::FullForm::runSolve();
             return;
         }
-        if (kfx::Project* p = project(); p && succeed)
+        if (kfx::Project* p = solvingCopy(); p && succeed)
             p->setLocked(true);
     }
     ovk::StandInViewer* standIn() { return static_cast<ovk::StandInViewer*>(viewer()); }

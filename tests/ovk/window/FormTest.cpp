@@ -243,7 +243,11 @@ TEST_F(FormTest, SolveLocksAndUnlockReturnsToEditing) {
     form->solveAction->trigger();
     ASSERT_TRUE(vireotest::waitForSolve(*form));
     EXPECT_EQ(form->solves, 1);
-    EXPECT_TRUE(project->isLocked());
+    // The window shows the solved copy; the project as drawn is kept as it was.
+    ASSERT_NE(form->project(), project);
+    EXPECT_TRUE(form->project()->isLocked());
+    EXPECT_EQ(app->drawnProject(), project);
+    EXPECT_FALSE(project->isLocked());
     EXPECT_TRUE(form->isSolved());
     EXPECT_TRUE(form->unlockAction->isEnabled());
     EXPECT_TRUE(form->unlockAction->isChecked());
@@ -275,6 +279,8 @@ TEST_F(FormTest, SolveLocksAndUnlockReturnsToEditing) {
     kfx::Project::askBeforeUnlocking() = true;
     kfx::Application::setMessenger(before);
     EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join('|').toStdString();
+    EXPECT_EQ(form->project(), project) << "unlocking shows the project as drawn";
+    EXPECT_EQ(app->drawnProject(), nullptr);
     EXPECT_FALSE(project->isLocked());
     EXPECT_FALSE(form->isSolved());
     EXPECT_FALSE(form->unlockAction->isEnabled());
@@ -288,7 +294,7 @@ TEST_F(FormTest, SolveLocksAndUnlockReturnsToEditing) {
     form->enableSolveButton();
     form->solveAction->trigger();
     ASSERT_TRUE(vireotest::waitForSolve(*form));
-    ASSERT_TRUE(project->isLocked());
+    ASSERT_TRUE(form->project()->isLocked());
     form->reportWindow()->show();
     ASSERT_TRUE(form->isReportWindowVisible());
     kfx::Application::setMessenger(&messages);
@@ -322,6 +328,7 @@ TEST_F(FormTest, SolveLocksAndUnlockReturnsToEditing) {
         kfx::Application::setMessenger(before);
         EXPECT_EQ(messages.boxes.size(), save ? 0 : 1) << messages.boxes.join('|').toStdString();
         EXPECT_FALSE(form->isReportWindowVisible());
+        EXPECT_EQ(form->project(), project);
         EXPECT_FALSE(project->isLocked());
     }
 
@@ -407,17 +414,21 @@ TEST_F(FormTest, MagnificationAndAnimation) {
     form->solveAction->setEnabled(true);
     form->solveAction->trigger();
     ASSERT_TRUE(vireotest::waitForSolve(*form));
+    // The slider scales the solved copy the window shows.
+    auto* solved = dynamic_cast<ult::Project*>(form->project());
+    ASSERT_TRUE(solved);
+    ASSERT_NE(solved, project);
     ovk::NLSlider* slider = form->magnificationSlider();
     slider->setValue(3);
-    EXPECT_EQ(project->deformationScale(), 9.0);
-    EXPECT_EQ(project->currentLoadCase()->deformationScale(), 3.0);
+    EXPECT_EQ(solved->deformationScale(), 9.0);
+    EXPECT_EQ(solved->currentLoadCase()->deformationScale(), 3.0);
     EXPECT_EQ(form->lastMagnification, 9);
     // Releasing at the same position applies nothing; forcing applies all the same.
-    project->update_display(0.0);
+    solved->update_display(0.0);
     slider->setValue(3);
-    EXPECT_EQ(project->deformationScale(), 0.0);
+    EXPECT_EQ(solved->deformationScale(), 0.0);
     form->forceScaleDeformation();
-    EXPECT_EQ(project->deformationScale(), 9.0);
+    EXPECT_EQ(solved->deformationScale(), 9.0);
 
     ovk::StandInViewer* view = form->standIn();
     form->runCreateAnimation();
@@ -433,7 +444,7 @@ TEST_F(FormTest, MagnificationAndAnimation) {
     // After a solve the slider returns to 0 and the magnification is applied anew.
     form->solved(true);
     EXPECT_EQ(slider->value(), 0);
-    EXPECT_EQ(project->deformationScale(), 0.0);
+    EXPECT_EQ(solved->deformationScale(), 0.0);
 }
 
 TEST_F(FormTest, ScenarioRenameChangesTheEditedTabOnceAndUndoes) {

@@ -14,6 +14,7 @@
 #include "in2d/WaterObjectConstantPressure.h"
 #include "in2d/WaterObjectSpatialFunction.h"
 #include "in2d/Zone.h"
+#include "kfx/app/ConsoleFeedback.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/object/Id.h"
@@ -25,6 +26,7 @@
 #include "product/PhysicalDefinition.h"
 #include "product/Project.h"
 #include "ult/DiagnosticMessages.h"
+#include "ult/SolveRequest.h"
 #include "ult/SolveRun.h"
 
 #include <QDir>
@@ -234,6 +236,51 @@ TEST_F(Examples, TheReportedFactorIsTheOneTheSolveStored) {
     EXPECT_EQ(result.adequacyFactor, project->answer());
     EXPECT_EQ(app->lastResult().adequacyFactor, project->answer());
     EXPECT_EQ(app->lastResult().criticalScenario, project->activeLoadCaseNumber());
+}
+
+// The window solves a copy of the project it shows, written by the project's own writer to memory
+// and read back without views. Any digit the writer dropped, any state the file does not hold,
+// would give the copy another answer than the model drawn: the copy writes back to the very bytes
+// of its original, its solve leaves the original as it was, and every factor equals the one of a
+// solve of the original itself, to the last bit.
+TEST_F(Examples, ACopySolveGivesTheDirectSolvesFactorsBitForBit) {
+    for (const vireo::ExampleProject& example : vireo::exampleProjects()) {
+        SCOPED_TRACE(example.fileName);
+        fresh();
+        ASSERT_TRUE(app->openProjectFile(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath(example.fileName)));
+        project = dynamic_cast<vireo::Project*>(app->project());
+        ASSERT_TRUE(project);
+        project->setRefinement(60);
+        const QByteArray drawn = project->writtenBytes();
+        QString why;
+        std::unique_ptr<kfx::Project> copy = project->copyWithoutViews(&why);
+        ASSERT_TRUE(copy) << why.toStdString();
+        EXPECT_FALSE(copy->drawsViews());
+        EXPECT_NE(app->project(), copy.get());
+        EXPECT_EQ(copy->writtenBytes(), drawn);
+
+        kfx::ConsoleFeedback console(*app);
+        ult::SolveRequest request;
+        request.project = copy.get();
+        request.feedback = &console;
+        const ult::SolveOutcome copied = ult::solve(request);
+        ASSERT_TRUE(copied.result.hasAnswer());
+        EXPECT_TRUE(copy->isLocked());
+        EXPECT_FALSE(project->isLocked());
+        EXPECT_EQ(project->writtenBytes(), drawn) << "the copy's solve changed the original";
+
+        const kfx::SolveResult direct = app->solveProject(nullptr);
+        ASSERT_TRUE(direct.hasAnswer());
+        EXPECT_EQ(copied.result.adequacyFactor, direct.adequacyFactor);
+        EXPECT_EQ(copied.result.criticalScenario, direct.criticalScenario);
+        ASSERT_EQ(copied.result.scenarios.size(), direct.scenarios.size());
+        for (std::size_t k = 0; k < direct.scenarios.size(); ++k) {
+            EXPECT_EQ(copied.result.scenarios[k].status, direct.scenarios[k].status) << "scenario " << k + 1;
+            EXPECT_EQ(copied.result.scenarios[k].adequacyFactor, direct.scenarios[k].adequacyFactor)
+                << "scenario " << k + 1;
+        }
+        EXPECT_EQ(copied.resultText, project->resultText());
+    }
 }
 
 // The product sets the slip-lines' least motion to 0.0001 when it starts, in the settings of its
