@@ -39,7 +39,7 @@ void SlipLine::showSolution() {
     setDisplayShape(line);
     if (hasTwinZone()) {
         colorActive();
-        line->hideView();
+        line->keepOutOfSight();
     } else {
         line->showView();
     }

@@ -23,6 +23,22 @@ void SolutionLine::createView() {
     pushStyle();
 }
 
+void SolutionLine::keepOutOfSight() {
+    outOfSight_ = true;
+    hideView();
+}
+
+void SolutionLine::showView() {
+    if (!outOfSight_)
+        kfx::StraightLine::showView();
+}
+
+void SolutionLine::placeView(kfx::Parent* parent) {
+    kfx::StraightLine::placeView(parent);
+    if (outOfSight_)
+        hideView();
+}
+
 void SolutionLine::setLineWidth(double width) {
     lineWidth_ = width;
     pushStyle();

@@ -24,6 +24,12 @@ public:
 
     kfx::Object* selectionOwner() override;
     void createView() override;
+    /// Hides the line for good: showing it (as its scenario shows its lines) leaves it hidden,
+    /// also when its view is made later (after a solve off the views' thread).
+    void keepOutOfSight();
+    bool isKeptOutOfSight() const { return outOfSight_; }
+    void showView() override;
+    void placeView(kfx::Parent* parent) override;
 
     double lineWidth() const { return lineWidth_; }
     void setLineWidth(double width);
@@ -38,6 +44,7 @@ private:
     kfx::ObjectRef member_;
     double lineWidth_ = solutionWidth;
     double arcAngle_ = 0.0;
+    bool outOfSight_ = false;
 };
 
 } // namespace lo

@@ -93,6 +93,8 @@ TEST(SolutionLines, EveryMovingAndEveryBoundaryMemberLeavesOneLineInItsScenarioU
             for (const kfx::Point* end : {line->firstPoint(), line->lastPoint()})
                 EXPECT_DOUBLE_EQ(end->z(), 0.01);
             EXPECT_DOUBLE_EQ(line->lineWidth(), 4.0);
+            // A line on a boundary between two blocks is kept out of sight.
+            EXPECT_EQ(line->isKeptOutOfSight(), s->usesBoundaryLayout());
             if (!s->isActive(false, false))
                 continue;
             const in2d::SlipLine::Appearance look = s->solvedAppearance();
