@@ -2,9 +2,9 @@
 
 #include "geometry/StraightLine.h"
 #include "kfx/app/Settings.h"
-#include "lo/SolutionLine.h"
 #include "lo/Node.h"
 #include "lo/PotentialConnection.h"
+#include "lo/SolutionLine.h"
 #include "lo/Zone.h"
 #include "mpl/Coefficient.h"
 #include "ult/CalculationPoint.h"
@@ -147,7 +147,8 @@ constexpr unsigned defaultColour = 0x0000FFFFu;
 
 kfx::Color Connection::color() {
     bool ok = false;
-    unsigned packed = kfx::Settings::qSettings().value(kfx::Settings::key(colourKey), defaultColour).toUInt(&ok);
+    unsigned packed =
+        kfx::Settings::qSettings().value(kfx::Settings::key(colourKey), defaultColour).toUInt(&ok);
     if (!ok)
         packed = defaultColour;
     return kfx::Color(packed);

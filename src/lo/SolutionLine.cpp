@@ -6,7 +6,9 @@
 namespace lo {
 
 namespace {
-geometry::Point raised(const geometry::Point& p) { return geometry::Point(p.x(), p.y(), SolutionLine::height); }
+geometry::Point raised(const geometry::Point& p) {
+    return geometry::Point(p.x(), p.y(), SolutionLine::height);
+}
 } // namespace
 
 SolutionLine::SolutionLine(const geometry::Point& start, const geometry::Point& end, const Connection* member)
