@@ -16,6 +16,7 @@
 #include "ovk/Preferences.h"
 #include "ovk/ProjectExplorer.h"
 #include "ovk/ScenarioTabs.h"
+#include "so/Project.h"
 #include "so/ViewSettings.h"
 
 #include <QAction>
@@ -216,8 +217,13 @@ void Form::enableGrid(bool b) {
 }
 
 void Form::enableShowConstLn(bool b) {
-    if (mainViewer_)
-        mainViewer_->showConstructionLines(b);
+    // Like the grid's, the choice holds for this run: a scene made later (a new project, a file
+    // opened) starts from it, and the toggle is set from it again.
+    so::Project* root = so::Project::of(project());
+    if (!root)
+        return;
+    so::ViewSettings::assignForRun(QStringLiteral("showConstructionLines"), b);
+    b ? root->showConstructionLines() : root->hideConstructionLines();
 }
 
 void Form::enableShowSpotlight(bool b) {

@@ -11,6 +11,7 @@
 #include "ovk/NLSlider.h"
 #include "ovk/Output.h"
 #include "ovk/ReportViewWindow.h"
+#include "ovk/SelectionFilterDialog.h"
 #include "ult/DiagnosticMessages.h"
 #include "ult/Project.h"
 
@@ -291,7 +292,15 @@ void FullForm::refreshToolBars() {
 }
 
 void FullForm::selectFilterType() {
-    // The selection filter dialog belongs to the design viewer.
+    // One filter dialog at a time, shown beside the window: a new one takes the open one's place.
+    if (!mainWindow)
+        return;
+    for (SelectionFilterDialog* open :
+         mainWindow->findChildren<SelectionFilterDialog*>(QString(), Qt::FindDirectChildrenOnly))
+        delete open;
+    auto* dialog = new SelectionFilterDialog(mainWindow);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->show();
 }
 
 bool FullForm::isReportWindowVisible() const { return reportWindow_ && reportWindow_->isVisible(); }

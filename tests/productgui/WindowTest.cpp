@@ -36,6 +36,7 @@
 #include "product/gui/ScenarioManager.h"
 #include "product/gui/WaterExplorer.h"
 #include "product/gui/Wizard.h"
+#include "so/Project.h"
 #include "ult/LoadCase.h"
 #include "ult/Solver.h"
 
@@ -153,6 +154,41 @@ TEST_F(Window, ShowWaterTableWithoutAWaterTableTellsHowToDrawOne) {
     EXPECT_TRUE(tips[0].contains("href=\"sec:waterRegime\""));
     EXPECT_FALSE(plane.showWaterViewTip());
     plane.setShowWaterViewTip(true);
+}
+
+// Construction lines the user showed were hidden again by the next OK in the preferences or the
+// next file opened: the toggle was set from the stored value and the new scene started from it.
+// The choice holds for the run, as the grid's does, and the store keeps its own value.
+TEST_F(Window, RegressionConstructionLinesShownStayShownAfterThePreferencesAndAFileOpened) {
+    start();
+    QAction* toggle = form->showConstructionLineAction;
+    ASSERT_NE(toggle, nullptr);
+    ASSERT_FALSE(toggle->isChecked());
+    const auto shown = [this] {
+        so::Project* root = so::Project::of(form->project());
+        return root && root->constructionLinesShown();
+    };
+    const struct {
+        bool checked;
+        const char* step;
+    } turns[] = {{true, "shown"}, {false, "hidden again"}};
+    for (const auto& turn : turns) {
+        SCOPED_TRACE(turn.step);
+        toggle->trigger();
+        QTest::qWait(50);
+        ASSERT_EQ(toggle->isChecked(), turn.checked);
+        EXPECT_EQ(shown(), turn.checked);
+        form->restoreGridAndConstructionLines();
+        QTest::qWait(50);
+        EXPECT_EQ(toggle->isChecked(), turn.checked) << "after the preferences were applied";
+        EXPECT_EQ(shown(), turn.checked) << "after the preferences were applied";
+        ASSERT_TRUE(form->openProject(example("simpleGravityWall.vireo")));
+        QTest::qWait(50);
+        EXPECT_EQ(toggle->isChecked(), turn.checked) << "in the file opened";
+        EXPECT_EQ(shown(), turn.checked) << "in the file opened";
+    }
+    EXPECT_FALSE(kfx::Settings::qSettings().contains(kfx::Settings::key("showConstructionLines")))
+        << "nothing is written";
 }
 
 TEST_F(Window, ADrawingWithIsolatedIslandsIsRefusedAndShowsHowToJoinThem) {

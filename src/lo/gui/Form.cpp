@@ -900,12 +900,13 @@ void Form::toggleDiagramsVisibility(bool on) {
 
 void Form::updateViewToggles() {
     // Check marks only: the displays follow when the user triggers the actions.
+    // Shown or not is the run's choice where the toggles or Draw Settings made one, as the scene
+    // and the viewer read it; the stored value only before that.
     const QSettings& store = kfx::Settings::qSettings();
     if (showConstructionLineAction)
-        showConstructionLineAction->setChecked(
-            store.value(QStringLiteral("/defaultOptions/showConstructionLines"), false).toBool());
-    // The grid shown or not is the run's choice where the toggle or Draw Settings made one, as
-    // the viewer reads it; the stored value only before that.
+        showConstructionLineAction->setChecked(so::ViewSettings().flag(
+            QStringLiteral("showConstructionLines"),
+            store.value(QStringLiteral("/defaultOptions/showConstructionLines"), false).toBool()));
     if (showGridAction)
         showGridAction->setChecked(so::ViewSettings().flag(
             QStringLiteral("showGrid"), lo::Settings::layerSettings().snapGrid().showGrid));

@@ -18,6 +18,7 @@
 #include "ovk/NLSlider.h"
 #include "ovk/Preferences.h"
 #include "ovk/ScenarioTabs.h"
+#include "ovk/SelectionFilterDialog.h"
 #include "ovk/TestInformation.h"
 #include "ovk/TreeView.h"
 
@@ -209,6 +210,26 @@ TEST_F(FormTest, StartUpStateMenusAndToolBars) {
     EXPECT_EQ(form->cursor2ToolBar->actions().size(), 4);
     EXPECT_EQ(form->solveAction->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(form->saveAsAction->shortcut(), QKeySequence("Ctrl+Shift+S"));
+}
+
+// Select > Filter... of the full form did nothing: only the analysis form's override showed the
+// dialog. It opens beside the window without waiting, and a second one takes the open one's place.
+TEST_F(FormTest, TheFilterCommandShowsOneSelectionFilterDialogWithoutWaiting) {
+    ASSERT_TRUE(form->selectMenu->actions().contains(form->filterAction));
+    const auto open = [this] {
+        return form->mainWindow->findChildren<ovk::SelectionFilterDialog*>(QString(), Qt::FindDirectChildrenOnly);
+    };
+    ASSERT_TRUE(open().isEmpty());
+    form->filterAction->trigger();
+    ASSERT_EQ(open().size(), 1) << "the command returns with the dialog open";
+    EXPECT_TRUE(open().front()->isVisible());
+    EXPECT_FALSE(open().front()->isModal());
+    form->filterAction->trigger();
+    ASSERT_EQ(open().size(), 1);
+    EXPECT_TRUE(open().front()->isVisible());
+    open().front()->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(open().isEmpty()) << "a closed dialog is gone";
 }
 
 TEST_F(FormTest, RecentFilesMenuShowsFiveWithShortenedTexts) {
