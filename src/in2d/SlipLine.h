@@ -103,6 +103,22 @@ public:
     /// chord from its start node to its end node.
     double plotArcAngle() const;
 
+    // ---- solution display ----
+    /// A solution line between the ends in the current load case's lines (hidden on a twin zone,
+    /// which colours it as active).
+    void showSolution() override;
+    /// The connection colour, or green for an arc at a limit of its angle; the arc under full or
+    /// fast rotations in a solid.
+    void colorActive() override;
+    /// Black, except on a twin zone.
+    void colorInactive() override;
+    struct Appearance {
+        kfx::Color colour;
+        double arcAngle = 0.0;
+    };
+    /// What an active slip-line looks like in the current solution.
+    Appearance solvedAppearance() const;
+
     // ---- plot ----
     /// Draws the displayed slip-line: curved (with a rotation, in a solid) as an arc of value 1
     /// when it moves (by its own jumps or its twin block's) and 0 when it does not, otherwise as

@@ -1,15 +1,18 @@
 #include "lo/Connection.h"
 
 #include "geometry/StraightLine.h"
+#include "kfx/app/Settings.h"
 #include "kfx/object/PEAttribute.h"
 #include "lo/Node.h"
 #include "lo/PotentialConnection.h"
+#include "lo/SolutionLine.h"
 #include "lo/Zone.h"
 #include "mpl/Coefficient.h"
 #include "ult/CalculationPoint.h"
 #include "ult/Matrix.h"
 
 #include <QCoreApplication>
+#include <QSettings>
 
 namespace lo {
 
@@ -153,6 +156,49 @@ void Connection::printLine(QTextStream& out) const {
     out << "line\n"
         << g(a->x()) << ',' << g(a->y()) << ',' << g(a->z()) << '\n'
         << g(b->x()) << ',' << g(b->y()) << ',' << g(b->z()) << "\n\n";
+}
+
+namespace {
+const QString colourKey = QStringLiteral("connectionColor");
+constexpr unsigned defaultColour = 0x0000FFFFu;
+} // namespace
+
+kfx::Color Connection::color() {
+    bool ok = false;
+    unsigned packed =
+        kfx::Settings::qSettings().value(kfx::Settings::key(colourKey), defaultColour).toUInt(&ok);
+    if (!ok)
+        packed = defaultColour;
+    return kfx::Color(packed);
+}
+
+void Connection::setColor(const kfx::Color& c) {
+    kfx::Settings::qSettings().setValue(kfx::Settings::key(colourKey), c.toHex());
+}
+
+void Connection::showLine() {
+    if (line_)
+        return;
+    const ult::CalculationPoint* a = startPoint();
+    const ult::CalculationPoint* b = endPoint();
+    if (!a || !b)
+        return;
+    line_.emplace();
+    line_->start = geometry::Point(a->x(), a->y(), SolutionLine::height);
+    line_->end = geometry::Point(b->x(), b->y(), SolutionLine::height);
+}
+
+void Connection::deleteLine() { line_.reset(); }
+
+SolutionLine* Connection::displayShape() const { return dynamic_cast<SolutionLine*>(displayShape_.get()); }
+
+void Connection::setDisplayShape(SolutionLine* line) { displayShape_ = kfx::ObjectRef(line); }
+
+void Connection::updateColor() {
+    if (isActive(false, false))
+        colorActive();
+    else
+        colorInactive();
 }
 
 } // namespace lo

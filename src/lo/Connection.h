@@ -3,15 +3,19 @@
 #include "eng/Connection.h"
 #include "geometry/Point.h"
 #include "geometry/Vector.h"
+#include "kfx/object/List.h"
+#include "kfxcore/Color.h"
 #include "lo/ConnectionLPBlock.h"
 
 #include <QTextStream>
+#include <optional>
 #include <ostream>
 #include <vector>
 
 namespace kfx {
 class FileWriter;
-}
+class Shape;
+} // namespace kfx
 
 namespace ult {
 class CalculationPoint;
@@ -23,6 +27,7 @@ class Node;
 class Zone;
 class PotentialConnection;
 class PhysicalDefinition;
+class SolutionLine;
 
 /// The meeting point of two members and whether it lies on both.
 class Intersection : public geometry::Point {
@@ -107,10 +112,45 @@ public:
     /// Draws an active member as a plain line (no slip) into a plot.
     virtual void plot(kfx::FileWriter& writer) const;
 
+    // ---- solution display ----
+    /// The colour of active members: the preference "connectionColor" (packed RGBA), blue until
+    /// one is chosen.
+    static kfx::Color color();
+    static void setColor(const kfx::Color& colour);
+    /// The member's own temporary line between solves (the model keeps it; no view shows it while
+    /// a solve runs): its ends at SolutionLine::height, its colour and arc angle.
+    struct Line {
+        geometry::Point start;
+        geometry::Point end;
+        kfx::Color colour{0, 0, 0, 255};
+        double arcAngle = 0.0;
+    };
+    /// Makes the temporary line between the ends' x and y unless the member has one.
+    void showLine();
+    /// Drops the temporary line.
+    void deleteLine();
+    const Line* line() const { return line_ ? &*line_ : nullptr; }
+    Line* line() { return line_ ? &*line_ : nullptr; }
+    /// Forgets the solution line (the load case that lists it keeps it).
+    void clearShape() { displayShape_ = kfx::ObjectRef(); }
+    /// The solution line shown last, while it exists; null after clearShape.
+    SolutionLine* displayShape() const;
+    void setDisplayShape(SolutionLine* line);
+    /// Draws the member in its solved state: a solution line in the current load case; nothing
+    /// here.
+    virtual void showSolution() {}
+    /// colorActive for a member active in the solution, colorInactive otherwise.
+    virtual void updateColor();
+    /// The appearance of an active or an inactive member; nothing here.
+    virtual void colorActive() {}
+    virtual void colorInactive() {}
+
 private:
     Node* start_ = nullptr;
     Node* end_ = nullptr;
     ConnectionLPBlock block_;
+    std::optional<Line> line_;
+    kfx::ObjectRef displayShape_;
     // The parent at the last change of parent and its cast to a zone: zone() casts again only
     // when the parent is no longer that one.
     const kfx::Parent* zoneParent_ = nullptr;

@@ -1,10 +1,12 @@
 #include "lo/Registration.h"
 
+#include "kfx/object/Id.h"
 #include "kfx/object/Registration.h"
 #include "lo/Material.h"
 #include "lo/Node.h"
 #include "lo/PhysicalDefinition.h"
 #include "lo/Scenario.h"
+#include "lo/SolutionLine.h"
 #include "lo/Zone.h"
 #include "ult/Registration.h"
 
@@ -28,6 +30,8 @@ void registerLayoutClasses() {
     done = true;
     ult::registerUltimateLimitClasses();
     kfx::registerClasses(layoutClasses);
+    // Drawn as a straight line: the view factory finds the base through the class table.
+    kfx::Id::registerBase(&typeid(SolutionLine), &typeid(kfx::StraightLine), "lo::SolutionLine");
 }
 
 namespace {

@@ -22,6 +22,7 @@
 #include "mpl/Matrix.h"
 #include "ult/CalculationPoint.h"
 #include "ult/SolveRun.h"
+#include "ult/Solver.h"
 #include "ult/Violator.h"
 
 #include <algorithm>
@@ -293,6 +294,32 @@ void Zone::clearExtraPoints() {
 
 bool Zone::drawsChildView(const kfx::Object& child) const {
     return extraPointSet_.find(&child) == extraPointSet_.end();
+}
+
+void Zone::updateSolution() {
+    mpl::Matrix* matrix = program();
+    const int status = matrix ? matrix->status() : 0;
+    const bool solved = status == mpl::Optimal || status == mpl::SlowProgress;
+    const ult::Project* project = solvedProject();
+    const ult::Solver* solver = project ? project->existingSolver() : nullptr;
+    const bool adaptive = solver && solver->adaptiveProblemRefinement();
+    // The solve loop marks the update after the last solve of a load case as final: only then do
+    // the members leave lines in the load case.
+    const bool keep = solver && solver->isFinalSolve();
+    for (const std::unique_ptr<Connection>& c : connections_) {
+        if (adaptive)
+            c->deleteLine();
+        const bool onBoundary = c->usesBoundaryLayout();
+        const bool active = solved && c->isActive(false, false);
+        c->clearShape();
+        if (keep) {
+            if (active || onBoundary)
+                c->showSolution();
+        } else if (active) {
+            c->showLine();
+        }
+        c->updateColor();
+    }
 }
 
 void Zone::clearSolution() {

@@ -154,6 +154,11 @@ public:
     virtual void addNodeConstraints(ult::CalculationPoint* point);
     /// Takes a copy of a neighbour's node (owned by this zone until the next solve).
     void adoptNodeCopy(std::unique_ptr<Node> copy);
+    /// After each solve: the members drop the lines of the pass before (adaptive refinement) and
+    /// their reference to a solution line; after the last solve of a load case the active and the
+    /// boundary members draw solution lines in the load case, after the others each active member
+    /// its temporary line; then every member takes the colour of an active or an inactive one.
+    void updateSolution() override;
     void clearSolution() override;
     int numberOfConnections() const override;
     int numberOfMembers() const { return numberOfConnections(); }

@@ -79,6 +79,8 @@ public:
     void setWidthFactor(const double& factor);
     /// The width (pixels) of the plain line and the arcs.
     void setLineWidth(double width) override;
+    /// The model's arc: showAsArc.
+    void setArcAngle(double angle) override { showAsArc(angle); }
     void setHatchLineWidth(const double& width);
     /// The support symbol of the support's type, the flow symbol (1 dashed, 2 ticks) between the
     /// end points, one-sided towards the normal or centred across the line.

@@ -35,6 +35,8 @@ public:
     virtual void setTranslation(const geometry::Point& at) { (void)at; }
     /// The width of the drawn lines (pixels).
     virtual void setLineWidth(double width) { (void)width; }
+    /// A line drawn as a circular arc through its ends that subtends the angle (radians).
+    virtual void setArcAngle(double angle) { (void)angle; }
     /// A line drawn as a band of that width (m) along it.
     virtual void setBandWidth(double width) { (void)width; }
     /// The thickness of a drawn solid (m).

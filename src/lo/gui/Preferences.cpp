@@ -2,6 +2,7 @@
 
 #include "kfx/app/Application.h"
 #include "kfx/app/Settings.h"
+#include "lo/Connection.h"
 #include "lo/gui/Form.h"
 #include "lo/gui/PreferencesAnimationTab.h"
 #include "ult/Settings.h"
@@ -212,26 +213,15 @@ void Preferences::toggleAnimate() {
                                          : QStringLiteral("0"));
 }
 
-unsigned Preferences::connectionColour() {
-    bool ok = false;
-    const unsigned packed = kfx::Settings::qSettings()
-                                .value(kfx::Settings::key(QStringLiteral("connectionColor")), 0x0000FFFFu)
-                                .toUInt(&ok);
-    return ok ? packed : 0x0000FFFFu;
-}
+unsigned Preferences::connectionColour() { return lo::Connection::color().toHex(); }
 
 void Preferences::connectionColor() {
-    const unsigned packed = connectionColour();
-    const QColor current(static_cast<int>(packed >> 24), static_cast<int>((packed >> 16) & 0xFF),
-                         static_cast<int>((packed >> 8) & 0xFF));
-    const QColor chosen = QColorDialog::getColor(current, this);
+    const kfx::Color colour = lo::Connection::color();
+    const QColor chosen = QColorDialog::getColor(QColor(colour.red(), colour.green(), colour.blue()), this);
     if (!chosen.isValid())
         return;
     // The colour's alpha is kept.
-    const unsigned replaced = (static_cast<unsigned>(chosen.red()) << 24) |
-                              (static_cast<unsigned>(chosen.green()) << 16) |
-                              (static_cast<unsigned>(chosen.blue()) << 8) | (packed & 0xFFu);
-    kfx::Settings::qSettings().setValue(kfx::Settings::key(QStringLiteral("connectionColor")), replaced);
+    lo::Connection::setColor(kfx::Color(chosen.red(), chosen.green(), chosen.blue(), colour.alpha()));
 }
 
 void Preferences::defaultCamera() {

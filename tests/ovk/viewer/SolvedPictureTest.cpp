@@ -69,6 +69,10 @@ TEST_F(SolvedPicture, WithShowNodesOffNoNodeOrCornerIsADot) {
     ASSERT_TRUE(form->project()->isLocked());
     form->viewer()->zoomAll();
     ASSERT_FALSE(form->showNodesAction->isChecked());
+    // A slip-line whose arc reaches a limit of its angle is drawn in the same pure green: the
+    // slip-lines are out of sight for this picture.
+    ASSERT_TRUE(form->showConnectionsAction->isChecked());
+    form->showConnectionsAction->trigger();
     const QImage plain = shown();
     EXPECT_EQ(dotPixels(plain), 0) << "no dot with Show Nodes off";
 
