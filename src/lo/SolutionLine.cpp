@@ -1,5 +1,6 @@
 #include "lo/SolutionLine.h"
 
+#include "kfx/shapes/Point.h"
 #include "kfx/shapes/ShapeView.h"
 #include "lo/Connection.h"
 
@@ -39,6 +40,10 @@ void SolutionLine::placeView(kfx::Parent* parent) {
     kfx::StraightLine::placeView(parent);
     if (outOfSight_)
         hideView();
+}
+
+bool SolutionLine::drawsChildView(const kfx::Object& child) const {
+    return !dynamic_cast<const kfx::Point*>(&child);
 }
 
 void SolutionLine::setLineWidth(double width) {

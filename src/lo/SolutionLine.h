@@ -30,6 +30,9 @@ public:
     bool isKeptOutOfSight() const { return outOfSight_; }
     void showView() override;
     void placeView(kfx::Parent* parent) override;
+    /// A member's line is drawn without its end points: they are the line's own geometry, not
+    /// nodes of the model, and a dot at both ends of every line swamps the mechanism.
+    bool drawsChildView(const kfx::Object& child) const override;
 
     double lineWidth() const { return lineWidth_; }
     void setLineWidth(double width);

@@ -8,6 +8,8 @@
 #include "productgui/WindowFixture.h"
 
 #include "in2d/Project.h"
+#include "kfx/shapes/Line.h"
+#include "kfx/shapes/Point.h"
 #include "lo/Scenario.h"
 #include "lo/SolutionLine.h"
 #include "product/gui/DesignViewer.h"
@@ -116,6 +118,15 @@ TEST_F(SolutionLinesView, ShowConnectionsShowsAndHidesTheSolvedScenariosLines) {
     // Lines on a boundary between two blocks are kept hidden: the blocks' own edges show them.
     ASSERT_GT(shownLines, 0);
     EXPECT_EQ(inScene(lines), shownLines);
+    // A line's ends are its own geometry: no dot is drawn at either end of any line.
+    std::vector<SoGroup*> ends;
+    for (kfx::Shape* shape : scenario->lines()->elements())
+        if (auto* line = dynamic_cast<kfx::Line*>(shape))
+            for (kfx::Point* end : {line->firstPoint(), line->lastPoint()})
+                if (auto* view = end ? dynamic_cast<so::Base*>(end->currentView()) : nullptr)
+                    if (view->rootGroup())
+                        ends.push_back(view->rootGroup());
+    EXPECT_EQ(inScene(ends), 0) << "of " << ends.size() << " end points with a view";
 
     toggle->trigger();
     QTest::qWait(20);
