@@ -3,8 +3,8 @@
 #include "eng/Zone.h"
 #include "geometry/Point.h"
 #include "geometry/Polygon.h"
-#include "kfxcore/Exception.h"
 #include "kfx/part/Part.h"
+#include "kfxcore/Exception.h"
 #include "product/FootingBuilder.h"
 #include "product/ModelBuild.h"
 #include "product/PhysicalDefinition.h"
@@ -33,10 +33,13 @@ void requireLayers(const std::vector<WizardMaterial*>& layers, std::size_t count
             throw std::out_of_range("The wizard gave fewer material layers than the model uses");
 }
 
-/// The pressure p on the boundary, scaled by the adequacy factor and unfavourable.
+/// The pressure p on the boundary, scaled by the adequacy factor and unfavourable. The wizard asks
+/// for the column's loads as variable line loads, so they are variable loads: a design-code
+/// scenario applies its variable-load factor to them (as a permanent load they went unfactored,
+/// and a factor on them came out too high by that factor).
 void designPressure(const ModelZones& zones, const geometry::Point& a, const geometry::Point& b, double p) {
     eng::Zone* zone = zones.boundary(a, b);
-    zone->setLoadComponent(true, permanentLoad, normalStress, p);
+    zone->setLoadComponent(true, variableLoad, normalStress, p);
     zone->setLoadingDirection(unfavourable);
 }
 

@@ -132,11 +132,14 @@ TEST_F(BuilderTest, TheVerticallyLoadedFootingOfTheDefaults) {
         EXPECT_TRUE(vertexAt(x, y)) << x << ", " << y;
     EXPECT_NEAR(range(false).second, 2.15, 1e-12);
 
-    const eng::AttachedLoad* top = load(line(0.125, 2.15, -0.125, 2.15), permanent);
+    const eng::AttachedLoad* top = load(line(0.125, 2.15, -0.125, 2.15), variable);
     ASSERT_TRUE(top);
     EXPECT_DOUBLE_EQ(top->FY(), 1.0 / 0.25);
     EXPECT_TRUE(top->adequacy());
-    const eng::AttachedLoad* side = load(line(-0.125, 2.15, -0.125, 1.9), permanent);
+    // The wizard's "Variable vertical line load": a design-code scenario factors it as variable.
+    const eng::AttachedLoad* unfactored = load(line(0.125, 2.15, -0.125, 2.15), permanent);
+    EXPECT_TRUE(!unfactored || unfactored->FY() == 0.0) << "no part of it is left permanent";
+    const eng::AttachedLoad* side = load(line(-0.125, 2.15, -0.125, 1.9), variable);
     ASSERT_TRUE(side);
     EXPECT_EQ(side->FY(), 0.0);
     EXPECT_TRUE(side->adequacy());
@@ -171,7 +174,7 @@ TEST_F(BuilderTest, AColumnAsWideAsItsFootingIsHalvedWithAWarning) {
                           "Value of column width has been adjusted to half of the footing width."});
     EXPECT_EQ(in.footing.columnWidth, 1.0) << "the record keeps what was entered";
     EXPECT_TRUE(vertexAt(-0.25, 2.4));
-    EXPECT_DOUBLE_EQ(load(line(0.25, 2.4, -0.25, 2.4), permanent)->FY(), 1.0 / 0.5);
+    EXPECT_DOUBLE_EQ(load(line(0.25, 2.4, -0.25, 2.4), variable)->FY(), 1.0 / 0.5);
 }
 
 TEST_F(BuilderTest, LateralHalfAndSimpleFootings) {
@@ -179,7 +182,7 @@ TEST_F(BuilderTest, LateralHalfAndSimpleFootings) {
         WizardInput in(vireo::LaterallyLoadedFooting);
         in.build(*project);
         EXPECT_EQ(range(true), std::make_pair(-1.25, 2.5));
-        EXPECT_DOUBLE_EQ(load(line(-0.125, 1.65, -0.125, 1.4), permanent)->FY(), 0.5 / 0.25);
+        EXPECT_DOUBLE_EQ(load(line(-0.125, 1.65, -0.125, 1.4), variable)->FY(), 0.5 / 0.25);
     }
     {
         app->setProject(nullptr);
@@ -191,7 +194,7 @@ TEST_F(BuilderTest, LateralHalfAndSimpleFootings) {
         EXPECT_EQ(solids(), 4);
         EXPECT_EQ(range(true), std::make_pair(0.0, 3.0));
         EXPECT_EQ(boundariesWithSupport(symmetrySupport), 3);
-        EXPECT_DOUBLE_EQ(load(line(0, 2.15, 0.125, 2.15), permanent)->FY(), 4.0);
+        EXPECT_DOUBLE_EQ(load(line(0, 2.15, 0.125, 2.15), variable)->FY(), 4.0);
     }
     {
         app->setProject(nullptr);
@@ -201,7 +204,7 @@ TEST_F(BuilderTest, LateralHalfAndSimpleFootings) {
         in.build(*project);
         EXPECT_EQ(solids(), 2);
         EXPECT_TRUE(vertexAt(-0.5, 1.0) && vertexAt(0.5, 1.4) && vertexAt(-1.75, 0));
-        EXPECT_DOUBLE_EQ(load(line(-0.5, 1.4, 0.5, 1.4), permanent)->FY(), 1.0 / 1.0);
+        EXPECT_DOUBLE_EQ(load(line(-0.5, 1.4, 0.5, 1.4), variable)->FY(), 1.0 / 1.0);
         for (eng::Zone* ground : {line(0.5, 1, 1.75, 1), line(-1.75, 1, -0.5, 1)}) {
             ASSERT_TRUE(ground);
             EXPECT_EQ(load(ground, permanent)->FY(), 0.0);
