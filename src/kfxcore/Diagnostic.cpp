@@ -1,12 +1,14 @@
 #include "kfxcore/Diagnostic.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace kfx {
 
 namespace {
-int printed = 0;
-}
+// Diagnostics may be printed from the solve's worker and the violation search's threads.
+std::atomic<int> printed{0};
+} // namespace
 
 void diagnostic(const QString& message, const char* function, int line, const char* file) {
     ++printed;
@@ -18,6 +20,6 @@ void diagnostic(const QString& message, const char* function, int line, const ch
     std::fflush(stdout);
 }
 
-int diagnosticCount() { return printed; }
+int diagnosticCount() { return printed.load(); }
 
 } // namespace kfx

@@ -11,7 +11,8 @@ inline void diagnostic(const char* message, const char* function, int line, cons
     diagnostic(QString::fromUtf8(message), function, line, file);
 }
 
-/// Counts the diagnostics printed since start-up (tests check that a fault was reported).
+/// Counts the diagnostics printed since start-up: a command-line run compares the count at its end
+/// with the count at its start, and tests check that a fault was reported.
 int diagnosticCount();
 
 } // namespace kfx

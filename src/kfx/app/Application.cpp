@@ -39,8 +39,8 @@
 #include <QTranslator>
 #include <algorithm>
 #include <cerrno>
-#include <cmath>
 #include <clocale>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -675,6 +675,7 @@ void Application::appendRunSolution(const QString& solution, const SolveResult& 
 
 double Application::run(QString* resultText) {
     runExitCode_ = static_cast<int>(ExitCode::Success);
+    const int faultsAtStart = diagnosticCount();
     const RunFiles files = runFiles();
     // The console's text is held until the overrides are known to be good: a run that does
     // nothing writes no file, not even its log.
@@ -712,7 +713,20 @@ double Application::run(QString* resultText) {
         failRun(tr("The project could not be solved."));
     writeRunReport(files.report);
     appendRunSolution(files.solution, *result);
+    noteInternalFaults(diagnosticCount() - faultsAtStart);
     return answer_;
+}
+
+void Application::noteInternalFaults(int faults) {
+    // A fault the program went on past (a block of the mechanism that does not balance, a contact
+    // without its two blocks) leaves the answer and the files in doubt: the exit code says so, so
+    // that a script does not take them for whole.
+    if (faults <= 0 || runExitCode_ != static_cast<int>(ExitCode::Success))
+        return;
+    log(tr("The program reported %1 internal fault(s) during the run (its \"kfx::Error\" lines on "
+           "standard output): the answer and the files written may be incomplete.")
+            .arg(faults));
+    runExitCode_ = static_cast<int>(ExitCode::Incomplete);
 }
 
 Project* Application::createProject() { return new Project(); }

@@ -520,6 +520,9 @@ private:
     RunFiles runFiles() const;
     /// Logs the run's failure and sets its exit code to RunFailed.
     void failRun(const QString& text);
+    /// Says that the run went on past the given number of internal faults and sets its exit code
+    /// to Incomplete, unless the run failed already.
+    void noteInternalFaults(int faults);
     /// Refuses a run whose outputs clash with its input or each other (true when refused).
     bool refuseClashingOutputs();
     /// Refuses a run whose property overrides were faulty (true when refused).

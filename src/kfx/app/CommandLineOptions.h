@@ -32,6 +32,10 @@ enum class ExitCode : int {
     BadCommandLine = 2,
     /// The crash handler ended a command-line or test run.
     Crashed = 3,
+    /// The run gave its answer and wrote its files, but the program reported an internal fault on
+    /// the way (a "kfx::Error" line): what it wrote may be incomplete (a block of the mechanism
+    /// that does not balance reads "unavailable" in the report).
+    Incomplete = 4,
     /// The run was stopped by an interrupt (Ctrl+C) during its solve: no answer, report or
     /// solution line. The shells' number for a process ended by SIGINT.
     Interrupted = 130,

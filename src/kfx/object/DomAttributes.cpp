@@ -4,15 +4,15 @@
 #include <QDomNamedNodeMap>
 #include <QSet>
 #include <QTextStream>
+#include <algorithm>
 
 namespace kfx {
 
 namespace {
 /// Up to this many attributes the map's own walk costs less than writing the tag.
 constexpr int directCount = 32;
-} // namespace
 
-std::vector<QDomAttr> domAttributes(const QDomNode& node) {
+std::vector<QDomAttr> collectAttributes(const QDomNode& node) {
     std::vector<QDomAttr> out;
     const QDomNamedNodeMap map = node.attributes();
     const int count = map.count();
@@ -60,6 +60,15 @@ std::vector<QDomAttr> domAttributes(const QDomNode& node) {
     // A tag the writer added to (a namespace declaration) or that did not read back whole.
     if (static_cast<int>(out.size()) != count)
         return direct();
+    return out;
+}
+} // namespace
+
+std::vector<QDomAttr> domAttributes(const QDomNode& node) {
+    std::vector<QDomAttr> out = collectAttributes(node);
+    // The map keeps its attributes in a hash whose seed changes from process to process.
+    std::sort(out.begin(), out.end(),
+              [](const QDomAttr& a, const QDomAttr& b) { return a.name() < b.name(); });
     return out;
 }
 

@@ -8,8 +8,8 @@
 namespace kfx {
 
 /// The attributes of a node, each once, in time linear in their number (`QDomNamedNodeMap::item`
-/// walks the map from its start, so a loop over it takes the square). The order is the map's, which
-/// carries no meaning: a caller that writes them out sorts them.
+/// walks the map from its start, so a loop over it takes the square), ordered by name: the map's own
+/// order follows a hash seeded afresh in every process, and the file's order is not kept.
 std::vector<QDomAttr> domAttributes(const QDomNode& node);
 
 } // namespace kfx

@@ -6,6 +6,7 @@
 #include "kfx/object/List.h"
 #include "kfx/object/PropertyOverrides.h"
 #include "kfx/object/XmlIO.h"
+#include "kfxcore/Diagnostic.h"
 #include "kfxcore/Exception.h"
 
 #include <QDir>
@@ -109,6 +110,8 @@ public:
         return result;
     }
     bool writeReport(const QString& fileName) override {
+        if (duringReport)
+            duringReport();
         QFile file(fileName);
         return file.open(QIODevice::WriteOnly) && file.write("{\\rtf1}") > 0;
     }
@@ -117,7 +120,7 @@ public:
     int endedWith = -100;
     bool canOpen = true, canSave = true, canSolve = true, throwInSolve = false;
     int solves = 0;
-    std::function<void()> duringSolve;
+    std::function<void()> duringSolve, duringReport;
     double answer = 1.2345678;
     QStringList opened, saved;
 };
@@ -322,6 +325,47 @@ TEST_F(Run, AFailedSolveWritesNoAnswer) {
     app.canSolve = false;
     EXPECT_EQ(app.exec(), static_cast<int>(kfx::ExitCode::RunFailed));
     EXPECT_FALSE(QFile::exists("res.csv"));
+}
+
+// A run that went on past an internal fault ended with 0, as if what it wrote were whole: the
+// sheet pile's blocks that did not balance printed "kfx::Error: vertical equilibrium not
+// satisfied" while the report was written, and the report read "unavailable" in their place. Such
+// a run says so on the console and in its log and ends with a code of its own; a run that failed
+// keeps its failure's code.
+TEST_F(Run, RegressionARunThatWentOnPastAnInternalFaultEndsAsIncomplete) {
+    const auto fault = [] {
+        kfx::diagnostic("vertical equilibrium not satisfied", "dlo::Solid::getReportData", 1, "Solid");
+    };
+    const struct {
+        const char* name;
+        bool inSolve, inReport, canSolve;
+        kfx::ExitCode exit;
+    } cases[] = {
+        {"no fault", false, false, true, kfx::ExitCode::Success},
+        {"a fault in the solve", true, false, true, kfx::ExitCode::Incomplete},
+        {"a fault in the report", false, true, true, kfx::ExitCode::Incomplete},
+        {"a fault in a solve without an answer", true, false, false, kfx::ExitCode::RunFailed},
+    };
+    const QString said = "The program reported 1 internal fault(s) during the run";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        FakeApplication& app = start({"-x", "-sl:res", "f.vireo"});
+        if (c.inSolve)
+            app.duringSolve = fault;
+        if (c.inReport)
+            app.duringReport = fault;
+        app.canSolve = c.canSolve;
+        EXPECT_EQ(app.exec(), static_cast<int>(c.exit));
+        const bool incomplete = c.exit == kfx::ExitCode::Incomplete;
+        EXPECT_EQ(app.outputText().contains(said), incomplete) << app.outputText().toStdString();
+        EXPECT_EQ(runTestReadAll("f.txt").contains(said), incomplete) << "the log";
+        // The report and the answer were written all the same (a solve without one writes none).
+        EXPECT_TRUE(QFile::exists("f.rtf"));
+        EXPECT_EQ(runTestReadAll("res.csv").contains(",1.23457,f.vireo,"), c.canSolve);
+        application.reset();
+        QFile::remove("f.rtf");
+        QFile::remove("res.csv");
+    }
 }
 
 TEST_F(Run, ACrashInACommandLineRunEndsTheProcessWithAnError) {

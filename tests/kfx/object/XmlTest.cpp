@@ -389,4 +389,29 @@ TEST(DomAttributes, RegressionEveryAttributeOfAnElementIsReadOnceWithItsValue) {
     }
     EXPECT_TRUE(kfx::domAttributes(QDomNode()).empty());
 }
+
+// The attributes came in the order of the toolkit's map, a hash seeded afresh in every process:
+// a file with attributes the reader does not know listed them in another order on every run, and
+// whatever a caller did in their order could differ from run to run. They come ordered by name,
+// through both ways of reading them.
+TEST(DomAttributes, RegressionTheAttributesComeInTheSameOrderOnEveryRun) {
+    for (const int count : {2, 32, 33, 400}) {
+        SCOPED_TRACE(count);
+        QDomDocument document;
+        QDomElement element = document.createElement("kfx_Object");
+        document.appendChild(element);
+        QStringList names;
+        for (int i = 0; i < count; ++i) {
+            // Set in an order that is neither the names' nor their reverse.
+            const QString name = QStringLiteral("z%1").arg((i * 7919) % 10007, 5, 10, QLatin1Char('0'));
+            element.setAttribute(name, i);
+            names << name;
+        }
+        names.sort();
+        QStringList read;
+        for (const QDomAttr& a : kfx::domAttributes(element))
+            read << a.name();
+        EXPECT_EQ(read, names);
+    }
+}
 } // namespace
