@@ -629,6 +629,75 @@ TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
     kfx::ReportData::userDataFolder().clear();
 }
 
+// The HTML report of the cut, printed by Chromium and read back by pdftotext: the lines of a cell
+// of several lines (a solid's vertices) ran on as one text and broke inside an entry, "V10" at
+// the end of a line and its "(0,12)" on the next; and the mechanism's picture is on the page.
+TEST(Readers, TheHtmlReportOfACutShowsEachLineOfACellOnItsOwnAndTheMechanism) {
+    const QString chromium = reader("chromium");
+    const QString pdftotext = reader("pdftotext");
+    const QString pdfimages = reader("pdfimages");
+    ASSERT_FALSE(chromium.isEmpty() || pdftotext.isEmpty() || pdfimages.isEmpty());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    kfx::ReportData::userDataFolder() = folder.filePath("user");
+    kfx::registerReportWriters();
+    dlo::ReportPictures pictures;
+    kfx::ReportData::setPictures(&pictures);
+    vireo::Application::prepare();
+    QString html;
+    {
+        vireo::Application application(QStringList{"vireo"});
+        const QString file = folder.filePath("cut.vireo");
+        ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), file));
+        ASSERT_TRUE(application.openProjectFile(file));
+        auto* project = dynamic_cast<lo::Project*>(application.project());
+        ASSERT_TRUE(project);
+        project->setRefinement(60);
+        ASSERT_TRUE(application.solveProject(nullptr).hasAnswer());
+        ASSERT_TRUE(project->reportData()->prepareReport());
+        html = kfx::ReportData::formatPath(nullptr) + "cut.html";
+        ASSERT_TRUE(project->reportData()->writeReport(kfx::ReportData::Html, html, false));
+        const QDir written(kfx::ReportData::formatPath(nullptr));
+        QDirIterator each(written.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (each.hasNext()) {
+            const QString from = each.next();
+            const QString to = folder.filePath("page/" + written.relativeFilePath(from));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+            ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+        }
+        html = folder.filePath("page/cut.html");
+    }
+    kfx::ReportData::setPictures(nullptr);
+    kfx::ReportData::setGeneratorFactory(nullptr);
+    kfx::ReportData::userDataFolder().clear();
+
+    const QString pdf = folder.filePath("cut.pdf");
+    const Outcome printed =
+        run(chromium,
+            {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+             "--no-first-run", "--user-data-dir=" + folder.filePath("chromium"), "--print-to-pdf=" + pdf,
+             QUrl::fromLocalFile(html).toString()},
+            folder.path(), 300);
+    ASSERT_TRUE(QFile::exists(pdf)) << printed.output.toStdString();
+    const QStringList lines = pageTexts(pdftotext, pdf, folder.path()).join('\n').split('\n');
+    const QRegularExpression vertex(QStringLiteral("^V[0-9]+ \\([-0-9.e]+,[-0-9.e]+\\)$"));
+    int vertices = 0;
+    for (const QString& line : lines) {
+        const QString text = line.trimmed();
+        vertices += vertex.match(text).hasMatch();
+        EXPECT_FALSE(QRegularExpression("(^|\\s)V[0-9]+$").match(text).hasMatch())
+            << "a vertex apart from its coordinates: " << text.toStdString();
+        EXPECT_FALSE(QRegularExpression("V[0-9]+ \\([^)]*\\) +V[0-9]+ \\(").match(text).hasMatch())
+            << "two lines of a cell run on: " << text.toStdString();
+    }
+    EXPECT_GE(vertices, 12) << "each vertex of the two solids on a line of its own";
+    bool mechanism = false;
+    for (const QList<QSize>& sizes : picturesByPage(pdfimages, pdf, folder.path()))
+        for (const QSize& size : sizes)
+            mechanism = mechanism || size.width() >= 300;
+    EXPECT_TRUE(mechanism) << "the picture of the mechanism";
+}
+
 // A sheet pile's bending moment, the main output of its check, could be read nowhere: neither
 // report gave the pile's forces. Both reports of the solved wall (factored strengths, two
 // scenarios) hold every piece's end forces and the largest of each kind, read by LibreOffice

@@ -186,7 +186,10 @@ void HtmlGenerator::writeCell(QDomElement& row, const HtmlTableCell& cell, int f
         for (const auto& part : cell.parts()) {
             if (part->font != ReportTextPart::TextFont)
                 continue;
+            // Each line a line of its own: spans run on as one text, which a narrow cell broke
+            // inside an entry ("V10" at the end of one line, its "(0,12)" on the next).
             QDomElement span = document_.createElement(QStringLiteral("SPAN"));
+            span.setAttribute(QStringLiteral("style"), QStringLiteral("display:block;"));
             span.appendChild(textRun(part->text, format, size, black, element));
             td.appendChild(span);
         }
