@@ -36,6 +36,7 @@
 #include "ovk/ReportViewWindow.h"
 #include "ovk/TreeModel.h"
 #include "ovk/TreeView.h"
+#include "ovk/Viewer.h"
 #include "ovk/viewer/ModalAnswerer.h"
 #include "ovk/viewer/SceneCount.h"
 #include "ovk/viewer/WizardSteps.h"
@@ -732,6 +733,32 @@ TEST_F(SolvedWindow, RegressionASheetPileBeforeASolveIsABandOfTheLineWidth) {
         EXPECT_LT(view->widthFactor(), 0.01 * width) << "a band as wide as a part of the model";
     }
     EXPECT_GT(piles, 0) << "the wall's pile is drawn before the solve";
+
+    // The picture of the view, written as a user writes it, read back by its pixels: across the
+    // pile, the run of its red is a few pixels wide.
+    auto* facade = dynamic_cast<ovk::Viewer*>(form->viewer());
+    ASSERT_NE(facade, nullptr);
+    QTemporaryDir folder;
+    const QString png = folder.filePath(QStringLiteral("wall.png"));
+    ASSERT_TRUE(facade->exportImage(png, QStringLiteral("png"), 0, 0, true, false));
+    const QImage picture(png);
+    ASSERT_FALSE(picture.isNull());
+    std::vector<int> runs;
+    for (int y = 0; y < picture.height(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            run = c.red() > 150 && c.green() < 90 && c.blue() < 90 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest > 0)
+            runs.push_back(longest);
+    }
+    ASSERT_GT(runs.size(), 10u) << "the pile is in the picture";
+    std::sort(runs.begin(), runs.end());
+    const int across = runs[runs.size() / 2];
+    EXPECT_LT(across, picture.width() / 60)
+        << "the pile's band is " << across << " of " << picture.width() << " pixels across";
 }
 
 /// The corner points of the diagrams a load case shows after the solve and on a click.
