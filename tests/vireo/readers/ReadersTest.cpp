@@ -33,6 +33,8 @@
 #include <QUrl>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace vireo::test {
 // The report's pictures draw letters: a GUI application, on the offscreen platform.
 QCoreApplication* makeApplication(int& argc, char** argv) {
@@ -691,6 +693,11 @@ TEST(Readers, TheHtmlReportOfACutShowsEachLineOfACellOnItsOwnAndTheMechanism) {
             << "two lines of a cell run on: " << text.toStdString();
     }
     EXPECT_GE(vertices, 12) << "each vertex of the two solids on a line of its own";
+    // The summary's notes, one after the other, each begin a line.
+    for (const char* note : {"*This report provides details", "**For Mohr Coulomb materials"})
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [note](const QString& line) {
+            return line.trimmed().startsWith(note);
+        })) << note;
     bool mechanism = false;
     for (const QList<QSize>& sizes : picturesByPage(pdfimages, pdf, folder.path()))
         for (const QSize& size : sizes)

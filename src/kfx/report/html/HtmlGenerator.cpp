@@ -116,6 +116,11 @@ QDomElement HtmlGenerator::image(const QString& fileName) {
 }
 
 void HtmlGenerator::addText(const QString& text, int format, const Color& colour, int size) {
+    // Notes written one after the other are paragraphs of their own in a paged report; here the
+    // second ran on in the line of the first ("... most critical. **For Mohr Coulomb ...").
+    const QDomElement last = body_.lastChild().toElement();
+    if (format == ItalicText && !last.isNull() && last.tagName() == textFormatTag(ItalicText))
+        addLineBreak();
     body_.appendChild(textRun(text, format, size, colour));
 }
 
