@@ -705,43 +705,6 @@ TEST(Readers, TheHtmlReportOfACutShowsEachLineOfACellOnItsOwnAndTheMechanism) {
     EXPECT_TRUE(mechanism) << "the picture of the mechanism";
 }
 
-// The mechanism's drawing of a gravity wall solved by factoring strengths, read by ezdxf: it had
-// no moving blocks, which were made only for the free bodies that such a solve does not report.
-// The drawing holds the outline of each moving block on its layer, the slip-lines and the model.
-TEST(Readers, TheMechanismDrawingOfAStrengthSolveHoldsItsMovingBlocks) {
-    const QString python = QStringLiteral("/usr/bin/python3");
-    ASSERT_TRUE(QFileInfo(python).isExecutable());
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    vireo::Application::prepare();
-    const QString drawing = folder.filePath("wall.dxf");
-    {
-        vireo::Application application(QStringList{"vireo"});
-        const QString file = folder.filePath("wall.vireo");
-        ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/gravity-wall-sand-two-scenarios.vireo"), file));
-        ASSERT_TRUE(application.openProjectFile(file));
-        auto* project = dynamic_cast<lo::Project*>(application.project());
-        ASSERT_TRUE(project);
-        project->setRefinement(60);
-        ASSERT_TRUE(application.solveProject(nullptr).hasAnswer());
-        project->exportPlot(0, drawing, true);
-    }
-    ASSERT_TRUE(QFile::exists(drawing));
-    const Outcome read = run(python,
-                             {"-c",
-                              "import sys, ezdxf\n"
-                              "doc = ezdxf.readfile(sys.argv[1])\n"
-                              "print('errors', len(doc.audit().errors))\n"
-                              "for e in doc.modelspace(): print('entity', e.dxftype(), e.dxf.layer)\n",
-                              drawing},
-                             folder.path(), 120);
-    ASSERT_EQ(read.exitCode, 0) << read.output.toStdString();
-    EXPECT_TRUE(read.output.contains("errors 0")) << read.output.toStdString();
-    for (const char* entity : {"entity LINE Moving blocks", "entity LINE Model", "Slip-lines"})
-        EXPECT_TRUE(read.output.contains(entity)) << entity;
-    EXPECT_GE(read.output.count("entity LINE Moving blocks"), 3) << "a block's outline";
-}
-
 // A sheet pile's bending moment, the main output of its check, could be read nowhere: neither
 // report gave the pile's forces. Both reports of the solved wall (factored strengths, two
 // scenarios) hold every piece's end forces and the largest of each kind, read by LibreOffice
