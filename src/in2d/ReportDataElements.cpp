@@ -7,7 +7,6 @@
 #include "in2d/ReportData.h"
 #include "in2d/Zone.h"
 #include "in2d/ZoneSoilNail.h"
-#include "lo/Scenario.h"
 #include "kfx/report/ReportGenerator.h"
 #include "kfx/report/ReportTable.h"
 #include "kfx/shapes/Shape.h"
@@ -196,9 +195,13 @@ void ReportData::writeEngineeredElementResults() {
     // Axial and shear forces are of one kind: a shear that is a billionth of the axial forces is
     // round-off too.
     const double forceLargest = std::max(axialLargest, shearLargest);
-    const auto value = [](double v, double largest, int unit) { return quantity(reportedValue(v, largest), unit); };
-    const auto pair = [&value](double a, double b, double largest, int unit) {
-        return value(a, largest, unit) + QStringLiteral(" / ") + value(b, largest, unit);
+    const auto value = [](double v, double largest, int unit) {
+        return quantity(reportedValue(v, largest), unit);
+    };
+    // The start and the end value each on a line of its own: a narrow column broke a pair such as
+    // "-0.0996573 / -0.199315" after the minus sign of the second, which then read as positive.
+    const auto pair = [](const QString& start, const QString& end) {
+        return QStringList{start + QStringLiteral(" /"), end};
     };
     const QString unavailable = QCoreApplication::translate("in2d::ZoneSoilNail", "Unavailable");
     std::vector<MaterialPeaks> peaks;
@@ -207,15 +210,19 @@ void ReportData::writeEngineeredElementResults() {
             const ZoneSoilNail::EndForces f = entry.element->endForces(index);
             const geometry::Point start = entry.element->startPoint(), end = entry.element->endPoint();
             const PhysicalDefinition* material = entry.zone->soilNailMaterial();
-            const QString moment =
-                (f.momentStartKnown ? value(f.momentStart, momentLargest, MomentPerLength) : unavailable) +
-                QStringLiteral(" / ") +
-                (f.momentEndKnown ? value(f.momentEnd, momentLargest, MomentPerLength) : unavailable);
-            addTextRow(*table,
-                       {entry.zone->idString().toQString(), material ? material->name() : QStringLiteral("-"),
-                        point(start), point(end), pair(f.axialStart, f.axialEnd, forceLargest, ForcePerLength),
-                        pair(f.shearStart, f.shearEnd, forceLargest, ForcePerLength), moment},
-                       kfx::OrdinaryRow);
+            ReportTableRow* row = addRow(*table, kfx::OrdinaryRow);
+            for (const QString& text :
+                 {entry.zone->idString().toQString(), material ? material->name() : QStringLiteral("-"),
+                  point(start), point(end)})
+                addCell(*row, text);
+            addCell(*row, pair(value(f.axialStart, forceLargest, ForcePerLength),
+                               value(f.axialEnd, forceLargest, ForcePerLength)));
+            addCell(*row, pair(value(f.shearStart, forceLargest, ForcePerLength),
+                               value(f.shearEnd, forceLargest, ForcePerLength)));
+            addCell(
+                *row,
+                pair(f.momentStartKnown ? value(f.momentStart, momentLargest, MomentPerLength) : unavailable,
+                     f.momentEndKnown ? value(f.momentEnd, momentLargest, MomentPerLength) : unavailable));
             auto it = std::find_if(peaks.begin(), peaks.end(),
                                    [material](const MaterialPeaks& p) { return p.material == material; });
             if (it == peaks.end()) {
@@ -243,7 +250,8 @@ void ReportData::writeEngineeredElementResults() {
                 tr("Largest Moment (at x, y)")},
                kfx::HeaderRow);
     for (const MaterialPeaks& p : peaks) {
-        const auto cell = [&point, &value](const Largest& l, double reference, int unit, const QString& none) {
+        const auto cell = [&point, &value](const Largest& l, double reference, int unit,
+                                           const QString& none) {
             return l.found ? value(l.value, reference, unit) + QStringLiteral(" ") + point(l.at) : none;
         };
         addTextRow(*largest,

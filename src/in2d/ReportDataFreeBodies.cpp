@@ -71,6 +71,9 @@ void ReportData::writeFreeBodyDiagrams() {
         }
         if (picture == kfx::ReportPictures::Result::Saved) {
             std::unique_ptr<ReportTable> frame = newTable(false);
+            // The picture stays on the page of its block's table: a page break between them left
+            // the picture over the previous block's table.
+            frame->setKeepWithNext(true);
             ReportTableRow* row = addRow(*frame, kfx::OrdinaryRow);
             std::unique_ptr<ReportTableCell> cell = createCell(QString(), kfx::AlignLeft);
             cell->setImage(file, 0);

@@ -2,8 +2,11 @@
 
 #include "dlo/FaceKey.h"
 #include "dlo/Solid.h"
+#include "dlo/image/MechanismPicture.h"
+#include "kfx/app/Project.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
+#include "lo/Project.h"
 
 #include <QColor>
 #include <QFont>
@@ -124,6 +127,16 @@ kfx::ReportPictures::Result ReportPictures::saveFreeBody(const kfx::Object& bloc
     if (!solid)
         return Result::Failed;
     return savePng(solid->diagramImage(), fileName);
+}
+
+kfx::ReportPictures::Result ReportPictures::saveSolvedView(kfx::Project& project, int width, int height,
+                                                           const QString& fileName) {
+    if (kfx::Project::interface().makesViewPictures())
+        return kfx::ImageReportPictures::saveSolvedView(project, width, height, fileName);
+    auto* solved = dynamic_cast<lo::Project*>(&project);
+    if (!solved)
+        return Result::NoProvider;
+    return savePng(paintedMechanismPicture(*solved, width, height), fileName);
 }
 
 } // namespace dlo

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "kfxcore/Color.h"
 #include "kfx/report/writers/ReportWriters.h"
+#include "kfxcore/Color.h"
 
 #include <QImage>
 #include <QPointF>
@@ -26,11 +26,15 @@ QImage facetImage(const kfx::Facet& facet, int size, const kfx::Color& fill, std
 /// QGuiApplication.
 QImage faceKeyImage(const Solid& solid);
 
-/// Report pictures with the free-body pictures of the mechanism's blocks.
+/// Report pictures with the free-body pictures of the mechanism's blocks and, without a view, a
+/// painted picture of the mechanism.
 class ReportPictures : public kfx::ImageReportPictures {
 public:
     /// The face key image of a block as PNG; Failed for anything that is not a block.
     Result saveFreeBody(const kfx::Object& block, const QString& fileName) override;
+    /// The view's picture where the project's interface draws views; otherwise (the command
+    /// line) the model and its mechanism drawn with the painter.
+    Result saveSolvedView(kfx::Project& project, int width, int height, const QString& fileName) override;
 };
 
 } // namespace dlo

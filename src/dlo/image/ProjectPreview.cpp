@@ -30,7 +30,7 @@ QColor opaque(const kfx::Color& color) { return QColor(color.red(), color.green(
 
 } // namespace
 
-QImage paintedProjectPicture(kfx::Project& project, int width, int height) {
+QImage paintedProjectPicture(kfx::Project& project, int width, int height, const PictureOverlay& overlay) {
     if (width <= 0 || height <= 0)
         return QImage();
     std::vector<Outline> outlines;
@@ -99,6 +99,8 @@ QImage paintedProjectPicture(kfx::Project& project, int width, int height) {
             painter.setPen(QPen(opaque(o.shape->viewColor(1)), 1.5));
             painter.drawPolyline(place(o.points));
         }
+    if (overlay)
+        overlay(painter, place);
     painter.end();
     return image;
 }

@@ -3,15 +3,27 @@
 #include "kfx/app/Project.h"
 
 #include <QImage>
+#include <QPolygonF>
+
+#include <functional>
+
+class QPainter;
 
 namespace dlo {
+
+/// Turns a polyline in model coordinates into the picture's pixels.
+using PicturePlacement = std::function<QPolygonF(const QPolygonF&)>;
+/// Draws over the model's picture, placing model coordinates with the placement given.
+using PictureOverlay = std::function<void(QPainter&, const PicturePlacement&)>;
 
 /// A picture of the project's model drawn with the toolkit's painter alone (no scene view, no
 /// graphics libraries): the faces of every part filled in their colours and outlined in their edge
 /// colours, then the lines other than construction lines and the water tables, looking along -z. Cropped to
 /// the drawing with a margin of 2 pixels, fitted into width × height keeping its aspect, on white. A null
 /// image when there is nothing to draw.
-QImage paintedProjectPicture(kfx::Project& project, int width, int height);
+/// The overlay, when given, is drawn last, in the same placement.
+QImage paintedProjectPicture(kfx::Project& project, int width, int height,
+                             const PictureOverlay& overlay = {});
 
 /// The project's interface of a run without the window's libraries (the command line): every saved
 /// file gets the painted picture as its preview. The rest of the interface does nothing.

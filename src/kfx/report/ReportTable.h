@@ -166,6 +166,11 @@ public:
     virtual int width() const { return width_; }
     virtual void setWidth(const int& width) { width_ = width; }
 
+    /// Whether the table stays on the page of what follows it (a picture above its table of
+    /// values); off by default. Paged writers honour it.
+    bool keepsWithNext() const { return keepWithNext_; }
+    void setKeepWithNext(bool keep) { keepWithNext_ = keep; }
+
     bool hasBorder() const { return border_; }
     int headerFontSize() const { return headerFontSize_; }
     int fontSize() const { return fontSize_; }
@@ -192,6 +197,7 @@ private:
     int width_ = -1;
     std::vector<std::unique_ptr<ReportTableRow>> rows_;
     bool border_ = true;
+    bool keepWithNext_ = false;
 };
 
 } // namespace kfx

@@ -52,8 +52,11 @@ void styleLine(so::Line& view, LineStyle style, double width, double depth) {
         view.showAsCylinder();
         break;
     case LineStyle::Element:
-        view.showAsBox();
-        break;
+        // The band is the line width across (a few pixels at any zoom), not the box's unit
+        // width, which drew a metre-wide band on any model.
+        view.setBandWidth(width);
+        view.setThickness(depth);
+        return;
     }
     view.setRadius(width);
     view.setThickness(depth);

@@ -36,6 +36,7 @@
 #include "ovk/ReportViewWindow.h"
 #include "ovk/TreeModel.h"
 #include "ovk/TreeView.h"
+#include "ovk/Viewer.h"
 #include "ovk/viewer/ModalAnswerer.h"
 #include "ovk/viewer/SceneCount.h"
 #include "ovk/viewer/WizardSteps.h"
@@ -574,7 +575,8 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
     ASSERT_EQ(drawn.count(solidPiece->idString().toQString()), 0u) << "a piece has a name of its own";
 
     // The explorers, as the window shows them after the solve.
-    lo::BoundaryExplorer* explorers[] = {form->vertexExplorer(), form->boundaryExplorer(), form->solidExplorer()};
+    lo::BoundaryExplorer* explorers[] = {form->vertexExplorer(), form->boundaryExplorer(),
+                                         form->solidExplorer()};
     for (lo::BoundaryExplorer* explorer : explorers) {
         ASSERT_NE(explorer, nullptr);
         explorer->update();
@@ -582,10 +584,10 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
             auto* zone = dynamic_cast<eng::Zone*>(object);
             if (!zone)
                 continue;
-            EXPECT_FALSE(p->isSolvePiece(zone)) << explorer->windowTitle().toStdString() << ": "
-                                                << zone->idString().toStdString();
-            EXPECT_EQ(drawn.count(zone->idString().toQString()), 1u) << explorer->windowTitle().toStdString() << ": "
-                                                     << zone->idString().toStdString();
+            EXPECT_FALSE(p->isSolvePiece(zone))
+                << explorer->windowTitle().toStdString() << ": " << zone->idString().toStdString();
+            EXPECT_EQ(drawn.count(zone->idString().toQString()), 1u)
+                << explorer->windowTitle().toStdString() << ": " << zone->idString().toStdString();
         }
     }
     const std::vector<kfx::Object*> solids = treeObjects(*form->solidExplorer());
@@ -593,7 +595,8 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
         << "the solid the water table cut is listed: " << source->idString().toStdString();
 
     // The piece picked as the view picks it: its drawing's selection, which a click on it makes.
-    auto* drawing = dynamic_cast<so::Shape*>(solidPiece->firstShape() ? solidPiece->firstShape()->view() : nullptr);
+    auto* drawing =
+        dynamic_cast<so::Shape*>(solidPiece->firstShape() ? solidPiece->firstShape()->view() : nullptr);
     ASSERT_NE(drawing, nullptr) << "the piece " << solidPiece->idString().toStdString() << " is drawn";
     kfx::shownSelection().clear();
     ASSERT_EQ(drawing->selectObject(), 0);
@@ -622,7 +625,8 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
     // picked too, it is selected once.
     for (eng::Zone* piece : pieces)
         if (piece != solidPiece && p->userZoneOf(piece) == source)
-            if (auto* other = dynamic_cast<so::Shape*>(piece->firstShape() ? piece->firstShape()->view() : nullptr))
+            if (auto* other =
+                    dynamic_cast<so::Shape*>(piece->firstShape() ? piece->firstShape()->view() : nullptr))
                 other->selectObject();
     EXPECT_EQ(kfx::shownSelection().objects(), std::vector<kfx::Object*>{source});
     // Taken back, the pick leaves nothing selected; the unlock gives the model back.
@@ -696,6 +700,65 @@ TEST_F(SolvedWindow, RegressionASolvedSheetPileDrawsItsOwnLine) {
         }
     ASSERT_GT(sampled, 0);
     EXPECT_GT(changed, sampled / 2) << changed << " of " << sampled << " points along the pile drawn";
+}
+
+// Before a solve the sheet pile was drawn as a band about a metre wide: the element style gave the
+// box the line width as a cylinder's radius, which a box does not read, and the box kept its unit
+// width. Drawn, the pile's band is the line width across, as thin as the other boundaries.
+TEST_F(SolvedWindow, RegressionASheetPileBeforeASolveIsABandOfTheLineWidth) {
+    start();
+    show();
+    buildWithWizard(vireo::SheetPileWall);
+    viewer()->updateView();
+    viewer()->render();
+    QCoreApplication::processEvents();
+    ASSERT_FALSE(project()->isLocked());
+    project()->updateBoundingBox();
+    const double width = project()->boundingBox().width();
+    float pixel = 0, unused = 0;
+    viewer()->pixelSize(pixel, unused);
+    ASSERT_GT(pixel, 0.0f);
+    int piles = 0;
+    for (kfx::Part* part : project()->parts.elements()) {
+        auto* zone = dynamic_cast<in2d::Zone*>(part);
+        int index = -1;
+        if (!zone || !zone->is1D() || !zone->hasEngineeredElement(index))
+            continue;
+        auto* line = dynamic_cast<kfx::StraightLine*>(zone->firstShape());
+        auto* view = line ? dynamic_cast<so::Line*>(line->view()) : nullptr;
+        ASSERT_NE(view, nullptr);
+        ++piles;
+        EXPECT_TRUE(view->isBox()) << "an element is drawn as a band";
+        EXPECT_LE(view->widthFactor(), 1.01 * pixel) << "the band of a line width";
+        EXPECT_LT(view->widthFactor(), 0.01 * width) << "a band as wide as a part of the model";
+    }
+    EXPECT_GT(piles, 0) << "the wall's pile is drawn before the solve";
+
+    // The picture of the view, written as a user writes it, read back by its pixels: across the
+    // pile, the run of its red is a few pixels wide.
+    auto* facade = dynamic_cast<ovk::Viewer*>(form->viewer());
+    ASSERT_NE(facade, nullptr);
+    QTemporaryDir folder;
+    const QString png = folder.filePath(QStringLiteral("wall.png"));
+    ASSERT_TRUE(facade->exportImage(png, QStringLiteral("png"), 0, 0, true, false));
+    const QImage picture(png);
+    ASSERT_FALSE(picture.isNull());
+    std::vector<int> runs;
+    for (int y = 0; y < picture.height(); ++y) {
+        int run = 0, longest = 0;
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = picture.pixelColor(x, y);
+            run = c.red() > 150 && c.green() < 90 && c.blue() < 90 ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+        if (longest > 0)
+            runs.push_back(longest);
+    }
+    ASSERT_GT(runs.size(), 10u) << "the pile is in the picture";
+    std::sort(runs.begin(), runs.end());
+    const int across = runs[runs.size() / 2];
+    EXPECT_LT(across, picture.width() / 60)
+        << "the pile's band is " << across << " of " << picture.width() << " pixels across";
 }
 
 /// The corner points of the diagrams a load case shows after the solve and on a click.

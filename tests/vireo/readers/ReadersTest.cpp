@@ -14,6 +14,7 @@
 
 #include "common/TestSupport.h"
 
+#include <QColor>
 #include <QDir>
 #include <QDirIterator>
 #include <QDomDocument>
@@ -21,14 +22,18 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QSet>
+#include <QSize>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace vireo::test {
 // The report's pictures draw letters: a GUI application, on the offscreen platform.
@@ -167,6 +172,57 @@ std::vector<OfficeTable> officeTables(const QString& fodt) {
     return tables;
 }
 
+/// The pictures of a PDF as pdfimages lists them: per page, the pixel sizes of its pictures
+/// (their soft masks left out).
+QMap<int, QList<QSize>> picturesByPage(const QString& pdfimages, const QString& pdf, const QString& folder) {
+    QMap<int, QList<QSize>> pages;
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.start(pdfimages, {"-list", pdf});
+    if (!process.waitForFinished(120000))
+        return pages;
+    const QStringList lines = QString::fromUtf8(process.readAllStandardOutput()).split('\n');
+    for (const QString& line : lines) {
+        const QStringList f = line.simplified().split(' ');
+        bool page = false, width = false, height = false;
+        if (f.size() < 5 || f[2] != "image")
+            continue;
+        const int p = f[0].toInt(&page);
+        const QSize size(f[3].toInt(&width), f[4].toInt(&height));
+        if (page && width && height)
+            pages[p] << size;
+    }
+    return pages;
+}
+
+/// The text of each page of a PDF, as pdftotext reads it page by page.
+QStringList pageTexts(const QString& pdftotext, const QString& pdf, const QString& folder) {
+    QStringList pages;
+    const QStringList all = [&] {
+        QProcess process;
+        process.setWorkingDirectory(folder);
+        process.start(pdftotext, {"-enc", "UTF-8", pdf, "-"});
+        process.waitForFinished(120000);
+        return QString::fromUtf8(process.readAllStandardOutput()).split('\f');
+    }();
+    for (const QString& page : all)
+        pages << page;
+    if (!pages.isEmpty() && pages.last().trimmed().isEmpty())
+        pages.removeLast();
+    return pages;
+}
+
+/// Pixels of the slip-lines' red in a picture.
+int redPixels(const QImage& image) {
+    int red = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QColor c = image.pixelColor(x, y);
+            red += c.red() > 170 && c.green() < 80 && c.blue() < 80;
+        }
+    return red;
+}
+
 // Every example's report from the command line, with no display: LibreOffice reads all of them
 // (one conversion) and the PDF text holds the sections, the adequacy factor the run printed, the
 // free-body tables with the Greek theta, and materials named with markup, backslashes, braces and
@@ -285,6 +341,145 @@ TEST(Readers, TheCommandLineReportsReadInLibreOffice) {
         EXPECT_TRUE(table.allBordered) << table.firstCell.toStdString();
     }
     EXPECT_GT(faces, 3);
+}
+
+// A block's free-body picture sat at the foot of one page and its table of forces on the next,
+// under the previous block's table as it seemed: the picture's frame did not keep with the table
+// after it. Fillers of every length put the picture at every place on the first page; LibreOffice
+// lays each document out, and the page of the picture holds its table's heading.
+TEST(Readers, AFreeBodyPictureStaysOnThePageOfItsTable) {
+    const QString soffice = reader("soffice");
+    const QString pdftotext = reader("pdftotext");
+    const QString pdfimages = reader("pdfimages");
+    ASSERT_FALSE(soffice.isEmpty() || pdftotext.isEmpty() || pdfimages.isEmpty());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir here(folder.path());
+    QImage block(200, 200, QImage::Format_RGB32);
+    block.fill(Qt::white);
+    for (int y = 60; y < 140; ++y)
+        for (int x = 40; x < 160; ++x)
+            block.setPixelColor(x, y, QColor(80, 130, 70));
+    ASSERT_TRUE(block.save(here.filePath("Solid1.png")));
+    QStringList files;
+    for (int rows = 20; rows <= 60; rows += 2) {
+        kfx::RtfGenerator writer;
+        kfx::RtfTable filler(true, 8, 8);
+        for (int i = 0; i < rows; ++i)
+            filler.addRow(std::make_unique<kfx::RtfTableRow>(
+                &filler, QStringList{QStringLiteral("Row %1").arg(i + 1), QStringLiteral("1.5")},
+                i == 0 ? kfx::HeaderRow : kfx::OrdinaryRow, 300));
+        filler.setColumnWidths({1.0f, 1.0f});
+        writer.addTable(&filler);
+        writer.addNewLine();
+        kfx::RtfTable frame(false, 8, 8);
+        frame.setKeepWithNext(true);
+        auto* row = frame.addRow(std::make_unique<kfx::RtfTableRow>(&frame, kfx::OrdinaryRow, 300));
+        auto cell = std::make_unique<kfx::RtfTableCell>(QString(), kfx::AlignLeft, kfx::AlignMiddle);
+        cell->setImage(here.filePath("Solid1.png"), 0);
+        row->addCell(std::move(cell));
+        writer.addTable(&frame);
+        kfx::RtfTable faces(true, 8, 8);
+        faces.addRow(std::make_unique<kfx::RtfTableRow>(&faces, QStringList{"Face", "Normal (N)"},
+                                                        kfx::HeaderRow, 300));
+        for (const char* name : {"A", "B", "C", "D"})
+            faces.addRow(
+                std::make_unique<kfx::RtfTableRow>(&faces, QStringList{name, "1.5"}, kfx::OrdinaryRow, 300));
+        faces.setColumnWidths({1.0f, 1.0f});
+        writer.addTable(&faces);
+        const QString name = QStringLiteral("filler%1.rtf").arg(rows);
+        ASSERT_TRUE(writer.generate(here.filePath(name), QString(), QString()));
+        files << name;
+    }
+    const Outcome converted = run(soffice,
+                                  QStringList{"--headless", "--norestore",
+                                              "-env:UserInstallation=file://" + here.filePath("office"),
+                                              "--convert-to", "pdf", "--outdir", here.filePath("pdf")} +
+                                      files,
+                                  folder.path(), 600);
+    ASSERT_EQ(converted.exitCode, 0) << converted.output.toStdString();
+    int moved = 0;
+    for (const QString& file : files) {
+        SCOPED_TRACE(file.toStdString());
+        const QString pdf = here.filePath("pdf/" + QFileInfo(file).completeBaseName() + ".pdf");
+        const QMap<int, QList<QSize>> pictures = picturesByPage(pdfimages, pdf, folder.path());
+        const QStringList pages = pageTexts(pdftotext, pdf, folder.path());
+        ASSERT_EQ(pictures.size(), 1) << "one page with the picture";
+        const int page = pictures.firstKey();
+        ASSERT_LE(page, pages.size());
+        EXPECT_TRUE(pages[page - 1].contains(QRegularExpression("Normal \\(N\\)")))
+            << "page " << page << " holds the picture but not its table";
+        moved += page > 1 ? 1 : 0;
+    }
+    EXPECT_GT(moved, 0) << "some pictures fall at the foot of the first page";
+    EXPECT_LT(moved, static_cast<int>(files.size())) << "and some fit on it";
+}
+
+// A cut in clay with water and a footing, as an engineer sends it: the command-line report of
+// each scenario set. It said that no picture of the mechanism was made; now the page of the
+// "Failure Mechanism" holds a picture of the model with the slip-lines in red, and every block's
+// picture lies on the page of its table of forces.
+TEST(Readers, ACommandLineReportOfACutShowsItsMechanismAndEachBlockBesideItsForces) {
+    const QString soffice = reader("soffice");
+    const QString pdftotext = reader("pdftotext");
+    const QString pdfimages = reader("pdfimages");
+    const QString pdftoppm = reader("pdftoppm");
+    ASSERT_FALSE(soffice.isEmpty() || pdftotext.isEmpty() || pdfimages.isEmpty() || pdftoppm.isEmpty());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QDir here(folder.path());
+    const QStringList jobs{"cut-with-water-two-scenarios", "cut-neutral-footing"};
+    QStringList reports;
+    for (const QString& job : jobs) {
+        ASSERT_TRUE(
+            QFile::copy(vireo::test::dataPath("model/" + job + ".vireo"), here.filePath(job + ".vireo")));
+        const Outcome solved =
+            run(QStringLiteral(VIREO_PROGRAM), {"-x", coarse, "-nl", "-ns", "-sf:_report", job + ".vireo"},
+                folder.path(), 900);
+        ASSERT_EQ(solved.exitCode, 0) << solved.output.toStdString();
+        reports << job + "_report.rtf";
+    }
+    const Outcome converted = run(soffice,
+                                  QStringList{"--headless", "--norestore",
+                                              "-env:UserInstallation=file://" + here.filePath("office"),
+                                              "--convert-to", "pdf", "--outdir", here.filePath("pdf")} +
+                                      reports,
+                                  folder.path(), 600);
+    ASSERT_EQ(converted.exitCode, 0) << converted.output.toStdString();
+    for (const QString& job : jobs) {
+        SCOPED_TRACE(job.toStdString());
+        const QString pdf = here.filePath("pdf/" + job + "_report.pdf");
+        const QStringList pages = pageTexts(pdftotext, pdf, folder.path());
+        const QMap<int, QList<QSize>> pictures = picturesByPage(pdfimages, pdf, folder.path());
+        ASSERT_GT(pages.size(), 1);
+        EXPECT_FALSE(pages.join('\f').contains("No picture of the model was made"));
+        int mechanismPage = 0, blocks = 0;
+        for (int page = 1; page <= pages.size(); ++page) {
+            if (mechanismPage == 0 && pages[page - 1].contains("Failure Mechanism ("))
+                mechanismPage = page;
+            int blockPictures = 0;
+            for (const QSize& size : pictures.value(page))
+                blockPictures += size == QSize(200, 200);
+            const int faceTables =
+                static_cast<int>(pages[page - 1].count(QRegularExpression("Normal \\(N\\)")));
+            EXPECT_EQ(blockPictures, faceTables) << "page " << page << ": block pictures and their tables";
+            blocks += blockPictures;
+        }
+        EXPECT_GT(blocks, 0) << "the mechanism has moving blocks";
+        ASSERT_GT(mechanismPage, 0);
+        bool wide = false;
+        for (const QSize& size : pictures.value(mechanismPage))
+            wide = wide || size.width() >= 300;
+        EXPECT_TRUE(wide) << "a picture of the model on the page of the mechanism";
+        const QString prefix = here.filePath(job + "-page");
+        ASSERT_EQ(run(pdftoppm,
+                      {"-png", "-r", "60", "-f", QString::number(mechanismPage), "-l",
+                       QString::number(mechanismPage), "-singlefile", pdf, prefix},
+                      folder.path(), 120)
+                      .exitCode,
+                  0);
+        EXPECT_GT(redPixels(QImage(prefix + ".png")), 30) << "the slip-lines drawn in red";
+    }
 }
 
 // A report whose last table ended at the foot of a page opened with an empty page after it: the
@@ -436,6 +631,80 @@ TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
     kfx::ReportData::userDataFolder().clear();
 }
 
+// The HTML report of the cut, printed by Chromium and read back by pdftotext: the lines of a cell
+// of several lines (a solid's vertices) ran on as one text and broke inside an entry, "V10" at
+// the end of a line and its "(0,12)" on the next; and the mechanism's picture is on the page.
+TEST(Readers, TheHtmlReportOfACutShowsEachLineOfACellOnItsOwnAndTheMechanism) {
+    const QString chromium = reader("chromium");
+    const QString pdftotext = reader("pdftotext");
+    const QString pdfimages = reader("pdfimages");
+    ASSERT_FALSE(chromium.isEmpty() || pdftotext.isEmpty() || pdfimages.isEmpty());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    kfx::ReportData::userDataFolder() = folder.filePath("user");
+    kfx::registerReportWriters();
+    dlo::ReportPictures pictures;
+    kfx::ReportData::setPictures(&pictures);
+    vireo::Application::prepare();
+    QString html;
+    {
+        vireo::Application application(QStringList{"vireo"});
+        const QString file = folder.filePath("cut.vireo");
+        ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), file));
+        ASSERT_TRUE(application.openProjectFile(file));
+        auto* project = dynamic_cast<lo::Project*>(application.project());
+        ASSERT_TRUE(project);
+        project->setRefinement(60);
+        ASSERT_TRUE(application.solveProject(nullptr).hasAnswer());
+        ASSERT_TRUE(project->reportData()->prepareReport());
+        html = kfx::ReportData::formatPath(nullptr) + "cut.html";
+        ASSERT_TRUE(project->reportData()->writeReport(kfx::ReportData::Html, html, false));
+        const QDir written(kfx::ReportData::formatPath(nullptr));
+        QDirIterator each(written.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (each.hasNext()) {
+            const QString from = each.next();
+            const QString to = folder.filePath("page/" + written.relativeFilePath(from));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+            ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+        }
+        html = folder.filePath("page/cut.html");
+    }
+    kfx::ReportData::setPictures(nullptr);
+    kfx::ReportData::setGeneratorFactory(nullptr);
+    kfx::ReportData::userDataFolder().clear();
+
+    const QString pdf = folder.filePath("cut.pdf");
+    const Outcome printed =
+        run(chromium,
+            {"--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+             "--no-first-run", "--user-data-dir=" + folder.filePath("chromium"), "--print-to-pdf=" + pdf,
+             QUrl::fromLocalFile(html).toString()},
+            folder.path(), 300);
+    ASSERT_TRUE(QFile::exists(pdf)) << printed.output.toStdString();
+    const QStringList lines = pageTexts(pdftotext, pdf, folder.path()).join('\n').split('\n');
+    const QRegularExpression vertex(QStringLiteral("^V[0-9]+ \\([-0-9.e]+,[-0-9.e]+\\)$"));
+    int vertices = 0;
+    for (const QString& line : lines) {
+        const QString text = line.trimmed();
+        vertices += vertex.match(text).hasMatch();
+        EXPECT_FALSE(QRegularExpression("(^|\\s)V[0-9]+$").match(text).hasMatch())
+            << "a vertex apart from its coordinates: " << text.toStdString();
+        EXPECT_FALSE(QRegularExpression("V[0-9]+ \\([^)]*\\) +V[0-9]+ \\(").match(text).hasMatch())
+            << "two lines of a cell run on: " << text.toStdString();
+    }
+    EXPECT_GE(vertices, 12) << "each vertex of the two solids on a line of its own";
+    // The summary's notes, one after the other, each begin a line.
+    for (const char* note : {"*This report provides details", "**For Mohr Coulomb materials"})
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [note](const QString& line) {
+            return line.trimmed().startsWith(note);
+        })) << note;
+    bool mechanism = false;
+    for (const QList<QSize>& sizes : picturesByPage(pdfimages, pdf, folder.path()))
+        for (const QSize& size : sizes)
+            mechanism = mechanism || size.width() >= 300;
+    EXPECT_TRUE(mechanism) << "the picture of the mechanism";
+}
+
 // A sheet pile's bending moment, the main output of its check, could be read nowhere: neither
 // report gave the pile's forces. Both reports of the solved wall (factored strengths, two
 // scenarios) hold every piece's end forces and the largest of each kind, read by LibreOffice
@@ -470,6 +739,10 @@ TEST(Readers, TheSheetPilesForcesAreInBothReports) {
     EXPECT_TRUE(
         words.contains("Free-body diagrams are not available for a project solved by factoring strengths."));
     EXPECT_FALSE(words.contains("unavailable"));
+    // A pair of end forces broke after the minus sign of its second value in a narrow column,
+    // which then read as positive on the next line.
+    EXPECT_FALSE(words.contains(QRegularExpression("/ *-\\s*\\n"))) << "a minus sign away from its number";
+    EXPECT_TRUE(words.contains(QRegularExpression("\\n-[0-9.]+ /\\n"))) << "negative forces, whole";
     const Outcome flat =
         run(soffice,
             {"--headless", "--norestore", "-env:UserInstallation=file://" + here.filePath("office"),

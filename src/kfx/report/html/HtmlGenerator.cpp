@@ -116,6 +116,11 @@ QDomElement HtmlGenerator::image(const QString& fileName) {
 }
 
 void HtmlGenerator::addText(const QString& text, int format, const Color& colour, int size) {
+    // Notes written one after the other are paragraphs of their own in a paged report; here the
+    // second ran on in the line of the first ("... most critical. **For Mohr Coulomb ...").
+    const QDomElement last = body_.lastChild().toElement();
+    if (format == ItalicText && !last.isNull() && last.tagName() == textFormatTag(ItalicText))
+        addLineBreak();
     body_.appendChild(textRun(text, format, size, colour));
 }
 
@@ -186,7 +191,10 @@ void HtmlGenerator::writeCell(QDomElement& row, const HtmlTableCell& cell, int f
         for (const auto& part : cell.parts()) {
             if (part->font != ReportTextPart::TextFont)
                 continue;
+            // Each line a line of its own: spans run on as one text, which a narrow cell broke
+            // inside an entry ("V10" at the end of one line, its "(0,12)" on the next).
             QDomElement span = document_.createElement(QStringLiteral("SPAN"));
+            span.setAttribute(QStringLiteral("style"), QStringLiteral("display:block;"));
             span.appendChild(textRun(part->text, format, size, black, element));
             td.appendChild(span);
         }

@@ -150,7 +150,7 @@ QString RtfTable::rtf() {
     const int count = rowCount();
     for (int i = 0; i < count; ++i)
         if (auto* rtfRow = dynamic_cast<RtfTableRow*>(row(i)))
-            out += rtfRow->rtf(i + 1 < count);
+            out += rtfRow->rtf(i + 1 < count || keepsWithNext());
     // The paragraph after the table is no cell of it.
     return out + QStringLiteral("\\pard}\n");
 }

@@ -54,7 +54,8 @@ public:
     void setUniformColumnWidth(float width) override;
     int columnCount() const override;
     /// The table's RTF: the rows in a group, each but the last kept with the next, so that a
-    /// table that fits on a page is not split across two.
+    /// table that fits on a page is not split across two; the last too when the table keeps with
+    /// what follows it.
     QString rtf();
 };
 
