@@ -39,7 +39,7 @@ public:
     /// Marks the reference solid on the outer perimeter and links the perimeter boundaries.
     virtual void buildSolidChains();
     /// The locked (solved) state.
-    virtual bool isLocked() const { return kfx::Project::isLocked(); }
+    bool isLocked() const override { return kfx::Project::isLocked(); }
 
     // ---- solve ----
     /// The ultimate-limit checks, then the layer's warnings.

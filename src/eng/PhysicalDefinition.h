@@ -1,8 +1,8 @@
 #pragma once
 
 #include "eng/XmlLevel.h"
-#include "kfxcore/Color.h"
 #include "kfx/object/Object.h"
+#include "kfxcore/Color.h"
 
 #include <QString>
 #include <functional>
@@ -99,7 +99,7 @@ public:
     void runChangeColor();
 
     /// A locked definition cannot be edited; the material layers answer their read-only flag.
-    virtual bool isLocked() const { return false; }
+    bool isLocked() const override { return false; }
 
     // Icon
     QString sourceImage() const { return sourceImage_; }

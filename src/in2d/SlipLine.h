@@ -32,6 +32,8 @@ public:
     explicit SlipLine(const lo::PotentialConnection& candidate);
     ~SlipLine() override;
     SlipLine* create() const override { return new SlipLine(); }
+    /// A slip-line is a result of a solve: its values are read, never edited.
+    bool isLocked() const override { return true; }
 
     // ---- LP assembly ----
     void addNodePairTerms(int type, ult::CalculationPoint* first, ult::CalculationPoint* second, bool atFirst,

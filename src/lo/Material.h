@@ -32,6 +32,8 @@ public:
     void setPhysicalDefinition(PhysicalDefinition* owner) { owner_ = owner; }
     /// Read-only exactly when the owning definition is.
     bool isReadOnly() const;
+    /// Locked exactly when the owning definition is read-only.
+    bool isLocked() const override { return isReadOnly(); }
     /// The key and selection of a material are its definition's (null without one).
     kfx::Object* keyOwner() override;
     /// The project of its own parents, else its definition's.

@@ -109,7 +109,11 @@ QString ListItem::displayName() const { return attribute_ ? attribute_->label().
 
 QString ListItem::details() const { return attribute_ ? attribute_->description().toQString() : QString(); }
 
-void ListItem::setObjects(const std::vector<kfx::Object*>& objects) { objects_ = objects; }
+void ListItem::setObjects(const std::vector<kfx::Object*>& objects) {
+    objects_ = objects;
+    inheritLock(std::any_of(objects_.begin(), objects_.end(),
+                            [](const kfx::Object* o) { return o && o->isLocked(); }));
+}
 
 void ListItem::inheritLock(bool locked) {
     locked_ = locked_ || locked;

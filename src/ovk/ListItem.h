@@ -50,6 +50,8 @@ public:
     /// booleans) when another object differs.
     virtual kfx::Variant displayValue();
 
+    /// Replaces the objects; the row is locked from then on when any of them is locked (unless its
+    /// descriptor stays editable on locked objects).
     void setObjects(const std::vector<kfx::Object*>& objects);
     const std::vector<kfx::Object*>& objects() const { return objects_; }
     kfx::PEAttrib* attribute() const { return attribute_; }

@@ -162,6 +162,9 @@ ListItem* ListModel::addNode(kfx::PEAttrib* attribute, const std::vector<kfx::Ob
         const std::vector<kfx::Object*> found = ListItem::targets(attribute, objects);
         std::vector<kfx::PEAttrib*> common = commonAttributes({found.empty() ? nullptr : found.front()});
         sortByGroupKey(common);
+        // The referenced objects' rows are locked when a shown object is.
+        const bool shownLocked = std::any_of(objects.begin(), objects.end(),
+                                             [](const kfx::Object* o) { return o && o->isLocked(); });
         ListItem* last = nullptr;
         for (kfx::PEAttrib* a : common) {
             const QString label = a->displayName().toQString();
@@ -171,6 +174,8 @@ ListItem* ListModel::addNode(kfx::PEAttrib* attribute, const std::vector<kfx::Ob
                 }))
                 continue;
             last = addNode(a, found, under);
+            if (last && shownLocked)
+                last->inheritLock(true);
         }
         return last;
     }

@@ -58,10 +58,17 @@ QWidget* ObjectsModelDelegate::createEditor(QWidget* parent, const QStyleOptionV
         edit->setReadOnly(true);
         return edit;
     }
-    if (attribute->type() == kfx::InterfaceAttrib::BoolValue || attribute->columnKind() == 2)
+    // A locked object shows its values without taking new ones; a choice column keeps its list.
+    if (attribute->type() == kfx::InterfaceAttrib::BoolValue) {
+        auto* combo = new QComboBox(parent);
+        combo->setEnabled(!object->isLocked());
+        return combo;
+    }
+    if (attribute->columnKind() == 2)
         return new QComboBox(parent);
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
+    edit->setReadOnly(object->isLocked());
     return edit;
 }
 
@@ -94,6 +101,8 @@ void ObjectsModelDelegate::setModelData(QWidget* editor, QAbstractItemModel* mod
             return;
         value = edit->text();
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (!combo->isEnabled())
+            return;
         const auto& columns = model_->columnAttributes();
         const bool choice = index.column() < static_cast<int>(columns.size()) &&
                             columns[static_cast<std::size_t>(index.column())]->columnKind() == 2;

@@ -374,7 +374,7 @@ void PropertyEditor::rebuildKeepingExpansion() {
         listView_->scrollToPosition(scrolled);
 }
 
-QSize PropertyEditor::sizeHint() const {
+int PropertyEditor::readableWidth() const {
     // Room for a zone's longest name, a group row with its open mark, beside its longest value,
     // each measured as the list draws it, with the list's frame and a scroll bar: at this width
     // neither column is cut.
@@ -389,7 +389,7 @@ QSize PropertyEditor::sizeHint() const {
     const int frame = listView_ ? 2 * listView_->frameWidth() : 0;
     const int chrome = frame + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
                        2 * style()->pixelMetric(QStyle::PM_DockWidgetFrameWidth, nullptr, this);
-    return {std::max(250, names + values + chrome), 800};
+    return std::max(sizeHint().width(), names + values + chrome);
 }
 
 int PropertyEditor::valueWidth(const QString& text) const {

@@ -65,9 +65,11 @@ public:
     int objectCount() const { return objectCount_; }
     void setDetails(const QString& text);
     void setWidgetsEnabled(bool enabled);
-    /// Wide enough that a zone's longest name and its longest value ("0 water regimes
-    /// assigned...") both read whole at the first width; at least 250, 800 high.
-    QSize sizeHint() const override;
+    /// 250 by 800.
+    QSize sizeHint() const override { return {250, 800}; }
+    /// The dock's width at which a zone's longest name and its longest value ("0 water regimes
+    /// assigned...") both read whole, as the list draws them in its font; at least the hint's.
+    int readableWidth() const;
     /// The width of the value column that shows `text` whole, as the list draws it.
     int valueWidth(const QString& text) const;
 

@@ -1,14 +1,14 @@
-#include "kfx/app/ShownProject.h"
 #include "ovk/TreeView.h"
+#include "kfx/app/ShownProject.h"
 
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
-#include "kfxcore/Diagnostic.h"
 #include "kfx/object/InterfaceAttrib.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/ObjectFunction.h"
 #include "kfx/selection/Selection.h"
+#include "kfxcore/Diagnostic.h"
 #include "ovk/Form.h"
 #include "ovk/FormViewer.h"
 #include "ovk/ListDelegate.h"
@@ -90,14 +90,21 @@ QWidget* TreeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
             function->setObject(object);
         auto* editor = new ObjectFunctionEditor(function, parent);
         editor->lineEdit()->hide();
-        editor->button()->setEnabled(function && function->checkEnable(object));
+        editor->button()->setEnabled(function && function->checkEnable(object) && !object->isLocked());
         return editor;
     }
-    if (node->data(index.column()).type() == QVariant::Bool ||
-        attribute->columnKind() == kfx::ExplorerAttrib::EnumerationColumn)
+    // A locked object (a read-only material, a solved project) shows its values without taking
+    // new ones; a choice column keeps its list.
+    if (node->data(index.column()).type() == QVariant::Bool) {
+        auto* combo = new QComboBox(parent);
+        combo->setEnabled(!object->isLocked());
+        return combo;
+    }
+    if (attribute->columnKind() == kfx::ExplorerAttrib::EnumerationColumn)
         return new QComboBox(parent);
     auto* edit = new QLineEdit(parent);
     edit->setFrame(false);
+    edit->setReadOnly(object->isLocked());
     return edit;
 }
 
@@ -133,6 +140,8 @@ void TreeDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, cons
             return;
         value = edit->text();
     } else if (auto* combo = qobject_cast<QComboBox*>(editor)) {
+        if (!combo->isEnabled())
+            return;
         if (model_->column(index.column())->columnKind() == kfx::ExplorerAttrib::EnumerationColumn)
             value = combo->currentText();
         else

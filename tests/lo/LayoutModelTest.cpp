@@ -3,10 +3,10 @@
 #include "LayoutFixture.h"
 
 #include "eng/PartialSafetyFactors.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/ReadContext.h"
 #include "kfx/shapes/Point.h"
+#include "kfxcore/Exception.h"
 #include "lo/Material.h"
 #include "lo/Node.h"
 #include "lo/PhysicalDefinition.h"
@@ -95,6 +95,14 @@ TEST_F(LayoutTest, CopiesOfADefinitionTakeTheFirstFreeCopyName) {
     EXPECT_FALSE(duplicate->isReadOnly());
     EXPECT_FALSE(duplicate->material()->isReadOnly());
     EXPECT_TRUE(child->material()->isReadOnly());
+    // Through the object's lock the property editor and the explorers open a read-only
+    // material's values read-only, and the duplicate's for editing.
+    const kfx::Object& locked = *child->material();
+    const kfx::Object& free = *duplicate->material();
+    EXPECT_TRUE(locked.isLocked());
+    EXPECT_FALSE(free.isLocked());
+    child->setReadOnly(false);
+    EXPECT_FALSE(locked.isLocked());
     EXPECT_EQ(duplicate->name(), "Copy of Weak rock");
 }
 

@@ -318,7 +318,8 @@ public:
     /// The services of the application that holds the project (as an object's and as a project's).
     ApplicationServices* services() const { return ProjectContext::services(); }
 
-    bool isLocked() const { return locked_; }
+    /// Locked while it holds and shows a solution.
+    bool isLocked() const override { return locked_; }
     /// Locks (solved) or unlocks; the interface shows the solved or unsolved state.
     void setLocked(bool locked);
     /// Asks to unlock a locked project. Answers true when the user cancelled; unlocked says

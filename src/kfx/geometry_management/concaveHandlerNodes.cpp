@@ -1,11 +1,11 @@
 // Nodes in concave solids: the grid of nodes inside a solid with the side flags that tell on
 // which side of each concave part's edges a node lies, and the connection test built on them.
 
-#include "kfxcore/Compare.h"
-#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/concaveHandler.h"
 #include "kfx/object/Node.h"
 #include "kfx/shapes/Shape.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Exception.h"
 
 #include <cmath>
 #include <cstdio>
@@ -177,9 +177,10 @@ void concaveHandler::gridNodes(double dx, double dy, std::vector<GridNode>& out)
             const ScanEvent& e = event.second;
             if (e.kind == ScanEvent::OffsetBoundary) {
                 counter += e.increment;
+                // Every crossing that leaves the scan inside, a touch included, takes the column
+                // on from the first grid height above it.
                 if (counter >= 1) {
-                    if (!inside)
-                        y = ymin_ + y0 + (std::floor((event.first - ymin_ - y0) / dy + 1e-4) + 1.0) * dy;
+                    y = ymin_ + y0 + (std::floor((event.first - ymin_ - y0) / dy + 1e-4) + 1.0) * dy;
                     inside = true;
                 } else {
                     inside = false;
@@ -393,9 +394,7 @@ bool concaveHandler::cornerTest(int bits, const Node& a, const Node& b, std::siz
     if (index >= corners.size())
         return true;
     const Corner& c = corners[index];
-    const auto at = [&c](const Node& n) {
-        return equal(n.x(), c.x) && equal(n.y(), c.y);
-    };
+    const auto at = [&c](const Node& n) { return equal(n.x(), c.x) && equal(n.y(), c.y); };
     if (at(a) || at(b))
         return true;
     double xc = a.x();

@@ -335,6 +335,9 @@ public:
     virtual bool showKeyAttribute() const;
     virtual bool defaultShown() const { return false; }
     virtual bool needsView() const { return false; }
+    /// Whether the object may not be edited: its rows in the property editor and its cells in the
+    /// explorers open read-only. False for plain objects.
+    virtual bool isLocked() const { return false; }
     /// Empties the list and gives its storage back; the objects it pointed to are not touched.
     static void clearList(std::vector<Object*>& list) { std::vector<Object*>().swap(list); }
     static void clearList(std::vector<Base*>& list) { std::vector<Base*>().swap(list); }

@@ -40,6 +40,7 @@
 #include "ovk/FormViewer.h"
 #include "ovk/NLSlider.h"
 #include "ovk/Output.h"
+#include "ovk/PropertyEditor.h"
 #include "ovk/SelectionFilterDialog.h"
 #include "ovk/StartUpDialog.h"
 #include "ovk/Viewer.h"
@@ -160,6 +161,35 @@ void Form::editFinished() {
 
 QString Form::problemSizeText() const { return problemSizeLabel_ ? problemSizeLabel_->text() : QString(); }
 
+void Form::showCoordinates(double x, double y) {
+    ovk::FullForm::showCoordinates(x, y);
+    if (!mainWindow)
+        return;
+    if (!cursorLabel_) {
+        // The heading stands just before the coordinates in the drag-lock bar.
+        QToolBar* bar = mainWindow->dragLockToolBar();
+        cursorLabel_ = new QLabel(bar);
+        cursorLabel_->setObjectName(QStringLiteral("cursorLabel"));
+        cursorLabel_->setFrameShape(QFrame::NoFrame);
+        QAction* before = nullptr;
+        for (QAction* action : bar->actions())
+            if (bar->widgetForAction(action) == mainWindow->xLabel())
+                before = action;
+        if (before)
+            bar->insertWidget(before, cursorLabel_);
+        else
+            bar->addWidget(cursorLabel_);
+    }
+    cursorLabel_->setText(tr("CURSOR %1:").arg(kfx::Units::currentLabel(0)));
+}
+
+QString Form::cursorText() const {
+    if (!cursorLabel_ || !mainWindow)
+        return {};
+    return cursorLabel_->text() + QLatin1Char(' ') + mainWindow->xLabel()->text() + QLatin1Char(' ') +
+           mainWindow->yLabel()->text();
+}
+
 AddPressureDialog* Form::pressureDialog() {
     if (!pressureDialog_)
         pressureDialog_ = new AddPressureDialog(ovk::BaseForm::mainWindowWidget());
@@ -179,13 +209,13 @@ void Form::createDockWindows() {
     // Materials are given to zones by dragging them onto the model; the central widget takes
     // drops only from a view that lets its objects be dragged.
     physicalDefinitionExplorer_->setObjectsDragEnabled(true);
-    // The right-hand docks start as wide as the property editor asks, so that its names and
-    // values read whole, but at most about a third of the window, which stays the model's; once
-    // the window has its size, and only when no layout of the user's was restored.
-    if (auto* properties = qobject_cast<QDockWidget*>(propertyEditor());
+    // The right-hand docks start as wide as the property editor's names and values need to read
+    // whole, but at most about a third of the window, which stays the model's; once the window
+    // has its size, and only when no layout of the user's was restored.
+    if (auto* properties = qobject_cast<ovk::PropertyEditor*>(propertyEditor());
         properties && kfx::Settings::instance() && kfx::Settings::instance()->formState().isEmpty())
         QTimer::singleShot(0, properties, [window = mainWindow, properties] {
-            const int wanted = std::min(properties->sizeHint().width(), window->width() * 35 / 100);
+            const int wanted = std::min(properties->readableWidth(), window->width() * 35 / 100);
             if (properties->width() != wanted)
                 window->resizeDocks({properties}, {wanted}, Qt::Horizontal);
         });

@@ -111,6 +111,11 @@ public:
     void editFinished() override;
     /// The readout's text; empty before the first rebuild.
     QString problemSizeText() const;
+    /// The cursor readout: the heading "CURSOR m:" in the length display unit before the
+    /// framework's "x: .." and "y: .." coordinates.
+    void showCoordinates(double x, double y) override;
+    /// The readout as shown: heading, x and y, each after one blank.
+    QString cursorText() const;
 
     bool saveAsNext() const { return saveAsNext_; }
     ovk::StartUpDialog* startUpDialog() const { return startUpDialog_; }
@@ -256,6 +261,7 @@ private:
     /// kept hidden too) rather than left as the project came.
     bool everyBoundaryShown_ = false;
     QLabel* problemSizeLabel_ = nullptr;
+    QLabel* cursorLabel_ = nullptr;
     ovk::StartUpDialog* startUpDialog_ = nullptr;
     /// A child of the main window while that stands; deleted with the form.
     QPointer<AddPressureDialog> pressureDialog_;

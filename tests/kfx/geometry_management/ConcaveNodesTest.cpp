@@ -1,6 +1,6 @@
-#include "kfxcore/Exception.h"
 #include "kfx/geometry_management/concaveHandler.h"
 #include "kfx/object/Node.h"
+#include "kfxcore/Exception.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +148,36 @@ TEST(ConcaveNodesTest, TheCornerTestNeedsExactlyOneCorner) {
     } catch (const kfx::Exception& e) {
         EXPECT_EQ(e.code(), 1027);
     }
+}
+
+// A notch in the left side with its tip at (12, 10.5) and a 3-4-5 upper edge: with dx = 3.75 and
+// dy = 5 the boundary moved 0.625 inwards has its rightmost point at (12.375, 11), where the column
+// x = 12.375 touches it from inside the solid at one of its grid heights. The scan takes the column
+// up again at the first grid height above the touch, so no node sits on the moved boundary there;
+// a column clear of the tip keeps every height.
+TEST(ConcaveNodesTest, AColumnTouchingTheMovedBoundaryInsideTheSolidGoesOnAboveTheTouch) {
+    concaveHandler handler(concaveNodesTestOutline(
+        {{0, 0}, {32.25, 0}, {32.25, 32}, {0, 32}, {0, 19.5}, {12, 10.5}, {0, 10.5}}));
+    Grid grid;
+    handler.gridPoints(3.75, 5.0, grid);
+    const auto heightsAt = [&](double x) {
+        std::vector<double> ys;
+        for (const auto& [p, flags] : grid)
+            if (p.x() == x)
+                ys.push_back(p.y());
+        std::sort(ys.begin(), ys.end());
+        return ys;
+    };
+    const struct {
+        double x;
+        std::vector<double> heights;
+    } cases[] = {
+        {12.375, {1, 6, 16, 21, 26, 31}},
+        {16.125, {1, 6, 11, 16, 21, 26, 31}},
+        {8.625, {1, 6, 16, 21, 26, 31}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(heightsAt(c.x), c.heights) << "column " << c.x;
 }
 
 } // namespace

@@ -21,7 +21,6 @@
 #include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
 #include "in2d/gui/WaterTableView.h"
-#include "kfx/shapes/PolygonWaterTable.h"
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/ShownProject.h"
@@ -30,6 +29,7 @@
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
+#include "kfx/shapes/PolygonWaterTable.h"
 #include "kfx/shapes/StraightLine.h"
 #include "kfx/units/Units.h"
 #include "lo/Zone.h"
@@ -1398,7 +1398,8 @@ TEST_F(DrawnPath, ALineDrawnFromTheFaceIntoTheSoilEndsWhereItIsClicked) {
             beyond = zone;
     ASSERT_NE(beyond, nullptr) << "the solid is divided beyond the end";
     auto* beyondLine = dynamic_cast<kfx::StraightLine*>(beyond->firstShape());
-    const kfx::Point* far = beyondLine->firstPoint() == end ? beyondLine->lastPoint() : beyondLine->firstPoint();
+    const kfx::Point* far =
+        beyondLine->firstPoint() == end ? beyondLine->lastPoint() : beyondLine->firstPoint();
     // On the right side and on the line through the two ends, wherever the pixels put them.
     const kfx::Point* corner = vertexAt(4, 0, 0.05);
     ASSERT_NE(corner, nullptr);
@@ -1622,8 +1623,8 @@ TEST_F(EditPath, NoWaterIsShadedOutsideTheModel) {
     const int margin = 4;
     int outside = 0, drawn = 0, checked = 0;
     for (int y = std::max(0, high.y() + margin); y < std::min(image.height(), regionLow.y() + margin); ++y)
-        for (int x = std::max(0, regionLow.x() - margin); x < std::min(image.width(), regionHigh.x() + margin);
-             ++x) {
+        for (int x = std::max(0, regionLow.x() - margin);
+             x < std::min(image.width(), regionHigh.x() + margin); ++x) {
             const bool inModel = x > low.x() - margin && x < high.x() + margin && y < low.y() + margin;
             if (inModel)
                 continue;
@@ -1670,6 +1671,33 @@ TEST_F(DrawnPath, TheProblemSizeFollowsARectangleDrawnByHandAndItsUndo) {
     QTest::qWait(50);
     ASSERT_TRUE(zones(&eng::Zone::is2D).empty());
     EXPECT_TRUE(form->problemSizeText().endsWith(sizeText(0, 0))) << form->problemSizeText().toStdString();
+}
+
+// The cursor readout gave the coordinates without their heading. It reads "CURSOR m:" and then
+// the model point under the cursor in the length unit with five decimals, as the mouse moves over
+// the model.
+TEST_F(DrawnPath, TheCursorReadoutNamesItsUnitBeforeThePointUnderTheCursor) {
+    startEmpty();
+    finishEmptyWizard();
+    frame(-2, -2, 6, 4);
+    const auto readout = [](double x, double y) {
+        return QStringLiteral("CURSOR m: x: %1 y: %2")
+            .arg(QLocale().toString(x, 'f', 5), QLocale().toString(y, 'f', 5));
+    };
+    form->showCoordinates(1.5, -2.25);
+    EXPECT_EQ(form->cursorText(), readout(1.5, -2.25));
+    form->showCoordinates(0, 0);
+    EXPECT_EQ(form->cursorText(), readout(0, 0));
+
+    QMouseEvent move(QEvent::MouseMove, at(3, 1), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(gl(), &move);
+    QTest::qWait(50);
+    const QString shown = form->cursorText();
+    const QRegularExpressionMatch read =
+        QRegularExpression(QStringLiteral("^CURSOR m: x: (\\S+) y: (\\S+)$")).match(shown);
+    ASSERT_TRUE(read.hasMatch()) << shown.toStdString();
+    EXPECT_NEAR(QLocale().toDouble(read.captured(1)), 3.0, 0.05) << shown.toStdString();
+    EXPECT_NEAR(QLocale().toDouble(read.captured(2)), 1.0, 0.05) << shown.toStdString();
 }
 
 // Undo and Redo as the window offers them, on the toolbar and in the Edit menu, after a drawing

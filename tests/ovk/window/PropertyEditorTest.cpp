@@ -9,12 +9,12 @@
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/ShownProject.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/List.h"
 #include "kfx/object/Object.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/Registration.h"
 #include "kfx/selection/Selection.h"
+#include "kfxcore/Exception.h"
 #include "ovk/ListDelegate.h"
 #include "ovk/ListItem.h"
 #include "ovk/ListModel.h"
@@ -23,6 +23,7 @@
 
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QFont>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
@@ -64,6 +65,9 @@ public:
     Body() = default;
     explicit Body(int prototype) : kfx::Object(prototype) {}
     Body* create() const override { return new Body(); }
+    /// Locked as a read-only material is.
+    bool isLocked() const override { return locked; }
+    bool locked = false;
 };
 
 /// A second class sharing "Weight", "Tag" and "Kind", whose "Flag" says something else.
@@ -460,6 +464,24 @@ TEST_F(PropertyEditorTest, RegressionLongPropertyNamesAreNotCutAtTheDocksWidth) 
     EXPECT_EQ(view->header()->sectionSize(0), 135);
 }
 
+// The dock asks for 250 by 800 whatever its font; the width at which a zone's longest name and
+// value read whole, which the window gives the dock at its first show, grows with the font.
+TEST_F(PropertyEditorTest, TheDockAsksFor250By800AndItsReadableWidthFollowsTheFont) {
+    int previous = 0;
+    for (const int points : {8, 24}) {
+        SCOPED_TRACE(points);
+        QFont font = editor->font();
+        font.setPointSize(points);
+        editor->setFont(font);
+        EXPECT_EQ(editor->sizeHint(), QSize(250, 800));
+        const int readable = editor->readableWidth();
+        EXPECT_GE(readable, 250);
+        EXPECT_GT(readable, previous);
+        previous = readable;
+    }
+    EXPECT_GT(previous, 250) << "a large font needs more than the hint";
+}
+
 TEST_F(PropertyEditorTest, FindingAPropertyOpensTheGroupsOnTheWayAndAGroupRowShowsItsMark) {
     window->resize(400, 600);
     window->show();
@@ -633,6 +655,74 @@ TEST_F(PropertyEditorTest, ATypedWordOrARefusedNumberIsExplained) {
         EXPECT_EQ(messages.boxes, QStringList{QString::fromLatin1(c.said)});
         EXPECT_DOUBLE_EQ(a->weight(), 3.0);
         EXPECT_EQ(stack().undoCount(), 0);
+    }
+}
+
+// A locked object (a read-only material, a slip-line) opened its rows for editing and stored what
+// was typed or chosen. Its rows open read-only and store nothing, while the same rows of an
+// unlocked object take every value; with nothing selected, a solved project's own rows are
+// locked likewise, and open again once it is unlocked.
+TEST_F(PropertyEditorTest, ALockedObjectsRowsStoreNothingAndAnUnlockedOnesTakeTheirValues) {
+    editor->show();
+    ovk::ListDelegate* delegate = editor->delegate();
+    QStyleOptionViewItem option;
+    for (const bool locked : {false, true}) {
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        petest::Body* body = make<petest::Body>(1);
+        body->locked = locked;
+        kfx::shownSelection().clear();
+        kfx::shownSelection().select(body);
+        editor->update();
+        const struct {
+            const char* label;
+            const char* typed; // into a line edit
+            int chosen;        // in a choice
+        } cells[] = {{"Weight", "7", -1}, {"Tag", "new", -1}, {"Kind", "Hard", 1}, {"Flag", "True", 1}};
+        for (const auto& c : cells) {
+            SCOPED_TRACE(c.label);
+            const QModelIndex cell = rowNamed(c.label, 1);
+            ASSERT_TRUE(cell.isValid());
+            EXPECT_EQ(editor->model()->item(cell)->isLocked(), locked);
+            std::unique_ptr<QWidget> field(
+                delegate->createEditor(editor->listView()->viewport(), option, cell));
+            ASSERT_NE(field, nullptr);
+            delegate->setEditorData(field.get(), cell);
+            auto* line = qobject_cast<QLineEdit*>(field.get());
+            if (auto* numeric = qobject_cast<ovk::NumericEditor*>(field.get()))
+                line = numeric->editor();
+            if (auto* combo = qobject_cast<QComboBox*>(field.get())) {
+                EXPECT_FALSE(locked) << "a locked choice opens as a read-only line";
+                combo->setCurrentIndex(c.chosen);
+            } else {
+                ASSERT_NE(line, nullptr);
+                EXPECT_EQ(line->isReadOnly(), locked);
+                line->setText(QString::fromLatin1(c.typed));
+            }
+            delegate->setModelData(field.get(), editor->model(), cell);
+            field.reset();
+            QCoreApplication::processEvents();
+        }
+        EXPECT_DOUBLE_EQ(body->weight(), locked ? 1.0 : 7.0);
+        EXPECT_EQ(body->tag(), locked ? QString() : QStringLiteral("new"));
+        EXPECT_EQ(body->kind(), locked ? 0 : 1);
+        EXPECT_EQ(body->flag(), !locked);
+    }
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join('|').toStdString();
+
+    kfx::shownSelection().clear();
+    for (const bool solved : {true, false}) {
+        SCOPED_TRACE(solved ? "solved" : "unlocked");
+        project->setLocked(solved);
+        editor->update();
+        ovk::ListModel* model = editor->model();
+        int lockedRows = 0;
+        for (int r = 0; r < model->rowCount({}); ++r) {
+            const ovk::ListItem* row = model->item(model->index(r, 0));
+            EXPECT_EQ(row->isLocked(), solved && !row->attribute()->editorFlag(0))
+                << row->displayName().toStdString();
+            lockedRows += row->isLocked() ? 1 : 0;
+        }
+        EXPECT_EQ(lockedRows > 0, solved);
     }
 }
 

@@ -8,7 +8,6 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/ShownProject.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/ExplorerAttribute.h"
 #include "kfx/object/List.h"
 #include "kfx/object/ObjectFunction.h"
@@ -16,6 +15,7 @@
 #include "kfx/part/Part.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/ShapeClasses.h"
+#include "kfxcore/Exception.h"
 #include "ovk/ListDelegate.h"
 #include "ovk/ObjectsModel.h"
 #include "ovk/ObjectsViewer.h"
@@ -68,6 +68,9 @@ public:
     Layer* below = nullptr;
     /// Whether the layer's view shows it selected (in the design view).
     bool viewSelected = false;
+    /// Locked as a read-only material is.
+    bool isLocked() const override { return locked; }
+    bool locked = false;
     void selectView() override {
         kfx::Part::selectView();
         viewSelected = true;
@@ -304,6 +307,42 @@ TEST_F(TreeViewTest, ACommandColumnOffersItsButtonOnLayersItRunsOn) {
     EXPECT_EQ(layers[1]->tag(), "t");
     EXPECT_EQ(layers[2]->tag(), "t");
     EXPECT_EQ(steps(), 0);
+}
+
+// A locked object's cells (a read-only material's, a slip-line's) opened for editing and stored
+// what was typed or chosen. They open read-only (a flag's choice disabled, a command's button
+// too) and store nothing, while the same cells of the layer beside it take their values.
+TEST_F(TreeViewTest, ALockedLayersCellsOpenReadOnlyAndStoreNothing) {
+    QStyleOptionViewItem option;
+    ovk::TreeDelegate* delegate = view->treeDelegate();
+    layers[1]->locked = true;
+    for (int i : {0, 1}) {
+        const bool locked = i == 1;
+        SCOPED_TRACE(locked ? "locked" : "unlocked");
+        std::unique_ptr<QWidget> wet(delegate->createEditor(view->viewport(), option, cell(i, "Wet")));
+        auto* combo = qobject_cast<QComboBox*>(wet.get());
+        ASSERT_TRUE(combo);
+        EXPECT_EQ(combo->isEnabled(), !locked);
+        delegate->setEditorData(combo, cell(i, "Wet"));
+        combo->setCurrentIndex(1);
+        delegate->setModelData(combo, model, cell(i, "Wet"));
+        EXPECT_EQ(layers[i]->wet(), !locked);
+
+        std::unique_ptr<QWidget> weight(delegate->createEditor(view->viewport(), option, cell(i, "Weight")));
+        auto* edit = qobject_cast<QLineEdit*>(weight.get());
+        ASSERT_TRUE(edit);
+        EXPECT_EQ(edit->isReadOnly(), locked);
+        edit->setText(QStringLiteral("55"));
+        delegate->setModelData(edit, model, cell(i, "Weight"));
+        EXPECT_EQ(layers[i]->weight(), locked ? 20.0 : 55.0);
+
+        layers[i]->setWet(false);
+        std::unique_ptr<QWidget> tag(delegate->createEditor(view->viewport(), option, cell(i, "Tag")));
+        auto* function = qobject_cast<ovk::ObjectFunctionEditor*>(tag.get());
+        ASSERT_TRUE(function);
+        EXPECT_EQ(function->button()->isEnabled(), !locked);
+    }
+    EXPECT_EQ(steps(), 2);
 }
 
 TEST_F(TreeViewTest, AReferenceColumnShowsTheNameOfTheObjectItNames) {
