@@ -4,7 +4,9 @@
 // CopyOnly times the copy alone (write and read back) of each example, to compare with that
 // example's Coarse solve (CommandLineCoarse).
 //
-// Counters: factor, wall_s (the time measured: copy and solve, the solve, or the copy).
+// Counters: factor, wall_s (the time measured: copy and solve, the solve, or the copy), cpu_s (the
+// process's processor time over the same span: on a machine shared with other work it counts
+// only this process's own time, where the wall time counts the others' too).
 
 #include "kfx/app/ConsoleFeedback.h"
 #include "kfx/app/Messenger.h"
@@ -18,10 +20,17 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <ctime>
 #include <memory>
 #include <string>
 
 namespace {
+
+double processSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return double(now.tv_sec) + 1e-9 * double(now.tv_nsec);
+}
 
 class Quiet : public kfx::Messenger {
 public:
@@ -38,6 +47,7 @@ void run(benchmark::State& state, Path path, const std::string& example, const s
     kfx::Application::setMessenger(&quiet);
     double factor = 0.0;
     double wall = 0.0;
+    double cpu = 0.0;
     for (auto _ : state) {
         vireo::Application::prepare();
         vireo::Application app({QStringLiteral("vireo")});
@@ -48,6 +58,7 @@ void run(benchmark::State& state, Path path, const std::string& example, const s
         auto* project = dynamic_cast<vireo::Project*>(app.project());
         project->setNodalDensity(QString::fromStdString(density));
         kfx::ConsoleFeedback console(app);
+        const double cpuStart = processSeconds();
         const auto start = std::chrono::steady_clock::now();
         std::unique_ptr<kfx::Project> copy;
         if (path != Path::CommandLine) {
@@ -64,11 +75,13 @@ void run(benchmark::State& state, Path path, const std::string& example, const s
             factor = ult::solve(request).result.adequacyFactor;
         }
         wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        cpu += processSeconds() - cpuStart;
         state.SetIterationTime(wall);
     }
     kfx::Application::setMessenger(nullptr);
     state.counters["factor"] = factor;
     state.counters["wall_s"] = wall;
+    state.counters["cpu_s"] = state.iterations() ? cpu / double(state.iterations()) : 0.0;
 }
 
 void add(const std::string& name, Path path, const std::string& example, const std::string& density,
