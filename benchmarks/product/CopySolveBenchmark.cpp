@@ -1,8 +1,8 @@
-// The window's solve against the command line's: the window writes the project shown to memory,
-// reads it back without views and solves that copy; the command line solves its own project. Both
-// through the same solve call, on simpleGravityWall at the Medium, Fine and Very Fine densities.
-// CopyOnly times the copy alone (write and read back) of each example, to compare with that
-// example's Coarse solve (CommandLineCoarse).
+// The window's solve against the command line's: the window copies the project shown (the tree its
+// writer builds, read back without views) and solves that copy; the command line solves its own
+// project. Both through the same solve call, on simpleGravityWall at the Medium, Fine and Very Fine
+// densities. CopyOnly times the copy alone (write and read back) of each example, to compare with
+// that example's Coarse solve (CommandLineCoarse).
 //
 // Counters: factor, wall_s (the time measured: copy and solve, the solve, or the copy), cpu_s (the
 // process's processor time over the same span: on a machine shared with other work it counts
