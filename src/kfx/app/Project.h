@@ -424,8 +424,9 @@ public:
     /// Only on the views' thread when the project is shown (the writer asks the views for the
     /// camera).
     QByteArray writtenBytes();
-    /// An owned copy of this project without views: written with writtenBytes and read back as a
-    /// file is opened headless, so its objects, names and keys are the user's. It belongs to no
+    /// An owned copy of this project without views: read, as a file is opened headless, from the
+    /// tree that writtenBytes writes, in the form a read of those bytes gives (keepReadForm), so
+    /// its objects, names and keys are the user's. It belongs to no
     /// window: it draws nothing, and may be solved on any thread. Null
     /// (with the reason in error) when the copy cannot be read.
     std::unique_ptr<Project> copyWithoutViews(QString* error = nullptr);
@@ -510,6 +511,9 @@ private:
     void deletePartsWithShapes(const std::vector<Part*>& parts);
     bool readProjectTree(ReadContext& read, const QDomElement& root, QDomElement& projectElement);
     bool refuse(const QString& fileName, const QString& reason);
+    /// The open of the tree in document_, from the version check on; returnMemory gives the freed
+    /// tree's memory back to the system afterwards.
+    bool openParsedDocument(const QString& fileName, bool returnMemory);
 
     std::vector<XmlIO*> containers_;
     std::vector<XmlIO*> looseObjects_;

@@ -12,6 +12,7 @@
 #include "kfx/object/ReadContext.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
+#include "kfx/object/XmlLimits.h"
 #include "kfx/object/XmlWriter.h"
 #include "kfx/selection/Selection.h"
 #include "kfx/shapes/Facet.h"
@@ -564,6 +565,10 @@ bool Project::openBytes(const QByteArray& bytes, const QString& fileName) {
     QString why;
     if (!parseProjectBytes(bytes, *document_, &why))
         return refuse(fileName, why);
+    return openParsedDocument(fileName, true);
+}
+
+bool Project::openParsedDocument(const QString& fileName, bool returnMemory) {
     QDomElement root = document_->documentElement();
     if (root.isNull())
         return refuse(fileName, projectFileTr("it holds no elements"));
@@ -604,7 +609,8 @@ bool Project::openBytes(const QByteArray& bytes, const QString& fileName) {
     root.clear();
     projectElement.clear();
     document_.reset();
-    returnFreedMemory();
+    if (returnMemory)
+        returnFreedMemory();
     if (!isSnapshotting())
         log("\n " + projectFileTr("Opened file %1 at %2 on %3")
                         .arg(fileName.toHtmlEscaped(), QTime::currentTime().toString(),
@@ -658,18 +664,29 @@ bool Project::openAsCurrent(Application& app, const QString& fileName, ActionsSt
 
 // ---- the solve's copy ----
 
+namespace {
+struct WritingScope {
+    explicit WritingScope(bool& writing) : writing_(writing) { writing_ = true; }
+    ~WritingScope() { writing_ = false; }
+    bool& writing_;
+};
+} // namespace
+
 QByteArray Project::writtenBytes() {
-    struct WritingScope {
-        explicit WritingScope(bool& writing) : writing_(writing) { writing_ = true; }
-        ~WritingScope() { writing_ = false; }
-        bool& writing_;
-    } scope(writingCopy_);
+    const WritingScope scope(writingCopy_);
     // The file's own form, uncompressed: the reader takes it as it takes a saved file.
     return writeXmlDocument(buildDocument(), 1);
 }
 
 std::unique_ptr<Project> Project::copyWithoutViews(QString* error) {
-    const QByteArray bytes = writtenBytes();
+    // The tree that writtenBytes writes, in the form the reader gives of that text: the copy reads
+    // as the written bytes read back, without writing and parsing them (half of the copy's time).
+    auto document = std::make_unique<QDomDocument>();
+    {
+        const WritingScope scope(writingCopy_);
+        *document = buildDocument();
+    }
+    keepReadForm(*document);
     // The copy is no new work of the user's: made as an undo snapshot is, it keeps the output pane
     // the window shows (a new project clears it) and its read logs no "Opened file".
     ActionsStack& mine = history();
@@ -688,8 +705,11 @@ std::unique_ptr<Project> Project::copyWithoutViews(QString* error) {
         ViewsOffScope() { ViewFactory::setViewsEnabled(false); }
         ~ViewsOffScope() { ViewFactory::setViewsEnabled(before); }
     } viewsOff;
-    // No file name: the command line's overrides of its own file are in the bytes already.
-    const bool ok = copy->openBytes(bytes, QString());
+    // No file name: the command line's overrides of its own file are in the tree already. The
+    // freed tree's memory stays with the process, for the solve that follows.
+    copy->openError_.clear();
+    copy->document_ = std::move(document);
+    const bool ok = copy->openParsedDocument(QString(), false);
     copy->history().setSnapshotting(false);
     if (!ok) {
         if (error)

@@ -631,4 +631,49 @@ XmlRead readXmlWithinLimits(const QByteArray& bytes, QDomDocument& document, con
     return XmlRead::Malformed;
 }
 
+namespace {
+/// The reader reports a run of character data only when it is more than white space.
+bool reportedRun(const QString& run) { return !run.simplified().isEmpty(); }
+
+void keepReadForm(QDomNode& parent, bool inDocument) {
+    bool holdsElements = inDocument;
+    for (QDomNode child = parent.firstChild(); !child.isNull() && !holdsElements; child = child.nextSibling())
+        holdsElements = child.isElement();
+    QString text;
+    QString run;
+    const auto endRun = [&] {
+        if (reportedRun(run))
+            text += run;
+        run.clear();
+    };
+    for (QDomNode child = parent.firstChild(); !child.isNull();) {
+        QDomNode next = child.nextSibling();
+        if (child.isElement()) {
+            keepReadForm(child, false);
+        } else if (!(inDocument && child.isDocumentType())) {
+            if (!holdsElements) {
+                if (child.isCDATASection()) {
+                    endRun();
+                    text += child.nodeValue();
+                } else if (child.isText()) {
+                    run += child.nodeValue();
+                } else {
+                    endRun();
+                }
+            }
+            parent.removeChild(child);
+        }
+        child = next;
+    }
+    endRun();
+    if (!holdsElements && !text.isEmpty())
+        parent.appendChild(parent.ownerDocument().createTextNode(text));
+}
+} // namespace
+
+void keepReadForm(QDomDocument& document) {
+    QDomNode node = document;
+    keepReadForm(node, true);
+}
+
 } // namespace kfx

@@ -55,4 +55,11 @@ enum class XmlRead { Read, OverLimit, Malformed };
 XmlRead readXmlWithinLimits(const QByteArray& bytes, QDomDocument& document, const XmlLimits& limits,
                             QString* why = nullptr, int* line = nullptr, int* column = nullptr);
 
+/// Brings a tree built in memory to the form that readXmlWithinLimits gives of its text as
+/// writeXmlDocument writes it: comments, processing instructions and text beside elements go, and
+/// the text of an element that holds no element becomes one node (its character data and CDATA
+/// sections, less any run of character data that is only white space), none when that is empty.
+/// The document type and the elements with their attributes stay as they are.
+void keepReadForm(QDomDocument& document);
+
 } // namespace kfx

@@ -46,6 +46,7 @@
 #include "ovk/Viewer.h"
 #include "so/Project.h"
 #include "so/ViewSettings.h"
+#include "ult/CalculationPoint.h"
 #include "ult/LoadCase.h"
 #include "ult/Project.h"
 #include "ult/Settings.h"

@@ -1,4 +1,5 @@
 #include "kfx/object/XmlLimits.h"
+#include "kfx/object/XmlWriter.h"
 
 #include "common/HeapInUse.h"
 #include "common/TestSupport.h"
@@ -6,10 +7,12 @@
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QStringList>
 #include <QTextCodec>
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <vector>
 
 namespace {
 
@@ -470,6 +473,99 @@ TEST(XmlLimits, RegressionACharacterTheReaderWouldTakeInSilentlyIsRefusedWithIts
     QString why;
     EXPECT_EQ(kfx::readXmlWithinLimits(utf16, document, roomy, &why), kfx::XmlRead::Malformed);
     EXPECT_EQ(why, nul + inValue("v", "r"));
+}
+
+// The tree, node by node: types, names, attributes in order of name with their values, texts.
+QString described(const QDomNode& node) {
+    QString out = QString::number(int(node.nodeType())) + QLatin1Char(' ') + node.nodeName();
+    if (node.isDocumentType()) {
+        const QDomDocumentType type = node.toDocumentType();
+        out += QLatin1Char(' ') + type.publicId() + QLatin1Char(' ') + type.systemId();
+    }
+    if (node.isText() || node.isCDATASection())
+        out += QStringLiteral(" [") + node.nodeValue() + QLatin1Char(']');
+    if (node.isElement()) {
+        QStringList attributes;
+        const QDomNamedNodeMap map = node.attributes();
+        for (int i = 0; i < map.count(); ++i)
+            attributes << map.item(i).nodeName() + QLatin1Char('=') + map.item(i).nodeValue();
+        attributes.sort();
+        out += QStringLiteral(" {") + attributes.join(QLatin1Char('|')) + QLatin1Char('}');
+    }
+    out += QStringLiteral(" (");
+    for (QDomNode child = node.firstChild(); !child.isNull(); child = child.nextSibling())
+        out += described(child) + QLatin1Char(';');
+    return out + QLatin1Char(')');
+}
+
+// A tree built in memory and brought to the read form is the tree read back from its written
+// text: the window's copy reads the one in place of the other, and a difference would give the
+// solve another project than the one saved and opened.
+TEST(XmlLimits, ATreeInReadFormIsTheTreeReadBackFromItsWrittenText) {
+    const XmlLimits roomy{1 << 20, 50, 1000, 1000};
+    struct Piece {
+        enum Kind { Text, Cdata, Comment, Element } kind;
+        const char* value;
+    };
+    struct FormCase {
+        const char* name;
+        std::vector<Piece> leaf; // the children of the element <v>
+    };
+    using P = Piece;
+    const FormCase cases[] = {
+        {"plain text", {{P::Text, "1.25"}}},
+        {"text kept with its outer white space", {{P::Text, "  a b \n"}}},
+        {"white space alone", {{P::Text, " \t\n "}}},
+        {"a carriage return alone", {{P::Text, "\r"}}},
+        {"a carriage return and a line feed", {{P::Text, "x\r\ny"}}},
+        {"a no-break space alone", {{P::Text, "\u00a0"}}},
+        {"empty text", {{P::Text, ""}}},
+        {"markup characters", {{P::Text, "a < b && c > d ]]> \"q\" 'r'"}}},
+        {"two texts as one run", {{P::Text, " "}, {P::Text, "a"}}},
+        {"two runs of white space", {{P::Text, " "}, {P::Text, "  "}}},
+        {"a comment between white space and text", {{P::Text, " "}, {P::Comment, "c"}, {P::Text, "a"}}},
+        {"white space in a CDATA section", {{P::Text, "a"}, {P::Cdata, " "}, {P::Text, " "}}},
+        {"a CDATA section with its end", {{P::Cdata, "x]]>y<z>"}}},
+        {"text beside an element", {{P::Text, "head"}, {P::Element, "e"}, {P::Text, "tail"}}},
+        {"a comment alone", {{P::Comment, "only"}}},
+    };
+    for (const FormCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDomDocument built(QStringLiteral("Corvane"));
+        built.appendChild(built.createComment(QStringLiteral("before")));
+        QDomElement root = built.createElement(QStringLiteral("r"));
+        built.appendChild(root);
+        root.setAttribute(QStringLiteral("name"), QStringLiteral(" tab\there\nline \"q\" <&> \r"));
+        root.setAttribute(QStringLiteral("empty"), QString());
+        root.appendChild(built.createTextNode(QStringLiteral("\n  ")));
+        QDomElement leaf = built.createElement(QStringLiteral("v"));
+        root.appendChild(leaf);
+        for (const Piece& piece : c.leaf) {
+            const QString value = QString::fromUtf8(piece.value);
+            switch (piece.kind) {
+            case P::Text:
+                leaf.appendChild(built.createTextNode(value));
+                break;
+            case P::Cdata:
+                leaf.appendChild(built.createCDATASection(value));
+                break;
+            case P::Comment:
+                leaf.appendChild(built.createComment(value));
+                break;
+            case P::Element:
+                leaf.appendChild(built.createElement(value)).toElement().setAttribute("k", "1");
+                break;
+            }
+        }
+        root.appendChild(built.createProcessingInstruction(QStringLiteral("pi"), QStringLiteral("x")));
+        root.appendChild(built.createElement(QStringLiteral("w")));
+        const QByteArray text = kfx::writeXmlDocument(built, 1);
+        QDomDocument readBack;
+        ASSERT_EQ(kfx::readXmlWithinLimits(text, readBack, roomy), kfx::XmlRead::Read) << text.toStdString();
+        kfx::keepReadForm(built);
+        EXPECT_EQ(described(built), described(readBack)) << text.toStdString();
+        EXPECT_EQ(kfx::writeXmlDocument(built, 1), kfx::writeXmlDocument(readBack, 1));
+    }
 }
 
 } // namespace
