@@ -31,6 +31,8 @@
 #include "ovk/ConstructLinesWizard.h"
 #include "ovk/ConstructionLinesSnapGridTab.h"
 #include "ovk/FormViewer.h"
+#include "ovk/GeometryEditor.h"
+#include "ovk/GeometryEditorTable.h"
 #include "ovk/NLSlider.h"
 #include "ovk/PropertyEditor.h"
 #include "ovk/ReportViewWindow.h"
@@ -41,6 +43,7 @@
 #include "ovk/viewer/WizardSteps.h"
 #include "product/Project.h"
 #include "product/WizardData.h"
+#include "product/gui/CreateNewMaterialDialog.h"
 #include "product/gui/DesignViewer.h"
 #include "product/gui/ProjectSelectorDialog.h"
 #include "product/gui/Wizard.h"
@@ -574,7 +577,8 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
     ASSERT_EQ(drawn.count(solidPiece->idString().toQString()), 0u) << "a piece has a name of its own";
 
     // The explorers, as the window shows them after the solve.
-    lo::BoundaryExplorer* explorers[] = {form->vertexExplorer(), form->boundaryExplorer(), form->solidExplorer()};
+    lo::BoundaryExplorer* explorers[] = {form->vertexExplorer(), form->boundaryExplorer(),
+                                         form->solidExplorer()};
     for (lo::BoundaryExplorer* explorer : explorers) {
         ASSERT_NE(explorer, nullptr);
         explorer->update();
@@ -582,10 +586,10 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
             auto* zone = dynamic_cast<eng::Zone*>(object);
             if (!zone)
                 continue;
-            EXPECT_FALSE(p->isSolvePiece(zone)) << explorer->windowTitle().toStdString() << ": "
-                                                << zone->idString().toStdString();
-            EXPECT_EQ(drawn.count(zone->idString().toQString()), 1u) << explorer->windowTitle().toStdString() << ": "
-                                                     << zone->idString().toStdString();
+            EXPECT_FALSE(p->isSolvePiece(zone))
+                << explorer->windowTitle().toStdString() << ": " << zone->idString().toStdString();
+            EXPECT_EQ(drawn.count(zone->idString().toQString()), 1u)
+                << explorer->windowTitle().toStdString() << ": " << zone->idString().toStdString();
         }
     }
     const std::vector<kfx::Object*> solids = treeObjects(*form->solidExplorer());
@@ -593,7 +597,8 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
         << "the solid the water table cut is listed: " << source->idString().toStdString();
 
     // The piece picked as the view picks it: its drawing's selection, which a click on it makes.
-    auto* drawing = dynamic_cast<so::Shape*>(solidPiece->firstShape() ? solidPiece->firstShape()->view() : nullptr);
+    auto* drawing =
+        dynamic_cast<so::Shape*>(solidPiece->firstShape() ? solidPiece->firstShape()->view() : nullptr);
     ASSERT_NE(drawing, nullptr) << "the piece " << solidPiece->idString().toStdString() << " is drawn";
     kfx::shownSelection().clear();
     ASSERT_EQ(drawing->selectObject(), 0);
@@ -622,7 +627,8 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
     // picked too, it is selected once.
     for (eng::Zone* piece : pieces)
         if (piece != solidPiece && p->userZoneOf(piece) == source)
-            if (auto* other = dynamic_cast<so::Shape*>(piece->firstShape() ? piece->firstShape()->view() : nullptr))
+            if (auto* other =
+                    dynamic_cast<so::Shape*>(piece->firstShape() ? piece->firstShape()->view() : nullptr))
                 other->selectObject();
     EXPECT_EQ(kfx::shownSelection().objects(), std::vector<kfx::Object*>{source});
     // Taken back, the pick leaves nothing selected; the unlock gives the model back.
@@ -640,6 +646,157 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
         std::find_if(after.begin(), after.end(),
                      [&sourceName](eng::Zone* zone) { return zone->idString().toQString() == sourceName; }),
         after.end());
+}
+
+// A command given while the solved copy is shown unlocks the project first, which shows the model
+// as drawn again and sets the copy aside. Each command took its project or its object from the copy
+// before that unlock, and went on changing the copy: the edit was lost with it. Each of these
+// reaches the model as drawn, with the same names and keys, and the copy set aside is left as it
+// was read.
+TEST_F(SolvedWindow, RegressionCommandsOnASolvedProjectChangeTheModelAsDrawnNotTheCopy) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("simpleGravityWall.vireo"));
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), file));
+    start({file});
+    show();
+    form->viewer()->zoomAll();
+    kfx::Project* drawn = form->project();
+    ASSERT_NE(drawn, nullptr);
+    // The unlock question is answered Yes, by its own button (not "do not ask again").
+    int unlockQuestions = 0;
+    answerer.handler = [&unlockQuestions](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || !box->text().contains(QStringLiteral("locked, do you want to unlock")))
+            return false;
+        ++unlockQuestions;
+        for (QAbstractButton* button : box->buttons())
+            if (button->text().trimmed() == QStringLiteral("Yes")) {
+                button->click();
+                return true;
+            }
+        return false;
+    };
+    // The solve shows the copy; the command unlocks it and must leave the model as drawn shown.
+    const auto solvedCopy = [&]() -> kfx::Project* {
+        solve();
+        kfx::Project* copy = form->project();
+        EXPECT_NE(copy, drawn) << "the window shows the solved copy";
+        return copy == drawn ? nullptr : copy;
+    };
+    const auto backToDrawn = [&](const char* command, int questions) {
+        EXPECT_EQ(form->project(), drawn) << command;
+        EXPECT_FALSE(drawn->isLocked()) << command;
+        EXPECT_EQ(unlockQuestions, questions) << command << ": " << answerer.texts.join('\n').toStdString();
+    };
+    /// The first vertex of the first solid of a project.
+    const auto firstVertex = [](kfx::Project* p) -> kfx::Point* {
+        for (eng::Zone* zone : dynamic_cast<in2d::Project*>(p)->zones())
+            if (auto* polygon = zone->is2D() ? dynamic_cast<kfx::Polygon*>(zone->firstShape()) : nullptr;
+                polygon && polygon->numPoints() > 0)
+                return polygon->point(0);
+        return nullptr;
+    };
+
+    // An edit: the coordinates of a vertex typed in the geometry editor and applied.
+    {
+        kfx::Project* copy = solvedCopy();
+        ASSERT_NE(copy, nullptr);
+        kfx::Point* inCopy = firstVertex(copy);
+        kfx::Point* inDrawn = firstVertex(drawn);
+        ASSERT_TRUE(inCopy && inDrawn);
+        ASSERT_EQ(inCopy->key(), inDrawn->key());
+        const double x = inDrawn->x();
+        const double moved = x + 0.001;
+        auto* editor = dynamic_cast<ovk::GeometryEditor*>(form->geometryEditor());
+        ASSERT_NE(editor, nullptr);
+        kfx::shownSelection().clear();
+        kfx::shownSelection().select(inCopy);
+        editor->updateSelection();
+        ASSERT_EQ(editor->tableModel()->rowCount(), 1);
+        ASSERT_TRUE(editor->tableModel()->setData(editor->tableModel()->index(0, 0),
+                                                  QLocale().toString(moved, 'f', 5)));
+        editor->applyData();
+        QTest::qWait(100);
+        backToDrawn("coordinates", 1);
+        EXPECT_NEAR(inDrawn->x(), moved, 1e-9) << "the vertex as drawn moved";
+        EXPECT_DOUBLE_EQ(inCopy->x(), x) << "the copy set aside is as it was";
+    }
+    // A cell of the solids' table: whether the solid carries the adequacy factor.
+    {
+        kfx::Project* copy = solvedCopy();
+        ASSERT_NE(copy, nullptr);
+        ovk::TreeView* tree = form->solidExplorer()->treeView();
+        form->solidExplorer()->update();
+        ovk::TreeModel* model = tree->treeModel();
+        int adequacyColumn = -1;
+        for (int c = 0; c < model->columnCount() && adequacyColumn < 0; ++c)
+            if (model->column(c) && model->column(c)->label().toQString() == QStringLiteral("Adequacy"))
+                adequacyColumn = c;
+        ASSERT_GE(adequacyColumn, 0);
+        QModelIndex cell;
+        eng::Zone* inCopy = nullptr;
+        const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; row < model->rowCount(parent) && !cell.isValid(); ++row) {
+                const QModelIndex index = model->index(row, 0, parent);
+                // A solid whose flag the solve left as drawn (a solve may set it on the copy).
+                auto* zone =
+                    dynamic_cast<eng::Zone*>(model->node(index) ? model->node(index)->object() : nullptr);
+                auto* same = zone ? dynamic_cast<eng::Zone*>(drawn->objectOfKey(zone->key())) : nullptr;
+                if (same && same->adequacy() == zone->adequacy()) {
+                    cell = model->index(row, adequacyColumn, parent);
+                    inCopy = zone;
+                }
+                walk(index);
+            }
+        };
+        walk(QModelIndex());
+        ASSERT_TRUE(cell.isValid());
+        ASSERT_EQ(inCopy->owningProject(), static_cast<kfx::ProjectContext*>(copy));
+        auto* inDrawn = dynamic_cast<eng::Zone*>(drawn->objectOfKey(inCopy->key()));
+        ASSERT_NE(inDrawn, nullptr);
+        const bool before = inCopy->adequacy();
+        ASSERT_EQ(inDrawn->adequacy(), before);
+        model->setData(cell, QVariant(!before), Qt::EditRole);
+        QTest::qWait(100);
+        backToDrawn("solids table", 2);
+        EXPECT_EQ(inDrawn->adequacy(), !before) << "the solid as drawn changed";
+        EXPECT_EQ(inCopy->adequacy(), before) << "the copy set aside is as it was";
+    }
+    // A change of the toolbar's solve type.
+    {
+        ASSERT_NE(solvedCopy(), nullptr);
+        auto* engineering = dynamic_cast<ult::Project*>(drawn);
+        ASSERT_NE(engineering, nullptr);
+        QComboBox* box = form->solveTypeBox;
+        ASSERT_NE(box, nullptr);
+        const int before = engineering->solveType();
+        int other = -1;
+        for (int i = 0; i < box->count() && other < 0; ++i)
+            if (box->itemData(i).toInt() != before)
+                other = i;
+        ASSERT_GE(other, 0);
+        box->setCurrentIndex(other);
+        QTest::qWait(100);
+        backToDrawn("solve type", 3);
+        EXPECT_EQ(engineering->solveType(), box->itemData(other).toInt())
+            << "the model as drawn has the new type";
+    }
+    // A dialog that adds to the model: a new material.
+    {
+        ASSERT_NE(solvedCopy(), nullptr);
+        const QString name = QStringLiteral("Clay Made While Solved");
+        vireo::CreateNewMaterialDialog dialog;
+        dialog.lineEditSiolName->setText(name);
+        dialog.ok();
+        QTest::qWait(100);
+        backToDrawn("new material", 4);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        auto* plane = dynamic_cast<in2d::Project*>(drawn);
+        ASSERT_NE(plane, nullptr);
+        EXPECT_NE(plane->physicalDefinition(name), nullptr) << "the model as drawn holds the material";
+    }
+    answerer.handler = nullptr;
 }
 
 // After a solve the sheet pile's own line was not drawn: the line's view was made while the line was
