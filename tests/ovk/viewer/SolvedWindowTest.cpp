@@ -592,6 +592,12 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
                 << explorer->windowTitle().toStdString() << ": " << zone->idString().toStdString();
         }
     }
+    // Every row of every explorer (vertices and boundaries too) is an object the user drew, read
+    // into the copy: none is a piece the solve made.
+    for (lo::BoundaryExplorer* explorer : explorers)
+        for (kfx::Object* object : treeObjects(*explorer))
+            EXPECT_NE(kfx::Application::instance()->drawnObjectOf(object), nullptr)
+                << explorer->windowTitle().toStdString() << ": " << object->shownName().toStdString();
     const std::vector<kfx::Object*> solids = treeObjects(*form->solidExplorer());
     EXPECT_NE(std::find(solids.begin(), solids.end(), source), solids.end())
         << "the solid the water table cut is listed: " << source->idString().toStdString();
