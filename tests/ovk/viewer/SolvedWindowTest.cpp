@@ -805,6 +805,54 @@ TEST_F(SolvedWindow, RegressionCommandsOnASolvedProjectChangeTheModelAsDrawnNotT
     answerer.handler = nullptr;
 }
 
+// A model whose water table cuts its solids, with two scenarios: after the solve the explorers
+// list only what the user drew (no piece the cut made, no vertex or boundary of a piece), in each
+// scenario, and each row is the user's object read into the solved copy.
+TEST_F(SolvedWindow, AfterASolveThatCutsAtTheWaterTableTheExplorersListOnlyTheUsersObjects) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("cut-with-water-two-scenarios.vireo"));
+    ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), file));
+    start({file});
+    show();
+    form->viewer()->zoomAll();
+    kfx::Project* drawn = form->project();
+    ASSERT_NE(drawn, nullptr);
+    solve();
+    auto* p = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(static_cast<kfx::Project*>(p), drawn);
+    int pieces = 0;
+    for (eng::Zone* zone : p->zones())
+        if (p->isSolvePiece(zone))
+            ++pieces;
+    ASSERT_GT(pieces, 0) << "the water table cuts the model";
+    const kfx::Application& application = *kfx::Application::instance();
+    lo::BoundaryExplorer* explorers[] = {form->vertexExplorer(), form->boundaryExplorer(),
+                                         form->solidExplorer()};
+    for (int scenario = 1; scenario <= static_cast<int>(p->loadCaseCount()); ++scenario) {
+        SCOPED_TRACE(scenario);
+        int listed = 0;
+        form->setCurrentLoadCase(scenario);
+        QCoreApplication::processEvents();
+        for (lo::BoundaryExplorer* explorer : explorers) {
+            ASSERT_NE(explorer, nullptr);
+            explorer->update();
+            const std::vector<kfx::Object*> rows = treeObjects(*explorer);
+            listed += static_cast<int>(rows.size());
+            for (kfx::Object* object : rows) {
+                kfx::Object* same = application.drawnObjectOf(object);
+                EXPECT_NE(same, nullptr)
+                    << explorer->windowTitle().toStdString() << ": " << object->shownName().toStdString();
+                if (same) {
+                    EXPECT_EQ(same->shownName(), object->shownName());
+                }
+            }
+        }
+        EXPECT_GT(listed, 0) << "the user's objects are listed";
+    }
+}
+
 // After a solve the sheet pile's own line was not drawn: the line's view was made while the line was
 // being built, before it answered for its element, and hung nowhere in the scene; only the diagram
 // beside it showed. Drawn, it had the band of a stored line width (some metres across) in place of
