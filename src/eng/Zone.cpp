@@ -19,7 +19,6 @@
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/ProjectContext.h"
 #include "kfx/object/Prototype.h"
-#include "kfx/object/ViewThread.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/selection/Selection.h"
@@ -1839,10 +1838,9 @@ void Zone::updateSupport() {
 }
 
 void Zone::updateLoadDisplay() {
-    // The load arrows are scene nodes the window may be drawing: a solve's worker thread that
-    // cuts the zone at the water table leaves them as they are, and the window draws them again
-    // when the solve is back.
-    if (!region_ || !loads_ || !kfx::isViewThread())
+    // The load arrows are scene nodes: a zone of a project without views (the copy a solve cuts
+    // at the water table) has none, and the window draws them once the solved copy is shown.
+    if (!region_ || !loads_ || !mayHaveView())
         return;
     const kfx::Color green(0, 255, 0, 255);
     const kfx::Color red(255, 0, 0, 255);
@@ -1893,7 +1891,7 @@ void Zone::updateLoadDisplay() {
 void Zone::selectView() {
     if (!region_)
         return;
-    kfx::ViewerSelection* viewer = kfx::ViewFactory::viewerSelection();
+    kfx::ViewerSelection* viewer = mayHaveView() ? kfx::ViewFactory::viewerSelection() : nullptr;
     for (kfx::Shape* shape : region_->shapes()) {
         if (!shape)
             continue;

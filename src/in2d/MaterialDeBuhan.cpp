@@ -6,10 +6,10 @@
 #include "in2d/SolveContext.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/Exception.h"
 #include "mpl/Matrix.h"
 
 #include <QCoreApplication>
@@ -133,7 +133,8 @@ void MaterialDeBuhan::setupProblemFactors() {
     const SolveContext& context = solveContext();
     // Once per solver run: the search calls this again at every new strength factor.
     if (context.solveType() == 1 && context.iterationCount() == 0)
-        kfx::Application::messenger().log(unfactoredWarning(name()));
+        if (kfx::ApplicationServices* application = services())
+            application->dialogs().log(unfactoredWarning(name()));
 }
 
 void MaterialDeBuhan::buildLP(eng::Connection* connection) {

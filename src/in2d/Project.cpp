@@ -687,7 +687,7 @@ QStringList Project::hiddenLongTermChoices() const {
 }
 
 ult::LoadCase* Project::createLoadCase() {
-    auto* made = new Scenario();
+    auto* made = new Scenario(this);
     made->setName(ult::LoadCase::defaultName(0, this));
     return made;
 }
@@ -810,8 +810,8 @@ bool liesOn(const kfx::Point* a, const kfx::Point* b, double x, double y) {
     const double dx = b->x() - a->x();
     const double dy = b->y() - a->y();
     const double length2 = dx * dx + dy * dy;
-    const double tolerance =
-        1e-6 * (std::sqrt(length2) + std::fabs(a->x()) + std::fabs(a->y()) + std::fabs(x) + std::fabs(y) + 1.0);
+    const double tolerance = 1e-6 * (std::sqrt(length2) + std::fabs(a->x()) + std::fabs(a->y()) +
+                                     std::fabs(x) + std::fabs(y) + 1.0);
     if (length2 == 0.0)
         return std::hypot(x - a->x(), y - a->y()) <= tolerance;
     const double t = ((x - a->x()) * dx + (y - a->y()) * dy) / length2;
@@ -830,7 +830,8 @@ eng::Zone* Project::userZoneOf(eng::Zone* zone) const {
     double x = 0.0;
     double y = 0.0;
     kfx::Shape* shape = zone->firstShape();
-    if (const auto* line = dynamic_cast<const kfx::Line*>(shape); line && line->firstPoint() && line->lastPoint()) {
+    if (const auto* line = dynamic_cast<const kfx::Line*>(shape);
+        line && line->firstPoint() && line->lastPoint()) {
         x = 0.5 * (line->firstPoint()->x() + line->lastPoint()->x());
         y = 0.5 * (line->firstPoint()->y() + line->lastPoint()->y());
     } else if (const auto* point = dynamic_cast<const kfx::Point*>(shape)) {

@@ -21,6 +21,7 @@ void Scenario::describeAttributes(kfx::AttributeSet& lists) {
 }
 
 Scenario::Scenario() = default;
+Scenario::Scenario(const kfx::ProjectContext* madeForProject) : lo::Scenario(madeForProject) {}
 Scenario::Scenario(int prototype) : lo::Scenario(prototype) {}
 
 int Scenario::instanceNumber() const {

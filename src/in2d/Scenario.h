@@ -17,6 +17,8 @@ class Scenario : public lo::Scenario {
 public:
     /// A short-term scenario.
     Scenario();
+    /// Made for the project before it takes the scenario in (see ult::LoadCase).
+    explicit Scenario(const kfx::ProjectContext* madeForProject);
     /// The prototype constructor.
     explicit Scenario(int prototype);
     Scenario* create() const override { return new Scenario(); }

@@ -420,6 +420,7 @@ kfx::Polygon* WaterPressureTable::distinctPolygon() const {
     if (!polygon_ || !isDefined())
         return nullptr;
     auto* result = new kfx::Polygon();
+    result->madeFor(owningProject());
     std::vector<geometry::Point> kept;
     for (const kfx::Point* p : polygon_->points()) {
         const geometry::Point flat(p->x(), p->y(), 0.0);

@@ -1,11 +1,11 @@
 #include "lo/GeometryEvolution.h"
 
 #include "kfx/app/Application.h"
-#include "kfxcore/Exception.h"
 #include "kfx/model/Region.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Exception.h"
 #include "lo/Connection.h"
 #include "lo/GeometryManager.h"
 #include "lo/ModelState.h"
@@ -254,8 +254,10 @@ kfx::Point* GeometryEvolution::splitAt(const Record& record, const Edge& edge) {
     geometry::Vector towards(record.position, neighbour);
     towards.setLength(insertDistance);
     auto* point = new kfx::Point(moved(record.position, towards));
+    point->madeFor(&project_);
     GeometryManager* manager = project_.geometryManager();
-    kfx::GeometryManager::view().updateObjectStyle(point);
+    if (manager)
+        manager->shownView().updateObjectStyle(point);
     eng::Zone* zone = project_.newZone();
     if (zone) {
         zone->addShape(point, true);

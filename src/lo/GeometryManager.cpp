@@ -422,7 +422,7 @@ void GeometryManager::overlapResolved(kfx::Polygon* first, kfx::Polygon* second,
     // Every piece gets a zone of its own with the settings of its sources, before the sources go.
     for (kfx::Polygon* piece : common) {
         for (kfx::Point* p : std::vector<kfx::Point*>(piece->points())) {
-            view().updateObjectStyle(p);
+            shownView().updateObjectStyle(p);
             p->showView();
             addPoint(p);
         }

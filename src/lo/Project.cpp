@@ -404,7 +404,7 @@ eng::Zone* Project::newZone() {
 }
 
 ult::LoadCase* Project::createLoadCase() {
-    auto* made = new Scenario();
+    auto* made = new Scenario(this);
     made->setName(ult::LoadCase::defaultName(0, this));
     return made;
 }

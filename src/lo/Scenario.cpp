@@ -3,10 +3,10 @@
 #include "eng/PartialSafetyFactors.h"
 #include "eng/Project.h"
 #include "kfx/app/Application.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Shape.h"
+#include "kfxcore/Exception.h"
 
 #include <atomic>
 
@@ -26,7 +26,9 @@ void Scenario::describeAttributes(kfx::AttributeSet& lists) {
             ->ranged(kfx::ranges::count()));
 }
 
-Scenario::Scenario() {
+Scenario::Scenario() : Scenario(nullptr) {}
+
+Scenario::Scenario(const kfx::ProjectContext* madeForProject) : ult::LoadCase(madeForProject) {
     linesPart_ = std::make_unique<kfx::Part>();
     linesPart_->parent(this);
     lines_ = new Container<kfx::Shape>(linesPart_.get(), QStringLiteral("lines"));

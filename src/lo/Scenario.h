@@ -18,6 +18,8 @@ class Scenario : public ult::LoadCase {
 public:
     /// psfIndex 0 and an empty container "lines" on a part of its own.
     Scenario();
+    /// Made for the project before it takes the scenario in (see ult::LoadCase).
+    explicit Scenario(const kfx::ProjectContext* madeForProject);
     /// The prototype constructor: no lines part.
     explicit Scenario(int prototype);
     /// Deletes the solution lines and their part.

@@ -3,7 +3,6 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Project.h"
 #include "kfx/app/ShownProject.h"
-#include "kfxcore/Compare.h"
 #include "kfx/geometry_management/GeometryManager.h"
 #include "kfx/geometry_management/GeometryValidator.h"
 #include "kfx/selection/Selection.h"
@@ -12,6 +11,7 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Compare.h"
 #include "ovk/BaseDesignViewer.h"
 #include "ovk/BaseSelection.h"
 #include "ovk/ConstructionGrid.h"
@@ -932,6 +932,18 @@ void BaseDesignViewer::dragStep(int x, int y, double wx, double wy, double wz) {
     if (p && p->isLocked()) {
         bool unlocked = false;
         if (p->askToUnlock(unlocked) || !unlocked)
+            return;
+        // What the drag took was of the solved copy, which the unlock set aside: the drag moves
+        // the same shape and points of the model as drawn.
+        if (kfx::Application* application = kfx::Application::instance()) {
+            dragTarget_ = application->drawnObjectOf(dragTarget_);
+            std::set<kfx::Point*> points;
+            for (kfx::Point* point : movedPoints_)
+                if (kfx::Point* drawn = application->drawnObjectOf(point))
+                    points.insert(drawn);
+            movedPoints_.swap(points);
+        }
+        if (!dragTarget_)
             return;
     }
     const double rawX = wx, rawY = wy, rawZ = wz;

@@ -29,6 +29,7 @@
 #include "ovk/Output.h"
 #include "ovk/ScenarioTabs.h"
 #include "ovk/SolveFeedback.h"
+#include "ovk/SolveServices.h"
 #include "ovk/StandInViewer.h"
 #include "ovk/SupportDialog.h"
 #include "ovk/TestInformation.h"

@@ -51,6 +51,7 @@ class Output;
 class ProjectExplorer;
 class ScenarioTabs;
 class SolveFeedback;
+class SolveServices;
 class ViewerHost;
 class ViewWizardPage;
 class WizardTabs;
@@ -545,6 +546,8 @@ private:
 
     /// The project whose solve the window runs (the one shown); null between solves.
     kfx::Project* solving_ = nullptr;
+    /// The application's services as the copy reaches them from the worker; they outlive it.
+    std::unique_ptr<SolveServices> solveServices_;
     /// Its copy without views, which the worker solves, and the file its logs are named after.
     std::unique_ptr<kfx::Project> solveCopy_;
     QString solveLogBase_;

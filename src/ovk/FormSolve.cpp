@@ -16,6 +16,7 @@
 #include "ovk/Output.h"
 #include "ovk/ScenarioTabs.h"
 #include "ovk/SolveFeedback.h"
+#include "ovk/SolveServices.h"
 #include "ult/LoadCase.h"
 #include "ult/Project.h"
 #include "ult/SolveRequest.h"
@@ -75,6 +76,12 @@ void Form::startSolve(const QString& statusText) {
                 kfx::CriticalMessage, kfx::OkButton);
         return;
     }
+    // What the solve tells the application reaches it on this thread.
+    if (kfx::Application::exists()) {
+        if (!solveServices_)
+            solveServices_ = std::make_unique<SolveServices>(*kfx::Application::instance());
+        copy->setServices(solveServices_.get());
+    }
     solveCopy_ = std::move(copy);
     solving_ = p;
     // The solve's log files are named after the file the window shows.
@@ -121,6 +128,9 @@ void Form::endSolve() {
         return;
     solveThread_->wait();
     solveThread_.reset();
+    // The copy is the application's again, on this thread: shown, or let go.
+    if (solveCopy_ && kfx::Application::exists())
+        kfx::Application::instance()->takeIn(*solveCopy_);
     if (solveEscape_) {
         QCoreApplication::instance()->removeEventFilter(solveEscape_.get());
         solveEscape_.reset();
@@ -300,9 +310,10 @@ void Form::lockForm(bool locked) {
         // A report saved since it was shown closes without the question: it loses nothing.
         bool save = false;
         if (kfx::Application* application = kfx::Application::instance(); application && !isReportSaved())
-            save = application->messageBox(tr("Do you wish to save the generated report before it is closed?"),
-                                           kfx::QuestionMessage, kfx::YesButton | kfx::NoButtonAnswer,
-                                           kfx::NoButton, kfx::OkButton) == kfx::YesButton;
+            save =
+                application->messageBox(tr("Do you wish to save the generated report before it is closed?"),
+                                        kfx::QuestionMessage, kfx::YesButton | kfx::NoButtonAnswer,
+                                        kfx::NoButton, kfx::OkButton) == kfx::YesButton;
         closeReportWindow(save);
     }
     kfx::Project* p = project();

@@ -215,11 +215,33 @@ void GeometryEditor::applyData() {
             application->messageBox(text, kfx::WarningMessage, kfx::OkButton);
     };
     if (project && project->isLocked()) {
+        // The rows typed for a shape of the solved copy: the unlock sets the copy aside and
+        // reloads the rows, and the coordinates go to the same shape of the model as drawn.
+        std::vector<std::pair<double, double>> typed;
+        for (const auto& record : records_)
+            typed.emplace_back(record->newX, record->newY);
+        kfx::Object* edited = editedObject_;
+        const bool wasEdited = keepEdited_;
+        apply_->setEnabled(false);
         bool unlocked = false;
         project->askToUnlock(unlocked);
         if (!unlocked) {
             updateSelection();
             return;
+        }
+        editedObject_ = application ? application->drawnObjectOf(edited) : edited;
+        keepEdited_ = wasEdited;
+        if (mode_ == EditMode) {
+            loadRecords(editedObject_);
+            if (records_.size() == typed.size())
+                for (std::size_t i = 0; i < typed.size(); ++i) {
+                    records_[i]->newX = typed[i].first;
+                    records_[i]->newY = typed[i].second;
+                }
+        } else {
+            records_.clear();
+            for (const auto& [x, y] : typed)
+                records_.push_back(std::make_unique<kfx::GeometryDataRow>(x, y));
         }
     }
     apply_->setEnabled(false);

@@ -412,8 +412,14 @@ void GridInterpolationDialog::accept() {
     if (grid_ && !controlsMatch(*grid_)) {
         kfx::Project* project = gridDialogProject();
         bool unlocked = true;
-        if (project && project->isLocked())
+        if (project && project->isLocked()) {
             project->askToUnlock(unlocked);
+            // The grid opened was the solved copy's, which the unlock set aside: the model as
+            // drawn takes the change.
+            if (kfx::Application* application = kfx::Application::instance(); unlocked && application)
+                if (!(grid_ = application->drawnObjectOf(grid_)))
+                    unlocked = false;
+        }
         if (!unlocked) {
             // A grid the project does not hold yet is given up; an existing one stays as it was.
             discard_ = isNew_;

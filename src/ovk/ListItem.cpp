@@ -322,25 +322,32 @@ bool ListItem::setValue(const kfx::Variant& value) {
     Form* form = listItemForm();
     bool unlockedNow = false;
     bool wrote = false;
+    std::vector<kfx::Object*> targets = objects_;
+    if (project && project->isLocked()) {
+        if (refusedValue_.isValid() && refusedValue_ == wanted)
+            return false;
+        if (form)
+            form->disconnectSelection();
+        bool unlocked = false;
+        project->askToUnlock(unlocked);
+        if (form)
+            form->connectSelection();
+        if (!unlocked) {
+            refusedValue_ = wanted;
+            return false;
+        }
+        unlockedNow = true;
+        // The rows showed the solved copy, which the unlock set aside: the value goes to the
+        // model as drawn.
+        for (kfx::Object*& object : targets)
+            object = application->drawnObjectOf(object);
+    }
     kfx::shownHistory().openGroup(kfx::String(listItemTr("Group of actions")));
-    for (kfx::Object* object : objects_) {
+    for (kfx::Object* object : targets) {
         if (!differs(object))
             continue;
         if (refusedValue_.isValid() && refusedValue_ == wanted)
             break;
-        if (project && project->isLocked()) {
-            if (form)
-                form->disconnectSelection();
-            bool unlocked = false;
-            project->askToUnlock(unlocked);
-            if (form)
-                form->connectSelection();
-            if (!unlocked) {
-                refusedValue_ = wanted;
-                break;
-            }
-            unlockedNow = true;
-        }
         setValue(object, attribute_->modelValue(object), value);
         wrote = true;
     }

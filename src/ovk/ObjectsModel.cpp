@@ -173,6 +173,11 @@ bool ObjectsModel::setData(const QModelIndex& index, const QVariant& value, int 
         project->askToUnlock(unlocked);
         if (!unlocked)
             return false;
+        // The row showed the solved copy, which the unlock set aside: the model as drawn changes.
+        if (kfx::Application* application = kfx::Application::instance())
+            object = application->drawnObjectOf(object);
+        if (!object)
+            return false;
     }
     if (viewerType_ == IconsView) {
         object->setName(value.toString());

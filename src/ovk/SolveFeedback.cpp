@@ -12,36 +12,47 @@
 
 namespace ovk {
 
+// What the solve tells the application reaches it on the window's thread, in the order told.
 void SolveFeedback::pushInfo(const QString& text) {
-    if (kfx::Application* app = kfx::Application::instance())
-        app->log(text);
+    kfx::runOnViewThread([text] {
+        if (kfx::Application* app = kfx::Application::instance())
+            app->log(text);
+    });
 }
 
 void SolveFeedback::writeLogLine(const QString& text) {
-    if (kfx::Application* app = kfx::Application::instance())
-        app->writeLogFile(text);
+    kfx::runOnViewThread([text] {
+        if (kfx::Application* app = kfx::Application::instance())
+            app->writeLogFile(text);
+    });
 }
 
 void SolveFeedback::reportError(const QString& text, bool fatalError) {
-    if (kfx::Application* app = kfx::Application::instance())
-        app->messageBox(text, fatalError ? kfx::CriticalMessage : kfx::WarningMessage, kfx::OkButton);
-    else
-        pushInfo(text);
+    kfx::runOnViewThreadAndWait([&] {
+        if (kfx::Application* app = kfx::Application::instance())
+            app->messageBox(text, fatalError ? kfx::CriticalMessage : kfx::WarningMessage, kfx::OkButton);
+    });
 }
 
 void SolveFeedback::startTable(const QStringList& titles) {
-    if (kfx::Application* app = kfx::Application::instance())
-        app->startOutputTable(titles);
+    kfx::runOnViewThread([titles] {
+        if (kfx::Application* app = kfx::Application::instance())
+            app->startOutputTable(titles);
+    });
 }
 
 void SolveFeedback::addTableRow(const QStringList& cells) {
-    if (kfx::Application* app = kfx::Application::instance())
-        app->addOutputTableRow(cells);
+    kfx::runOnViewThread([cells] {
+        if (kfx::Application* app = kfx::Application::instance())
+            app->addOutputTableRow(cells);
+    });
 }
 
 void SolveFeedback::setTableCells(const QStringList& cells, int firstColumn) {
-    if (kfx::Application* app = kfx::Application::instance())
-        app->setOutputTableCells(cells, firstColumn);
+    kfx::runOnViewThread([cells, firstColumn] {
+        if (kfx::Application* app = kfx::Application::instance())
+            app->setOutputTableCells(cells, firstColumn);
+    });
 }
 
 void SolveFeedback::keepAlive() {

@@ -344,12 +344,21 @@ QString TreeModel::refusal(const QModelIndex& index, const QVariant& value) cons
 bool TreeModel::write(const QModelIndex& index, const QVariant& value, QString* why) {
     if (showsValue(index, value))
         return true;
-    kfx::Object* object = node(index)->object();
+    return writeTo(node(index)->object(), index.column(), value, why);
+}
+
+bool TreeModel::writeTo(kfx::Object* object, int columnNumber, const QVariant& value, QString* why) {
+    // A row of the solved copy that an unlock set aside (an editor opened before the unlock
+    // rebuilt the rows) writes to the model as drawn.
+    if (kfx::Application* application = kfx::Application::instance())
+        object = application->drawnObjectOf(object);
+    if (!object)
+        return false;
     if (!object->isA(chosen_)) {
         object->setName(value.toString());
         return true;
     }
-    kfx::ExplorerAttrib* attribute = column(index.column());
+    kfx::ExplorerAttrib* attribute = column(columnNumber);
     const kfx::Variant before = attribute->value(object);
     bool accepted = false;
     try {
@@ -410,15 +419,25 @@ bool TreeModel::setData(const QModelIndex& index, const QVariant& value, int rol
     QString why = refusal(index, value);
     if (why.isEmpty() && !confirmChange(index))
         return false;
+    // The object and column are taken before an unlock, which rebuilds the explorers.
+    kfx::Object* target = node(index)->object();
+    const int columnNumber = index.column();
+    bool unlockedNow = false;
     if (why.isEmpty() && project_ && project_->isLocked()) {
         bool unlocked = false;
         project_->askToUnlock(unlocked);
         if (!unlocked)
             return false;
+        // The row showed the solved copy, which the unlock set aside: the model as drawn changes.
+        unlockedNow = true;
+        target = application ? application->drawnObjectOf(target) : target;
+        if (!target)
+            return false;
     }
     if (why.isEmpty()) {
         kfx::shownHistory().openGroup(kfx::String(treeModelTr("Group of actions")));
-        const bool written = write(index, value, &why);
+        const bool written =
+            unlockedNow ? writeTo(target, columnNumber, value, &why) : write(index, value, &why);
         kfx::shownHistory().closeGroup();
         if (written)
             why.clear();
@@ -428,7 +447,9 @@ bool TreeModel::setData(const QModelIndex& index, const QVariant& value, int rol
             application->messageBox(why, kfx::WarningMessage);
         return false;
     }
-    emit dataChanged(index, index);
+    // An unlock rebuilt the explorers: the index is gone with the rows it named.
+    if (!unlockedNow)
+        emit dataChanged(index, index);
     emit valueChanged();
     if (auto* form = application ? dynamic_cast<Form*>(application->currentForm()) : nullptr)
         form->refresh();

@@ -82,6 +82,9 @@ public:
     /// false with the reason when the object refuses it. A value equal to the shown one writes
     /// nothing and is no failure.
     bool write(const QModelIndex& index, const QVariant& value, QString* why);
+    /// Writes the value into the column of the object (its name outside the chosen class); false
+    /// with the reason when refused.
+    bool writeTo(kfx::Object* object, int columnNumber, const QVariant& value, QString* why);
     /// Whether a change of the cell must be confirmed by the user first.
     bool isGuarded(const QModelIndex& index) const;
     /// Asks the user to confirm a change of a guarded cell: false when the answer is not OK.

@@ -477,20 +477,44 @@ bool TreeView::writeCells(const std::vector<std::pair<QModelIndex, QString>>& bl
         cells.begin(), cells.end(), [this](const auto& c) { return !model_->showsValue(c.first, c.second); });
     if (!changes)
         return true;
+    // The cells' objects and columns are taken before an unlock, which rebuilds the explorers.
+    struct Target {
+        kfx::Object* object;
+        int column;
+        QString text;
+    };
+    std::vector<Target> targets;
+    bool unlockedNow = false;
     if (project_ && project_->isLocked()) {
+        for (const auto& [index, text] : cells)
+            if (!model_->showsValue(index, text))
+                targets.push_back(
+                    {model_->node(index) ? model_->node(index)->object() : nullptr, index.column(), text});
         bool unlocked = false;
         project_->askToUnlock(unlocked);
         if (!unlocked)
             return false;
+        // The rows showed the solved copy, which the unlock set aside: the model as drawn changes.
+        unlockedNow = true;
+        kfx::Application* application = kfx::Application::instance();
+        for (Target& target : targets)
+            if (application)
+                target.object = application->drawnObjectOf(target.object);
     }
     kfx::ActionsStack& stack = kfx::shownHistory();
     const int stepsBefore = stack.undoCount();
     stack.openGroup(kfx::String(treeViewTr("Paste")));
     QString why;
     bool written = true;
-    for (const auto& [index, text] : cells)
-        if (!(written = model_->write(index, text, &why)))
-            break;
+    if (unlockedNow) {
+        for (const Target& target : targets)
+            if (!(written = model_->writeTo(target.object, target.column, target.text, &why)))
+                break;
+    } else {
+        for (const auto& [index, text] : cells)
+            if (!(written = model_->write(index, text, &why)))
+                break;
+    }
     stack.closeGroup();
     if (!written) {
         // Take back the cells already written, so that a refused paste changes nothing.

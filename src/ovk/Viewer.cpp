@@ -200,7 +200,7 @@ Viewer::~Viewer() {
         application->setViewerCamera(nullptr);
     if (kfx::ViewFactory::viewerSelection() == seams_.get())
         kfx::ViewFactory::setViewerSelection(nullptr);
-    if (&kfx::GeometryManager::view() == seams_.get())
+    if (kfx::GeometryManager::view() == seams_.get())
         kfx::GeometryManager::setView(nullptr);
     if (inventorScene_)
         inventorScene_->unref();

@@ -56,7 +56,10 @@ void LoadCase::describeAttributes(kfx::AttributeSet& lists) {
                                                                                          "factors", caseTag));
 }
 
-LoadCase::LoadCase() {
+LoadCase::LoadCase() : LoadCase(nullptr) {}
+
+LoadCase::LoadCase(const kfx::ProjectContext* madeForProject) {
+    madeFor(madeForProject);
     solveDiagramsPart_ = std::make_unique<kfx::Part>();
     solveDiagramsPart_->parent(this);
     solveDiagrams_ = new Container<kfx::Shape>(solveDiagramsPart_.get(), QStringLiteral("solve_diagrams"));

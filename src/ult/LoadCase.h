@@ -36,6 +36,9 @@ public:
     /// Named "Scenario 1" (the project that makes it names it by its own count); the first load case made
     /// after a new project takes the matrix's first problem at every build.
     LoadCase();
+    /// A load case made for the project before the project takes it in: made for one that draws
+    /// no views (the copy a solve works on), it and its parts make and reach none.
+    explicit LoadCase(const kfx::ProjectContext* madeForProject);
     /// The prototype constructor.
     explicit LoadCase(int prototype);
     /// Deletes the loads and the diagram shapes.

@@ -4,12 +4,12 @@
 #include "eng/Load.h"
 #include "eng/Solver.h"
 #include "eng/Zone.h"
-#include "kfxcore/Diagnostic.h"
-#include "kfxcore/Exception.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/ProjectRoot.h"
 #include "kfx/shapes/Shape.h"
+#include "kfxcore/Diagnostic.h"
+#include "kfxcore/Exception.h"
 #include "ult/FOSFinder.h"
 #include "ult/LoadCase.h"
 #include "ult/Matrix.h"
@@ -168,7 +168,7 @@ LoadCase* Project::loadCase(const unsigned& n) const {
 }
 
 LoadCase* Project::createLoadCase() {
-    auto* made = new LoadCase();
+    auto* made = new LoadCase(this);
     made->setName(LoadCase::defaultName(0, this));
     return made;
 }

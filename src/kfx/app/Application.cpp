@@ -16,7 +16,6 @@
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/Registration.h"
-#include "kfx/object/ViewThread.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Shape.h"
@@ -780,11 +779,6 @@ std::unique_lock<std::recursive_mutex> Application::lockOutput() {
 void Application::log(const QString& text) {
     if (text.isEmpty())
         return;
-    // A solve on a worker thread logs in the order of its lines, where the window shows them.
-    if (!isViewThread()) {
-        runOnViewThread([this, text] { log(text); });
-        return;
-    }
     const auto lock = lockOutput();
     writeLogFile(text);
     messenger().log("<html><body><br>" + text + "</br></body></html>");
@@ -804,10 +798,6 @@ QString Application::logFilePath() const {
 }
 
 void Application::writeLogFile(const QString& text) {
-    if (!isViewThread()) {
-        runOnViewThread([this, text] { writeLogFile(text); });
-        return;
-    }
     if (loggingEnabled() && !logFileTried_) {
         logFileTried_ = true;
         logFile_ = std::make_unique<QFile>(logFilePath());
@@ -834,12 +824,6 @@ void Application::writeLogFile(const QString& text) {
 
 int Application::messageBox(const QString& text, int kind, int buttons, int defaultButton,
                             int resultWithoutBox) {
-    if (!isViewThread()) {
-        int answer = resultWithoutBox;
-        runOnViewThreadAndWait(
-            [&] { answer = messageBox(text, kind, buttons, defaultButton, resultWithoutBox); });
-        return answer;
-    }
     if (silentMode()) {
         log(text);
         return resultWithoutBox;
@@ -858,13 +842,6 @@ int Application::messageBox(const QString& text, int kind, int buttons, int defa
 int Application::messageBoxWithButtons(const QString& text, int kind, const QString& first,
                                        const QString& second, const QString& third, int defaultButton,
                                        int escapeButton) {
-    if (!isViewThread()) {
-        int answer = 0;
-        runOnViewThreadAndWait([&] {
-            answer = messageBoxWithButtons(text, kind, first, second, third, defaultButton, escapeButton);
-        });
-        return answer;
-    }
     if (silentMode()) {
         log(text);
         return 0;
@@ -910,10 +887,6 @@ void Application::startTimer(const QString& text) {
 void Application::stopTimer() { log("-finished in " + QString::number(stepTimer_.elapsed()) + " ms"); }
 
 void Application::startOutputTable(const QStringList& titles) {
-    if (!isViewThread()) {
-        runOnViewThread([this, titles] { startOutputTable(titles); });
-        return;
-    }
     const auto lock = lockOutput();
     Messenger& pane = messenger();
     if (pane.hasOutputPane()) {
@@ -925,10 +898,6 @@ void Application::startOutputTable(const QStringList& titles) {
 }
 
 void Application::addOutputTableRow(const QStringList& cells) {
-    if (!isViewThread()) {
-        runOnViewThread([this, cells] { addOutputTableRow(cells); });
-        return;
-    }
     const auto lock = lockOutput();
     Messenger& pane = messenger();
     if (pane.hasOutputPane())
@@ -940,10 +909,6 @@ void Application::addOutputTableRow(const QStringList& cells) {
 }
 
 void Application::setOutputTableCells(const QStringList& cells, int firstColumn) {
-    if (!isViewThread()) {
-        runOnViewThread([this, cells, firstColumn] { setOutputTableCells(cells, firstColumn); });
-        return;
-    }
     const auto lock = lockOutput();
     Messenger& pane = messenger();
     if (pane.hasOutputPane())
@@ -991,10 +956,6 @@ QString Application::crashText(const char* function, int line) {
 }
 
 void Application::handleCrash(const char* function, int line) {
-    if (!isViewThread()) {
-        runOnViewThreadAndWait([&] { handleCrash(function, line); });
-        return;
-    }
     messenger().restoreOverrideCursor();
     const int buttons = crashes < 3 ? (OkButton | CancelButton) : OkButton;
     const int answer = messageBox(crashText(function, line), CriticalMessage, buttons, OkButton, OkButton);
@@ -1139,6 +1100,19 @@ bool Application::returnToDrawn() {
     return true;
 }
 
+Object* Application::drawnObjectOf(Object* object) const {
+    if (!object || !project_)
+        return object;
+    const Project* copy = drawn_ ? project_ : setAside_.get();
+    Project* drawn = drawn_ ? drawn_.get() : project_;
+    if (!copy || object->owningProject() != static_cast<const ProjectContext*>(copy))
+        return object;
+    if (object == copy)
+        return drawn;
+    Object* same = drawn->objectOfKey(object->key());
+    return same && same->className() == object->className() ? same : nullptr;
+}
+
 void Application::showCurrentLoadCaseOf(const Project* project) {
     setCurrentLoadCaseIndex(project ? project->currentLoadCaseIndex() : 0);
 }
@@ -1156,14 +1130,13 @@ bool Application::isShown(const ProjectContext& project) const {
 }
 
 ViewerCamera* Application::cameraShowing(const ProjectContext& project) const {
-    return isShown(project) && isViewThread() ? camera_ : nullptr;
+    return isShown(project) ? camera_ : nullptr;
 }
 
-MainForm* Application::currentForm() const { return isViewThread() ? form_ : nullptr; }
+MainForm* Application::currentForm() const { return form_; }
 
 void Application::updateExplorers() {
-    // A solve on a worker thread leaves the explorers alone: the window updates them after it.
-    if (form_ && isViewThread())
+    if (form_)
         form_->updateMainExplorers();
 }
 
@@ -1261,113 +1234,8 @@ void Application::setStopRequested(bool stop) { stopRequested.store(stop); }
 bool Application::silentMode() { return ApplicationServices::silentMode(); }
 void Application::setSilentMode(bool s) { ApplicationServices::setSilentMode(s); }
 
-namespace {
-/// What a worker thread (a solve the window runs) tells the messenger reaches the application's
-/// messenger on the views' thread: lines and table rows in their order, boxes answered there.
-class ViewThreadRelay : public Messenger {
-public:
-    int messageBox(const QString& title, const QString& text, int kind, int buttons,
-                   int defaultButton) override {
-        int answer = 0;
-        runOnViewThreadAndWait(
-            [&] { answer = Application::messenger().messageBox(title, text, kind, buttons, defaultButton); });
-        return answer;
-    }
-    int twoButtonBox(const QString& title, const QString& text, const QString& first,
-                     const QString& second) override {
-        int answer = 0;
-        runOnViewThreadAndWait(
-            [&] { answer = Application::messenger().twoButtonBox(title, text, first, second); });
-        return answer;
-    }
-    int messageBoxWithButtons(const QString& title, const QString& text, int kind, const QStringList& buttons,
-                              int defaultButton, int escapeButton) override {
-        int answer = 0;
-        runOnViewThreadAndWait([&] {
-            answer = Application::messenger().messageBoxWithButtons(title, text, kind, buttons, defaultButton,
-                                                                    escapeButton);
-        });
-        return answer;
-    }
-    void log(const QString& line) override {
-        runOnViewThread([line] { Application::messenger().log(line); });
-    }
-    bool hasOutputPane() const override {
-        bool has = false;
-        runOnViewThreadAndWait([&] { has = Application::messenger().hasOutputPane(); });
-        return has;
-    }
-    void startTable(int columns) override {
-        runOnViewThread([columns] { Application::messenger().startTable(columns); });
-    }
-    void addTableRow(const QStringList& cells) override {
-        runOnViewThread([cells] { Application::messenger().addTableRow(cells); });
-    }
-    void setTableCells(const QStringList& cells, int firstColumn) override {
-        runOnViewThread([cells, firstColumn] { Application::messenger().setTableCells(cells, firstColumn); });
-    }
-    void clearOutput() override {
-        runOnViewThread([] { Application::messenger().clearOutput(); });
-    }
-    bool editReportOptions(ReportOptionsData& options) override {
-        bool accepted = true;
-        runOnViewThreadAndWait([&] { accepted = Application::messenger().editReportOptions(options); });
-        return accepted;
-    }
-    void setWaitCursor() override {
-        runOnViewThread([] { Application::messenger().setWaitCursor(); });
-    }
-    void restoreOverrideCursor() override {
-        runOnViewThread([] { Application::messenger().restoreOverrideCursor(); });
-    }
-    void repaintWindow() override {
-        runOnViewThread([] { Application::messenger().repaintWindow(); });
-    }
-    void informationWithDetails(const QString& title, const QString& text,
-                                const QString& plainDetails) override {
-        runOnViewThreadAndWait(
-            [&] { Application::messenger().informationWithDetails(title, text, plainDetails); });
-    }
-    std::optional<Color> chooseColor(const Color& initial) override {
-        std::optional<Color> chosen;
-        runOnViewThreadAndWait([&] { chosen = Application::messenger().chooseColor(initial); });
-        return chosen;
-    }
-    GridValues* editGrid(GridValues& grid, GridKind kind, bool isNew) override {
-        GridValues* accepted = nullptr;
-        runOnViewThreadAndWait([&] { accepted = Application::messenger().editGrid(grid, kind, isNew); });
-        return accepted;
-    }
-    bool editTestInformation(TestInformation& record) override {
-        bool accepted = true;
-        runOnViewThreadAndWait([&] { accepted = Application::messenger().editTestInformation(record); });
-        return accepted;
-    }
-    QSize availableScreenSize() const override {
-        QSize size;
-        runOnViewThreadAndWait([&] { size = Application::messenger().availableScreenSize(); });
-        return size;
-    }
-    QString currentStyleName() const override {
-        QString name;
-        runOnViewThreadAndWait([&] { name = Application::messenger().currentStyleName(); });
-        return name;
-    }
-    // The property editor and the layers' dialogs are the window's own: a worker neither
-    // refreshes the one nor opens the others (it takes the command line's answers).
-};
-
-Messenger& viewThreadRelay() {
-    static ViewThreadRelay relay;
-    return relay;
-}
-} // namespace
-
 void Application::setMessenger(Messenger* m) { installedMessenger = m; }
-Messenger& Application::messenger() {
-    Messenger& installed = installedMessenger ? *installedMessenger : defaultMessenger();
-    return isViewThread() ? installed : viewThreadRelay();
-}
+Messenger& Application::messenger() { return installedMessenger ? *installedMessenger : defaultMessenger(); }
 Messenger& Application::dialogs() { return messenger(); }
 QSize Application::availableScreenSize() const { return messenger().availableScreenSize(); }
 QString Application::currentStyleName() const { return messenger().currentStyleName(); }

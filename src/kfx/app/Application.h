@@ -314,7 +314,7 @@ public:
     /// Installs the main form once: counts the start, notes the first run, checks for another
     /// instance and marks the run as not yet closed normally. False when a form is installed.
     bool form(MainForm* form);
-    /// The main window; null without one, and off the views' thread (see ViewThread.h).
+    /// The main window; null without one.
     MainForm* currentForm() const;
     /// The form is going: it is no longer the application's form.
     void releaseForm(MainForm* form) {
@@ -497,6 +497,14 @@ public:
     /// objects stay valid for callers that still hold them) and deleted at the next swap or when
     /// another project replaces the current one. False when no copy was current.
     bool returnToDrawn();
+    /// The object of the model as drawn that an object of the solved copy (shown, or set aside by
+    /// the unlock) was read from, found by its key and class: a command that took its object from
+    /// the copy before the unlock changes the model as drawn. Null for a piece the solve made;
+    /// any other object (or null) is answered as it is.
+    Object* drawnObjectOf(Object* object) const;
+    template <class T> T* drawnObjectOf(T* object) const {
+        return dynamic_cast<T*>(drawnObjectOf(static_cast<Object*>(object)));
+    }
 
     /// Scene views are made only once an application object exists.
     static bool sceneViewsEnabled();

@@ -28,7 +28,7 @@ public:
     const QString& statusText() const { return statusText_; }
 
 private:
-    /// The application's main window, on the views' thread only; null without one.
+    /// The application's main window; null without one.
     MainForm* form() const;
 
     Application* application_;

@@ -16,7 +16,6 @@
 #include "kfx/object/ProvisionalParent.h"
 #include "kfx/object/ReadContext.h"
 #include "kfx/object/ReadingState.h"
-#include "kfx/object/ViewThread.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/part/Ownership.h"
@@ -242,7 +241,7 @@ void Project::reset() {
 }
 
 void Project::realiseViews() {
-    if (!isViewThread())
+    if (!drawsViews())
         return;
     struct Placed {
         Object* object;
@@ -486,8 +485,7 @@ void Project::showProgressText(const QString& text) const {
 
 void Project::setInterface(ProjectInterface* view) { installedInterface = view; }
 ProjectInterface& Project::interface() {
-    // Off the views' thread (a solve the window runs on a worker) the project is headless.
-    return installedInterface && isViewThread() ? *installedInterface : headlessInterface();
+    return installedInterface ? *installedInterface : headlessInterface();
 }
 
 ProjectInterface& Project::shownInterface() const { return drawsViews() ? interface() : headlessInterface(); }

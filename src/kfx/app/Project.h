@@ -330,9 +330,9 @@ public:
     /// The unsolved state; layers first clear their solution.
     virtual void reset();
     virtual void showSolved();
-    /// Brings the views of the project's objects up to the model after work done off the views'
-    /// thread (a solve the window ran on a worker): each object's view updated, or made as it
-    /// would have been when the object was placed, parents first. Only on the views' thread.
+    /// Brings the views of the project's objects up to the model after work done without them (a
+    /// solved copy the window now shows): each object's view updated, or made as it would have
+    /// been when the object was placed, parents first. Nothing while the project draws no views.
     void realiseViews();
     /// Called on the solved and unsolved state changes.
     std::function<void()> onSolved;
@@ -414,8 +414,8 @@ public:
     /// The interface the project reports to; null (the default) is headless.
     static void setInterface(ProjectInterface* view);
     static ProjectInterface& interface();
-    /// The interface this project reports to: the installed one while the project draws views and
-    /// the call is on the views' thread; the headless one for a project read without views.
+    /// The interface this project reports to: the installed one while the project draws views;
+    /// the headless one for a project read without views.
     ProjectInterface& shownInterface() const;
 
     // ---- the solve's copy ----

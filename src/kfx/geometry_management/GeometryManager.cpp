@@ -4,7 +4,6 @@
 #include "kfx/geometry_management/concaveHandler.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/object/List.h"
-#include "kfx/object/ViewThread.h"
 #include "kfx/part/Part.h"
 #include "kfx/part/ProjectRoot.h"
 #include "kfx/selection/Selection.h"
@@ -84,9 +83,12 @@ void GeometryManager::releaseOrphansOfNoProject() { noProjectKeeper().releaseOrp
 
 void GeometryManager::setView(View* view) { installedView() = view; }
 
-GeometryManager::View& GeometryManager::view() {
+GeometryManager::View* GeometryManager::view() { return installedView(); }
+
+GeometryManager::View& GeometryManager::shownView() const {
     static View headless;
-    return installedView() && isViewThread() ? *installedView() : headless;
+    // A project without views (the copy a solve splits) is edited as on the command line.
+    return installedView() && (!project_ || project_->drawsViews()) ? *installedView() : headless;
 }
 
 void GeometryManager::report(const QString& text) const {
@@ -152,6 +154,7 @@ Point* GeometryManager::findOrCreatePoint(double x, double y, double z) {
     if (Point* p = findPoint(x, y, z))
         return p;
     auto* point = new Point(x, y, z);
+    point->madeFor(project_);
     addPoint(point);
     return point;
 }
@@ -166,18 +169,20 @@ Point* GeometryManager::findPoint(double x, double y, double z, const Point* exc
     return nullptr;
 }
 
-void GeometryManager::addPoint(Point* point) { view().updateObjectStyle(point); }
+void GeometryManager::addPoint(Point* point) { shownView().updateObjectStyle(point); }
 
 StraightLine* GeometryManager::createStraightLine(Point* first, Point* last) {
     auto* line = new StraightLine(first, last);
+    line->madeFor(project_);
     addLine(line);
     return line;
 }
 
-void GeometryManager::addLine(Line* line) { view().updateObjectStyle(line); }
+void GeometryManager::addLine(Line* line) { shownView().updateObjectStyle(line); }
 
 Polygon* GeometryManager::createPolygon(std::vector<Point*> points) {
     auto* polygon = new Polygon();
+    polygon->madeFor(project_);
     for (Point* p : points)
         polygon->addPoint(p);
     polygon->close();
@@ -238,14 +243,14 @@ bool GeometryManager::mergePoints(Point* keep, Point* drop) {
         return false;
     pointsMerged(keep, drop, redundant);
     report(pointMergedText(drop, keep));
-    view().disconnectSelection();
+    shownView().disconnectSelection();
     retire(drop);
     for (Shape* s : redundant) {
         report(deletedText(s));
         s->deleteInternalPoints();
         retire(s);
     }
-    view().connectSelection();
+    shownView().connectSelection();
     return true;
 }
 
@@ -283,7 +288,7 @@ bool GeometryManager::splitLineAt(StraightLine* line, Point* point) {
     if (!point->parent() && point->isObserved())
         adoptOrphan(point);
     splitHistory_.emplace(line, newLine);
-    view().updateObjectStyle(newLine);
+    shownView().updateObjectStyle(newLine);
     line->update();
     newLine->update();
     auto* duplicate = dynamic_cast<Line*>(duplicateOfNew);
@@ -430,7 +435,7 @@ void GeometryManager::concaveFacetSplit(Object* ignored, Facet* facet, Line* spl
                                         Line* secondLine, Line* newLine) {
     (void)ignored;
     if (newPoint) {
-        view().updateObjectStyle(newPoint);
+        shownView().updateObjectStyle(newPoint);
         addPoint(newPoint);
     }
     addLine(newLine);
@@ -458,7 +463,7 @@ void GeometryManager::deleteRemovedObjects() {
         if (stillThere(removed[i], keys[i]))
             removed[i]->remove();
     releaseOrphans();
-    view().updateMainExplorers();
+    shownView().updateMainExplorers();
 }
 
 std::vector<Line*> GeometryManager::piecesOf(Line* line) const {

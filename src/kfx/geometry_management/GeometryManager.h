@@ -65,12 +65,14 @@ public:
 
     /// The interface the manager reports to; null (the default) is headless.
     static void setView(View* view);
-    static View& view();
+    static View* view();
 
     /// The project whose geometry the manager edits and collects; null for none (the collections
     /// are then empty). A project's own manager edits it; a solve that splits its geometry apart
     /// from the model makes another for the same project.
     ProjectRoot* project() const { return project_; }
+    /// The interface while the project edited draws views (or there is none); else headless.
+    View& shownView() const;
     /// Sets the project edited (not owned; it outlives the manager).
     void setProject(ProjectRoot* project) { project_ = project; }
 

@@ -340,7 +340,7 @@ void GeometryManager::overlapResolved(Polygon* first, Polygon* second, std::vect
         secondPart = firstPart;
     for (Polygon* polygon : common) {
         for (Point* p : std::vector<Point*>(polygon->points())) {
-            view().updateObjectStyle(p);
+            shownView().updateObjectStyle(p);
             p->showView();
             addPoint(p);
         }

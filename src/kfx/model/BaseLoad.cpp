@@ -1,11 +1,10 @@
 #include "kfx/model/BaseLoad.h"
 
-#include "kfxcore/Compare.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/PEAttribute.h"
 #include "kfx/object/ReadingState.h"
-#include "kfx/object/ViewThread.h"
 #include "kfx/object/XmlAttrib.h"
+#include "kfxcore/Compare.h"
 
 #include <atomic>
 #include <cmath>
@@ -177,9 +176,10 @@ void BaseLoad::update() {
     if (ReadingState::isReading())
         return;
     Object::update();
-    // The view layer scales every arrow to the range of the loads' magnitudes. A load a solve on
-    // a worker thread sets leaves the range to the window, which updates its views afterwards.
-    if (LoadRange* range = ViewFactory::loadRange(); range && isViewThread())
+    // The view layer scales every arrow to the range of the loads' magnitudes. A load of a
+    // project without views (the copy a solve works on) leaves the range to the window, which
+    // takes the loads in when it shows the solved copy.
+    if (LoadRange* range = ViewFactory::loadRange(); range && mayHaveView())
         range->registerLoad(FX(), FY(), FZ());
 }
 
@@ -284,8 +284,6 @@ void BaseLoad::placeView(Parent* parent) {
         v->show();
 }
 
-bool isZeroVector(const BaseLoad* load) {
-    return load && isZeroVector(load->FX(), load->FY(), load->FZ());
-}
+bool isZeroVector(const BaseLoad* load) { return load && isZeroVector(load->FX(), load->FY(), load->FZ()); }
 
 } // namespace kfx

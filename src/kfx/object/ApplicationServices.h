@@ -79,8 +79,8 @@ public:
     virtual bool isShown(const ProjectContext& project) const = 0;
     /// Refreshes the window's project explorers; nothing without a window.
     virtual void updateExplorers() = 0;
-    /// The camera of the window's viewer while the window shows the project, on the views'
-    /// thread; null otherwise (another project, no viewer, a worker thread).
+    /// The camera of the window's viewer while the window shows the project; null otherwise
+    /// (another project, such as the copy a solve works on, or no viewer).
     virtual ViewerCamera* cameraShowing(const ProjectContext& project) const {
         (void)project;
         return nullptr;

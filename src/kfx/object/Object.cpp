@@ -10,7 +10,6 @@
 #include "kfx/object/ReadContext.h"
 #include "kfx/object/ReadingState.h"
 #include "kfx/object/VariantsList.h"
-#include "kfx/object/ViewThread.h"
 #include "kfx/selection/Selection.h"
 #include "kfxcore/Diagnostic.h"
 
@@ -173,7 +172,8 @@ Object::Object() {
 
 Object::Object(int) : key_(-2), active_(false) {}
 
-Object::Object(const Object& other) : Parent(other), Base(other), XmlIO(other) {
+Object::Object(const Object& other)
+    : Parent(other), Base(other), XmlIO(other), madeWithoutViews_(other.madeWithoutViews_) {
     if (std::shared_ptr<List> keys = List::forNewObject(); !keys->registrationSuspended()) {
         setKeyList(std::move(keys));
         key_ = keys_->add(this);
@@ -558,24 +558,24 @@ int Object::queuedViewUpdates() { return static_cast<int>(viewUpdateQueue().size
 // ---- views ----
 
 bool Object::mayHaveView() const {
-    const ProjectContext* project = owningProject();
-    return (!project || project->drawsViews()) && isViewThread();
+    if (const ProjectContext* project = owningProject())
+        return project->drawsViews();
+    // Out of every project: a piece made for one that draws no views, or held by one, has none.
+    constexpr int deepest = 100000;
+    int depth = 0;
+    for (const Parent* up = this; up && depth < deepest; up = up->parent(), ++depth)
+        if (const auto* object = dynamic_cast<const Object*>(up); object && object->madeWithoutViews_)
+            return false;
+    return true;
 }
+
+void Object::madeFor(const ProjectContext* project) { madeWithoutViews_ = project && !project->drawsViews(); }
 
 ObjectView* Object::liveView() const { return mayHaveView() ? view_.get() : nullptr; }
 
 ObjectView* Object::currentView() const { return liveView(); }
 
-void Object::releaseView() {
-    if (!view_)
-        return;
-    if (isViewThread()) {
-        view_.reset();
-        return;
-    }
-    // A view is a piece of the window's scene: it goes where the scene is drawn.
-    runOnViewThread([view = std::shared_ptr<ObjectView>(view_.release())]() mutable { view.reset(); });
-}
+void Object::releaseView() { view_.reset(); }
 
 ObjectView* Object::view() {
     if (!mayHaveView())

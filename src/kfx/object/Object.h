@@ -360,12 +360,16 @@ public:
 
     // Views
     /// The view, created through createView when there is none (null without a view layer, and
-    /// off the views' thread: see ViewThread.h).
+    /// for an object whose project draws no views).
     virtual ObjectView* view();
-    /// Whether this object may make or reach a view: its project draws views (or it is in none yet)
-    /// and the call is on the views' thread.
+    /// Whether this object may make or reach a view: its project draws views; out of every
+    /// project, unless it (or what holds it) was made for a project that draws none (madeFor).
     bool mayHaveView() const;
-    /// The view if one exists; creates nothing. Null off the views' thread.
+    /// Gives a piece made for the project before a container of the project takes it in (a cut,
+    /// a built outline, a solve's own pieces) that project's view state: made for a project that
+    /// draws no views, it and what it holds make and reach none until they belong to a project.
+    void madeFor(const ProjectContext* project);
+    /// The view if one exists; creates nothing. Null where the object may have no view.
     ObjectView* currentView() const;
     bool hasView() const { return view_ != nullptr; }
     /// Asks the view factory for a view when scene views are on.
@@ -416,9 +420,10 @@ private:
     bool mayQueueUpdate_ = true;
     bool mayQueueViewUpdate_ = true;
     bool writeEnabled_ = true;
-    /// The view where the calling thread may use it: null off the views' thread.
+    /// Made for a project that draws no views (madeFor), while in no project.
+    bool madeWithoutViews_ = false;
+    /// The view where the object may have one (mayHaveView): null otherwise.
     ObjectView* liveView() const;
-    /// Lets the view go on the views' thread (now when called there).
     void releaseView();
 
     std::unique_ptr<ObjectView> view_;

@@ -2,7 +2,6 @@
 
 #include "kfx/object/Id.h"
 #include "kfx/object/Object.h"
-#include "kfx/object/ViewThread.h"
 
 #include <map>
 
@@ -30,7 +29,7 @@ void ViewFactory::registerView(std::type_index type, Maker maker) {
 }
 
 ObjectView* ViewFactory::create(Object& object) {
-    if (makers().empty() || !isViewThread())
+    if (makers().empty() || !object.mayHaveView())
         return nullptr;
     // The object's own class first, then its bases as the class-base table records them. The
     // class name builds the class's entry (and its bases') when no object of it asked before, as
@@ -55,7 +54,7 @@ bool ViewFactory::viewsEnabled() { return viewsOn; }
 void ViewFactory::setViewsEnabled(bool enabled) { viewsOn = enabled; }
 
 void ViewFactory::setViewerSelection(ViewerSelection* selection) { theViewerSelection = selection; }
-ViewerSelection* ViewFactory::viewerSelection() { return isViewThread() ? theViewerSelection : nullptr; }
+ViewerSelection* ViewFactory::viewerSelection() { return theViewerSelection; }
 
 void ViewFactory::setLoadRange(std::unique_ptr<LoadRange> range) { installedLoadRange() = std::move(range); }
 LoadRange* ViewFactory::loadRange() { return installedLoadRange().get(); }

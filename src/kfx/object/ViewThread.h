@@ -5,9 +5,9 @@
 namespace kfx {
 
 /// The views (scene nodes, the window and its seams) live on the application's thread. A solve the
-/// window starts runs on a worker thread: there the model is headless, as on the command line (no
-/// object makes, changes or finds a view, and the window's seams are not reached), and the window
-/// brings its views up to date when the solve is back.
+/// window starts runs on a worker thread on a copy of the project that draws no views: the model
+/// never asks which thread it is on. The interface relays what the worker tells the window to
+/// the window's thread with these.
 
 /// Whether the calling thread is the one the views live on; true without an application object.
 bool isViewThread();

@@ -155,7 +155,7 @@ void ConstructionLine::extendToModel(ProjectRoot* project) {
 }
 
 void ConstructionLine::selectView() {
-    if (ViewerSelection* viewer = ViewFactory::viewerSelection())
+    if (ViewerSelection* viewer = mayHaveView() ? ViewFactory::viewerSelection() : nullptr)
         viewer->addPickedObject(*this);
     Line::selectView();
 }

@@ -852,6 +852,12 @@ Polygon* Polygon::polygonFromVertices(const VertexList& outline) {
     if (!outlineMakesPolygon(outline))
         return nullptr;
     auto* polygon = new Polygon();
+    // Made for the project of the points it is traced along (the copy a solve cuts draws none).
+    for (const Vertex* v : outline)
+        if (const ProjectContext* project = v->point ? v->point->owningProject() : nullptr) {
+            polygon->madeFor(project);
+            break;
+        }
     for (Vertex* v : outline)
         polygon->addPoint(v->point);
     polygon->close();

@@ -7,7 +7,6 @@
 #include "kfx/object/Node.h"
 #include "kfx/object/Prototype.h"
 #include "kfx/object/ReadingState.h"
-#include "kfx/object/ViewThread.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
 #include "kfx/part/ProjectRoot.h"
@@ -670,15 +669,7 @@ void Shape::deleteInternalPoints() {
     // Taken out first: a marker's view may reach the shape while it goes.
     std::vector<std::shared_ptr<MarkerView>> gone;
     gone.swap(internalPoints_);
-    if (gone.empty())
-        return;
-    // A marker is a piece of the window's scene: it ends where the scene is drawn. A shape a
-    // solve's worker thread cuts or merges hands its markers over (the window may be drawing
-    // them now); what took them finds them gone at once.
-    if (!isViewThread()) {
-        runOnViewThread([markers = std::move(gone)]() mutable { markers.clear(); });
-        return;
-    }
+    // Only a shape of a project that draws views has markers.
     for (std::shared_ptr<MarkerView>& marker : gone)
         marker.reset();
 }

@@ -289,8 +289,7 @@ public:
     /// empty model or without a project.
     static double characteristicLength(ProjectRoot* project);
     void showInternalMarkers(LoadView* loadView, const Color& colour, const geometry::Vector& offset);
-    /// Deletes the marker views; what took them (a block of a mechanism) finds them gone. Off the
-    /// views' thread the shape lets go of them at once and they end on the views' thread.
+    /// Deletes the marker views; what took them (a block of a mechanism) finds them gone.
     void deleteInternalPoints();
     /// Places a node marker of the analysis in the shape, which owns it from then on.
     void addInternalMarker(MarkerView* marker) {

@@ -136,13 +136,25 @@ void EditMaterialDialog::applyChanges() {
         bool unlocked = false;
         project->askToUnlock(unlocked);
         locked = project->isLocked();
+        // The zones and entries were the solved copy's, which the unlock set aside: the model as
+        // drawn takes the change (a piece the solve made has no counterpart and is left out).
+        if (!locked) {
+            const kfx::Application& application = *kfx::Application::instance();
+            std::vector<Zone*> zones;
+            for (Zone* zone : zones_)
+                if (Zone* drawn = application.drawnObjectOf(zone))
+                    zones.push_back(drawn);
+            zones_ = std::move(zones);
+            for (auto& definition : definitions_)
+                definition = application.drawnObjectOf(definition);
+        }
     }
     if (changed && !locked) {
         std::unique_ptr<kfx::DefaultAction> action;
         kfx::DefaultAction::start(action, tr("Change Material Properties"));
         for (Qt::CheckState target : {Qt::Checked, Qt::Unchecked})
             for (std::size_t i = 0; i < definitions_.size(); ++i)
-                if (now[i] != initialStates_[i] && now[i] == target)
+                if (now[i] != initialStates_[i] && now[i] == target && definitions_[i])
                     for (Zone* zone : zones_)
                         // A zone that already holds (or lacks) the entry is left as it is.
                         if (holds(*zone, definitions_[i], listKind_) != (target == Qt::Checked))

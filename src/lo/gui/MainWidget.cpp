@@ -174,6 +174,9 @@ void MainWidget::dropEvent(QDropEvent* event) {
     if (target_)
         target_->deselectView();
     kfx::Object* target = target_;
+    // A target of the solved copy that an unlock set aside stands for its object as drawn.
+    if (kfx::Application::exists())
+        target = kfx::Application::instance()->drawnObjectOf(target);
     forgetTarget();
     if (!event->mimeData()->hasFormat(explorerDragFormat())) {
         event->ignore();

@@ -235,6 +235,9 @@ int PhysicalDefinitionExplorer::importFile(const QString& fileName) {
     bool unlocked = false;
     if (engineering->isLocked() && engineering->askToUnlock(unlocked))
         return 0;
+    // The unlock shows the model as drawn: the rows go to it, not to the solved copy set aside.
+    if (unlocked && !(engineering = explorerEngineeringProject()))
+        return 0;
     std::unique_ptr<kfx::DefaultAction> action;
     kfx::DefaultAction::start(action, tr("Import %1s").arg(singular_));
     ReadResult result;

@@ -525,6 +525,9 @@ void CreateNewMaterialDialog::ok() {
     bool unlocked = false;
     if (project->isLocked() && project->askToUnlock(unlocked))
         return;
+    // The unlock shows the model as drawn: the material goes to it, not to the solved copy.
+    if (unlocked && !(project = vireo::shownProject()))
+        return;
 
     std::unique_ptr<kfx::DefaultAction> pending;
     kfx::DefaultAction::start(pending, kfx::String(newMaterialTr("Create New Material")));

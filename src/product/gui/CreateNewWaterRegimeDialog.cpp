@@ -1,5 +1,5 @@
-#include "kfx/app/ShownProject.h"
 #include "product/gui/CreateNewWaterRegimeDialog.h"
+#include "kfx/app/ShownProject.h"
 
 #include "in2d/WaterObjectAquiclude.h"
 #include "in2d/WaterObjectConstantPotential.h"
@@ -10,9 +10,9 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
-#include "kfxcore/Color.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/selection/Selection.h"
+#include "kfxcore/Color.h"
 #include "ovk/NumericEditor.h"
 #include "product/Project.h"
 #include "product/gui/DialogParts.h"
@@ -222,6 +222,9 @@ void CreateNewWaterRegimeDialog::ok() {
     }
     bool unlocked = false;
     if (project->isLocked() && project->askToUnlock(unlocked))
+        return;
+    // The unlock shows the model as drawn: the regime goes to it, not to the solved copy.
+    if (unlocked && !(project = vireo::shownProject()))
         return;
 
     std::unique_ptr<kfx::DefaultAction> pending;

@@ -162,6 +162,9 @@ void Form::viewScenarioManager() {
     bool unlocked = false;
     if (p->isLocked() && p->askToUnlock(unlocked))
         return;
+    // The unlock shows the model as drawn: the manager edits it, not the solved copy.
+    if (unlocked && !(p = productProject()))
+        return;
     if (p->isLocked())
         return;
     ScenarioManager::setRecordUndo(true);
@@ -281,6 +284,9 @@ void Form::solveTypeChanged(int index) {
         updateSolveType();
         return;
     }
+    // The unlock shows the model as drawn: the solve type changes there, not in the solved copy.
+    if (unlocked && !(p = productProject()))
+        return;
     // One undo step, which reopens the project as it was before the change.
     std::unique_ptr<kfx::DefaultAction> pending;
     kfx::DefaultAction::start(pending,
@@ -496,6 +502,9 @@ bool Form::startPreview() {
     // A solved project asks first, as Unlock does: declining keeps the solution and shows nothing.
     bool unlocked = false;
     if (p->isLocked() && p->askToUnlock(unlocked))
+        return false;
+    // The unlock shows the model as drawn, which the preview then draws over.
+    if (unlocked && !(p = productProject()))
         return false;
     p->setLocked(false);
     return true;

@@ -342,6 +342,9 @@ void ScenarioManager::applyToProject() {
         project->askToUnlock(unlocked);
         if (!unlocked)
             return;
+        // The unlock shows the model as drawn: the scenarios are written there.
+        if (!(project = currentProject()))
+            return;
     }
     readColumns();
     std::unique_ptr<kfx::DefaultAction> undo;

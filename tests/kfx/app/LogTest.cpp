@@ -206,54 +206,6 @@ TEST_F(Log, AnEmptyHomePathKeepsTheLogInThePerUserFolder) {
     EXPECT_TRUE(application->userDataPath().endsWith("/Corvane/KFX"));
 }
 
-// The window's solve runs on a worker thread, and the window's messenger is a widget: what the
-// worker tells it reaches it on the application's thread, lines and rows in their order, and a box
-// is answered there while the worker waits for the answer.
-TEST_F(Log, AWorkerThreadsLinesRowsAndBoxesReachTheMessengerOnTheApplicationsThread) {
-    struct ThreadRecorder : LogRecorder {
-        int messageBox(const QString& title, const QString& text, int kind, int buttons,
-                       int defaultButton) override {
-            threads.insert(QThread::currentThread());
-            return LogRecorder::messageBox(title, text, kind, buttons, defaultButton);
-        }
-        void log(const QString& line) override {
-            threads.insert(QThread::currentThread());
-            LogRecorder::log(line);
-        }
-        void addTableRow(const QStringList& cells) override {
-            threads.insert(QThread::currentThread());
-            LogRecorder::addTableRow(cells);
-        }
-        QSet<QThread*> threads;
-    } pane;
-    pane.answer = kfx::NoButton;
-    kfx::Application::setMessenger(&pane);
-    start();
-    int answer = 0;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        for (int i = 0; i < 50; ++i)
-            application->log(QStringLiteral("line %1").arg(i));
-        application->startOutputTable({"Pass", "Value"});
-        application->addOutputTableRow({"1", "2.5"});
-        answer = application->messageBox("Go on?", kfx::QuestionMessage, kfx::YesButton | kfx::NoButton);
-        application->log("after the box");
-    }));
-    worker->start();
-    // The worker waits for its box: the application's thread serves it while the worker runs.
-    while (!worker->isFinished())
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    worker->wait();
-    QCoreApplication::processEvents();
-    EXPECT_EQ(answer, kfx::NoButton);
-    EXPECT_EQ(pane.boxes, QStringList{"Go on?"});
-    EXPECT_EQ(pane.threads, QSet<QThread*>{QThread::currentThread()});
-    ASSERT_EQ(pane.lines.size(), 51);
-    for (int i = 0; i < 50; ++i)
-        EXPECT_TRUE(pane.lines[i].contains(QStringLiteral("line %1<").arg(i))) << pane.lines[i].toStdString();
-    EXPECT_TRUE(pane.lines.last().contains("after the box"));
-    EXPECT_EQ(pane.rows, (QStringList{"Pass|Value", "1|2.5"}));
-}
-
 TEST_F(Log, BoxesBecomeLogLinesWithoutAnInterface) {
     LogRecorder pane;
     kfx::Application::setMessenger(&pane);

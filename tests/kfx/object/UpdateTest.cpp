@@ -1,10 +1,10 @@
 #include "ObjectFixtures.h"
 
 #include "kfx/app/Project.h"
-#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ObjectView.h"
 #include "kfx/object/ReadContext.h"
 #include "kfx/selection/Selection.h"
+#include "kfxcore/Diagnostic.h"
 
 #include "kfx/object/VariantsList.h"
 
@@ -155,48 +155,78 @@ TEST_F(Updates, ReadingAndViewerSwitchGateTheRedraw) {
     EXPECT_EQ(viewOf(a)->updates, 2);
 }
 
-// The window's solve changes the model on a worker thread while the window draws the views: there
-// the model is headless. No view is made, changed or found off the views' thread, a view whose
-// object goes there is let go on the views' thread, and the views catch up with the model when
-// the window asks (realiseViews), each as it would have been when its object was placed.
-TEST_F(Updates, OffTheViewsThreadTheModelIsHeadlessAndItsViewsCatchUpAfter) {
+// The window's solve changes a copy of the model that draws no views, on a worker thread, while
+// the window draws the views of the model as drawn. Which thread a call comes from decides
+// nothing: an object of a project without views, or a piece made for that project before the
+// project took it in (with what it holds), makes, changes and finds no view; the views catch up
+// with the model when the project draws views again and the window asks (realiseViews), each as
+// it would have been when its object was placed.
+TEST_F(Updates, AProjectWithoutViewsIsHeadlessOnAnyThreadAndItsViewsCatchUpAfter) {
     kfx::Project* project = application->project();
+    project->setDrawsViews(false);
     Thing owner;
     owner.parent(project);
-    ASSERT_TRUE(viewOf(owner)->shown);
-    const int updatesBefore = viewOf(owner)->updates;
-    auto* doomed = new Thing();
-    doomed->parent(&owner);
-    QThread* doomedViewGoneOn = nullptr;
-    viewOf(*doomed)->goneOn = &doomedViewGoneOn;
+    EXPECT_EQ(owner.view(), nullptr) << "an object of a project without views";
 
     Thing* made = nullptr;
+    Thing* held = nullptr;
     bool sawNoView = false;
     std::unique_ptr<QThread> worker(QThread::create([&] {
         made = new Thing();
+        made->madeFor(project);
+        held = new Thing();
+        held->parent(made);
+        sawNoView = made->view() == nullptr && held->view() == nullptr && held->currentView() == nullptr;
         made->parent(&owner);
-        sawNoView =
-            made->view() == nullptr && made->currentView() == nullptr && owner.currentView() == nullptr;
+        sawNoView = sawNoView && made->view() == nullptr && owner.currentView() == nullptr;
         owner.update();
         owner.setShown(false);
-        delete doomed;
     }));
     worker->start();
     worker->wait();
     EXPECT_TRUE(sawNoView);
+    EXPECT_FALSE(owner.hasView());
     EXPECT_FALSE(made->hasView());
-    EXPECT_EQ(viewOf(owner)->updates, updatesBefore) << "the worker left the views alone";
-    EXPECT_TRUE(viewOf(owner)->shown);
-    EXPECT_EQ(doomedViewGoneOn, nullptr) << "the view goes on the views' thread";
-    QCoreApplication::processEvents();
-    EXPECT_EQ(doomedViewGoneOn, QThread::currentThread());
+    EXPECT_FALSE(held->hasView());
 
+    project->setDrawsViews(true);
     project->realiseViews();
+    ASSERT_TRUE(owner.hasView());
     ASSERT_TRUE(made->hasView());
     EXPECT_TRUE(static_cast<FakeView*>(made->currentView())->shown);
     EXPECT_EQ(viewOf(owner)->children.back(), made->currentView()) << "hung under its parent's view";
-    EXPECT_EQ(viewOf(owner)->updates, updatesBefore + 1) << "an existing view is brought up to its object";
+    delete held;
     delete made;
+}
+
+// A piece made before any project takes it in gets a view only when the project it was made for
+// draws views; one made for no project may have a view (the window draws a shape before placing it).
+TEST_F(Updates, APieceMadeForAProjectTakesThatProjectsViews) {
+    kfx::Project* project = application->project();
+    const struct {
+        const char* name;
+        bool madeForProject;
+        bool projectDrawsViews;
+        bool viewMade;
+    } cases[] = {
+        {"made for a project that draws views", true, true, true},
+        {"made for a project without views", true, false, false},
+        {"made for no project", false, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        project->setDrawsViews(c.projectDrawsViews);
+        Thing piece;
+        piece.madeFor(c.madeForProject ? project : nullptr);
+        Thing held;
+        held.parent(&piece);
+        EXPECT_EQ(piece.view() != nullptr, c.viewMade);
+        EXPECT_EQ(held.view() != nullptr, c.viewMade) << "what the piece holds follows it";
+        Thing copied(piece);
+        EXPECT_EQ(copied.mayHaveView(), c.viewMade) << "a copy of the piece follows it";
+        held.parent(nullptr);
+    }
+    project->setDrawsViews(true);
 }
 
 TEST_F(Updates, ViewsComeFromTheSeamAndModelGoesOnWithout) {

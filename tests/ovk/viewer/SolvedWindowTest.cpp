@@ -31,6 +31,8 @@
 #include "ovk/ConstructLinesWizard.h"
 #include "ovk/ConstructionLinesSnapGridTab.h"
 #include "ovk/FormViewer.h"
+#include "ovk/GeometryEditor.h"
+#include "ovk/GeometryEditorTable.h"
 #include "ovk/NLSlider.h"
 #include "ovk/PropertyEditor.h"
 #include "ovk/ReportViewWindow.h"
@@ -42,6 +44,7 @@
 #include "ovk/viewer/WizardSteps.h"
 #include "product/Project.h"
 #include "product/WizardData.h"
+#include "product/gui/CreateNewMaterialDialog.h"
 #include "product/gui/DesignViewer.h"
 #include "product/gui/ProjectSelectorDialog.h"
 #include "product/gui/Wizard.h"
@@ -590,6 +593,12 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
                 << explorer->windowTitle().toStdString() << ": " << zone->idString().toStdString();
         }
     }
+    // Every row of every explorer (vertices and boundaries too) is an object the user drew, read
+    // into the copy: none is a piece the solve made.
+    for (lo::BoundaryExplorer* explorer : explorers)
+        for (kfx::Object* object : treeObjects(*explorer))
+            EXPECT_NE(kfx::Application::instance()->drawnObjectOf(object), nullptr)
+                << explorer->windowTitle().toStdString() << ": " << object->shownName().toStdString();
     const std::vector<kfx::Object*> solids = treeObjects(*form->solidExplorer());
     EXPECT_NE(std::find(solids.begin(), solids.end(), source), solids.end())
         << "the solid the water table cut is listed: " << source->idString().toStdString();
@@ -644,6 +653,205 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
         std::find_if(after.begin(), after.end(),
                      [&sourceName](eng::Zone* zone) { return zone->idString().toQString() == sourceName; }),
         after.end());
+}
+
+// A command given while the solved copy is shown unlocks the project first, which shows the model
+// as drawn again and sets the copy aside. Each command took its project or its object from the copy
+// before that unlock, and went on changing the copy: the edit was lost with it. Each of these
+// reaches the model as drawn, with the same names and keys, and the copy set aside is left as it
+// was read.
+TEST_F(SolvedWindow, RegressionCommandsOnASolvedProjectChangeTheModelAsDrawnNotTheCopy) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("simpleGravityWall.vireo"));
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), file));
+    start({file});
+    show();
+    form->viewer()->zoomAll();
+    kfx::Project* drawn = form->project();
+    ASSERT_NE(drawn, nullptr);
+    // The unlock question is answered Yes, by its own button (not "do not ask again").
+    int unlockQuestions = 0;
+    answerer.handler = [&unlockQuestions](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || !box->text().contains(QStringLiteral("locked, do you want to unlock")))
+            return false;
+        ++unlockQuestions;
+        for (QAbstractButton* button : box->buttons())
+            if (button->text().trimmed() == QStringLiteral("Yes")) {
+                button->click();
+                return true;
+            }
+        return false;
+    };
+    // The solve shows the copy; the command unlocks it and must leave the model as drawn shown.
+    const auto solvedCopy = [&]() -> kfx::Project* {
+        solve();
+        kfx::Project* copy = form->project();
+        EXPECT_NE(copy, drawn) << "the window shows the solved copy";
+        return copy == drawn ? nullptr : copy;
+    };
+    const auto backToDrawn = [&](const char* command, int questions) {
+        EXPECT_EQ(form->project(), drawn) << command;
+        EXPECT_FALSE(drawn->isLocked()) << command;
+        EXPECT_EQ(unlockQuestions, questions) << command << ": " << answerer.texts.join('\n').toStdString();
+    };
+    /// The first vertex of the first solid of a project.
+    const auto firstVertex = [](kfx::Project* p) -> kfx::Point* {
+        for (eng::Zone* zone : dynamic_cast<in2d::Project*>(p)->zones())
+            if (auto* polygon = zone->is2D() ? dynamic_cast<kfx::Polygon*>(zone->firstShape()) : nullptr;
+                polygon && polygon->numPoints() > 0)
+                return polygon->point(0);
+        return nullptr;
+    };
+
+    // An edit: the coordinates of a vertex typed in the geometry editor and applied.
+    {
+        kfx::Project* copy = solvedCopy();
+        ASSERT_NE(copy, nullptr);
+        kfx::Point* inCopy = firstVertex(copy);
+        kfx::Point* inDrawn = firstVertex(drawn);
+        ASSERT_TRUE(inCopy && inDrawn);
+        ASSERT_EQ(inCopy->key(), inDrawn->key());
+        const double x = inDrawn->x();
+        const double moved = x + 0.001;
+        auto* editor = dynamic_cast<ovk::GeometryEditor*>(form->geometryEditor());
+        ASSERT_NE(editor, nullptr);
+        kfx::shownSelection().clear();
+        kfx::shownSelection().select(inCopy);
+        editor->updateSelection();
+        ASSERT_EQ(editor->tableModel()->rowCount(), 1);
+        ASSERT_TRUE(editor->tableModel()->setData(editor->tableModel()->index(0, 0),
+                                                  QLocale().toString(moved, 'f', 5)));
+        editor->applyData();
+        QTest::qWait(100);
+        backToDrawn("coordinates", 1);
+        EXPECT_NEAR(inDrawn->x(), moved, 1e-9) << "the vertex as drawn moved";
+        EXPECT_DOUBLE_EQ(inCopy->x(), x) << "the copy set aside is as it was";
+    }
+    // A cell of the solids' table: whether the solid carries the adequacy factor.
+    {
+        kfx::Project* copy = solvedCopy();
+        ASSERT_NE(copy, nullptr);
+        ovk::TreeView* tree = form->solidExplorer()->treeView();
+        form->solidExplorer()->update();
+        ovk::TreeModel* model = tree->treeModel();
+        int adequacyColumn = -1;
+        for (int c = 0; c < model->columnCount() && adequacyColumn < 0; ++c)
+            if (model->column(c) && model->column(c)->label().toQString() == QStringLiteral("Adequacy"))
+                adequacyColumn = c;
+        ASSERT_GE(adequacyColumn, 0);
+        QModelIndex cell;
+        eng::Zone* inCopy = nullptr;
+        const std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
+            for (int row = 0; row < model->rowCount(parent) && !cell.isValid(); ++row) {
+                const QModelIndex index = model->index(row, 0, parent);
+                // A solid whose flag the solve left as drawn (a solve may set it on the copy).
+                auto* zone =
+                    dynamic_cast<eng::Zone*>(model->node(index) ? model->node(index)->object() : nullptr);
+                auto* same = zone ? dynamic_cast<eng::Zone*>(drawn->objectOfKey(zone->key())) : nullptr;
+                if (same && same->adequacy() == zone->adequacy()) {
+                    cell = model->index(row, adequacyColumn, parent);
+                    inCopy = zone;
+                }
+                walk(index);
+            }
+        };
+        walk(QModelIndex());
+        ASSERT_TRUE(cell.isValid());
+        ASSERT_EQ(inCopy->owningProject(), static_cast<kfx::ProjectContext*>(copy));
+        auto* inDrawn = dynamic_cast<eng::Zone*>(drawn->objectOfKey(inCopy->key()));
+        ASSERT_NE(inDrawn, nullptr);
+        const bool before = inCopy->adequacy();
+        ASSERT_EQ(inDrawn->adequacy(), before);
+        model->setData(cell, QVariant(!before), Qt::EditRole);
+        QTest::qWait(100);
+        backToDrawn("solids table", 2);
+        EXPECT_EQ(inDrawn->adequacy(), !before) << "the solid as drawn changed";
+        EXPECT_EQ(inCopy->adequacy(), before) << "the copy set aside is as it was";
+    }
+    // A change of the toolbar's solve type.
+    {
+        ASSERT_NE(solvedCopy(), nullptr);
+        auto* engineering = dynamic_cast<ult::Project*>(drawn);
+        ASSERT_NE(engineering, nullptr);
+        QComboBox* box = form->solveTypeBox;
+        ASSERT_NE(box, nullptr);
+        const int before = engineering->solveType();
+        int other = -1;
+        for (int i = 0; i < box->count() && other < 0; ++i)
+            if (box->itemData(i).toInt() != before)
+                other = i;
+        ASSERT_GE(other, 0);
+        box->setCurrentIndex(other);
+        QTest::qWait(100);
+        backToDrawn("solve type", 3);
+        EXPECT_EQ(engineering->solveType(), box->itemData(other).toInt())
+            << "the model as drawn has the new type";
+    }
+    // A dialog that adds to the model: a new material.
+    {
+        ASSERT_NE(solvedCopy(), nullptr);
+        const QString name = QStringLiteral("Clay Made While Solved");
+        vireo::CreateNewMaterialDialog dialog;
+        dialog.lineEditSiolName->setText(name);
+        dialog.ok();
+        QTest::qWait(100);
+        backToDrawn("new material", 4);
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        auto* plane = dynamic_cast<in2d::Project*>(drawn);
+        ASSERT_NE(plane, nullptr);
+        EXPECT_NE(plane->physicalDefinition(name), nullptr) << "the model as drawn holds the material";
+    }
+    answerer.handler = nullptr;
+}
+
+// A model whose water table cuts its solids, with two scenarios: after the solve the explorers
+// list only what the user drew (no piece the cut made, no vertex or boundary of a piece), in each
+// scenario, and each row is the user's object read into the solved copy.
+TEST_F(SolvedWindow, AfterASolveThatCutsAtTheWaterTableTheExplorersListOnlyTheUsersObjects) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("cut-with-water-two-scenarios.vireo"));
+    ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), file));
+    start({file});
+    show();
+    form->viewer()->zoomAll();
+    kfx::Project* drawn = form->project();
+    ASSERT_NE(drawn, nullptr);
+    solve();
+    auto* p = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    ASSERT_NE(static_cast<kfx::Project*>(p), drawn);
+    int pieces = 0;
+    for (eng::Zone* zone : p->zones())
+        if (p->isSolvePiece(zone))
+            ++pieces;
+    ASSERT_GT(pieces, 0) << "the water table cuts the model";
+    const kfx::Application& application = *kfx::Application::instance();
+    lo::BoundaryExplorer* explorers[] = {form->vertexExplorer(), form->boundaryExplorer(),
+                                         form->solidExplorer()};
+    for (int scenario = 1; scenario <= static_cast<int>(p->loadCaseCount()); ++scenario) {
+        SCOPED_TRACE(scenario);
+        int listed = 0;
+        form->setCurrentLoadCase(scenario);
+        QCoreApplication::processEvents();
+        for (lo::BoundaryExplorer* explorer : explorers) {
+            ASSERT_NE(explorer, nullptr);
+            explorer->update();
+            const std::vector<kfx::Object*> rows = treeObjects(*explorer);
+            listed += static_cast<int>(rows.size());
+            for (kfx::Object* object : rows) {
+                kfx::Object* same = application.drawnObjectOf(object);
+                EXPECT_NE(same, nullptr)
+                    << explorer->windowTitle().toStdString() << ": " << object->shownName().toStdString();
+                if (same) {
+                    EXPECT_EQ(same->shownName(), object->shownName());
+                }
+            }
+        }
+        EXPECT_GT(listed, 0) << "the user's objects are listed";
+    }
 }
 
 // After a solve the sheet pile's own line was not drawn: the line's view was made while the line was
