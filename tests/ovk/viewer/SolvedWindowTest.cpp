@@ -19,6 +19,7 @@
 #include "kfx/app/Action.h"
 #include "kfx/app/ActionsStack.h"
 #include "kfx/model/Region.h"
+#include "kfx/object/InterfaceAttrib.h"
 #include "kfx/part/Container.h"
 #include "kfx/report/writers/ReportWriters.h"
 #include "kfx/selection/Selection.h"
