@@ -3,10 +3,10 @@
 #include "geometry/Point.h"
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
+#include "kfx/part/Part.h"
 #include "kfxcore/Color.h"
 #include "kfxcore/Compare.h"
 #include "kfxcore/Exception.h"
-#include "kfx/part/Part.h"
 #include "product/FootingBuilder.h"
 #include "product/ModelBuild.h"
 #include "product/PhysicalDefinition.h"
@@ -166,7 +166,11 @@ void FootingBuilder::buildProppedWallGeometry(Project& project, double tanTheta,
             zones.fix(Q, Rs);
         }
     }
-    zones.boundary(Bh, Rs)->setLoadComponent(true, variableLoad, normalStress, q);
+    // The variable surcharge on the retained surface is unfavourable, so that a design-code scenario
+    // applies its variable-load factor to it (a neutral load is never factored).
+    eng::Zone* retained = zones.boundary(Bh, Rs);
+    retained->setLoadComponent(true, variableLoad, normalStress, q);
+    retained->setLoadingDirection(unfavourable);
 
     if (prop) {
         auto limits = std::make_unique<in2d::MaterialCutoff>(0.0, Py / bp);
