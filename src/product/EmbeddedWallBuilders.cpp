@@ -86,6 +86,13 @@ void FootingBuilder::buildProppedWallGeometry(Project& project, double tanTheta,
         yA = yTip;
     double yR = yHead + wA2 * tanTheta;
     const bool clamped = yA >= yR;
+    // A surface that would fall below layer A ends on it: the slope the engineer typed is then not
+    // the one analysed, and is said so.
+    if (kfx::greater(yA, yR))
+        warn(project,
+             "Warning: Entered slope angle takes the retained ground surface below the base of layer A "
+             "at the right-hand side of the model. The surface has been adjusted to end at the base of "
+             "layer A there.");
     if (clamped)
         yR = yA;
     const bool prop = modelProp && bp / 2 < hp && hp + bp / 2 < hw - hwe;
