@@ -3,10 +3,10 @@
 #include "geometry/Point.h"
 #include "in2d/MaterialCutoff.h"
 #include "in2d/MaterialMohrCoulomb.h"
+#include "kfx/part/Part.h"
 #include "kfxcore/Color.h"
 #include "kfxcore/Compare.h"
 #include "kfxcore/Exception.h"
-#include "kfx/part/Part.h"
 #include "product/FootingBuilder.h"
 #include "product/ModelBuild.h"
 #include "product/PhysicalDefinition.h"
@@ -86,6 +86,13 @@ void FootingBuilder::buildProppedWallGeometry(Project& project, double tanTheta,
         yA = yTip;
     double yR = yHead + wA2 * tanTheta;
     const bool clamped = yA >= yR;
+    // A surface that would fall below layer A ends on it: the slope the engineer typed is then not
+    // the one analysed, and is said so.
+    if (kfx::greater(yA, yR))
+        warn(project,
+             "Warning: Entered slope angle takes the retained ground surface below the base of layer A "
+             "at the right-hand side of the model. The surface has been adjusted to end at the base of "
+             "layer A there.");
     if (clamped)
         yR = yA;
     const bool prop = modelProp && bp / 2 < hp && hp + bp / 2 < hw - hwe;
@@ -166,7 +173,11 @@ void FootingBuilder::buildProppedWallGeometry(Project& project, double tanTheta,
             zones.fix(Q, Rs);
         }
     }
-    zones.boundary(Bh, Rs)->setLoadComponent(true, variableLoad, normalStress, q);
+    // The variable surcharge on the retained surface is unfavourable, so that a design-code scenario
+    // applies its variable-load factor to it (a neutral load is never factored).
+    eng::Zone* retained = zones.boundary(Bh, Rs);
+    retained->setLoadComponent(true, variableLoad, normalStress, q);
+    retained->setLoadingDirection(unfavourable);
 
     if (prop) {
         auto limits = std::make_unique<in2d::MaterialCutoff>(0.0, Py / bp);

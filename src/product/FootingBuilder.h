@@ -115,9 +115,9 @@ public:
     // ---- the model builders: each builds all of its model into the project or, refused, changes
     // nothing (not even the records). Adjusted values are built and reported by a warning. ----
 
-    /// A slope of soil layer A: one solid, fixed sides and base, the variable surcharge q on the
-    /// crest and, when asked, a water table. Refuses a height or toe depth that is not positive
-    /// and widths of toe and crest that are not (codes 9003 to 9007); an empty layer list throws
+    /// A slope of soil layer A: one solid, fixed sides and base, the variable, unfavourable
+    /// surcharge q on the crest and, when asked, a water table. Refuses a height or toe depth that is not
+    /// positive and widths of toe and crest that are not (codes 9003 to 9007); an empty layer list throws
     /// std::out_of_range.
     static void buildSlope(Project& project, int kind, std::vector<WizardMaterial*>& layers,
                            const SlopeGeometryData& slope, const WizardLoadData& loads);
@@ -169,9 +169,9 @@ public:
                                    const Entries& entries, bool optimizeNodalLayout);
 
     /// A buried pipe (a ring of 4n-sided polygons) in a soil block, full or as its right half:
-    /// the fixed surcharge q on the ground, the line loads V at the crown and H at the side inside
-    /// the pipe scaled by the adequacy factor. Refuses a pipe that is not below ground or whose
-    /// diameter is not more than twice its wall.
+    /// the fixed, permanent and favourable surcharge q on the ground, the variable line loads V at
+    /// the crown and H at the side inside the pipe scaled by the adequacy factor. Refuses a pipe that is not
+    /// below ground or whose diameter is not more than twice its wall.
     static void buildPipe(Project& project, int kind, std::vector<WizardMaterial*>& layers,
                           WizardMaterial& pipe, const PipeGeometryData& geometry,
                           const WizardLoadData& loads);

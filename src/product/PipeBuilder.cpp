@@ -1,8 +1,8 @@
 // The pipe builder of FootingBuilder.
 #include "eng/Zone.h"
 #include "geometry/Point.h"
-#include "kfxcore/Exception.h"
 #include "kfx/part/Part.h"
+#include "kfxcore/Exception.h"
 #include "product/FootingBuilder.h"
 #include "product/ModelBuild.h"
 #include "product/PhysicalDefinition.h"
@@ -27,9 +27,9 @@ void checkPipe(double dc, double db, double w, double b, double t, int n) {
 }
 
 void loadLine(const ModelZones& zones, const geometry::Point& a, const geometry::Point& b, bool adequacy,
-              double value, int direction) {
+              int category, double value, int direction) {
     eng::Zone* zone = zones.boundary(a, b);
-    zone->setLoadComponent(adequacy, variableLoad, normalStress, value);
+    zone->setLoadComponent(adequacy, category, normalStress, value);
     zone->setLoadingDirection(direction);
 }
 } // namespace
@@ -126,14 +126,16 @@ void FootingBuilder::buildPipeModel(Project& project, double dc, double db, doub
         zones.addMaterial(o(k), o(k + 1), interface);
     zones.addMaterial(o(2 * n - 1), outerBottom, interface);
 
+    // The wizard asks for a permanent surcharge and variable line loads on the pipe; a design-code
+    // scenario factors each by its own category (a favourable variable surcharge would be dropped).
     if (!half)
-        loadLine(zones, topLeft, topCentre, false, q, favourable);
-    loadLine(zones, topCentre, topRight, false, q, favourable);
+        loadLine(zones, topLeft, topCentre, false, permanentLoad, q, favourable);
+    loadLine(zones, topCentre, topRight, false, permanentLoad, q, favourable);
     if (!half)
-        loadLine(zones, i(N - 1), innerTop, true, V / L, unfavourable);
-    loadLine(zones, innerTop, i(0), true, V / L, unfavourable);
+        loadLine(zones, i(N - 1), innerTop, true, variableLoad, V / L, unfavourable);
+    loadLine(zones, innerTop, i(0), true, variableLoad, V / L, unfavourable);
     if (!half)
-        loadLine(zones, i(n - 1), i(n), true, H / L, unfavourable);
+        loadLine(zones, i(n - 1), i(n), true, variableLoad, H / L, unfavourable);
 
     if (half) {
         zones.symmetry(topCentre, outerTop);

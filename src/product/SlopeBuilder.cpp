@@ -73,7 +73,11 @@ void FootingBuilder::buildSlopeModel(Project& project, double hs, double dt, dou
     ModelZones zones(project);
     eng::Zone* ground = zones.solid({A, B, C, D, E, F}, soil);
     ground->setAdequacy(true);
-    zones.boundary(C, D)->setLoadComponent(true, variableLoad, normalStress, q);
+    // The wizard asks for a variable surcharge: unfavourable, so that a design-code scenario applies
+    // its variable-load factor to it (a neutral load is never factored).
+    eng::Zone* crest = zones.boundary(C, D);
+    crest->setLoadComponent(true, variableLoad, normalStress, q);
+    crest->setLoadingDirection(unfavourable);
     zones.fix(D, E);
     zones.fix(E, F);
     zones.fix(F, A);

@@ -1,5 +1,6 @@
 #include "ModelBuilderFixture.h"
 
+#include "eng/DesignFactors.h"
 #include "geometry/Polygon.h"
 #include "in2d/WaterPressureTable.h"
 #include "kfxcore/Exception.h"
@@ -273,10 +274,12 @@ TEST_F(BuilderTest, ThePipeOfTheDefaultsCarriesItsLineLoadsOnItsChords) {
     const eng::AttachedLoad* side = load(line(r * s5, yc + r * c5, r * s6, yc + r * c6), variable);
     ASSERT_TRUE(side);
     EXPECT_NEAR(side->FY(), 3.83, 0.005);
-    const eng::AttachedLoad* surface = load(line(0, 7.5, 4.25, 7.5), variable);
+    // The page's "Permanent vertical surcharge pressure": permanent and favourable, not scaled.
+    const eng::AttachedLoad* surface = load(line(0, 7.5, 4.25, 7.5), permanent);
     ASSERT_TRUE(surface);
     EXPECT_EQ(surface->FY(), 5.0);
     EXPECT_FALSE(surface->adequacy()) << "the surcharge is not scaled";
+    EXPECT_EQ(line(0, 7.5, 4.25, 7.5)->loadingDirection(), vireo::favourable);
     EXPECT_EQ(boundariesWithSupport(fixedSupport), 4);
     int lined = 0;
     for (eng::Zone* boundary : zones(1))
@@ -310,4 +313,76 @@ TEST_F(BuilderTest, HalfAndSquarePipes) {
         << "the inner square's right side carries the horizontal load";
 }
 
+// ---- the loads as the loads page names them ----
+
+// Every load a wizard builds is stored with the category its loads page names ("Variable ...",
+// "Permanent ...") and a favourable or unfavourable direction, so that a design-code scenario
+// (here EC7 DA1/2: variable 1.3, favourable variable 0) gives it the factor the engineer expects.
+TEST_F(BuilderTest, EveryWizardLoadIsFactoredAsItsPageNamesIt) {
+    eng::DesignFactors da12;
+    da12.setUnfavourablePermanent(1.0);
+    da12.setUnfavourableVariable(1.3);
+    da12.setUnfavourableAccidental(1.0);
+    da12.setFavourablePermanent(1.0);
+    da12.setFavourableVariable(0.0);
+    da12.setFavourableAccidental(0.0);
+
+    struct Expected {
+        int category;
+        int direction;
+        double factor;
+    };
+    // Per kind: what the page asks for, for the loads scaled by the adequacy factor and for the
+    // fixed ones (the pipe's "Permanent vertical surcharge pressure").
+    const Expected scaledVariable{variable, vireo::unfavourable, 1.3};
+    const Expected fixedPermanent{permanent, vireo::favourable, 1.0};
+    const struct {
+        int kind;
+        const char* page;
+        bool fixedLoads;
+    } cases[] = {
+        {vireo::VerticallyLoadedFooting, "Variable vertical line load, Qv", false},
+        {vireo::LaterallyLoadedFooting, "Variable vertical and horizontal line loads, Qv and Qh", false},
+        {vireo::SimpleFooting, "Variable vertical line load, Qv", false},
+        {vireo::GravityWall, "Variable vertical surcharge pressure, q", false},
+        {vireo::StemWall, "Variable vertical surcharge pressure, q", false},
+        {vireo::Pipeline, "Permanent surcharge q, variable line loads on the pipe V and H", true},
+        {vireo::ProppedWall, "Variable vertical surcharge pressure, q", false},
+        {vireo::Slope, "Variable vertical surcharge pressure, q", false},
+        {vireo::GabionWall, "Variable vertical surcharge pressure, q", false},
+        {vireo::ReinforcedSoilWall, "Variable vertical surcharge pressure, q", false},
+        {vireo::SheetPileWall, "Variable vertical surcharge pressure, q", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.page);
+        app->setProject(nullptr);
+        project = new vireo::Project();
+        app->setProject(project);
+        WizardInput in(c.kind);
+        in.loads.surcharge = 5.0;
+        in.loads.verticalLoad = 10.0;
+        in.loads.horizontalLoad = 2.0;
+        in.build(*project);
+
+        int scaled = 0, fixed = 0;
+        for (eng::Zone* boundary : zones(1)) {
+            if (!boundary->loads())
+                continue;
+            for (eng::AttachedLoad* l : boundary->loads()->elements()) {
+                if (!l || (l->FX() == 0.0 && l->FY() == 0.0))
+                    continue;
+                const Expected& want = l->adequacy() ? scaledVariable : fixedPermanent;
+                (l->adequacy() ? scaled : fixed)++;
+                EXPECT_EQ(l->loadCategory(), want.category) << "FX " << l->FX() << " FY " << l->FY();
+                EXPECT_EQ(boundary->loadingDirection(), want.direction)
+                    << "FX " << l->FX() << " FY " << l->FY();
+                EXPECT_EQ(
+                    eng::DesignFactors::loadFactor(&da12, boundary->loadingDirection(), l->loadCategory()),
+                    want.factor);
+            }
+        }
+        EXPECT_GT(scaled, 0) << "the loads the engineer entered are in the model";
+        EXPECT_EQ(fixed > 0, c.fixedLoads);
+    }
+}
 } // namespace

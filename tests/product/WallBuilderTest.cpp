@@ -451,6 +451,46 @@ TEST_F(BuilderTest, APropThatDoesNotFitIsLeftOutWithAWarning) {
     }
 }
 
+// A retained surface falling steeply enough to pass below layer A at the right-hand side ends on
+// layer A's base there: the slope analysed is not the one typed, and that went without a word.
+TEST_F(BuilderTest, ARetainedSurfaceHeldAtTheBaseOfLayerAIsSaidSo) {
+    const struct {
+        const char* name;
+        double angle;
+        double layerA1Thickness;
+        double rightLevel; // of the retained surface at x = 14.25
+        bool adjusted;
+    } cases[] = {
+        {"the default rise", 10.0, 3.0, 9 + 8 * std::tan(10 * degree), false},
+        {"a fall that stays above layer B", -41.0, 3.0, 9 - 8 * std::tan(41 * degree), false},
+        {"a fall through layer B's top", -45.0, 3.0, 2.0, true},
+        {"a fall through the base without layer B", -60.0, 5.0, 0.0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app->setProject(nullptr);
+        project = new vireo::Project();
+        app->setProject(project);
+        recorder.boxes.clear();
+        WizardInput in(vireo::ProppedWall);
+        in.propped.slopeAngle = c.angle;
+        in.propped.layerA1Thickness = c.layerA1Thickness;
+        in.build(*project);
+        EXPECT_TRUE(vertexAt(14.25, c.rightLevel));
+        const eng::AttachedLoad* surcharge = load(line(6.25, 9, 14.25, c.rightLevel), variable);
+        ASSERT_TRUE(surcharge) << "the retained surface carries the surcharge";
+        EXPECT_EQ(surcharge->FY(), 5.0);
+        if (c.adjusted) {
+            ASSERT_EQ(recorder.boxes.size(), 1);
+            EXPECT_TRUE(recorder.boxes.front().contains("The surface has been adjusted to end at the base of "
+                                                        "layer A there."))
+                << recorder.boxes.front().toStdString();
+        } else {
+            EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.boxes.join('\n').toStdString();
+        }
+    }
+}
+
 TEST_F(BuilderTest, TheSheetPileWallOfTheDefaultsAndItsSurcharge) {
     WizardInput in(vireo::SheetPileWall);
     in.sheetPile.surfaceSlopeAngle = 30;
