@@ -223,6 +223,46 @@ int redPixels(const QImage& image) {
     return red;
 }
 
+/// Solves a copy of the model (at 60 nodes) in an application of its own and writes its HTML report
+/// as the report command does, the default header and footer first. The report's pictures last as
+/// long as its project, so the page and everything beside it are copied into the folder's "page"
+/// folder, where the page lies as NAME.html: `page` is its path.
+void writeSolvedHtmlReport(const QTemporaryDir& folder, const QString& model, const QString& name,
+                           QString& page) {
+    dlo::ReportPictures pictures;
+    kfx::ReportData::setPictures(&pictures);
+    // Also when a check fails on the way: nothing is left pointing at the pictures.
+    struct Unset {
+        ~Unset() {
+            kfx::ReportData::setPictures(nullptr);
+            kfx::ReportData::setGeneratorFactory(nullptr);
+        }
+    } unset;
+    vireo::Application::prepare();
+    {
+        vireo::Application application(QStringList{"vireo"});
+        const QString file = folder.filePath(name + ".vireo");
+        ASSERT_TRUE(QFile::copy(model, file));
+        ASSERT_TRUE(application.openProjectFile(file));
+        auto* project = dynamic_cast<lo::Project*>(application.project());
+        ASSERT_TRUE(project);
+        project->setRefinement(60);
+        ASSERT_TRUE(application.solveProject(nullptr).hasAnswer());
+        ASSERT_TRUE(project->reportData()->prepareReport());
+        const QString html = kfx::ReportData::formatPath(nullptr) + name + ".html";
+        ASSERT_TRUE(project->reportData()->writeReport(kfx::ReportData::Html, html, false));
+        const QDir written(kfx::ReportData::formatPath(nullptr));
+        QDirIterator each(written.path(), QDir::Files, QDirIterator::Subdirectories);
+        while (each.hasNext()) {
+            const QString from = each.next();
+            const QString to = folder.filePath("page/" + written.relativeFilePath(from));
+            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+            ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
+        }
+        page = folder.filePath("page/" + name + ".html");
+    }
+}
+
 // Every example's report from the command line, with no display: LibreOffice reads all of them
 // (one conversion) and the PDF text holds the sections, the adequacy factor the run printed, the
 // free-body tables with the Greek theta, and materials named with markup, backslashes, braces and
@@ -542,37 +582,9 @@ TEST(Readers, TheHtmlReportOfASolvedProjectRendersInChromium) {
     ASSERT_TRUE(folder.isValid());
     kfx::ReportData::userDataFolder() = folder.filePath("user");
     kfx::registerReportWriters();
-    dlo::ReportPictures pictures;
-    kfx::ReportData::setPictures(&pictures);
-    vireo::Application::prepare();
     QString html;
-    {
-        vireo::Application application(QStringList{"vireo"});
-        const QString file = folder.filePath("anchor.vireo");
-        ASSERT_TRUE(QFile::copy(QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"), file));
-        ASSERT_TRUE(application.openProjectFile(file));
-        auto* project = dynamic_cast<lo::Project*>(application.project());
-        ASSERT_TRUE(project);
-        project->setRefinement(60);
-        ASSERT_TRUE(application.solveProject(nullptr).hasAnswer());
-        // As the report command does: the default header and footer first, then the report.
-        ASSERT_TRUE(project->reportData()->prepareReport());
-        html = kfx::ReportData::formatPath(nullptr) + "result.html";
-        ASSERT_TRUE(project->reportData()->writeReport(kfx::ReportData::Html, html, false));
-        // The report's pictures last as long as its project: the page and everything beside it
-        // are kept as they are, for the browser.
-        const QDir written(kfx::ReportData::formatPath(nullptr));
-        QDirIterator each(written.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (each.hasNext()) {
-            const QString from = each.next();
-            const QString to = folder.filePath("page/" + written.relativeFilePath(from));
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
-            ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
-        }
-        html = folder.filePath("page/result.html");
-    }
-    kfx::ReportData::setPictures(nullptr);
-    kfx::ReportData::setGeneratorFactory(nullptr);
+    ASSERT_NO_FATAL_FAILURE(writeSolvedHtmlReport(
+        folder, QDir(QStringLiteral(VIREO_EXAMPLES)).filePath("anchor.vireo"), "result", html));
 
     const QDir format(folder.filePath("page"));
     // The blocks' pictures lie in the report's own folder of pictures, named from the page's folder.
@@ -643,34 +655,9 @@ TEST(Readers, TheHtmlReportOfACutShowsEachLineOfACellOnItsOwnAndTheMechanism) {
     ASSERT_TRUE(folder.isValid());
     kfx::ReportData::userDataFolder() = folder.filePath("user");
     kfx::registerReportWriters();
-    dlo::ReportPictures pictures;
-    kfx::ReportData::setPictures(&pictures);
-    vireo::Application::prepare();
     QString html;
-    {
-        vireo::Application application(QStringList{"vireo"});
-        const QString file = folder.filePath("cut.vireo");
-        ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), file));
-        ASSERT_TRUE(application.openProjectFile(file));
-        auto* project = dynamic_cast<lo::Project*>(application.project());
-        ASSERT_TRUE(project);
-        project->setRefinement(60);
-        ASSERT_TRUE(application.solveProject(nullptr).hasAnswer());
-        ASSERT_TRUE(project->reportData()->prepareReport());
-        html = kfx::ReportData::formatPath(nullptr) + "cut.html";
-        ASSERT_TRUE(project->reportData()->writeReport(kfx::ReportData::Html, html, false));
-        const QDir written(kfx::ReportData::formatPath(nullptr));
-        QDirIterator each(written.path(), QDir::Files, QDirIterator::Subdirectories);
-        while (each.hasNext()) {
-            const QString from = each.next();
-            const QString to = folder.filePath("page/" + written.relativeFilePath(from));
-            ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
-            ASSERT_TRUE(QFile::copy(from, to)) << to.toStdString();
-        }
-        html = folder.filePath("page/cut.html");
-    }
-    kfx::ReportData::setPictures(nullptr);
-    kfx::ReportData::setGeneratorFactory(nullptr);
+    ASSERT_NO_FATAL_FAILURE(writeSolvedHtmlReport(
+        folder, vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), "cut", html));
     kfx::ReportData::userDataFolder().clear();
 
     const QString pdf = folder.filePath("cut.pdf");
