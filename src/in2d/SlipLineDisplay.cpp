@@ -34,7 +34,7 @@ void SlipLine::showSolution() {
     auto* scenario = project ? dynamic_cast<lo::Scenario*>(project->currentLoadCase()) : nullptr;
     if (!a || !b || !scenario || !scenario->lines())
         return;
-    auto* line = new lo::SolutionLine(placeOf(*a), placeOf(*b), this);
+    auto* line = new lo::SolutionLine(placeOf(*a), placeOf(*b), this, project);
     scenario->lines()->add(line);
     setDisplayShape(line);
     if (hasTwinZone()) {

@@ -12,8 +12,9 @@ geometry::Point raised(const geometry::Point& p) {
 }
 } // namespace
 
-SolutionLine::SolutionLine(const geometry::Point& start, const geometry::Point& end, const Connection* member)
-    : kfx::StraightLine(raised(start), raised(end)), member_(member) {}
+SolutionLine::SolutionLine(const geometry::Point& start, const geometry::Point& end, const Connection* member,
+                           const kfx::ProjectContext* madeForProject)
+    : kfx::StraightLine(raised(start), raised(end), madeForProject), member_(member) {}
 
 kfx::Object* SolutionLine::selectionOwner() {
     if (kfx::Object* member = member_.get())

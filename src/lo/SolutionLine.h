@@ -19,8 +19,10 @@ public:
     /// The width of a solution line (pixels).
     static constexpr double solutionWidth = 4.0;
 
-    /// Between (x, y, height) of the two points given.
-    SolutionLine(const geometry::Point& start, const geometry::Point& end, const Connection* member);
+    /// Between (x, y, height) of the two points given, made for the project that will hold it (a
+    /// solve's copy draws no views: the line makes its view when the copy is shown).
+    SolutionLine(const geometry::Point& start, const geometry::Point& end, const Connection* member,
+                 const kfx::ProjectContext* madeForProject = nullptr);
 
     kfx::Object* selectionOwner() override;
     void createView() override;

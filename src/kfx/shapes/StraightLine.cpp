@@ -39,7 +39,9 @@ StraightLine::StraightLine() {
     addObserver();
 }
 
-StraightLine::StraightLine(const geometry::Point& a, const geometry::Point& b) {
+StraightLine::StraightLine(const geometry::Point& a, const geometry::Point& b,
+                           const ProjectContext* madeForProject) {
+    madeFor(madeForProject);
     auto* first = new Point(a.x(), a.y(), a.z());
     auto* last = new Point(b.x(), b.y(), b.z());
     ownPoint(first);

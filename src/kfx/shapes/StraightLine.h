@@ -14,8 +14,11 @@ class StraightLine : public Line {
 public:
     /// Outside a file read: a line between two new points at the origin, which it owns.
     StraightLine();
-    /// A line between two new points at the given positions, which it owns.
-    StraightLine(const geometry::Point& a, const geometry::Point& b);
+    /// A line between two new points at the given positions, which it owns. Made for a project
+    /// (see Object::madeFor) before its points are: made for one that draws no views, neither the
+    /// line nor its points make a view until a shown project holds them.
+    StraightLine(const geometry::Point& a, const geometry::Point& b,
+                 const ProjectContext* madeForProject = nullptr);
     /// A line between two existing points (shared, never deleted by the line).
     StraightLine(Point* a, Point* b);
     explicit StraightLine(int prototype);
