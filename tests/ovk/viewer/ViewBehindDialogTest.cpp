@@ -50,8 +50,7 @@ protected:
         QTest::mouseClick(wizard->buttonFinish, Qt::LeftButton);
         ASSERT_TRUE(wizard->built());
         answerer.handler = nullptr;
-        QTest::qWait(100);
-        QTest::qWait(400);
+        QTest::qWait(500);
         QTRY_VERIFY_WITH_TIMEOUT(form->solveAction->isEnabled(), 5000);
         form->solveAction->trigger();
         ASSERT_TRUE(vireotest::waitForSolve(*form));
@@ -80,9 +79,11 @@ int differingPixels(const QImage& a, const QImage& b) {
     return n;
 }
 
-// Behind the questions of Report... (the first report's header and footer, then its options) and
-// of Export > Geometry... on a solved model, the view showed another picture while the box was
-// open: part of the mechanism's slip-lines, the soil darker, the solve's nodes.
+// Behind the boxes of Analysis > Report... (the first report's header and footer, then its
+// options) and of File > Export > Geometry... on a solved model, a redraw draws the picture the
+// user had. The report's picture of the model turned the viewer's own camera to a zoomed-out front
+// view and left it so: the window behind the report, and behind every box after it, showed that
+// view in place of the user's.
 TEST_F(ViewBehindDialog, ARedrawWhileABoxIsOpenDrawsTheSolvedPictureAsBefore) {
     // The report writers, as the program registers them at its start.
     kfx::registerReportWriters();
