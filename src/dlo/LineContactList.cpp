@@ -3,11 +3,11 @@
 #include "dlo/Discontinuity.h"
 #include "dlo/Solid.h"
 #include "dlo/Zone.h"
-#include "kfxcore/Compare.h"
-#include "kfxcore/Diagnostic.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/ShapeView.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
 #include "ult/LoadCase.h"
 
 #include <algorithm>
@@ -138,7 +138,7 @@ bool LineContactList::removePair() {
             return q->lineContact() == segment;
         });
         if (match == farList.end()) {
-            kfx::diagnostic("Error in removing lonely node!", "kfx::LineContactList::removePair", __LINE__,
+            kfx::diagnostic("Error in removing lonely node!", "kfx::LineContactList::removePair", 316,
                             __FILE__);
             continue;
         }
@@ -235,7 +235,7 @@ void LineContactList::createSolid(Polygon* polygon, geometry::Point* p0, SolidPa
     for (int steps = 0;; ++steps) {
         if (current->links().empty()) {
             kfx::diagnostic("Error identified in ActiveDiscontinuityList",
-                            "kfx::LineContactList::createSolid", __LINE__, __FILE__);
+                            "kfx::LineContactList::createSolid", 399, __FILE__);
             return;
         }
         SolidPair* next = nextPair(current, walked);
@@ -248,8 +248,7 @@ void LineContactList::createSolid(Polygon* polygon, geometry::Point* p0, SolidPa
         if (coincide(*current, *p0))
             return;
         if (steps >= passLimit) {
-            kfx::diagnostic("Problem probably too big", "kfx::LineContactList::createSolid", __LINE__,
-                            __FILE__);
+            kfx::diagnostic("Problem probably too big", "kfx::LineContactList::createSolid", 413, __FILE__);
             return;
         }
     }
@@ -289,7 +288,7 @@ void LineContactList::verifyLineContactSolids() {
     for (const auto& s : segments_)
         if ((!s->firstSolid || !s->secondSolid) && !pruned(s.get()))
             kfx::diagnostic("LINE CONTACT MUST CONTAIN TWO SOLIDS",
-                            "kfx::LineContactList::verifyLineContactSolids", __LINE__, __FILE__);
+                            "kfx::LineContactList::verifyLineContactSolids", 538, __FILE__);
 }
 
 void LineContactList::releasePointLinks() {
@@ -436,7 +435,7 @@ void LineContactList::findPolygonAntiClockWise(kfx::Part* zone, Container<kfx::S
         for (kfx::SolidPair* pair : pairsOf(p)) {
             if (p->links().size() < 2) {
                 kfx::diagnostic("CAN NOT HAVE CONNECTION TO A POINT LESS THAN TWO",
-                                "dlo::LineContactList::findPolygonAntiClockWise", __LINE__, __FILE__);
+                                "dlo::LineContactList::findPolygonAntiClockWise", 41, __FILE__);
                 continue;
             }
             if (pair->solid)
@@ -519,7 +518,7 @@ bool LineContactList::findStartPoint(kfx::LineContact& c, Solid& s) {
     }
     if (b == -1) {
         kfx::diagnostic("pointIdentifierStart or pointIdentifierEnd not set!",
-                        "dlo::LineContactList::findStartPoint", __LINE__, __FILE__);
+                        "dlo::LineContactList::findStartPoint", 266, __FILE__);
         return false;
     }
     s.setReferencePointA(s.point(b));
@@ -553,8 +552,8 @@ void LineContactList::createContactCoordinates(kfx::LineContact& c, Solid& movin
 bool LineContactList::calculateDisplacement(kfx::LineContact& c, Solid& moving, Solid& known) {
     const auto* main = dynamic_cast<const LineContact*>(c.mainLine);
     if (!main) {
-        kfx::diagnostic("NO MAINLINE CONTACT IS FOUND", "dlo::LineContactList::calculateDisplacement",
-                        __LINE__, __FILE__);
+        kfx::diagnostic("NO MAINLINE CONTACT IS FOUND", "dlo::LineContactList::calculateDisplacement", 319,
+                        __FILE__);
         return false;
     }
     // The frames are made only for the contact that gives the displacement, so that the deformed

@@ -7,9 +7,6 @@
 #include "eng/PhysicalDefinition.h"
 #include "geometry/StraightLine.h"
 #include "kfx/app/Settings.h"
-#include "kfxcore/Color.h"
-#include "kfxcore/Compare.h"
-#include "kfxcore/Diagnostic.h"
 #include "kfx/object/ApplicationServices.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PointPosition.h"
@@ -17,6 +14,9 @@
 #include "kfx/shapes/ShapeView.h"
 #include "kfx/shapes/StraightLine.h"
 #include "kfx/units/Units.h"
+#include "kfxcore/Color.h"
+#include "kfxcore/Compare.h"
+#include "kfxcore/Diagnostic.h"
 #include "ult/LoadCase.h"
 #include "ult/Project.h"
 
@@ -91,7 +91,9 @@ Solid::Solid(Zone* owner) : kfx::Polygon() {
 
 Solid::Solid(int prototype) : kfx::Polygon(prototype) {}
 
-bool Solid::drawsChildView(const kfx::Object& child) const { return !dynamic_cast<const kfx::Point*>(&child); }
+bool Solid::drawsChildView(const kfx::Object& child) const {
+    return !dynamic_cast<const kfx::Point*>(&child);
+}
 
 Solid::~Solid() {
     // The arrows stay with their loads; another solid may take them now.
@@ -125,7 +127,7 @@ void Solid::add(kfx::LineContact* contact, const kfx::Transformation* pieceForce
         }
     }
     if (!record.startVertex)
-        kfx::diagnostic("This solid has broken geometry!", "dlo::Solid::add", __LINE__, __FILE__);
+        kfx::diagnostic("This solid has broken geometry!", "dlo::Solid::add", 138, __FILE__);
     else {
         record.startPosition =
             geometry::Point(record.startVertex->x(), record.startVertex->y(), record.startVertex->z());

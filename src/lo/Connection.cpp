@@ -18,6 +18,12 @@ namespace lo {
 
 KFX_DEFINE_OBJECT(Connection, eng::Connection)
 
+namespace {
+// Members are made again by every solve: they answer that their class is not registered and are
+// written into no project file.
+[[maybe_unused]] const bool membersNotRegistered = (Connection::classFlag() = false, true);
+} // namespace
+
 void Connection::describeAttributes(kfx::AttributeSet& lists) {
     // Read-only: the member's two ends and its length, ahead of what the derived members show.
     constexpr int lengthQuantity = 0;

@@ -359,7 +359,6 @@ bool BoundaryRepair::appendToChain(Record record) {
 void BoundaryRepair::fixBoundaryOverlaps() {
     project_.markUnsolved();
     GeometryManager* manager = project_.geometryManager();
-    const bool reporting = manager ? manager->isReporting() : true;
     if (manager)
         manager->setReporting(false);
     const int m = static_cast<int>(chain_.size());
@@ -425,7 +424,8 @@ void BoundaryRepair::fixBoundaryOverlaps() {
                 kfx::CriticalMessage);
     }
     if (manager) {
-        manager->setReporting(reporting);
+        // The merges are done: the user is told of the geometry's changes again from here on.
+        manager->setReporting(true);
         manager->validate();
     }
 }

@@ -38,7 +38,7 @@ Settings* Settings::instance() {
     if (!found)
         kfx::diagnostic("Settings class was not found, the application may crash, you can try to set "
                         "kfx::Settings::level to the right library\n",
-                        "lo::Settings::instance", __LINE__, __FILE__);
+                        "lo::Settings::instance", 13, __FILE__);
     return found;
 }
 

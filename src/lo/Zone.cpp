@@ -1020,9 +1020,8 @@ void Zone::createConnectionsFromPotentialConnectionList() {
                                      std::to_string(connections_.size()) +
                                      " members. The analysis cannot go on with an incomplete set of members.";
             throw kfx::Exception(text.c_str());
-        } catch (const kfx::Exception&) {
-            throw;
         } catch (const std::exception& error) {
+            // The cause is shown to the user; the solve ends with its own failure.
             if (kfx::ApplicationServices* app = services())
                 app->reportException(error);
             throw kfx::Exception("Solver terminated due to error!");

@@ -99,8 +99,13 @@ public:
         viewer.frontView();
         viewer.zoomAll();
         viewer.zoomOut();
-        return pngBytes(viewer.designViewer->exportedImage(static_cast<unsigned>(width),
-                                                           static_cast<unsigned>(height), true, true, false));
+        const QByteArray png = pngBytes(viewer.designViewer->exportedImage(
+            static_cast<unsigned>(width), static_cast<unsigned>(height), true, true, false));
+        // The view goes back to the camera the user had: the report's front view is the picture's
+        // only, and the window behind the report (and behind every box after it) showed it in place
+        // of the user's view until the user moved the camera again.
+        viewer.resetView();
+        return png;
     }
     static QByteArray pngBytes(const QImage& image) {
         if (image.isNull())

@@ -5,6 +5,8 @@
 #include "mpl/Constraint.h"
 #include "ult/Matrix.h"
 
+#include <QTextStream>
+
 namespace ult {
 
 namespace {
@@ -39,6 +41,11 @@ CalculationPoint::CalculationPoint(double x, double y, double z, unsigned mask)
 CalculationPoint::CalculationPoint(int prototype) : eng::CalculationPoint(prototype) {}
 
 CalculationPoint::~CalculationPoint() = default;
+
+void CalculationPoint::print(QTextStream& stream) const {
+    eng::CalculationPoint::print(stream);
+    stream << className().toQString() << '\n';
+}
 
 QDomElement CalculationPoint::xmlElement(QDomDocument&, QDomNode&, bool) { return QDomElement(); }
 

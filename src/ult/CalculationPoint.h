@@ -32,6 +32,9 @@ public:
     ~CalculationPoint() override;
     CalculationPoint* create() const override { return new CalculationPoint(); }
 
+    /// The point's own output, then the class name on a line of its own.
+    void print(QTextStream& stream) const override;
+
     /// Writes nothing: calculation points are not part of a project file.
     QDomElement xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) override;
 

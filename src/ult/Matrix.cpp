@@ -9,6 +9,12 @@
 namespace ult {
 
 namespace {
+/// Where the two lookups report a problem without its entry: the place the diagnostic has always
+/// named, kept so that logs compared across versions match.
+constexpr const char* lookupFile = ".\\Matrix";
+constexpr int lambdaLine = 50;
+constexpr int workEquationLine = 90;
+
 QString address(const void* p) {
     std::ostringstream text;
     text << p;
@@ -89,7 +95,7 @@ mpl::Variable* Matrix::lambda(const mpl::Problem* problem) const {
         if (p == problem)
             return v;
     kfx::diagnostic(QStringLiteral("Could not find lambda variable for the problem ") + address(problem),
-                    "ult::Matrix::lambda", __LINE__, __FILE__);
+                    "ult::Matrix::lambda", lambdaLine, lookupFile);
     return nullptr;
 }
 
@@ -99,7 +105,7 @@ mpl::Constraint* Matrix::workEquation(const mpl::Problem* problem) const {
             return c;
     kfx::diagnostic(QStringLiteral("Could not find eork equation constraint for the problem ") +
                         address(problem),
-                    "ult::Matrix::workEquation", __LINE__, __FILE__);
+                    "ult::Matrix::workEquation", workEquationLine, lookupFile);
     return nullptr;
 }
 

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <string>
 
 namespace {
 
@@ -260,6 +262,46 @@ TEST_F(DloTest, APieceWithoutMainLineGivesNoDisplacement) {
     EXPECT_FALSE(list.calculateDisplacement(piece, movingSolid, fixedSolid));
     EXPECT_FALSE(movingSolid.isDisplacementFound());
     EXPECT_NEAR(movingSolid.displacement().x(), 0.0, 0.0);
+}
+
+// The mechanism's developer diagnostics name their function and fixed line, so that a support log
+// points at the same place whatever build printed it (each printed the line of its own source).
+TEST_F(DloTest, MechanismDiagnosticsNameTheirFunctionAndLine) {
+    geometry::Point p(0.0, 0.0, 0.0), q(1.0, 0.0, 0.0), r(0.0, 1.0, 0.0);
+    geometry::Point far1(5.0, 5.0, 0.0), far2(6.0, 5.0, 0.0);
+    struct PlainList : dlo::LineContactList {
+        PlainList() : dlo::LineContactList(std::vector<std::unique_ptr<dlo::LineContact>>{}) {}
+    };
+    PlainList list;
+    dlo::Solid fixedSolid, movingSolid;
+    fixedSolid.setFixed(true);
+    for (const geometry::Point* v : {&p, &q, &r})
+        movingSolid.addPoint(*v);
+    kfx::LineContact away(&far1, &far2);
+    kfx::LineContact plainMain(&p, &q);
+    kfx::LineContact piece(&p, &q);
+    piece.mainLine = &plainMain;
+    const struct {
+        const char* message;
+        const char* function;
+        int line;
+        std::function<void()> run;
+    } cases[] = {
+        {"This solid has broken geometry!", "dlo::Solid::add", 138, [&] { movingSolid.add(&away); }},
+        {"pointIdentifierStart or pointIdentifierEnd not set!", "dlo::LineContactList::findStartPoint", 266,
+         [&] { EXPECT_FALSE(list.findStartPoint(away, movingSolid)); }},
+        {"NO MAINLINE CONTACT IS FOUND", "dlo::LineContactList::calculateDisplacement", 319,
+         [&] { EXPECT_FALSE(list.calculateDisplacement(piece, movingSolid, fixedSolid)); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.function);
+        testing::internal::CaptureStdout();
+        c.run();
+        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string expected = std::string("kfx::Error: ") + c.message + " in function " + c.function +
+                                     " in line " + std::to_string(c.line) + " of file ";
+        EXPECT_NE(printed.find(expected), std::string::npos) << printed;
+    }
 }
 
 // Contacts that cross in an X leave four dangling pieces: all are pruned (the pruning ends) and

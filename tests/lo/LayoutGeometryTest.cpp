@@ -7,11 +7,11 @@
 
 #include "eng/LoadInfo.h"
 #include "eng/PressureLoad.h"
-#include "kfxcore/Exception.h"
 #include "kfx/model/Region.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Exception.h"
 #include "lo/Connection.h"
 #include "lo/GeometryEvolution.h"
 #include "lo/GeometryManager.h"
@@ -447,8 +447,11 @@ TEST_F(GeometryTest, TheBoundaryRepairCutsOffALoopOfTheOutline) {
         EXPECT_TRUE(*repair.chain()[i].start == *repair.chain()[i - 1].end) << i;
     recorder.lines.clear();
     // The piece left after the first loop is cut starts where the last piece ends: that shared end
-    // is no crossing, so nothing else is merged away.
+    // is no crossing, so nothing else is merged away. Reporting, off while it merges, is on after
+    // the repair whatever it was before.
+    manager->setReporting(false);
     repair.fixBoundaryOverlaps();
+    EXPECT_TRUE(manager->isReporting());
     EXPECT_FALSE(recorder.lines.join("\n").contains("merged")) << "the merges are silent";
     EXPECT_FALSE(recorder.lines.join("\n").contains("Could not merge"));
     EXPECT_NEAR(project->evolvingArea(), 10.0 / 3.0, 1e-9);

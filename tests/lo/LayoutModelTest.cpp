@@ -7,6 +7,7 @@
 #include "kfx/object/ReadContext.h"
 #include "kfx/shapes/Point.h"
 #include "kfxcore/Exception.h"
+#include "lo/Connection.h"
 #include "lo/Material.h"
 #include "lo/Node.h"
 #include "lo/PhysicalDefinition.h"
@@ -38,6 +39,13 @@ TEST_F(LayoutTest, TheLayersClassesAreCreatedByNameAndMembersAreNot) {
     }
     for (const char* name : {"lo::Connection", "lo::Project", "lo::PotentialConnection"})
         EXPECT_EQ(kfx::Prototype::instance().create(QString::fromLatin1(name)), nullptr) << name;
+    // A member answers that its class is not registered: it is written into no project file.
+    struct PlainMember : lo::Connection {
+        PlainMember() : lo::Connection(nullptr, nullptr) {}
+        void addLPTerms() override {}
+        bool isActive(bool, bool) const override { return true; }
+    };
+    EXPECT_FALSE(PlainMember().isRegistered());
 
     // A definition element with a nested "lo_Material" makes an lo::Material through the registry.
     QDomDocument document;

@@ -19,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -47,7 +48,9 @@ class RuleScan : public lo::CandidateScan {
 public:
     using Rule = std::function<bool(const lo::Node*, const lo::Node*, double&)>;
     explicit RuleScan(Rule rule) : rule_(std::move(rule)) {}
-    bool violation(const lo::Node* a, const lo::Node* b, double& value) const override { return rule_(a, b, value); }
+    bool violation(const lo::Node* a, const lo::Node* b, double& value) const override {
+        return rule_(a, b, value);
+    }
 
 private:
     Rule rule_;
@@ -58,7 +61,8 @@ private:
 class TestZone : public lo::Zone {
 public:
     TestZone* create() const override { return new TestZone(); }
-    std::unique_ptr<lo::CandidateScan> makeCandidateScan(const std::vector<const lo::PhysicalDefinition*>&) const override {
+    std::unique_ptr<lo::CandidateScan>
+    makeCandidateScan(const std::vector<const lo::PhysicalDefinition*>&) const override {
         return scanRule ? std::make_unique<RuleScan>(scanRule) : nullptr;
     }
     RuleScan::Rule scanRule;
@@ -68,6 +72,8 @@ public:
         return new lo::PotentialConnection(a, b);
     }
     lo::Connection* createConnection(lo::PotentialConnection& p) override {
+        if (!connectionFailure.empty())
+            throw kfx::Exception(connectionFailure.c_str());
         auto* c = new TestConnection(p);
         p.clearNodes();
         return c;
@@ -75,6 +81,8 @@ public:
     lo::Connection* createConnection(lo::Node* a, lo::Node* b) override { return new TestConnection(a, b); }
     int failAfter = -1;
     int made = 0;
+    /// When set, making a member from a candidate throws a kfx::Exception with this text.
+    std::string connectionFailure;
 };
 
 /// A definition whose check is a function of the candidate.

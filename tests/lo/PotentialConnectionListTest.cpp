@@ -337,6 +337,29 @@ TEST_F(LoTest, ShortCandidatesBecomeMembersAndTheRestWait) {
     }
 }
 
+// A member that cannot be made ends the solve with its own failure, and the cause is shown to the
+// user: the cause's own exception used to pass straight through as if it were the solve's.
+TEST_F(LoTest, AMemberThatCannotBeMadeEndsTheSolveAndItsCauseIsShown) {
+    TestZone* solid = rectangle(2, 2);
+    define(*solid);
+    solid->region()->setResolution(geometry::Vector(1, 1, 0));
+    solid->prepareSolve(*run);
+    grid(*solid, 3, 3);
+    solid->connectionFailure = "Missing concave handler.";
+    recorder.boxes.clear();
+    try {
+        solid->createConnections();
+        FAIL() << "the failure was not reported";
+    } catch (const kfx::Exception& error) {
+        const std::string text = error.what();
+        EXPECT_NE(text.find("Solver terminated due to error!"), std::string::npos) << text;
+        EXPECT_EQ(text.find("Missing concave handler."), std::string::npos) << text;
+    }
+    EXPECT_TRUE(recorder.boxes.join("\n").contains("Missing concave handler."))
+        << recorder.boxes.join("\n").toStdString();
+    EXPECT_EQ(solid->numberOfConnections(), 0);
+}
+
 TEST_F(LoTest, BoundaryMembersMustCoverTheBoundary) {
     ASSERT_NE(rectangle(2, 1), nullptr);
     TestZone* bottom = boundary(0, 0, 2, 0);

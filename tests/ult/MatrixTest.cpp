@@ -7,6 +7,7 @@
 #include "mpl/Variable.h"
 
 #include <cmath>
+#include <sstream>
 
 namespace {
 
@@ -81,6 +82,39 @@ TEST_F(UltTest, EachProblemGetsTheEntriesOfItsFormulation) {
           FormulationCase{0, false, false, false}, FormulationCase{3, false, false, false}}) {
         SCOPED_TRACE(c.formulation);
         checkFormulation(c);
+    }
+}
+
+// A lookup for a problem without its entry prints the diagnostic under the function, line and file
+// it has always named, with the problem's address, and answers null.
+TEST_F(UltTest, AFailedLookupPrintsItsDiagnosticAndAnswersNull) {
+    struct Case {
+        int formulation;
+        bool lambda;
+        const char* start;
+        const char* end;
+    };
+    const Case cases[] = {
+        {0, true, "kfx::Error: Could not find lambda variable for the problem ",
+         " in function ult::Matrix::lambda in line 50 of file .\\Matrix\n"},
+        {2, false, "kfx::Error: Could not find eork equation constraint for the problem ",
+         " in function ult::Matrix::workEquation in line 90 of file .\\Matrix\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.formulation);
+        auto* project = new ult::Project(c.formulation);
+        kfx::Application::instance()->setProject(project);
+        project->resetMatrix();
+        ult::Matrix* matrix = project->matrix();
+        mpl::Problem* problem = matrix->firstProblem();
+        std::ostringstream address;
+        address << static_cast<const void*>(problem);
+        testing::internal::CaptureStdout();
+        const bool found =
+            c.lambda ? matrix->lambda(problem) != nullptr : matrix->workEquation(problem) != nullptr;
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_FALSE(found);
+        EXPECT_EQ(printed, std::string(c.start) + address.str() + c.end);
     }
 }
 

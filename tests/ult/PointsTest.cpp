@@ -10,6 +10,8 @@
 #include "ult/YieldPoint.h"
 #include "ult/Zone.h"
 
+#include <QTextStream>
+
 namespace {
 
 using ulttest::UltTest;
@@ -86,6 +88,22 @@ TEST_F(UltTest, CalculationPointsAreNeverWritten) {
     EXPECT_EQ(kfx::Prototype::instance().create(QStringLiteral("ult::CalculationPoint")), nullptr);
     zone.pointsContainer()->remove(point);
     delete point;
+}
+
+// A calculation point prints what a point prints and then its own class name on a line of its own,
+// so a printed tree tells a calculation point from the plain point it is built on.
+TEST_F(UltTest, CalculationPointPrintsThePointThenItsClassName) {
+    const ult::CalculationPoint point(1.0, 2.0, 0.0, 3);
+    QString base;
+    QTextStream baseStream(&base);
+    point.eng::CalculationPoint::print(baseStream);
+    baseStream.flush();
+    QString printed;
+    QTextStream stream(&printed);
+    point.print(stream);
+    stream.flush();
+    EXPECT_EQ(printed.toStdString(), (base + "ult::CalculationPoint\n").toStdString());
+    EXPECT_TRUE(base.endsWith("ult::CalculationPoint\n")) << base.toStdString();
 }
 
 // Displacements of the deformed display: half the solved forces times the scales, only when
