@@ -9,6 +9,7 @@
 #include "ovk/ReportViewWindow.h"
 #include "ovk/viewer/ModalAnswerer.h"
 #include "ovk/viewer/WizardSteps.h"
+#include "product/WizardData.h"
 #include "product/gui/DesignViewer.h"
 #include "product/gui/ProjectSelectorDialog.h"
 #include "product/gui/Wizard.h"
@@ -18,6 +19,7 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QComboBox>
 #include <QGLWidget>
 #include <QMessageBox>
 #include <QTest>
