@@ -83,6 +83,18 @@ Outcome run(const QString& program, const QStringList& arguments, const QString&
 }
 
 /// The path of a reader; fails the test when it is not installed (scripts/setup.sh installs it).
+/// LibreOffice, headless with a profile of its own in the folder, converts the files (names in
+/// the folder) to the format given into the folder's sub-folder of that format's name.
+Outcome officeConvert(const QString& soffice, const QDir& here, const QString& format,
+                      const QStringList& files) {
+    return run(soffice,
+               QStringList{"--headless", "--norestore",
+                           "-env:UserInstallation=file://" + here.filePath("office"), "--convert-to", format,
+                           "--outdir", here.filePath(format)} +
+                   files,
+               here.path(), 600);
+}
+
 QString reader(const char* name) {
     const QString path = QStandardPaths::findExecutable(QString::fromUtf8(name));
     EXPECT_FALSE(path.isEmpty()) << name << " is not installed: run scripts/setup.sh";
@@ -323,12 +335,7 @@ TEST(Readers, TheCommandLineReportsReadInLibreOffice) {
     EXPECT_TRUE(unwritable.output.contains("simpleGravityWall/no/such/folder.rtf"))
         << unwritable.output.toStdString();
 
-    const Outcome converted = run(soffice,
-                                  QStringList{"--headless", "--norestore",
-                                              "-env:UserInstallation=file://" + here.filePath("office"),
-                                              "--convert-to", "pdf", "--outdir", here.filePath("pdf")} +
-                                      reports,
-                                  folder.path(), 600);
+    const Outcome converted = officeConvert(soffice, here, "pdf", reports);
     ASSERT_EQ(converted.exitCode, 0) << converted.output.toStdString();
     for (const QString& input : inputs) {
         SCOPED_TRACE(input.toStdString());
@@ -431,12 +438,7 @@ TEST(Readers, AFreeBodyPictureStaysOnThePageOfItsTable) {
         ASSERT_TRUE(writer.generate(here.filePath(name), QString(), QString()));
         files << name;
     }
-    const Outcome converted = run(soffice,
-                                  QStringList{"--headless", "--norestore",
-                                              "-env:UserInstallation=file://" + here.filePath("office"),
-                                              "--convert-to", "pdf", "--outdir", here.filePath("pdf")} +
-                                      files,
-                                  folder.path(), 600);
+    const Outcome converted = officeConvert(soffice, here, "pdf", files);
     ASSERT_EQ(converted.exitCode, 0) << converted.output.toStdString();
     int moved = 0;
     for (const QString& file : files) {
@@ -479,12 +481,7 @@ TEST(Readers, ACommandLineReportOfACutShowsItsMechanismAndEachBlockBesideItsForc
         ASSERT_EQ(solved.exitCode, 0) << solved.output.toStdString();
         reports << job + "_report.rtf";
     }
-    const Outcome converted = run(soffice,
-                                  QStringList{"--headless", "--norestore",
-                                              "-env:UserInstallation=file://" + here.filePath("office"),
-                                              "--convert-to", "pdf", "--outdir", here.filePath("pdf")} +
-                                      reports,
-                                  folder.path(), 600);
+    const Outcome converted = officeConvert(soffice, here, "pdf", reports);
     ASSERT_EQ(converted.exitCode, 0) << converted.output.toStdString();
     for (const QString& job : jobs) {
         SCOPED_TRACE(job.toStdString());
@@ -549,12 +546,7 @@ TEST(Readers, AnRtfReportEndsWithoutAnEmptyPage) {
         ASSERT_TRUE(writer.generate(here.filePath(name), QString(), QString()));
         files << name;
     }
-    const Outcome converted = run(soffice,
-                                  QStringList{"--headless", "--norestore",
-                                              "-env:UserInstallation=file://" + here.filePath("office"),
-                                              "--convert-to", "pdf", "--outdir", here.filePath("pdf")} +
-                                      files,
-                                  folder.path(), 600);
+    const Outcome converted = officeConvert(soffice, here, "pdf", files);
     ASSERT_EQ(converted.exitCode, 0) << converted.output.toStdString();
     int twoPages = 0;
     for (const QString& file : files) {
@@ -711,11 +703,7 @@ TEST(Readers, TheSheetPilesForcesAreInBothReports) {
                                {"-x", coarse, "-nl", "-ns", "-sf:_report", "pile.vireo"}, folder.path(), 900);
     ASSERT_EQ(solved.exitCode, 0) << solved.output.toStdString();
     ASSERT_TRUE(QFile::exists(here.filePath("pile_report.rtf"))) << solved.output.toStdString();
-    const Outcome converted =
-        run(soffice,
-            {"--headless", "--norestore", "-env:UserInstallation=file://" + here.filePath("office"),
-             "--convert-to", "pdf", "--outdir", here.filePath("pdf"), "pile_report.rtf"},
-            folder.path(), 600);
+    const Outcome converted = officeConvert(soffice, here, "pdf", {"pile_report.rtf"});
     ASSERT_EQ(converted.exitCode, 0) << converted.output.toStdString();
     const Outcome text =
         run(pdftotext, {"-enc", "UTF-8", here.filePath("pdf/pile_report.pdf"), here.filePath("pile.txt")},
@@ -730,11 +718,7 @@ TEST(Readers, TheSheetPilesForcesAreInBothReports) {
     // which then read as positive on the next line.
     EXPECT_FALSE(words.contains(QRegularExpression("/ *-\\s*\\n"))) << "a minus sign away from its number";
     EXPECT_TRUE(words.contains(QRegularExpression("\\n-[0-9.]+ /\\n"))) << "negative forces, whole";
-    const Outcome flat =
-        run(soffice,
-            {"--headless", "--norestore", "-env:UserInstallation=file://" + here.filePath("office"),
-             "--convert-to", "fodt", "--outdir", here.filePath("fodt"), "pile_report.rtf"},
-            folder.path(), 600);
+    const Outcome flat = officeConvert(soffice, here, "fodt", {"pile_report.rtf"});
     ASSERT_EQ(flat.exitCode, 0) << flat.output.toStdString();
     bool endForces = false, largest = false;
     for (const OfficeTable& table : officeTables(here.filePath("fodt/pile_report.fodt"))) {
