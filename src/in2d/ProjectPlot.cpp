@@ -60,7 +60,12 @@ void Project::writePlotExtras(kfx::FileWriter& writer) const {
     }
     // The outlines of the moving blocks of the shown scenario's mechanism, where it has them.
     if (isLocked())
-        if (const ult::LoadCase* loadCase = const_cast<Project*>(this)->currentLoadCase())
+        if (ult::LoadCase* loadCase = const_cast<Project*>(this)->currentLoadCase()) {
+            // The blocks are made when the mechanism is first shown or its free bodies reported:
+            // a project solved without the window (and a strength solve, which reports no free
+            // bodies) has none yet, so the drawing makes them as the report does.
+            if (loadCase->status() == 0)
+                loadCase->updateStatus();
             if (const auto* solids = loadCase->solids())
                 for (kfx::Shape* shape : solids->elements()) {
                     const auto* block = dynamic_cast<const dlo::Solid*>(shape);
@@ -76,6 +81,7 @@ void Project::writePlotExtras(kfx::FileWriter& writer) const {
                                                    QLatin1String(kfx::DxfFileWriter::blockLayer));
                     }
                 }
+        }
     if (!isWaterTableActive() || !waterTable_ || !waterTable_->isDefined())
         return;
     const std::vector<kfx::Point*>& points = waterTable_->userPoints();

@@ -120,7 +120,8 @@ QString DxfConverter::plainLayerName(const QString& layer) {
 DxfLayerUse DxfConverter::layerUse(const QString& layer) const {
     const QString plain = plainLayerName(layer);
     if (plain == plainLayerName(QLatin1String(kfx::DxfFileWriter::slipLineLayer)) ||
-        plain == plainLayerName(QLatin1String(kfx::DxfFileWriter::nodeLayer)))
+        plain == plainLayerName(QLatin1String(kfx::DxfFileWriter::nodeLayer)) ||
+        plain == plainLayerName(QLatin1String(kfx::DxfFileWriter::blockLayer)))
         return {false, tr("it holds the mechanism of a solved project, not the model (its lines would "
                           "become solids)")};
     return {};

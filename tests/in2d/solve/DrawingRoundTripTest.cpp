@@ -172,6 +172,11 @@ TEST(DrawingRoundTrip, ASolvedMechanismWithWaterComesBackAsItsSolidsAndWaterTabl
         const QString log = session.messenger.lines.join("\n");
         EXPECT_TRUE(log.contains("The layer \"Slip-lines\" of the drawing was left out: it holds the mechanism"))
             << log.toStdString();
+        // The outlines of the moving blocks are drawn as well: imported, each block became a solid
+        // over the soil it moved in.
+        EXPECT_TRUE(
+            log.contains("The layer \"Moving blocks\" of the drawing was left out: it holds the mechanism"))
+            << log.toStdString();
         EXPECT_TRUE(log.contains(QStringLiteral("The layer \"Water table\" was imported as the water table through %1 points.")
                                      .arg(m.water.size())))
             << log.toStdString();

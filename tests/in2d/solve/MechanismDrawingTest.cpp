@@ -157,7 +157,8 @@ TEST(MechanismDrawing, RegressionEveryLayerIsDeclaredAndTheSlipLinesAreWholeOnTh
     ASSERT_TRUE(r.ran) << r.failure.toStdString();
 
     EXPECT_TRUE(r.errors.isEmpty()) << r.errors.join("\n").toStdString();
-    EXPECT_EQ(r.used.join(", ").toStdString(), "Model, Nodes, Slip-lines");
+    // The moving blocks are drawn also when nothing showed the mechanism before the export.
+    EXPECT_EQ(r.used.join(", ").toStdString(), "Model, Moving blocks, Nodes, Slip-lines");
     for (const QString& layer : r.used)
         EXPECT_TRUE(r.declared.count(layer)) << layer.toStdString() << " is used but not declared";
     ASSERT_TRUE(r.declared.count("Nodes"));

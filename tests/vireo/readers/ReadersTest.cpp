@@ -3,14 +3,18 @@
 // PDF in one conversion and pdftotext reads them; the HTML report of a solved project renders in
 // Chromium. Each reader runs with a home folder of its own.
 
+#include "dlo/Solid.h"
 #include "dlo/image/FreeBodyImage.h"
+#include "in2d/MovingBlock.h"
 #include "kfx/app/ReportData.h"
 #include "kfx/report/rtf/RtfGenerator.h"
 #include "kfx/report/rtf/RtfTable.h"
 #include "kfx/report/writers/ReportWriters.h"
+#include "kfx/shapes/Point.h"
 #include "lo/Project.h"
 #include "product/Application.h"
 #include "product/Project.h"
+#include "ult/LoadCase.h"
 
 #include "common/TestSupport.h"
 
@@ -22,6 +26,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
+#include <QLineF>
 #include <QMap>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -34,6 +39,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 namespace vireo::test {
 // The report's pictures draw letters: a GUI application, on the offscreen platform.
@@ -682,6 +689,112 @@ TEST(Readers, TheHtmlReportOfACutShowsEachLineOfACellOnItsOwnAndTheMechanism) {
         for (const QSize& size : sizes)
             mechanism = mechanism || size.width() >= 300;
     EXPECT_TRUE(mechanism) << "the picture of the mechanism";
+}
+
+// The mechanism's drawing of a gravity wall solved by factoring strengths without the window, read
+// by ezdxf: it had no moving blocks, which were made only when the mechanism was shown or its free
+// bodies reported, and a strength solve reports none. Each edge of every moving block lies along a
+// line of the "Moving blocks" layer, and each line of the layer runs along block edges only.
+TEST(Readers, TheMechanismDrawingOfAStrengthSolveHoldsItsMovingBlocks) {
+    const QString python = QStringLiteral("/usr/bin/python3");
+    ASSERT_TRUE(QFileInfo(python).isExecutable());
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    vireo::Application::prepare();
+    const QString drawing = folder.filePath("wall.dxf");
+    std::vector<QLineF> edges;
+    {
+        vireo::Application application(QStringList{"vireo"});
+        const QString file = folder.filePath("wall.vireo");
+        ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/gravity-wall-sand-two-scenarios.vireo"), file));
+        ASSERT_TRUE(application.openProjectFile(file));
+        auto* project = dynamic_cast<lo::Project*>(application.project());
+        ASSERT_TRUE(project);
+        project->setRefinement(60);
+        ASSERT_TRUE(application.solveProject(nullptr).hasAnswer());
+        ASSERT_EQ(project->solveType(), 1) << "the model factors strengths";
+        project->exportPlot(0, drawing, true);
+        const ult::LoadCase* scenario = project->currentLoadCase();
+        ASSERT_TRUE(scenario && scenario->solids());
+        for (kfx::Shape* shape : scenario->solids()->elements())
+            if (const auto* block = dynamic_cast<const dlo::Solid*>(shape);
+                block && in2d::isMovingBlock(*block))
+                for (int i = 0, n = block->numPoints(); i < n; ++i) {
+                    const kfx::Point* a = block->point(i);
+                    const kfx::Point* b = block->point((i + 1) % n);
+                    if (a && b && a != b)
+                        edges.emplace_back(a->x(), a->y(), b->x(), b->y());
+                }
+    }
+    ASSERT_FALSE(edges.empty()) << "the mechanism moves blocks";
+    ASSERT_TRUE(QFile::exists(drawing));
+    const Outcome read = run(python,
+                             {"-c",
+                              "import sys, ezdxf\n"
+                              "doc = ezdxf.readfile(sys.argv[1])\n"
+                              "print('errors', len(doc.audit().errors))\n"
+                              "for e in doc.modelspace():\n"
+                              "    print('entity', e.dxftype(), e.dxf.layer)\n"
+                              "    if e.dxftype() == 'LINE' and e.dxf.layer == 'Moving blocks':\n"
+                              "        print('block %.9f %.9f %.9f %.9f' % (e.dxf.start.x, e.dxf.start.y,"
+                              " e.dxf.end.x, e.dxf.end.y))\n",
+                              drawing},
+                             folder.path(), 120);
+    ASSERT_EQ(read.exitCode, 0) << read.output.toStdString();
+    EXPECT_TRUE(read.output.contains("errors 0")) << read.output.toStdString();
+    for (const char* entity : {"entity LINE Model", "entity LINE Slip-lines"})
+        EXPECT_TRUE(read.output.contains(entity)) << entity;
+    std::vector<QLineF> lines;
+    for (const QString& line : read.output.split('\n'))
+        if (line.startsWith("block ")) {
+            const QStringList v = line.split(' ');
+            lines.emplace_back(v[1].toDouble(), v[2].toDouble(), v[3].toDouble(), v[4].toDouble());
+        }
+    ASSERT_FALSE(lines.empty()) << "no line on the layer of the moving blocks";
+
+    // Where along the line the piece lies (as lengths from its start), when it lies on it.
+    const auto along = [](const QLineF& line, const QLineF& piece, double& from, double& to) {
+        const double length = line.length();
+        const QPointF d = (line.p2() - line.p1()) / length;
+        double t[2];
+        int i = 0;
+        for (const QPointF& p : {piece.p1(), piece.p2()}) {
+            const QPointF r = p - line.p1();
+            t[i] = r.x() * d.x() + r.y() * d.y();
+            if (std::fabs(r.x() * d.y() - r.y() * d.x()) > 1e-6 || t[i] < -1e-6 || t[i] > length + 1e-6)
+                return false;
+            ++i;
+        }
+        from = std::min(t[0], t[1]);
+        to = std::max(t[0], t[1]);
+        return true;
+    };
+    const auto text = [](const QLineF& l) {
+        return QStringLiteral("(%1, %2)-(%3, %4)")
+            .arg(l.x1())
+            .arg(l.y1())
+            .arg(l.x2())
+            .arg(l.y2())
+            .toStdString();
+    };
+    for (const QLineF& edge : edges) {
+        double from = 0.0, to = 0.0;
+        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(),
+                                [&](const QLineF& line) { return along(line, edge, from, to); }))
+            << "the block edge " << text(edge) << " is not drawn";
+    }
+    for (const QLineF& line : lines) {
+        std::vector<std::pair<double, double>> covered;
+        for (const QLineF& edge : edges)
+            if (double from = 0.0, to = 0.0; along(line, edge, from, to))
+                covered.emplace_back(from, to);
+        std::sort(covered.begin(), covered.end());
+        double reached = 0.0;
+        for (const auto& [from, to] : covered)
+            if (from <= reached + 1e-6)
+                reached = std::max(reached, to);
+        EXPECT_NEAR(reached, line.length(), 1e-6) << text(line) << " is not all along block edges";
+    }
 }
 
 // A sheet pile's bending moment, the main output of its check, could be read nowhere: neither
