@@ -135,10 +135,13 @@ void ReportData::writeEngineeredElementResults() {
     const auto point = [](const geometry::Point& p) {
         return QStringLiteral("(%1, %2)").arg(quantity(p.x(), Length), quantity(p.y(), Length));
     };
+    // Each table under a title of its own, apart from the one before: back to back, the three
+    // read as one, and a reader could not tell where one ended.
     // One row per element (a nail, a reinforcement layer, a pile: its pieces joined end to end):
     // its largest axial force and how much of its rupture strength that tension takes, so that
     // which elements carry the load reads at a glance.
     {
+        write(tr("Elements"), subHeadingStyle);
         std::unique_ptr<ReportTable> elements = newTable();
         if (!elements)
             return;
@@ -169,6 +172,7 @@ void ReportData::writeEngineeredElementResults() {
                 kfx::OrdinaryRow);
         }
         generator()->addTable(elements.get());
+        generator()->addNewLine();
     }
 
     std::unique_ptr<ReportTable> table = newTable();
@@ -238,7 +242,9 @@ void ReportData::writeEngineeredElementResults() {
             if (f.momentEndKnown)
                 it->moment.take(f.momentEnd, end);
         }
+    write(tr("End Forces by Boundary"), subHeadingStyle);
     generator()->addTable(table.get());
+    generator()->addNewLine();
 
     // The largest of each kind, where it acts: what a check of the element reads first.
     std::unique_ptr<ReportTable> largest = newTable();
@@ -261,6 +267,7 @@ void ReportData::writeEngineeredElementResults() {
                     cell(p.moment, momentLargest, MomentPerLength, unavailable)},
                    kfx::OrdinaryRow);
     }
+    write(tr("Largest Forces by Material"), subHeadingStyle);
     generator()->addTable(largest.get());
     generator()->addLineBreak();
 }

@@ -40,6 +40,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <map>
 #include <vector>
 
 namespace vireo::test {
@@ -147,10 +149,12 @@ QStringList lastLinesOfPages(const QString& text) {
 }
 
 /// The cells of each table of a flat OpenDocument text, as LibreOffice read them: per table,
-/// the text of its first cell and whether every cell has a border on all four sides.
+/// the text of its first cell, whether every cell has a border on all four sides, and the text
+/// of the paragraph or heading just before it (empty when it follows another table).
 struct OfficeTable {
     QString firstCell;
     bool allBordered = true;
+    QString caption;
 };
 std::vector<OfficeTable> officeTables(const QString& fodt) {
     QDomDocument document;
@@ -175,6 +179,27 @@ std::vector<OfficeTable> officeTables(const QString& fodt) {
                                            drawn("fo:border-left") && drawn("fo:border-right"))))
             bordered.insert(style.attribute("style:name"));
     }
+    // The text before each table, in document order (the order elementsByTagName gives): what a
+    // table's cells hold is no caption of the table after it.
+    QStringList captions;
+    QString pending;
+    const std::function<void(const QDomElement&)> walk = [&](const QDomElement& element) {
+        for (QDomElement child = element.firstChildElement(); !child.isNull();
+             child = child.nextSiblingElement()) {
+            if (child.tagName() == "table:table") {
+                captions << pending;
+                walk(child);
+                pending.clear();
+            } else if (child.tagName() == "text:p" || child.tagName() == "text:h") {
+                if (!child.text().trimmed().isEmpty())
+                    pending = child.text().trimmed();
+                walk(child);
+            } else {
+                walk(child);
+            }
+        }
+    };
+    walk(document.documentElement());
     std::vector<OfficeTable> tables;
     const QDomNodeList list = document.elementsByTagName("table:table");
     for (int i = 0; i < list.size(); ++i) {
@@ -186,6 +211,7 @@ std::vector<OfficeTable> officeTables(const QString& fodt) {
                 table.firstCell = cell.text().trimmed();
             table.allBordered = table.allBordered && bordered.contains(cell.attribute("table:style-name"));
         }
+        table.caption = i < captions.size() ? captions[i] : QString();
         tables.push_back(table);
     }
     return tables;
@@ -833,13 +859,20 @@ TEST(Readers, TheSheetPilesForcesAreInBothReports) {
     EXPECT_TRUE(words.contains(QRegularExpression("\\n-[0-9.]+ /\\n"))) << "negative forces, whole";
     const Outcome flat = officeConvert(soffice, here, "fodt", {"pile_report.rtf"});
     ASSERT_EQ(flat.exitCode, 0) << flat.output.toStdString();
-    bool endForces = false, largest = false;
-    for (const OfficeTable& table : officeTables(here.filePath("fodt/pile_report.fodt"))) {
-        endForces = endForces || table.firstCell == "Boundary ID";
-        largest = largest || table.firstCell == "Material";
-    }
-    EXPECT_TRUE(endForces) << "a table of every piece's end forces";
-    EXPECT_TRUE(largest) << "a table of the largest of each kind";
+    // Each of the element tables under its own title: back to back, the three read as one.
+    const std::map<QString, QString> captions = {{"Element", "Elements"},
+                                                 {"Boundary ID", "End Forces by Boundary"},
+                                                 {"Material", "Largest Forces by Material"}};
+    std::map<QString, QString> found;
+    for (const OfficeTable& table : officeTables(here.filePath("fodt/pile_report.fodt")))
+        if (captions.count(table.firstCell))
+            found[table.firstCell] = table.caption;
+    EXPECT_TRUE(found.count("Element")) << "a table of each element's largest force";
+    EXPECT_TRUE(found.count("Boundary ID")) << "a table of every piece's end forces";
+    EXPECT_TRUE(found.count("Material")) << "a table of the largest of each kind";
+    for (const auto& [first, caption] : found)
+        EXPECT_EQ(caption.toStdString(), captions.at(first).toStdString())
+            << "the title over the table starting " << first.toStdString();
 
     kfx::ReportData::userDataFolder() = folder.filePath("user");
     kfx::registerReportWriters();
@@ -873,6 +906,15 @@ TEST(Readers, TheSheetPilesForcesAreInBothReports) {
     ASSERT_TRUE(row.hasMatch());
     EXPECT_EQ(row.captured(1).count("<td"), 7) << row.captured(1).toStdString();
     EXPECT_FALSE(parsed.output.contains("unavailable"));
+    // The page as text, each table marked where it starts: each element table follows its title.
+    QString page = parsed.output;
+    page.replace(QRegularExpression("<table[^>]*>", QRegularExpression::CaseInsensitiveOption), " [table] ");
+    page.replace(QRegularExpression("<[^>]*>"), " ");
+    page = page.simplified();
+    for (const char* titled : {"Elements [table] Element Material Start Point",
+                               "End Forces by Boundary [table] Boundary ID Material Start Point",
+                               "Largest Forces by Material [table] Material Largest Axial Force"})
+        EXPECT_TRUE(page.contains(titled)) << titled;
     EXPECT_TRUE(QDir(kfx::ReportData::formatPath(nullptr)).entryList({"Solid*.png"}).isEmpty())
         << "no block pictures for a report without free bodies";
     kfx::ReportData::userDataFolder().clear();
