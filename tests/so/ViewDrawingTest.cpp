@@ -1,5 +1,6 @@
 #include "SceneFixture.h"
 
+#include "kfx/geometry_management/SpatialFunction.h"
 #include "kfx/model/BaseSupport.h"
 #include "kfx/shapes/Circle.h"
 #include "kfx/shapes/CurveLine.h"
@@ -10,6 +11,7 @@
 #include "kfx/shapes/Quadrilateral.h"
 #include "kfx/shapes/Sphere.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfx/shapes/Triangle.h"
 #include "kfxcore/Color.h"
 #include "so/Annotation.h"
 #include "so/Arcs.h"
@@ -20,6 +22,9 @@
 #include "so/Project.h"
 #include "so/Solids.h"
 
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoComplexity.h>
 #include <Inventor/nodes/SoCone.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -37,6 +42,7 @@
 #include <Inventor/nodes/SoRotation.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSphere.h>
+#include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/nodes/SoVertexProperty.h>
@@ -323,6 +329,161 @@ TEST_F(SceneTest, SupportConesForTheFixedDirections) {
     view.update();
     for (int i = 0; i < 3; ++i)
         EXPECT_FLOAT_EQ(view.cone(i)->height.getValue(), 0.0f);
+}
+
+
+/// Where the node's local point lies in the scene below root.
+SbVec3f placed(SoNode* root, SoNode* node, const SbVec3f& local) {
+    SoSearchAction search;
+    search.setNode(node);
+    search.setSearchingAll(TRUE);
+    search.apply(root);
+    SbVec3f world(1e30f, 1e30f, 1e30f);
+    if (SoPath* path = search.getPath()) {
+        SoGetMatrixAction matrix(SbViewportRegion(100, 100));
+        matrix.apply(path);
+        matrix.getMatrix().multVecMatrix(local, world);
+    }
+    return world;
+}
+
+// The support's cones point along +x, +y and +z at the support point, each standing on the
+// negative side of its direction.
+TEST_F(SceneTest, SupportConesPointAlongTheirDirections) {
+    kfx::BaseSupport support;
+    support.setXFixed(true);
+    support.setYFixed(true);
+    support.setZFixed(true);
+    so::Support view(&support);
+    view.setXYZ(1, 2, 0);
+    const float h = 0.15f;
+    const SbVec3f at(1, 2, 0);
+    const SbVec3f bases[3] = {SbVec3f(1 - h, 2, 0), SbVec3f(1, 2 - h, 0), SbVec3f(1, 2, -h)};
+    for (int i = 0; i < 3; ++i) {
+        const SbVec3f tip = placed(view.rootGroup(), view.cone(i), SbVec3f(0, h / 2, 0));
+        const SbVec3f base = placed(view.rootGroup(), view.cone(i), SbVec3f(0, -h / 2, 0));
+        EXPECT_LT((tip - at).length(), 1e-5f) << "cone " << i;
+        EXPECT_LT((base - bases[i]).length(), 1e-5f) << "cone " << i;
+    }
+}
+
+// A curve line of three points: the middle weight makes an isosceles control triangle a circular
+// arc, and unequal legs keep weight 1; two points are one straight segment of degree 1.
+TEST_F(SceneTest, CurveLineWeightsAndDegree) {
+    const struct {
+        double x1, y1, x2;
+        int points;
+        float weight;
+    } cases[] = {{1, 1, 2, 3, static_cast<float>(1 / std::sqrt(2.0))},
+                 {1, 2, 2, 3, static_cast<float>(1 / std::sqrt(5.0))},
+                 {1, 1, 3, 3, 1.0f},
+                 {2, 0, 0, 2, 1.0f}};
+    for (const auto& c : cases) {
+        auto* p0 = add(new kfx::Point(0, 0, 0));
+        auto* p1 = add(new kfx::Point(c.x1, c.y1, 0));
+        auto* p2 = c.points == 3 ? add(new kfx::Point(c.x2, 0, 0)) : nullptr;
+        auto* curve = add(new kfx::CurveLine(p0, p1, p2));
+        auto* view = dynamic_cast<so::CurveLine*>(curve->view());
+        ASSERT_NE(view, nullptr);
+        view->update();
+        ASSERT_EQ(view->controlPoints()->point.getNum(), c.points);
+        EXPECT_FLOAT_EQ(view->controlPoints()->point[1][3], c.weight) << c.x1 << "," << c.y1;
+        EXPECT_NEAR(view->controlPoints()->point[1][0] / c.weight, c.x1, 1e-5) << "coordinates times the weight";
+        ASSERT_EQ(view->curve()->knotVector.getNum(), 2 * c.points);
+        for (int i = 0; i < 2 * c.points; ++i)
+            EXPECT_EQ(view->curve()->knotVector[i], i < c.points ? 0.0f : 1.0f);
+        EXPECT_EQ(view->curve()->numControlPoints.getValue(), c.points);
+    }
+}
+
+// An arc about a centre runs anticlockwise from its start: from (1, 0) to (0, 1) a quarter through
+// (cos 30, sin 30), the other way round three quarters.
+TEST(SceneArcs, ArcAboutACentreRunsAnticlockwise) {
+    if (!SoDB::isInitialized())
+        SoDB::init();
+    auto* points = new SoCoordinate4;
+    auto* curve = new SoNurbsCurve;
+    points->ref();
+    curve->ref();
+    const geometry::Point a(1, 0, 0), b(0, 1, 0), c(0, 0, 0);
+    const struct {
+        geometry::Point from, to;
+        double third;
+    } cases[] = {{a, b, M_PI / 6}, {b, a, M_PI / 2}};
+    for (const auto& k : cases) {
+        so::setArcByCentre(points, curve, k.from, k.to, c);
+        ASSERT_EQ(points->point.getNum(), 7);
+        const SbVec4f p1 = points->point[2];
+        const double start = std::atan2(k.from.y(), k.from.x());
+        EXPECT_NEAR(p1[0], std::cos(start + k.third), 1e-5);
+        EXPECT_NEAR(p1[1], std::sin(start + k.third), 1e-5);
+        EXPECT_EQ(curve->numControlPoints.getValue(), 7);
+    }
+    points->unref();
+    curve->unref();
+}
+
+// A triangle out of the plane z = 0 is a prism whose caps lie parallel to its own plane.
+TEST_F(SceneTest, TiltedTrianglePrismFollowsItsPlane) {
+    auto* triangle = new kfx::Triangle();
+    kfx::Point* corners[3] = {add(new kfx::Point(0, 0, 0)), add(new kfx::Point(1, 0, 0)),
+                              add(new kfx::Point(0, 0, 1))};
+    for (int i = 0; i < 3; ++i)
+        triangle->setCornerAt(corners[i], i);
+    add(triangle);
+    auto* view = dynamic_cast<so::Triangle*>(triangle->view());
+    ASSERT_NE(view, nullptr);
+    view->update();
+    ASSERT_EQ(view->coordinates()->point.getNum(), 6);
+    EXPECT_EQ(view->faceSet()->coordIndex.getNum(), 23);
+    for (int k = 0; k < 3; ++k) {
+        const SbVec3f below = view->coordinates()->point[k], above = view->coordinates()->point[3 + k];
+        EXPECT_NEAR(below[0], corners[k]->x(), 1e-6);
+        EXPECT_NEAR(below[2], corners[k]->z(), 1e-6);
+        EXPECT_NEAR(std::fabs(above[1] - below[1]), 0.5f, 1e-6) << "moved along the plane's normal (y)";
+    }
+}
+
+// A grid of a constant function over a polygon draws that polygon as one coloured face and no
+// contours; selecting the view it is drawn over hides the surface, deselecting shows it.
+TEST_F(SceneTest, ColouredGridOfAConstantOverItsOwner) {
+    auto* polygon = new kfx::Polygon();
+    for (auto [x, y] : std::vector<std::pair<double, double>>{{0, 0}, {2, 0}, {2, 1}, {0, 1}})
+        polygon->addPoint(geometry::Point(x, y, 0));
+    polygon->close();
+    add(polygon);
+    auto* owner = dynamic_cast<so::Polygon*>(polygon->view());
+    ASSERT_NE(owner, nullptr);
+    so::ColouredGrid grid(nullptr);
+    grid.plotFunction(*polygon, owner, kfx::SpatialFunctionConstant(0.5), nullptr);
+    EXPECT_EQ(grid.surfaceSwitch()->getNumChildren(), 1);
+    EXPECT_EQ(grid.contourCount(), 0);
+    const std::vector<SoCoordinate3*> coordinates = sotest::nodes<SoCoordinate3>(grid.surfaceSwitch());
+    ASSERT_EQ(coordinates.size(), 1u);
+    ASSERT_EQ(coordinates[0]->point.getNum(), 4);
+    EXPECT_EQ(coordinates[0]->point[2], SbVec3f(2, 1, 0.001f));
+    const std::vector<SoIndexedFaceSet*> faces = sotest::nodes<SoIndexedFaceSet>(grid.surfaceSwitch());
+    ASSERT_EQ(faces.size(), 1u);
+    EXPECT_EQ(faces[0]->coordIndex.getNum(), 10) << "both windings";
+    EXPECT_EQ(so::viewOf(faces[0]), owner) << "picking the surface picks its owner";
+    owner->select();
+    EXPECT_EQ(grid.surfaceSwitch()->whichChild.getValue(), SO_SWITCH_NONE);
+    owner->deselect();
+    EXPECT_EQ(grid.surfaceSwitch()->whichChild.getValue(), SO_SWITCH_ALL);
+    owner->clearLinkedShapes();
+}
+
+// A straight segment stays straight for angle 0 and bends into an arc otherwise.
+TEST(SceneArcs, SegmentBendsOnlyForAnAngle) {
+    if (!SoDB::isInitialized())
+        SoDB::init();
+    so::Segment segment(geometry::Point(0, 0, 0), geometry::Point(1, 0, 0));
+    EXPECT_EQ(segment.separator()->getNumChildren(), 4);
+    segment.makeArc(0.0);
+    EXPECT_EQ(sotest::nodes<SoNurbsCurve>(segment.separator()).size(), 0u);
+    segment.makeArc(0.5);
+    EXPECT_EQ(sotest::nodes<SoNurbsCurve>(segment.separator()).size(), 1u);
+    EXPECT_EQ(sotest::nodes<SoCoordinate3>(segment.separator()).size(), 0u);
 }
 
 } // namespace
