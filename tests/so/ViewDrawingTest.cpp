@@ -294,8 +294,10 @@ TEST_F(SceneTest, SolidAndCircleBodies) {
     EXPECT_FLOAT_EQ(circleView->cylinder()->height.getValue(), 0.3f);
 }
 
-// A quadrilateral collapsed onto a line stands as one upright rectangle from corner 1 to corner 3.
-TEST_F(SceneTest, CollapsedQuadrilateralIsOneUprightRectangle) {
+// A quadrilateral whose corners have closed up in pairs was drawn as a flat box of eight corners:
+// its view asked the shapes' generic one-dimensional test, which a quadrilateral never answers
+// true. It stands as one upright rectangle from corner 1 to corner 3.
+TEST_F(SceneTest, RegressionQuadrilateralClosedUpOntoASegmentStandsAsOneRectangle) {
     auto* q = add(new kfx::Quadrilateral(geometry::Point(0, 0, 0), geometry::Point(0.0005, 0, 0),
                                          geometry::Point(3, 0, 0), geometry::Point(3, 0.0005, 0)));
     auto* view = dynamic_cast<so::Quadrilateral*>(q->view());
