@@ -205,7 +205,8 @@ void Quadrilateral::update() {
         flat = flat && p->z() == 0.0;
     }
     const double h = thickness() * 0.5 * thicknessScale();
-    if (flat && q->is1D()) {
+    // A quadrilateral whose corners have closed up in pairs stands on its segment.
+    if (flat && q->isLine()) {
         setFaces(faceSet_, collapsedFace, 5);
         coordinates_->point.setNum(4);
         const geometry::Point& p1 = corners[1];
