@@ -415,12 +415,15 @@ double SlipLine::minimumForce() const {
 }
 
 bool SlipLine::isActive(bool allowTwin, bool excludeTwin) const {
+    // The twin search walks the zone's neighbours, and the update after every pass asks this of
+    // every member: the search is made once here, not again for each displacement.
     const bool twin = hasTwinZone();
     if (excludeTwin && twin)
         return false;
     const double m = minimumForce();
-    if (std::fabs(shearDisplacement()) > m || std::fabs(normalDisplacement()) > m ||
-        std::fabs(rotation() * length()) > m)
+    if (std::fabs(valueOf(pairingVariable(1, 1, twin))) > m ||
+        std::fabs(valueOf(pairingVariable(1, 2, twin))) > m ||
+        std::fabs(valueOf(pairingVariable(1, 32, twin)) * length()) > m)
         return true;
     return allowTwin && twin;
 }

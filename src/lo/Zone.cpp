@@ -310,7 +310,9 @@ void Zone::updateSolution() {
         if (adaptive)
             c->deleteLine();
         const bool onBoundary = c->usesBoundaryLayout();
-        const bool active = solved && c->isActive(false, false);
+        // Asked once per member (the colour follows the same answer): every pass updates them all.
+        const bool moving = c->isActive(false, false);
+        const bool active = solved && moving;
         c->clearShape();
         if (keep) {
             if (active || onBoundary)
@@ -318,7 +320,10 @@ void Zone::updateSolution() {
         } else if (active) {
             c->showLine();
         }
-        c->updateColor();
+        if (moving)
+            c->colorActive();
+        else
+            c->colorInactive();
     }
 }
 
