@@ -18,6 +18,10 @@ void ConsoleFeedback::writeLogLine(const QString& text) { application_.writeLogF
 
 void ConsoleFeedback::reportError(const QString& text, bool) { application_.log(text); }
 
+void ConsoleFeedback::reportInformation(const QString& text) {
+    application_.messageBox(text, InformationMessage, OkButton);
+}
+
 void ConsoleFeedback::startTable(const QStringList& titles) { application_.startOutputTable(titles); }
 
 void ConsoleFeedback::addTableRow(const QStringList& cells) { application_.addOutputTableRow(cells); }

@@ -20,6 +20,9 @@ public:
     void pushInfo(const QString& text) override;
     void writeLogLine(const QString& text) override;
     void reportError(const QString& text, bool fatalError = false) override;
+    /// The application's information box: a bracketed line of the log and the console in execute
+    /// mode, a plain log line without an interface.
+    void reportInformation(const QString& text) override;
     void startTable(const QStringList& titles) override;
     void addTableRow(const QStringList& cells) override;
     void setTableCells(const QStringList& cells, int firstColumn) override;

@@ -242,6 +242,32 @@ TEST_F(Log, ExecuteModeWritesBracketedBoxesAndShortenedTablesToTheConsole) {
     EXPECT_EQ(pane.rows, (QStringList{"Iteration|Adequacy on load", "1|3.14159265"}));
 }
 
+// A notice told through the command line's feedback is the application's information box: a
+// bracketed line in execute mode, a plain line without an interface, and a box in a window.
+TEST_F(Log, TheCommandLineFeedbackTellsInformationAsTheApplicationsInformationBox) {
+    struct Recorder : LogRecorder {
+        int messageBox(const QString& title, const QString& text, int kind, int buttons, int button) override {
+            kinds << kind;
+            return LogRecorder::messageBox(title, text, kind, buttons, button);
+        }
+        QList<int> kinds;
+    } pane;
+    kfx::Application::setMessenger(&pane);
+    start({"-x", "f.vireo"});
+    kfx::ConsoleFeedback feedback(*application);
+    feedback.reportInformation("<p>A value of 1.0 will be used.</p>");
+    EXPECT_EQ(console(), "[[ A value of 1.0 will be used. ]]\n\n");
+    EXPECT_TRUE(pane.boxes.isEmpty());
+
+    application.reset();
+    start();
+    kfx::ConsoleFeedback windowed(*application);
+    windowed.reportInformation("Told");
+    EXPECT_EQ(pane.boxes, QStringList{"Told"});
+    EXPECT_EQ(pane.kinds, QList<int>{kfx::InformationMessage});
+    EXPECT_EQ(pane.shownButtons, QList<int>{kfx::OkButton});
+}
+
 // A row of the table is left open on the console for the cells that complete it; whatever writes
 // next (a logged line, the progress text of a solve, the next row) starts on a line of its own.
 TEST_F(Log, ARowOfTheConsoleEndsBeforeTheNextLineWhateverWritesIt) {
