@@ -186,7 +186,9 @@ TEST_F(SolveTest, AStopEndsTheLoadCaseAndSkipsTheRestAndUnlocks) {
         EXPECT_FALSE(solver->hasAnswer());
         EXPECT_FALSE(project->isLocked());
         EXPECT_EQ(view.beeps, 1);
-        EXPECT_TRUE(recorder.logged("Solver was terminated."));
+        // The loop's one line: the batch solve's line of a stop is not the loop's.
+        EXPECT_TRUE(recorder.logged("\n Solver was terminated."));
+        EXPECT_FALSE(recorder.logged("Solving was terminated by the user"));
         const eng::Iteration* first = solver->solution()->iteration(1);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->status(), c.firstStatus);
@@ -409,6 +411,22 @@ TEST_F(SolveTest, FactorOnStrengthLockedEverywhereGivesNoAnswer) {
     EXPECT_FALSE(project->isLocked());
 }
 
+// The search of each load case replaces a negative target by 1.0 and tells the user so, as
+// information: the solve goes on to the factor that carries the load at the target 1.0.
+TEST_F(SolveTest, ANegativeTargetIsToldAsInformationAndTheSolveGoesOn) {
+    project->setSolveType(ult::Project::FactorStrengths);
+    project->setLoadCaseCount(2);
+    const double negative = -1.0;
+    project->setTargetLoadFactor(&negative);
+    solve();
+    ASSERT_TRUE(solver->hasAnswer());
+    EXPECT_NEAR(answer(), 1.5, 1.5 * 0.011);
+    const QString told =
+        "<p>Negative target load factor specified.</p><p>A value of 1.0 will be used for this solve.</p>";
+    EXPECT_EQ(view.informed, QStringList({told, told})) << "once per load case";
+    EXPECT_TRUE(view.warned.isEmpty()) << view.warned.join('|').toStdString();
+}
+
 // A load case without a factor said "0" (or the factor the search was trying) in its result row,
 // which reads as "collapse now". The row, and what the report reads of the load case, say why.
 TEST_F(SolveTest, AResultRowWithoutAFactorSaysWhyInsteadOfANumber) {
@@ -502,6 +520,61 @@ TEST_F(SolveTest, TheFullTableHasARowPerPass) {
 } // namespace
 
 namespace {
+
+/// A project of a layer that asks for a filter pass once refinement has nothing more to add.
+class FilteringProject : public ult::Project {
+public:
+    FilteringProject() : ult::Project(4) {}
+    bool wantsFilterPass() const override { return true; }
+};
+
+/// A zone whose filter acts once, on the first filter pass.
+class FilteringZone : public solvetest::LpZone {
+public:
+    int filters = 0;
+    void applyFilter() override {
+        if (++filters == 1)
+            run()->search().filterChanged = true;
+    }
+};
+
+// After the last pass that added members comes a filter pass. One whose project adds no members
+// after a filter is solved and written ("3 (filter)"), but gets no statistics cells and ends the
+// passes; one that adds members writes its statistics.
+TEST_F(SolveTest, AFilterPassEndsThePassesAndWritesStatisticsOnlyWhenItAddsMembers) {
+    for (const bool adds : {false, true}) {
+        SCOPED_TRACE(adds);
+        solver->setFeedback(nullptr);
+        auto* filtering = new FilteringProject();
+        app->setProject(filtering);
+        project = filtering;
+        solver = &project->solver();
+        solver->setFeedback(&view);
+        auto* filteringZone = new FilteringZone();
+        filteringZone->candidates = solvetest::standardCandidates();
+        project->parts.add(filteringZone);
+        project->setFilterPassAddsMembers(adds);
+        ult::Settings::instance()->setDisplayIterationInformation(true);
+        ult::Settings::instance()->setMaxIterations(12.0);
+        recorder.rows.clear();
+        solve();
+        ASSERT_TRUE(solver->hasAnswer());
+        EXPECT_NEAR(answer(), 1.5, 1e-7);
+        EXPECT_GE(filteringZone->filters, 1);
+        int filterRows = 0;
+        for (int r = 1; r < recorder.rows.size(); ++r) {
+            const QStringList& row = recorder.rows[r];
+            if (!row.value(2).endsWith(" (filter)"))
+                continue;
+            ++filterRows;
+            EXPECT_EQ(row.size(), adds ? 10 : 6) << row.join('|').toStdString();
+        }
+        EXPECT_EQ(filterRows, 1);
+        EXPECT_TRUE(recorder.rows.last().value(2).endsWith(" (filter)")) << "the filter pass is the last";
+        EXPECT_EQ(filteringZone->filters, 1);
+    }
+    ult::Settings::instance()->setDisplayIterationInformation(false);
+}
 
 // With N geometry-evolution iterations load case 1 is solved N + 1 times, load case 2 once as
 // the final geometry.
