@@ -242,30 +242,26 @@ TEST_F(Log, ExecuteModeWritesBracketedBoxesAndShortenedTablesToTheConsole) {
     EXPECT_EQ(pane.rows, (QStringList{"Iteration|Adequacy on load", "1|3.14159265"}));
 }
 
-// A notice told through the command line's feedback is the application's information box: a
-// bracketed line in execute mode, a plain line without an interface, and a box in a window.
+// A notice told through the command line's feedback is the application's information box of
+// execute mode, a bracketed line on the console, and elsewhere a line of the log: never a box,
+// which no one would answer.
 TEST_F(Log, TheCommandLineFeedbackTellsInformationAsTheApplicationsInformationBox) {
-    struct Recorder : LogRecorder {
-        int messageBox(const QString& title, const QString& text, int kind, int buttons, int button) override {
-            kinds << kind;
-            return LogRecorder::messageBox(title, text, kind, buttons, button);
-        }
-        QList<int> kinds;
-    } pane;
+    LogRecorder pane;
     kfx::Application::setMessenger(&pane);
     start({"-x", "f.vireo"});
     kfx::ConsoleFeedback feedback(*application);
     feedback.reportInformation("<p>A value of 1.0 will be used.</p>");
-    EXPECT_EQ(console(), "[[ A value of 1.0 will be used. ]]\n\n");
+    feedback.reportError("A problem.");
+    EXPECT_EQ(console(), "[[ A value of 1.0 will be used. ]]\n\nA problem.\n");
     EXPECT_TRUE(pane.boxes.isEmpty());
 
     application.reset();
+    pane.lines.clear();
     start();
-    kfx::ConsoleFeedback windowed(*application);
-    windowed.reportInformation("Told");
-    EXPECT_EQ(pane.boxes, QStringList{"Told"});
-    EXPECT_EQ(pane.kinds, QList<int>{kfx::InformationMessage});
-    EXPECT_EQ(pane.shownButtons, QList<int>{kfx::OkButton});
+    kfx::ConsoleFeedback unattended(*application);
+    unattended.reportInformation("Told");
+    EXPECT_TRUE(pane.boxes.isEmpty());
+    EXPECT_EQ(pane.lines, QStringList{"<html><body><br>Told</br></body></html>"});
 }
 
 // A row of the table is left open on the console for the cells that complete it; whatever writes
