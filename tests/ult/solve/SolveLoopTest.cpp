@@ -521,6 +521,57 @@ TEST_F(SolveTest, TheFullTableHasARowPerPass) {
 
 namespace {
 
+/// Keeps the threshold of every violation update.
+class ThresholdZone : public solvetest::LpZone {
+public:
+    std::vector<double> seen;
+    void updateViolationList() override {
+        seen.push_back(run()->threshold());
+        solvetest::LpZone::updateViolationList();
+    }
+};
+
+// Pass 1 starts at 0.85 of the largest violation found and falls by 0.85 within the pass until a
+// pass's worth of violators is found (ten connections at the ratio 0.2: two); a pass that finds
+// nothing drops to 0.85 of the violation left, never below 1.000001. A largest violation of 1.1
+// starts at that floor.
+TEST_F(SolveTest, TheThresholdFollowsTheLargestViolationAndFallsUntilAPassHasItsMembers) {
+    constexpr double floor = 1.000001;
+    const struct {
+        const char* what;
+        std::vector<Candidate> outside; ///< candidates besides ten columns of dissipation 3
+        std::vector<double> thresholds;
+    } cases[] = {
+        // Violations 2 and 1.5 at the optimum 3.
+        {"two candidates",
+         {{1.5, 1.0}, {2.0, 1.0}},
+         {0.85 * 2.0, 0.85 * 0.85 * 2.0, 0.85 * 0.85 * 0.85 * 2.0, floor}},
+        // Violation 1.1: the start is the floor, where it stays.
+        {"a violation of 1.1", {{3.0 / 1.1, 1.0}}, {floor, floor}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A project of its own, with this zone alone.
+        solver->setFeedback(nullptr);
+        project = new ult::Project(4);
+        app->setProject(project);
+        solver = &project->solver();
+        solver->setFeedback(&view);
+        ult::Settings::instance()->setMemberAddRatio(0.2);
+        auto* recording = new ThresholdZone();
+        recording->candidates.assign(10, Candidate{3.0, 1.0});
+        recording->candidates.insert(recording->candidates.end(), c.outside.begin(), c.outside.end());
+        recording->initial = 10;
+        project->parts.add(recording);
+        solve();
+        ASSERT_TRUE(solver->hasAnswer());
+        EXPECT_NEAR(answer(), c.outside.front().c, 1e-9);
+        ASSERT_EQ(recording->seen.size(), c.thresholds.size());
+        for (std::size_t k = 0; k < c.thresholds.size(); ++k)
+            EXPECT_NEAR(recording->seen[k], c.thresholds[k], 1e-9) << "update " << k + 1;
+    }
+}
+
 /// A project of a layer that asks for a filter pass once refinement has nothing more to add.
 class FilteringProject : public ult::Project {
 public:
