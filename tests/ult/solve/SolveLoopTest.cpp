@@ -427,6 +427,30 @@ TEST_F(SolveTest, ANegativeTargetIsToldAsInformationAndTheSolveGoesOn) {
     EXPECT_TRUE(view.warned.isEmpty()) << view.warned.join('|').toStdString();
 }
 
+// In factor-on-strength mode a load case ends with a row of its own after its passes: the pass
+// number that would have come next, the target load factor the factor found carries, and the
+// factor itself.
+TEST_F(SolveTest, AFactorOnStrengthLoadCaseEndsWithTheRowOfTheFactorFound) {
+    project->setSolveType(ult::Project::FactorStrengths);
+    ult::Settings::instance()->setDisplayIterationInformation(true);
+    solve();
+    ASSERT_TRUE(solver->hasAnswer());
+    const int records = solver->solution()->numberOfIterations();
+    ASSERT_EQ(recorder.rows.size(), records + 1) << "the titles, a row per pass and the end's";
+    const QStringList& last = recorder.rows.last();
+    ASSERT_GE(last.size(), 7);
+    EXPECT_EQ(last[2], QString::number(records)) << "the passes were 1 to " << records - 1;
+    EXPECT_EQ(recorder.rows[records - 1][2], QString::number(records - 1));
+    EXPECT_EQ(last[5], "1") << "the target load factor";
+    const eng::Iteration* end = solver->solution()->iteration(1);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->strengthFactor(), answer());
+    EXPECT_EQ(end->upperBound(), 1.0);
+    EXPECT_EQ(end->status(), mpl::Optimal);
+    EXPECT_TRUE(last[6].startsWith(QLocale().toString(answer(), 'G', 4))) << last[6].toStdString();
+    ult::Settings::instance()->setDisplayIterationInformation(false);
+}
+
 // A load case without a factor said "0" (or the factor the search was trying) in its result row,
 // which reads as "collapse now". The row, and what the report reads of the load case, say why.
 TEST_F(SolveTest, AResultRowWithoutAFactorSaysWhyInsteadOfANumber) {
