@@ -4,6 +4,7 @@
 #include "ult/FOSFinder.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 namespace {
 
