@@ -401,7 +401,7 @@ void Zone::viewDeformation(double scale) {
     if (!is2D())
         return;
     ult::Project* project = solvedProject();
-    if (!project || !project->currentLoadCase())
+    if (!project || !project->currentLoadCaseIfAny())
         return;
     const int index = currentLoadCaseIndex();
     LineContactList* list = lineContactList(index);

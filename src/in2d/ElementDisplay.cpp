@@ -34,7 +34,7 @@ const char* notLinear() { return "The geometry shape of the engineered element i
 /// The current load case of the project that holds the element.
 ult::LoadCase* currentLoadCase(const kfx::Object& element) {
     auto* project = element.owningProjectAs<ult::Project>();
-    return project ? project->currentLoadCase() : nullptr;
+    return project ? project->currentLoadCaseIfAny() : nullptr;
 }
 
 /// A display setting as the views read it: the value the program assigned for this run (the

@@ -363,7 +363,8 @@ void Project::workDone(double& material, double& external, double& third, double
 }
 
 void Project::postSolveNotes() {
-    ult::LoadCase* remembered = currentLoadCase();
+    // The index, not the load case: a project without a current load case gets none back.
+    const int remembered = currentLoadCaseIndex();
     QString text;
     int number = 0;
     const char* categories[] = {"Permanent", "Variable", "Accidental"};
@@ -423,7 +424,7 @@ void Project::postSolveNotes() {
     // The log wraps the text in its own "<html><body><br>" ... "</br></body></html>".
     if (kfx::ApplicationServices* own = services())
         own->log(text);
-    setCurrentLoadCase(remembered);
+    setCurrentLoadCaseIndex(remembered);
 }
 
 QString Project::waterRegimeSolidsText() const {

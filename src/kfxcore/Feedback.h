@@ -50,6 +50,10 @@ public:
         (void)fatalError;
         pushInfo(text);
     }
+    /// A notice the user should read that needs no answer and stops nothing (a setting replaced
+    /// by a valid value and the operation gone on with it): an information box in a window, a
+    /// line of the log elsewhere.
+    virtual void reportInformation(const QString& text) { pushInfo(text); }
     /// The operation's table of progress rows (a solve's passes): a new table with its titles, a
     /// row, and cells of the last row from the column given (counted from 0).
     virtual void startTable(const QStringList& titles) { (void)titles; }

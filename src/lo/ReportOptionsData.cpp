@@ -15,7 +15,7 @@ Scenario* ReportOptionsData::scenario() const {
         return scenario_;
     if (scenario_ && project_->loadCases().contains(scenario_))
         return scenario_;
-    return dynamic_cast<Scenario*>(project_->currentLoadCase());
+    return dynamic_cast<Scenario*>(project_->currentLoadCaseIfAny());
 }
 
 void ReportOptionsData::setAllSections(bool on) {

@@ -347,7 +347,7 @@ void Form::applyDeformationScale() {
     if (auto* p = dynamic_cast<ult::Project*>(project())) {
         QApplication::setOverrideCursor(Qt::WaitCursor);
         p->update_display(value * 1.0);
-        if (kfx::LoadCase* loadCase = p->currentLoadCase())
+        if (kfx::LoadCase* loadCase = p->currentLoadCaseIfAny())
             loadCase->setDeformationScale(static_cast<double>(magnificationSlider_->value()));
         QApplication::restoreOverrideCursor();
     }

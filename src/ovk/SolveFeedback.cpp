@@ -34,6 +34,13 @@ void SolveFeedback::reportError(const QString& text, bool fatalError) {
     });
 }
 
+void SolveFeedback::reportInformation(const QString& text) {
+    kfx::runOnViewThreadAndWait([&] {
+        if (kfx::Application* app = kfx::Application::instance())
+            app->messageBox(text, kfx::InformationMessage, kfx::OkButton);
+    });
+}
+
 void SolveFeedback::startTable(const QStringList& titles) {
     kfx::runOnViewThread([titles] {
         if (kfx::Application* app = kfx::Application::instance())

@@ -21,6 +21,8 @@ public:
     void pushInfo(const QString& text) override;
     void writeLogLine(const QString& text) override;
     void reportError(const QString& text, bool fatalError = false) override;
+    /// An information box with the single button OK.
+    void reportInformation(const QString& text) override;
     void startTable(const QStringList& titles) override;
     void addTableRow(const QStringList& cells) override;
     void setTableCells(const QStringList& cells, int firstColumn) override;

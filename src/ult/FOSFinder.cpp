@@ -20,7 +20,7 @@ QString number(double value, int digits = 6) { return QString::number(value, 'g'
 
 void inform(kfx::Feedback* feedback, const QString& text) {
     if (feedback)
-        feedback->reportError(text);
+        feedback->reportInformation(text);
 }
 
 } // namespace

@@ -126,7 +126,7 @@ void LoadCase::makeCurrent() {
         std::find(matrix->problems().begin(), matrix->problems().end(), problem_) != matrix->problems().end())
         matrix->setCurrentProblem(problem_);
     if (Project* project = projectOf(*this)) {
-        if (LoadCase* current = project->currentLoadCase(); current && current != this)
+        if (LoadCase* current = project->currentLoadCaseIfAny(); current && current != this)
             current->deactivate();
         project->setCurrentLoadCase(this);
     }

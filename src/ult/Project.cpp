@@ -154,7 +154,7 @@ QString Project::solveTypeName(int type) {
 
 void Project::updateView() {
     eng::Project::updateView();
-    if (LoadCase* current = currentLoadCase())
+    if (LoadCase* current = currentLoadCaseIfAny())
         current->showLoads();
 }
 
@@ -179,7 +179,7 @@ void Project::setLoadCaseCount(const unsigned& n) {
         while (loadCases_->count() > n) {
             LoadCase* doomed = loadCases_->at(n);
             loadCases_->remove(doomed);
-            if (currentLoadCase() == doomed || currentLoadCaseIndex_ >= static_cast<int>(n))
+            if (currentLoadCaseIfAny() == doomed || currentLoadCaseIndex_ >= static_cast<int>(n))
                 setCurrentLoadCaseIndex(0);
             delete doomed;
         }
@@ -234,19 +234,28 @@ QString Project::firstLoadCaseName() const {
     return loadCases_->count() > 0 ? loadCases_->at(0)->name() : QString();
 }
 
-LoadCase* Project::currentLoadCase() const {
+LoadCase* Project::currentLoadCaseIfAny() const {
     const int index = currentLoadCaseIndex_;
     if (index < 0 || index >= loadCaseCount())
         return nullptr;
     return loadCases_->at(static_cast<unsigned>(index));
 }
 
-void Project::setCurrentLoadCase(LoadCase* loadCase) {
-    setCurrentLoadCaseIndex(loadCase ? loadCases_->indexOf(loadCase) : 0);
+LoadCase* Project::currentLoadCase() const {
+    LoadCase* current = currentLoadCaseIfAny();
+    if (!current)
+        kfx::diagnostic("No ult load case corresponds to the current mpl problem in the matrix",
+                        "ult::Project::currentLoadCase", __LINE__, __FILE__);
+    return current;
+}
+
+int Project::setCurrentLoadCase(LoadCase* loadCase) {
+    setCurrentLoadCaseIndex(loadCase ? loadCases_->indexOf(loadCase) : -1);
+    return currentLoadCaseIndex_;
 }
 
 void Project::setCurrentLoadCaseIndex(int index) {
-    currentLoadCaseIndex_ = std::max(0, index);
+    currentLoadCaseIndex_ = index >= 0 ? index : -1;
     // The views show the load case of the open project only.
     if (services() && services()->isShown(*this))
         kfx::setCurrentLoadCaseIndex(currentLoadCaseIndex_);

@@ -114,15 +114,24 @@ public:
     std::vector<eng::Load*> addLoad(int number, const std::function<std::unique_ptr<eng::Load>()>& make);
     QStringList loadCaseNames() const override;
     QString firstLoadCaseName() const override;
-    /// The current load case of this project, null when there is none.
+    /// The load case at the current index. Null, with a developer diagnostic, when the index is
+    /// outside the load cases: whoever asks expects one.
     virtual LoadCase* currentLoadCase() const;
-    /// Makes the load case current in this project; the views follow when this is the open project.
-    virtual void setCurrentLoadCase(LoadCase* loadCase);
-    /// Index of the current load case, from 0; the per-load-case lists of its zones are indexed by it.
+    /// The load case at the current index, or null without a diagnostic: for the callers to which
+    /// a project without a current load case (new, never solved) is an ordinary state.
+    LoadCase* currentLoadCaseIfAny() const;
+    /// Makes the load case current in this project and answers its index from 0, or -1 (no load
+    /// case current) when it is not one of the project's; the views follow when this is the open
+    /// project.
+    virtual int setCurrentLoadCase(LoadCase* loadCase);
+    /// Index of the current load case, from 0, or -1 for none; the per-load-case lists of its
+    /// zones are indexed by it.
     int currentLoadCaseIndex() const override { return currentLoadCaseIndex_; }
     /// True for the first load case the project takes in, which takes the matrix's first problem;
     /// false after.
     bool takeInitialProblem() { return std::exchange(initialProblemFree_, false); }
+    /// Makes the load case at the index current; -1 (or any index outside the load cases) leaves
+    /// none current.
     void setCurrentLoadCaseIndex(int index);
     /// Deletes the load cases, then the engineering project's load definitions.
     void clearLoadInfos() override;

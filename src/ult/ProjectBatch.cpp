@@ -289,7 +289,7 @@ void Project::update_display(double deformation) {
 }
 
 void Project::viewDeformation(const double& scale) {
-    LoadCase* lc = currentLoadCase();
+    LoadCase* lc = currentLoadCaseIfAny();
     if (!lc)
         return;
     lc->showUndeformed(scale == 0.0);

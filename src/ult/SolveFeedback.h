@@ -70,6 +70,7 @@ public:
     void reportError(const QString& text, bool fatalError = false) override {
         target_.reportError(text, fatalError);
     }
+    void reportInformation(const QString& text) override { target_.reportInformation(text); }
     void startTable(const QStringList& titles) override { target_.startTable(titles); }
     void addTableRow(const QStringList& cells) override { target_.addTableRow(cells); }
     void setTableCells(const QStringList& cells, int firstColumn) override {

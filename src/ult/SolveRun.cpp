@@ -57,6 +57,8 @@ void HeldLinesFeedback::reportError(const QString& text, bool fatalError) {
     run_.feedback().reportError(text, fatalError);
 }
 
+void HeldLinesFeedback::reportInformation(const QString& text) { run_.feedback().reportInformation(text); }
+
 void HeldLinesFeedback::startTable(const QStringList& titles) { run_.feedback().startTable(titles); }
 
 void HeldLinesFeedback::addTableRow(const QStringList& cells) { run_.feedback().addTableRow(cells); }

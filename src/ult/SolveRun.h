@@ -38,6 +38,7 @@ public:
     void showStatusMessage(const QString& text, int milliseconds) override;
     void writeLogLine(const QString& text) override;
     void reportError(const QString& text, bool fatalError = false) override;
+    void reportInformation(const QString& text) override;
     void startTable(const QStringList& titles) override;
     void addTableRow(const QStringList& cells) override;
     void setTableCells(const QStringList& cells, int firstColumn) override;

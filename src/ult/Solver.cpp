@@ -750,10 +750,8 @@ void Solver::finish() {
                 lc->setNoResultText(statusText(0.0, mpl::Stopped, false, false));
             }
         log(tr("\n Solver was terminated."));
-        log(tr("Solving was terminated by the user"));
         feedback().beep();
         p->setLocked(false);
-        feedback().showStatusMessage(tr("Solver was stopped"), 5000);
     } else {
         p->setLocked(true);
         const QString finished = QStringLiteral("Finished solving.");

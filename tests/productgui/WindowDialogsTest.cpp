@@ -115,6 +115,28 @@ TEST_F(Window, WhatTheModelAsksOpensTheWindowsDialogsWhileItStands) {
     EXPECT_TRUE(*answered);
     EXPECT_EQ(details, "Object: <b>S1</b> & co");
 
+    // What a solve tells the user shows as what it is: a replaced setting as information, a
+    // problem met as a warning.
+    const struct {
+        std::function<void()> tell;
+        QMessageBox::Icon icon;
+    } told[] = {
+        {[&] { feedback.reportInformation("<p>A value of 1.0 will be used for this solve.</p>"); },
+         QMessageBox::Information},
+        {[&] { feedback.reportError("An unexpected problem has been encountered. "); }, QMessageBox::Warning},
+    };
+    for (const auto& t : told) {
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        const auto seen = answerNextModal([&icon](QWidget* modal) {
+            if (auto* box = qobject_cast<QMessageBox*>(modal))
+                icon = box->icon();
+            modal->close();
+        });
+        t.tell();
+        EXPECT_TRUE(*seen);
+        EXPECT_EQ(icon, t.icon);
+    }
+
     lo::PhysicalDefinitionExplorer* materials = form->physicalDefinitionExplorer();
     ASSERT_NE(materials, nullptr);
     materials->update();

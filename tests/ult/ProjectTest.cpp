@@ -168,6 +168,57 @@ TEST_F(UltTest, LoadCasesAreNumberedAndCountedFromOne) {
     EXPECT_EQ(project->designFactorsNumber("none"), -1);
 }
 
+// A load case of another project is not one of this project's: making it current leaves none
+// current (-1), and then the current load case is no one's, with a diagnostic, while the quiet
+// look-up answers null without one. Every index read stays usable: the number is 0, and a load
+// case made current again is found.
+TEST_F(UltTest, AnUnknownLoadCaseLeavesNoneCurrentAndTheLookUpSaysSo) {
+    project->setLoadCaseCount(2);
+    ult::Project other(4);
+    other.setLoadCaseCount(1);
+    EXPECT_EQ(project->setCurrentLoadCase(project->loadCase(2)), 1);
+    EXPECT_EQ(project->currentLoadCaseNumber(), 2);
+
+    const struct {
+        const char* what;
+        ult::LoadCase* made;
+    } unknown[] = {{"another project's", other.loadCase(1)}, {"none", nullptr}};
+    for (const auto& c : unknown) {
+        SCOPED_TRACE(c.what);
+        project->setCurrentLoadCase(project->loadCase(2));
+        EXPECT_EQ(project->setCurrentLoadCase(c.made), -1);
+        EXPECT_EQ(project->currentLoadCaseIndex(), -1);
+        EXPECT_EQ(project->currentLoadCaseNumber(), 0);
+        int before = kfx::diagnosticCount();
+        EXPECT_EQ(project->currentLoadCaseIfAny(), nullptr);
+        EXPECT_EQ(kfx::diagnosticCount(), before);
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(project->currentLoadCase(), nullptr);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(kfx::diagnosticCount(), before + 1);
+        EXPECT_EQ(printed.rfind("kfx::Error: No ult load case corresponds to the current mpl problem in the "
+                                "matrix in function ult::Project::currentLoadCase in line ",
+                                0),
+                  0u)
+            << printed;
+        // The views keep an index they can use.
+        EXPECT_GE(kfx::currentLoadCaseIndex(), 0);
+        project->updateView();
+        EXPECT_EQ(kfx::diagnosticCount(), before + 1) << "a view asks quietly";
+    }
+    project->loadCase(1)->makeCurrent();
+    EXPECT_EQ(project->currentLoadCaseIndex(), 0);
+    EXPECT_EQ(project->currentLoadCase(), project->loadCase(1));
+
+    // A load case not below the count is none either.
+    project->setCurrentLoadCaseIndex(2);
+    const int before = kfx::diagnosticCount();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(project->currentLoadCase(), nullptr);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(kfx::diagnosticCount(), before + 1);
+}
+
 // A load is put into the load case chosen or into every one, each getting a load of its own; a
 // project that was never solved has no load case and gets its first, as a solve makes it.
 TEST_F(UltTest, ALoadGoesIntoTheLoadCaseChosenOrEachOneGetsItsOwn) {

@@ -18,6 +18,15 @@ void ConsoleFeedback::writeLogLine(const QString& text) { application_.writeLogF
 
 void ConsoleFeedback::reportError(const QString& text, bool) { application_.log(text); }
 
+void ConsoleFeedback::reportInformation(const QString& text) {
+    // No one is there to answer a box: in execute mode the application's information box is its
+    // bracketed line, otherwise the text is a line of the log.
+    if (application_.isExecuteMode())
+        application_.messageBox(text, InformationMessage, OkButton);
+    else
+        application_.log(text);
+}
+
 void ConsoleFeedback::startTable(const QStringList& titles) { application_.startOutputTable(titles); }
 
 void ConsoleFeedback::addTableRow(const QStringList& cells) { application_.addOutputTableRow(cells); }

@@ -20,6 +20,9 @@ public:
     void pushInfo(const QString& text) override;
     void writeLogLine(const QString& text) override;
     void reportError(const QString& text, bool fatalError = false) override;
+    /// The application's information box in execute mode (a bracketed line of the log and the
+    /// console), else a line of the log; never a box.
+    void reportInformation(const QString& text) override;
     void startTable(const QStringList& titles) override;
     void addTableRow(const QStringList& cells) override;
     void setTableCells(const QStringList& cells, int firstColumn) override;

@@ -750,7 +750,7 @@ void Form::updateCurrentLoadCase(int number) {
 void Form::showScenarioResult() {
     auto* p = dynamic_cast<ult::Project*>(project());
     ult::Solver* solver = solverOf(p);
-    ult::LoadCase* current = p ? p->currentLoadCase() : nullptr;
+    ult::LoadCase* current = p ? p->currentLoadCaseIfAny() : nullptr;
     if (!current || !solvedFlag || !p->isLocked() || !solver || !solver->hasAnswer() ||
         p->loadCaseCount() < 2)
         return;

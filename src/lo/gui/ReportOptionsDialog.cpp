@@ -123,7 +123,7 @@ QList<QCheckBox*> ReportOptionsDialog::sectionBoxes() const {
 void ReportOptionsDialog::checkFreeBodiesCount() {
     if (!project_)
         return;
-    if (!options_.hasChosenScenario() && !project_->currentLoadCase()) {
+    if (!options_.hasChosenScenario() && !project_->currentLoadCaseIfAny()) {
         const int n = scenarios_->currentData().isValid() ? scenarios_->currentData().toInt() : -1;
         options_.setScenario(n == -1 ? nullptr
                                      : dynamic_cast<Scenario*>(project_->loadCase(static_cast<unsigned>(n))));

@@ -242,6 +242,28 @@ TEST_F(Log, ExecuteModeWritesBracketedBoxesAndShortenedTablesToTheConsole) {
     EXPECT_EQ(pane.rows, (QStringList{"Iteration|Adequacy on load", "1|3.14159265"}));
 }
 
+// A notice told through the command line's feedback is the application's information box of
+// execute mode, a bracketed line on the console, and elsewhere a line of the log: never a box,
+// which no one would answer.
+TEST_F(Log, TheCommandLineFeedbackTellsInformationAsTheApplicationsInformationBox) {
+    LogRecorder pane;
+    kfx::Application::setMessenger(&pane);
+    start({"-x", "f.vireo"});
+    kfx::ConsoleFeedback feedback(*application);
+    feedback.reportInformation("<p>A value of 1.0 will be used.</p>");
+    feedback.reportError("A problem.");
+    EXPECT_EQ(console(), "[[ A value of 1.0 will be used. ]]\n\nA problem.\n");
+    EXPECT_TRUE(pane.boxes.isEmpty());
+
+    application.reset();
+    pane.lines.clear();
+    start();
+    kfx::ConsoleFeedback unattended(*application);
+    unattended.reportInformation("Told");
+    EXPECT_TRUE(pane.boxes.isEmpty());
+    EXPECT_EQ(pane.lines, QStringList{"<html><body><br>Told</br></body></html>"});
+}
+
 // A row of the table is left open on the console for the cells that complete it; whatever writes
 // next (a logged line, the progress text of a solve, the next row) starts on a line of its own.
 TEST_F(Log, ARowOfTheConsoleEndsBeforeTheNextLineWhateverWritesIt) {

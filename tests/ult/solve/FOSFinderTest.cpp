@@ -225,11 +225,13 @@ TEST(FOSFinderTest, AResultThatContradictsTheBracketsIsMarkedFailedAndPerturbed)
 
 class FOSFinderSettingsTest : public UltTest {};
 
-/// Keeps what a search tells the user.
+/// Keeps what a search tells the user, information apart from errors.
 class ToldFeedback : public kfx::Feedback {
 public:
-    void reportError(const QString& text, bool) override { texts << text; }
+    void reportInformation(const QString& text) override { texts << text; }
+    void reportError(const QString& text, bool) override { errors << text; }
     QStringList texts;
+    QStringList errors;
 };
 
 TEST_F(FOSFinderSettingsTest, InvalidTargetAndToleranceAreReplacedAndTold) {
@@ -251,6 +253,7 @@ TEST_F(FOSFinderSettingsTest, InvalidTargetAndToleranceAreReplacedAndTold) {
         EXPECT_EQ(f.target(), c.expectedTarget);
         EXPECT_EQ(f.tolerance(), c.expectedTolerance);
         EXPECT_EQ(told.texts.size(), c.boxes);
+        EXPECT_TRUE(told.errors.isEmpty()) << "a replaced setting is information, not a warning";
     }
     ToldFeedback told;
     FOSFinder f;

@@ -80,7 +80,12 @@ public:
         return accept;
     }
     void beep() override { ++beeps; }
+    void reportInformation(const QString& text) override { informed << text; }
+    void reportError(const QString& text, bool) override { warned << text; }
     std::function<void(int)> hook;
+    /// What was told the user as information and as a warning or error.
+    QStringList informed;
+    QStringList warned;
     /// The lines meant for the log file alone.
     QStringList logFileLines;
     int calls = 0;

@@ -4,6 +4,7 @@
 #include "ult/FOSFinder.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 namespace {
 
@@ -186,7 +187,9 @@ TEST_F(SolveTest, AStopEndsTheLoadCaseAndSkipsTheRestAndUnlocks) {
         EXPECT_FALSE(solver->hasAnswer());
         EXPECT_FALSE(project->isLocked());
         EXPECT_EQ(view.beeps, 1);
-        EXPECT_TRUE(recorder.logged("Solver was terminated."));
+        // The loop's one line: the batch solve's line of a stop is not the loop's.
+        EXPECT_TRUE(recorder.logged("\n Solver was terminated."));
+        EXPECT_FALSE(recorder.logged("Solving was terminated by the user"));
         const eng::Iteration* first = solver->solution()->iteration(1);
         ASSERT_NE(first, nullptr);
         EXPECT_EQ(first->status(), c.firstStatus);
@@ -409,6 +412,46 @@ TEST_F(SolveTest, FactorOnStrengthLockedEverywhereGivesNoAnswer) {
     EXPECT_FALSE(project->isLocked());
 }
 
+// The search of each load case replaces a negative target by 1.0 and tells the user so, as
+// information: the solve goes on to the factor that carries the load at the target 1.0.
+TEST_F(SolveTest, ANegativeTargetIsToldAsInformationAndTheSolveGoesOn) {
+    project->setSolveType(ult::Project::FactorStrengths);
+    project->setLoadCaseCount(2);
+    const double negative = -1.0;
+    project->setTargetLoadFactor(&negative);
+    solve();
+    ASSERT_TRUE(solver->hasAnswer());
+    EXPECT_NEAR(answer(), 1.5, 1.5 * 0.011);
+    const QString told =
+        "<p>Negative target load factor specified.</p><p>A value of 1.0 will be used for this solve.</p>";
+    EXPECT_EQ(view.informed, QStringList({told, told})) << "once per load case";
+    EXPECT_TRUE(view.warned.isEmpty()) << view.warned.join('|').toStdString();
+}
+
+// In factor-on-strength mode a load case ends with a row of its own after its passes: the pass
+// number that would have come next, the target load factor the factor found carries, and the
+// factor itself.
+TEST_F(SolveTest, AFactorOnStrengthLoadCaseEndsWithTheRowOfTheFactorFound) {
+    project->setSolveType(ult::Project::FactorStrengths);
+    ult::Settings::instance()->setDisplayIterationInformation(true);
+    solve();
+    ASSERT_TRUE(solver->hasAnswer());
+    const int records = solver->solution()->numberOfIterations();
+    ASSERT_EQ(recorder.rows.size(), records + 1) << "the titles, a row per pass and the end's";
+    const QStringList& last = recorder.rows.last();
+    ASSERT_GE(last.size(), 7);
+    EXPECT_EQ(last[2], QString::number(records)) << "the passes were 1 to " << records - 1;
+    EXPECT_EQ(recorder.rows[records - 1][2], QString::number(records - 1));
+    EXPECT_EQ(last[5], "1") << "the target load factor";
+    const eng::Iteration* end = solver->solution()->iteration(1);
+    ASSERT_NE(end, nullptr);
+    EXPECT_EQ(end->strengthFactor(), answer());
+    EXPECT_EQ(end->upperBound(), 1.0);
+    EXPECT_EQ(end->status(), mpl::Optimal);
+    EXPECT_TRUE(last[6].startsWith(QLocale().toString(answer(), 'G', 4))) << last[6].toStdString();
+    ult::Settings::instance()->setDisplayIterationInformation(false);
+}
+
 // A load case without a factor said "0" (or the factor the search was trying) in its result row,
 // which reads as "collapse now". The row, and what the report reads of the load case, say why.
 TEST_F(SolveTest, AResultRowWithoutAFactorSaysWhyInsteadOfANumber) {
@@ -502,6 +545,112 @@ TEST_F(SolveTest, TheFullTableHasARowPerPass) {
 } // namespace
 
 namespace {
+
+/// Keeps the threshold of every violation update.
+class ThresholdZone : public solvetest::LpZone {
+public:
+    std::vector<double> seen;
+    void updateViolationList() override {
+        seen.push_back(run()->threshold());
+        solvetest::LpZone::updateViolationList();
+    }
+};
+
+// Pass 1 starts at 0.85 of the largest violation found and falls by 0.85 within the pass until a
+// pass's worth of violators is found (ten connections at the ratio 0.2: two); a pass that finds
+// nothing drops to 0.85 of the violation left, never below 1.000001. A largest violation of 1.1
+// starts at that floor.
+TEST_F(SolveTest, TheThresholdFollowsTheLargestViolationAndFallsUntilAPassHasItsMembers) {
+    constexpr double floor = 1.000001;
+    const struct {
+        const char* what;
+        std::vector<Candidate> outside; ///< candidates besides ten columns of dissipation 3
+        std::vector<double> thresholds;
+    } cases[] = {
+        // Violations 2 and 1.5 at the optimum 3.
+        {"two candidates",
+         {{1.5, 1.0}, {2.0, 1.0}},
+         {0.85 * 2.0, 0.85 * 0.85 * 2.0, 0.85 * 0.85 * 0.85 * 2.0, floor}},
+        // Violation 1.1: the start is the floor, where it stays.
+        {"a violation of 1.1", {{3.0 / 1.1, 1.0}}, {floor, floor}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        // A project of its own, with this zone alone.
+        solver->setFeedback(nullptr);
+        project = new ult::Project(4);
+        app->setProject(project);
+        solver = &project->solver();
+        solver->setFeedback(&view);
+        ult::Settings::instance()->setMemberAddRatio(0.2);
+        auto* recording = new ThresholdZone();
+        recording->candidates.assign(10, Candidate{3.0, 1.0});
+        recording->candidates.insert(recording->candidates.end(), c.outside.begin(), c.outside.end());
+        recording->initial = 10;
+        project->parts.add(recording);
+        solve();
+        ASSERT_TRUE(solver->hasAnswer());
+        EXPECT_NEAR(answer(), c.outside.front().c, 1e-9);
+        ASSERT_EQ(recording->seen.size(), c.thresholds.size());
+        for (std::size_t k = 0; k < c.thresholds.size(); ++k)
+            EXPECT_NEAR(recording->seen[k], c.thresholds[k], 1e-9) << "update " << k + 1;
+    }
+}
+
+/// A project of a layer that asks for a filter pass once refinement has nothing more to add.
+class FilteringProject : public ult::Project {
+public:
+    FilteringProject() : ult::Project(4) {}
+    bool wantsFilterPass() const override { return true; }
+};
+
+/// A zone whose filter acts once, on the first filter pass.
+class FilteringZone : public solvetest::LpZone {
+public:
+    int filters = 0;
+    void applyFilter() override {
+        if (++filters == 1)
+            run()->search().filterChanged = true;
+    }
+};
+
+// After the last pass that added members comes a filter pass. One whose project adds no members
+// after a filter is solved and written ("3 (filter)"), but gets no statistics cells and ends the
+// passes; one that adds members writes its statistics.
+TEST_F(SolveTest, AFilterPassEndsThePassesAndWritesStatisticsOnlyWhenItAddsMembers) {
+    for (const bool adds : {false, true}) {
+        SCOPED_TRACE(adds);
+        solver->setFeedback(nullptr);
+        auto* filtering = new FilteringProject();
+        app->setProject(filtering);
+        project = filtering;
+        solver = &project->solver();
+        solver->setFeedback(&view);
+        auto* filteringZone = new FilteringZone();
+        filteringZone->candidates = solvetest::standardCandidates();
+        project->parts.add(filteringZone);
+        project->setFilterPassAddsMembers(adds);
+        ult::Settings::instance()->setDisplayIterationInformation(true);
+        ult::Settings::instance()->setMaxIterations(12.0);
+        recorder.rows.clear();
+        solve();
+        ASSERT_TRUE(solver->hasAnswer());
+        EXPECT_NEAR(answer(), 1.5, 1e-7);
+        EXPECT_GE(filteringZone->filters, 1);
+        int filterRows = 0;
+        for (int r = 1; r < recorder.rows.size(); ++r) {
+            const QStringList& row = recorder.rows[r];
+            if (!row.value(2).endsWith(" (filter)"))
+                continue;
+            ++filterRows;
+            EXPECT_EQ(row.size(), adds ? 10 : 6) << row.join('|').toStdString();
+        }
+        EXPECT_EQ(filterRows, 1);
+        EXPECT_TRUE(recorder.rows.last().value(2).endsWith(" (filter)")) << "the filter pass is the last";
+        EXPECT_EQ(filteringZone->filters, 1);
+    }
+    ult::Settings::instance()->setDisplayIterationInformation(false);
+}
 
 // With N geometry-evolution iterations load case 1 is solved N + 1 times, load case 2 once as
 // the final geometry.
