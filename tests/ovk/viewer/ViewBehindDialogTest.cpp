@@ -4,6 +4,8 @@
 #include "common/SolveWait.h"
 #include "productgui/WindowFixture.h"
 
+#include "common/FileDialogAnswer.h"
+
 #include "kfx/report/writers/ReportWriters.h"
 #include "ovk/FormViewer.h"
 #include "ovk/ReportViewWindow.h"
@@ -20,8 +22,11 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
 #include <QGLWidget>
 #include <QMessageBox>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -34,8 +39,8 @@ class ViewBehindDialog : public productguitest::Window {
 protected:
     vireo::DesignViewer* viewer() const { return form->productViewer(); }
 
-    /// The footing the wizard builds at its coarsest density, solved, the whole model in view.
-    void solvedFooting() {
+    /// The footing the wizard builds at its coarsest density, not solved, the whole model in view.
+    void drawnFooting() {
         start();
         window()->resize(1100, 800);
         window()->show();
@@ -54,6 +59,17 @@ protected:
         answerer.handler = nullptr;
         QTest::qWait(500);
         QTRY_VERIFY_WITH_TIMEOUT(form->solveAction->isEnabled(), 5000);
+        form->viewer()->zoomAll();
+        QTest::qWait(100);
+    }
+    /// The footing of drawnFooting, solved, the whole model in view.
+    void solvedFooting() {
+        drawnFooting();
+        if (HasFatalFailure())
+            return;
+        solve();
+    }
+    void solve() {
         form->solveAction->trigger();
         ASSERT_TRUE(vireotest::waitForSolve(*form));
         auto* p = dynamic_cast<ult::Project*>(form->project());
@@ -61,13 +77,20 @@ protected:
         form->viewer()->zoomAll();
         QTest::qWait(100);
     }
-    /// The view drawn now, read back from its frame buffer.
+    /// The view drawn now, read back from its frame buffer. The buffer is first filled with a
+    /// colour the view never draws, so that a redraw that draws nothing does not read as the
+    /// picture the last one left there.
     QImage shown() {
+        auto* gl = static_cast<QGLWidget*>(viewer()->getGLWidget());
+        gl->makeCurrent();
+        glClearColor(1.0f, 0.0f, 1.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
         viewer()->render();
-        return static_cast<QGLWidget*>(viewer()->getGLWidget())->grabFrameBuffer();
+        return gl->grabFrameBuffer();
     }
 
     viewertest::ModalAnswerer answerer;
+    QTemporaryDir folder;
 };
 
 /// Pixels in which two pictures of one size differ.
@@ -128,6 +151,63 @@ TEST_F(ViewBehindDialog, ARedrawWhileABoxIsOpenDrawsTheSolvedPictureAsBefore) {
             EXPECT_EQ(differing, 0) << "behind: " << what.toStdString();
         EXPECT_EQ(differingPixels(shown(), before), 0) << "after the boxes closed";
     }
+}
+
+// The file dialogs of File > Save As... and File > Open..., shown over the model as drawn and,
+// for Open, over the solved model: while each is open, and after it has closed, a redraw of the
+// view draws the picture the user had. The save goes through, so the picture of the project
+// that the file keeps is rendered (off screen) between the dialog and the redraw after it.
+TEST_F(ViewBehindDialog, AFileDialogOverTheViewLeavesItsPictureAsItWas) {
+    ASSERT_TRUE(folder.isValid());
+    drawnFooting();
+    const QString saved = folder.filePath(QStringLiteral("footing.vireo"));
+
+    struct Route {
+        const char* name;
+        QAction* action;
+        bool solved;
+        /// The title of the file dialog the route shows.
+        QString dialog;
+    };
+    const std::vector<Route> routes = {{"File > Save As... (drawn)", form->saveAsAction, false, "Save"},
+                                       {"File > Open... (drawn)", form->openAction, false, "Open"},
+                                       {"File > Open... (solved)", form->openAction, true, "Open"}};
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        if (route.solved && !form->unlockAction->isEnabled()) {
+            solve();
+            ASSERT_FALSE(HasFatalFailure());
+        }
+        const QImage before = shown();
+        ASSERT_FALSE(before.isNull());
+        std::vector<std::pair<QString, int>> during;
+        answerer.handler = [&](QWidget* modal) {
+            const auto* box = qobject_cast<QMessageBox*>(modal);
+            during.emplace_back(box ? box->text() : modal->windowTitle(), differingPixels(shown(), before));
+            // The solved project is not saved before another opens: saving it would unlock it.
+            if (box && box->text().startsWith(QStringLiteral("Do you want to save")))
+                if (QAbstractButton* no = box->button(QMessageBox::No)) {
+                    no->click();
+                    return true;
+                }
+            auto* dialog = qobject_cast<QFileDialog*>(modal);
+            if (!dialog || dialog->acceptMode() != QFileDialog::AcceptSave)
+                return false;
+            vireo::test::typeNameAndAccept(dialog, saved);
+            return true;
+        };
+        ASSERT_TRUE(route.action->isEnabled());
+        route.action->trigger();
+        QTest::qWait(300);
+        answerer.handler = nullptr;
+        EXPECT_TRUE(std::any_of(during.begin(), during.end(),
+                                [&route](const auto& seen) { return seen.first == route.dialog; }))
+            << "the file dialog opened: " << route.dialog.toStdString();
+        for (const auto& [what, differing] : during)
+            EXPECT_EQ(differing, 0) << "behind: " << what.toStdString();
+        EXPECT_EQ(differingPixels(shown(), before), 0) << "after the dialog closed";
+    }
+    EXPECT_TRUE(QFile::exists(saved)) << "the save went through";
 }
 
 } // namespace viewbehinddialogtest
