@@ -41,6 +41,9 @@ kfx::Polygon* regionPolygon(const Zone& zone) {
 }
 
 const kfx::Transformation zeroTransformation(0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+
+/// The status of a load case whose solids have been built.
+constexpr int solidsBuilt = 2;
 } // namespace
 
 KFX_DEFINE_OBJECT(Zone, lo::Zone)
@@ -347,7 +350,7 @@ void Zone::selectView() {
     if (!project || !project->isLocked())
         return;
     ult::LoadCase* loadCase = project->currentLoadCase();
-    if (!loadCase || loadCase->status() == 2)
+    if (!loadCase || loadCase->status() == solidsBuilt)
         return;
     if (project->refinement() > ult::Settings::of(project).animateAfterSolveThreshold()) {
         // One No holds for the rest of the selection event (a box may select many zones).
@@ -401,7 +404,8 @@ void Zone::viewDeformation(double scale) {
     if (!is2D())
         return;
     ult::Project* project = solvedProject();
-    if (!project || !project->currentLoadCaseIfAny())
+    if (!project || !project->currentLoadCaseIfAny() ||
+        project->currentLoadCaseIfAny()->status() != solidsBuilt)
         return;
     const int index = currentLoadCaseIndex();
     LineContactList* list = lineContactList(index);

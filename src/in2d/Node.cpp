@@ -26,7 +26,7 @@ const PoreWaterPressure* Node::zonePorePressureObject() const {
     return zone ? zone->poreWaterPressure() : nullptr;
 }
 
-void Node::onedparent(lo::Node* parent) {
+Node* Node::onedparent(lo::Node* parent) {
     auto* node = dynamic_cast<Node*>(parent);
     if (!node) {
         kfx::diagnostic("Error: Trying to add a none vireo node to onedparent.", "in2d::Node::onedparent",
@@ -35,11 +35,11 @@ void Node::onedparent(lo::Node* parent) {
     }
     if (!onedParentA_) {
         onedParentA_ = node;
-        return;
+        return node;
     }
     if (!onedParentB_) {
         onedParentB_ = node;
-        return;
+        return node;
     }
     kfx::diagnostic("Error: Adding more than two 1d parent nodes.", "in2d::Node::onedparent", __LINE__,
                     __FILE__);

@@ -33,9 +33,10 @@ public:
     /// The first moment of that area about the vertical through the segment's midpoint.
     double waterColumnMoment(const Node& other) const { return headMomentTo(other); }
 
-    /// Registers a coincident boundary node. A node of another class throws kfx::Exception 3596,
-    /// a third parent 3597; the parents registered before stay.
-    void onedparent(lo::Node* parent) override;
+    /// Registers a coincident boundary node and answers it. A node of another class throws
+    /// kfx::Exception 3596, a third parent 3597; the parents registered before stay. The same node
+    /// may be registered twice.
+    Node* onedparent(lo::Node* parent) override;
     std::pair<Node*, Node*> onedparents() const { return {onedParentA_, onedParentB_}; }
 
     // What the pore-water-pressure fields read.

@@ -52,8 +52,9 @@ public:
     /// adjacent to it). A node without home zone answers false with a diagnostic.
     bool onSameBoundary(const Node& other, const Zone* zone) const;
 
-    /// Hooks of node filling; nothing here.
-    virtual void onedparent(Node*) {}
+    /// Hooks of node filling; nothing here. onedparent answers the parent it registered (none
+    /// here).
+    virtual Node* onedparent(Node*) { return nullptr; }
     virtual void zerodparent(Node*) {}
     virtual void linkNode(Node*) {}
     virtual void addedToZone(Zone*) {}

@@ -825,11 +825,11 @@ void Zone::createPotentialConnectionList() {
             const double q = w.squaredOf[static_cast<std::size_t>(j)];
             const double e =
                 w.squaredDistance[static_cast<std::size_t>(w.bucketOf[static_cast<std::size_t>(j)])];
-            const double nearest = e < 0.0 ? 0.0 : e;
             // Equally near within rounding, whatever the model's size: the squared distances are
-            // compared relative to their size.
+            // compared relative to their size. A bucket the link filter emptied stands for a
+            // nearest distance of 0, met by the pairs within the framework's tolerance of it.
             found.nearest[count] = j;
-            count += std::fabs(q - nearest) <= 1e-9 * nearest ? 1 : 0;
+            count += (e < 0.0 ? kfx::equal(q, 0.0) : std::fabs(q - e) <= 1e-9 * e) ? 1 : 0;
         }
         found.nearest.resize(count);
     };

@@ -1,7 +1,10 @@
 #include "DloFixture.h"
 
 #include "kfx/model/BaseSupport.h"
+#include "kfx/shapes/Polygon.h"
+#include "kfxcore/Diagnostic.h"
 #include "mpl/Coefficient.h"
+#include "mpl/Problem.h"
 
 #include <gtest/gtest.h>
 
@@ -303,6 +306,50 @@ TEST_F(DloTest, SolidsAreMadeOncePerLoadCaseAndBuild) {
     solid->createConnections();
     EXPECT_FALSE(solid->solidsCreated(0));
     EXPECT_EQ(solid->lineContactList(0), nullptr);
+}
+
+// A solid is drawn deformed only once its load case's solids are built: before that the zone is
+// shown as the scale asks and left as it is, without any complaint; with the solids built but
+// this zone's list gone (a new build) it stays pickable and says so.
+TEST_F(DloTest, OnlyALoadCaseWithItsSolidsBuiltIsDrawnDeformed) {
+    TestZone* solid = rectangle(2.0, 2.0);
+    ASSERT_NE(solid, nullptr);
+    solid->prepareSolve(run());
+    dlo::Node* a = nodeAt(*solid, 0.0, 0.0);
+    dlo::Node* b = nodeAt(*solid, 1.0, 0.0);
+    dlo::Node* c = nodeAt(*solid, 0.0, 1.0);
+    solid->appendConnection(new TestDiscontinuity(a, b));
+    solid->appendConnection(new TestDiscontinuity(b, c));
+    solid->appendConnection(new TestDiscontinuity(c, a));
+    auto* polygon = dynamic_cast<kfx::Polygon*>(solid->shapes().front());
+    ASSERT_NE(polygon, nullptr);
+    loadCase->problem()->setStatus(mpl::Optimal);
+
+    // Not built yet: nothing is drawn, the polygon keeps its state and nothing is reported.
+    ASSERT_EQ(loadCase->status(), 0);
+    polygon->setPickable(false);
+    int reported = kfx::diagnosticCount();
+    solid->viewDeformation(1.0);
+    EXPECT_FALSE(polygon->isPickable());
+    EXPECT_EQ(kfx::diagnosticCount(), reported);
+    EXPECT_FALSE(solid->solidsCreated(0));
+
+    // Built: the solids are drawn and picked in place of the polygon.
+    ASSERT_EQ(loadCase->updateStatus(), 2);
+    ASSERT_NE(solid->lineContactList(0), nullptr);
+    polygon->setPickable(true);
+    solid->viewDeformation(1.0);
+    EXPECT_FALSE(polygon->isPickable());
+    EXPECT_EQ(kfx::diagnosticCount(), reported);
+
+    // Built, but this zone's list belongs to an earlier build.
+    solid->createConnections();
+    ASSERT_EQ(loadCase->status(), 2);
+    ASSERT_EQ(solid->lineContactList(0), nullptr);
+    reported = kfx::diagnosticCount();
+    solid->viewDeformation(1.0);
+    EXPECT_TRUE(polygon->isPickable());
+    EXPECT_EQ(kfx::diagnosticCount(), reported + 1);
 }
 
 } // namespace

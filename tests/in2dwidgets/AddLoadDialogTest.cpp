@@ -194,21 +194,38 @@ TEST_F(AddLoadDialogTest, ThePickedPositionIsTakenWholeUnlessAFieldIsRetyped) {
     kfx::Settings::instance()->setImperialUnits(false);
 }
 
-// "Use existing" was the start with an empty list: OK then made nothing, and Esc on the list closed
-// the whole dialog. With nothing of its kind to use the dialog starts on a new load case.
-TEST_F(AddLoadDialogTest, WithNothingOfItsKindToUseTheDialogStartsOnANewLoadCase) {
+// "Use existing" is the start whatever the project holds: with nothing of the dialog's kind the
+// list and the fields are empty, and OK says the load could not be made and makes nothing.
+TEST_F(AddLoadDialogTest, WithNothingOfItsKindToUseOkRefusesAndMakesNothing) {
     loadCase(2, "Line Load");
     lo::AddLoadDialog dialog(1, nullptr, geometry::Point(1, 1, 0));
     dialog.show();
     EXPECT_EQ(dialog.existingBox()->count(), 0);
-    EXPECT_FALSE(dialog.existingButton()->isEnabled());
-    EXPECT_TRUE(dialog.newButton()->isChecked());
-    EXPECT_EQ(dialog.nameEdit()->text(), "Point Load");
+    EXPECT_TRUE(dialog.existingButton()->isEnabled());
+    EXPECT_TRUE(dialog.existingButton()->isChecked());
+    EXPECT_FALSE(dialog.newButton()->isChecked());
+    EXPECT_TRUE(dialog.nameEdit()->text().isEmpty());
+    EXPECT_TRUE(dialog.magnitudeEdit()->text().isEmpty());
+    EXPECT_FALSE(dialog.nameEdit()->isEnabled());
     ok(dialog);
+    EXPECT_FALSE(dialog.isVisible()) << "the dialog closes all the same";
+    ASSERT_EQ(messages.boxes.size(), 1);
+    EXPECT_TRUE(messages.boxes[0].startsWith(
+        "Existing load could not be read - new load was not created. Please contact"));
+    EXPECT_TRUE(loads().isEmpty());
+    EXPECT_EQ(loadCaseNames(), QStringList{"2:Line Load"});
+    messages.boxes.clear();
+
+    // Made on "Create new:", the point load case is there to use at the next showing.
+    lo::AddLoadDialog made(1, nullptr, geometry::Point(1, 1, 0));
+    made.show();
+    made.newButton()->setChecked(true);
+    EXPECT_EQ(made.nameEdit()->text(), "Point Load");
+    ok(made);
     EXPECT_TRUE(messages.boxes.isEmpty());
     EXPECT_EQ(loads(), QStringList{"eng::PointLoad:Point Load:1:1"});
 
-    // A load case of its kind makes "Use existing" the start again; one gone meanwhile is refused.
+    // With a load case of its kind "Use existing" shows it; one gone meanwhile is refused.
     lo::AddLoadDialog again(1, nullptr, geometry::Point(1, 1, 0));
     again.show();
     EXPECT_TRUE(again.existingButton()->isEnabled());
@@ -244,6 +261,7 @@ TEST_F(AddLoadDialogTest, TypingReplacesTheProposedNameAndMagnitudeWhichShowsIts
         QApplication::setActiveWindow(dialog.get());
         ASSERT_TRUE(QTest::qWaitForWindowActive(dialog.get()));
         EXPECT_EQ(dialog->unitLabel()->text(), QString::fromUtf8(k.unit));
+        dialog->newButton()->setChecked(true);
         for (auto [field, typed] : {std::pair{dialog->nameEdit(), QString("Surcharge")},
                                     std::pair{dialog->magnitudeEdit(), QString("10")}}) {
             ASSERT_FALSE(field->text().isEmpty()) << "a proposal to replace";
@@ -439,17 +457,36 @@ TEST_F(AddLoadDialogTest, PickingKeepsOnlySolidsAndEndsByOkOrCancel) {
     EXPECT_FALSE(tip.isVisible());
     EXPECT_EQ(owner.shown, 1);
 
-    // OK hands back the solids only; a boundary that was selected is let go.
+    // While picking only solids can be selected at all; OK hands them back, and the selection
+    // takes every kind again afterwards, with the entries it had before.
+    kfx::Selection& selection = kfx::shownSelection();
+    const std::vector<kfx::Selection::TypeFilter> entries = selection.typeFilter();
     tip.toggle(&owner, true, nullptr);
-    kfx::shownSelection().clear();
-    kfx::shownSelection().select(solid);
-    kfx::shownSelection().select(base);
-    EXPECT_FALSE(kfx::shownSelection().contains(base));
+    selection.clear();
+    EXPECT_FALSE(selection.allTypes());
+    EXPECT_TRUE(selection.select(solid));
+    EXPECT_FALSE(selection.select(base)) << "a boundary is refused";
+    EXPECT_FALSE(selection.contains(base));
     tip.enterPressed();
     EXPECT_EQ(owner.applied, 1);
     EXPECT_EQ(owner.picked, std::vector<lo::Zone*>{solid});
     EXPECT_EQ(owner.names, solid->idString().toQString());
-    EXPECT_FALSE(kfx::shownSelection().contains(base));
+    EXPECT_TRUE(selection.allTypes());
+    EXPECT_TRUE(selection.typeFilter() == entries);
+    selection.clear();
+    EXPECT_TRUE(selection.select(base));
+    selection.clear();
+
+    // Whatever else is selected while picking (a selection that takes every kind, here) is let go
+    // as the list is refreshed.
+    tip.toggle(&owner, true, nullptr);
+    selection.setAllTypes(true);
+    selection.select(solid);
+    selection.select(base);
+    EXPECT_FALSE(selection.contains(base));
+    tip.escapePressed();
+    EXPECT_TRUE(selection.typeFilter() == entries);
+    selection.clear();
 
     // Select All; the form's action while picking ends it without telling the owner.
     tip.toggle(&owner, true, nullptr);

@@ -206,6 +206,68 @@ TEST_F(LoTest, MaximumLengthAndCollinearNodesLimitTheCandidates) {
     EXPECT_EQ(solid->numberOfPotentialConnections(), 6);
 }
 
+// From node I, B lies nearly on the way to A two buckets off, and the link filter empties A's
+// bucket. A pair in an emptied bucket is still nearest when its squared distance is within the
+// framework's tolerance (1e-6) of 0: I and A 0.81 mm apart stay linked, 0.81 m apart they do not.
+// In either node order the pair is offered once.
+TEST_F(LoTest, APairInADirectionTheLinkFilterDroppedStaysOnlyWithinTheTolerance) {
+    TestZone* solid = rectangle(4, 4);
+    define(*solid);
+    solid->region()->setResolution(geometry::Vector(1, 1, 0));
+    solid->options().useGCD = false;
+    solid->options().filterLinks = true;
+    struct Case {
+        double size;
+        bool aFirst;
+        bool linked;
+    };
+    const Case cases[] = {{9e-4, false, true}, {9e-4, true, true}, {1.0, false, false}, {1.0, true, false}};
+    for (const Case c : cases) {
+        SCOPED_TRACE(testing::Message() << "size " << c.size << (c.aFirst ? ", A first" : ", I first"));
+        solid->pcl().clear();
+        solid->prepareSolve(*run);
+        points.clear();
+        // I, B and A along a line turned by 0.7 rad about (1, 2), scaled by the case's size.
+        const auto at = [&](double x, double y) {
+            const double ca = std::cos(0.7), sa = std::sin(0.7);
+            return std::pair<double, double>{(x * ca - y * sa) * c.size + 1.0, (x * sa + y * ca) * c.size + 2.0};
+        };
+        const auto [ix, iy] = at(0.0, 0.0);
+        const auto [bx, by] = at(0.1, 2e-4);
+        const auto [ax, ay] = at(0.9, 0.0);
+        std::vector<lo::Node*> nodes;
+        lo::Node* a = nullptr;
+        lo::Node* i = nullptr;
+        if (c.aFirst)
+            a = nodeAt(*solid, ax, ay);
+        else
+            i = nodeAt(*solid, ix, iy);
+        lo::Node* b = nodeAt(*solid, bx, by);
+        if (c.aFirst)
+            i = nodeAt(*solid, ix, iy);
+        else
+            a = nodeAt(*solid, ax, ay);
+        nodes = {i, b, a};
+        // The filter drops A's direction from I: A's bucket lies two off B's, and from A the
+        // directions to B and to I share a bucket.
+        int bucketB, bucketA, fromAToI, fromAToB;
+        double q;
+        lo::Zone::directionBucket(*i->calculationPoint(), *b->calculationPoint(), bucketB, q);
+        lo::Zone::directionBucket(*i->calculationPoint(), *a->calculationPoint(), bucketA, q);
+        lo::Zone::directionBucket(*a->calculationPoint(), *i->calculationPoint(), fromAToI, q);
+        lo::Zone::directionBucket(*a->calculationPoint(), *b->calculationPoint(), fromAToB, q);
+        ASSERT_NE(bucketA, bucketB);
+        ASSERT_LT(std::abs(bucketA - bucketB), 10);
+        ASSERT_EQ(fromAToI, fromAToB);
+
+        solid->createPotentialConnectionList();
+        std::multiset<std::pair<int, int>> expected = {{0, 1}, {1, 2}}; // I-B, B-A
+        if (c.linked)
+            expected.insert({0, 2}); // I-A
+        EXPECT_EQ(pairsOf(*solid, nodes), expected);
+    }
+}
+
 TEST_F(LoTest, AdjacentDistanceIsAScaledCellDiagonal) {
     TestZone* solid = rectangle(2, 2);
     TestZone* edge = boundary(0, 0, 2, 0);

@@ -276,7 +276,7 @@ TEST_F(Window, ASurchargeGoesIntoTheScenariosChosenAndEachScenarioSolvesWithItsO
         EXPECT_EQ(dialog->scenarioBox()->currentText(), "All scenarios");
         dialog->scenarioBox()->setCurrentIndex(dialog->scenarioBox()->findText(scenario));
         EXPECT_EQ(dialog->scenarioLabel()->text(), says);
-        if (dialog->existingButton()->isEnabled())
+        if (dialog->existingBox()->count() > 0)
             dialog->existingButton()->setChecked(true);
         else {
             dialog->newButton()->setChecked(true);

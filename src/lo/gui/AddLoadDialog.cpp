@@ -245,13 +245,6 @@ void AddLoadDialog::setVisible(bool visible) {
         for (eng::LoadInfo* info : project->loadInfos().elements())
             if (info && info->shape() == kind_)
                 existingBox_->addItem(info->name());
-        // With no load case of its kind there is nothing to use: the dialog starts on a new one.
-        const bool anyExisting = existingBox_->count() > 0;
-        existing_->setEnabled(anyExisting);
-        if (!anyExisting && !new_->isChecked()) {
-            const QSignalBlocker blocker(new_);
-            new_->setChecked(true);
-        }
         changeInputType();
         fillScenarios();
     }

@@ -31,6 +31,12 @@ bool isPickableSolid(const kfx::Object* object) {
     return zone && zone->is2D();
 }
 
+/// The selection's entry that admits the solid zones alone.
+kfx::Selection::TypeFilter solidsOnly() {
+    return {true, kfx::Id(Zone::buildId().type(), kfx::String(QStringLiteral("Solid"))),
+            static_cast<kfx::Selection::TypeFilter::Predicate>(&eng::Zone::is2D)};
+}
+
 ovk::FormViewer* formViewer() {
     ovk::Form* form = ovk::Form::current();
     return form ? form->viewer() : nullptr;
@@ -165,7 +171,11 @@ void AddPressureToolTipDialog::toggle(SelectorToolTipOwner* owner, bool returnFl
     if (form)
         form->showStatusMessage(tr("Select solid(s) then press 'Enter' when finished."), 0);
     QApplication::setOverrideCursor(Qt::PointingHandCursor);
-    // Whatever else gets selected meanwhile is let go again as the list is refreshed.
+    // Only solids can be selected meanwhile; anything selected otherwise is let go again as the
+    // list is refreshed.
+    kfx::Selection& selection = kfx::shownSelection();
+    selection.suspendTypes();
+    selection.addType(solidsOnly());
     ovk::FormViewer* viewer = formViewer();
     dragWasEnabled_ = viewer ? viewer->isDragEnabled() : true;
     if (viewer)
@@ -185,6 +195,7 @@ void AddPressureToolTipDialog::endPicking() {
     if (ovk::Form* form = ovk::Form::current())
         form->showStatusMessage(QString(), 0);
     QApplication::restoreOverrideCursor();
+    kfx::shownSelection().restoreTypes();
     hide();
 }
 

@@ -2,6 +2,7 @@
 #include "kfxcore/Exception.h"
 
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -38,30 +39,61 @@ TEST(PlaneNodeTest, WaterColumnWithoutTableOrWidth) {
 }
 
 TEST(PlaneNodeTest, AtMostTwoPlaneParents) {
-    auto node = nodeAt(0, 0);
-    auto p = nodeAt(0, 0);
-    auto q = nodeAt(0, 0);
-    EXPECT_EQ(node->onedparents().first, nullptr);
-    EXPECT_EQ(node->onedparents().second, nullptr);
-    node->onedparent(p.get());
-    node->onedparent(q.get());
-    EXPECT_EQ(node->onedparents().first, p.get());
-    EXPECT_EQ(node->onedparents().second, q.get());
-    try {
-        node->onedparent(p.get());
-        FAIL();
-    } catch (const kfx::Exception& e) {
-        EXPECT_EQ(e.code(), 3597);
+    // Each registration answers the node it stored; the same node may come twice.
+    struct Case {
+        const char* name;
+        bool sameTwice;
+    };
+    for (const Case c : {Case{"two nodes", false}, Case{"one node twice", true}}) {
+        SCOPED_TRACE(c.name);
+        auto node = nodeAt(0, 0);
+        auto p = nodeAt(0, 0);
+        auto q = nodeAt(0, 0);
+        in2d::Node* second = c.sameTwice ? p.get() : q.get();
+        EXPECT_EQ(node->onedparents().first, nullptr);
+        EXPECT_EQ(node->onedparents().second, nullptr);
+        EXPECT_EQ(node->onedparent(p.get()), p.get());
+        EXPECT_EQ(node->onedparents().first, p.get());
+        EXPECT_EQ(node->onedparents().second, nullptr);
+        EXPECT_EQ(node->onedparent(second), second);
+        EXPECT_EQ(node->onedparents().first, p.get());
+        EXPECT_EQ(node->onedparents().second, second);
+        try {
+            node->onedparent(q.get());
+            FAIL();
+        } catch (const kfx::Exception& e) {
+            EXPECT_EQ(e.code(), 3597);
+        }
+        EXPECT_EQ(node->onedparents().first, p.get());
+        EXPECT_EQ(node->onedparents().second, second);
     }
+
+    // Through the ground structure's own hook, a node of another class is refused.
     lo::Node other(static_cast<ult::CalculationPoint*>(nullptr));
     auto fresh = nodeAt(0, 0);
+    lo::Node& asGroundNode = *fresh;
     try {
-        fresh->onedparent(&other);
+        asGroundNode.onedparent(&other);
         FAIL();
     } catch (const kfx::Exception& e) {
         EXPECT_EQ(e.code(), 3596);
     }
     EXPECT_EQ(fresh->onedparents().first, nullptr);
+    auto plane = nodeAt(0, 0);
+    EXPECT_EQ(asGroundNode.onedparent(plane.get()), plane.get());
+    EXPECT_EQ(other.onedparent(plane.get()), nullptr) << "a ground-structure node keeps no parents";
+}
+
+TEST(PlaneNodeTest, AMadeNodeTakesNothingFromTheNodeThatMadeIt) {
+    auto node = nodeAt(3, 4, 12.5, 7.25);
+    auto parent = nodeAt(3, 4);
+    node->onedparent(parent.get());
+    const std::unique_ptr<in2d::Node> made(node->create());
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->onedparents().first, nullptr);
+    EXPECT_EQ(made->onedparents().second, nullptr);
+    EXPECT_EQ(made->waterTableArea(), 0.0);
+    EXPECT_EQ(made->waterTableMoment(), 0.0);
 }
 
 } // namespace
