@@ -285,6 +285,9 @@ private:
     /// The straight lines at a single dragged vertex as they lay when the drag started.
     std::vector<std::pair<geometry::Point, geometry::Point>> ownLines_;
     kfx::Shape* dragTarget_ = nullptr;
+    /// The world position of the snap query under way: the pointer the candidates are measured
+    /// from.
+    geometry::Point snapPosition_{0, 0, 0};
     SnapCandidate* currentSnap_ = nullptr;
     std::vector<std::unique_ptr<SnapCandidate>> snapCandidates_;
     std::unique_ptr<kfx::Point> lineSnapPoint_;

@@ -694,6 +694,21 @@ QRect BaseViewer::inkedRect(const QImage& image, QRgb background) {
     return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
+QRect BaseViewer::exportedRect(const QImage& image, QRgb background, const QRectF& sceneBounds) {
+    // The crop follows what was drawn: the model's box leaves out the width of its lines and dots
+    // and the labels beside it, which were cut at the picture's edge.
+    const QRect inked = inkedRect(image, background);
+    const QRectF drawn = inked.isEmpty()
+                             ? sceneBounds
+                             : QRectF(inked.topLeft(), QPointF(inked.right() + 1, inked.bottom() + 1));
+    const int margin = 2;
+    const int x0 = std::max(0, static_cast<int>(drawn.left()) - margin);
+    const int y0 = std::max(0, static_cast<int>(drawn.top()) - margin);
+    const int x1 = std::min(image.width(), static_cast<int>(drawn.right()) + margin);
+    const int y1 = std::min(image.height(), static_cast<int>(drawn.bottom()) + margin);
+    return QRect(x0, y0, std::max(0, x1 - x0), std::max(0, y1 - y0));
+}
+
 QImage BaseViewer::exportedImage(unsigned width, unsigned height, bool transparent, bool crop,
                                  bool useCameraOrientation) {
     QImage image;
@@ -701,24 +716,14 @@ QImage BaseViewer::exportedImage(unsigned width, unsigned height, bool transpare
     renderImage(image, width + 500, height + 500, &topLeft, &bottomRight, transparent, useCameraOrientation,
                 false);
     if (crop && !image.isNull()) {
-        // The crop follows what was drawn: the model's box leaves out the width of its lines and
-        // dots and the labels beside it, which were cut at the picture's edge.
         const SbColor b = getBackgroundColor();
-        const QRect inked = inkedRect(image, qRgb(static_cast<int>(b[0] * 255.0f + 0.5f),
-                                                  static_cast<int>(b[1] * 255.0f + 0.5f),
-                                                  static_cast<int>(b[2] * 255.0f + 0.5f)));
-        if (!inked.isEmpty()) {
-            topLeft = inked.topLeft();
-            bottomRight = QPointF(inked.right() + 1, inked.bottom() + 1);
-        }
-        const int margin = 4;
-        const int x0 = std::max(0, static_cast<int>(topLeft.x()) - margin);
-        const int y0 = std::max(0, static_cast<int>(topLeft.y()) - margin);
-        const int x1 = std::min(image.width(), static_cast<int>(bottomRight.x()) + margin);
-        const int y1 = std::min(image.height(), static_cast<int>(bottomRight.y()) + margin);
-        const QImage region = image.copy(x0, y0, x1 - x0, y1 - y0);
-        image = region.scaled(static_cast<int>(width), static_cast<int>(height), Qt::KeepAspectRatio,
-                              Qt::SmoothTransformation);
+        const QRect region =
+            exportedRect(image,
+                         qRgb(static_cast<int>(b[0] * 255.0f + 0.5f), static_cast<int>(b[1] * 255.0f + 0.5f),
+                              static_cast<int>(b[2] * 255.0f + 0.5f)),
+                         QRectF(topLeft, bottomRight));
+        image = image.copy(region).scaled(static_cast<int>(width), static_cast<int>(height),
+                                          Qt::KeepAspectRatio, Qt::SmoothTransformation);
     }
     return image;
 }

@@ -114,6 +114,9 @@ public:
     /// The smallest rectangle of the pixels that are not background (transparent, or of the
     /// background colour); empty when there are none.
     static QRect inkedRect(const QImage& image, QRgb background);
+    /// The part of a rendered picture that a cropped export keeps: what was drawn (the scene's
+    /// bounds when nothing was) with 2 pixels around it, within the picture.
+    static QRect exportedRect(const QImage& image, QRgb background, const QRectF& sceneBounds);
     virtual QImage& renderImage(QImage& image, const unsigned& width, const unsigned& height,
                                 QPointF* topLeft, QPointF* bottomRight, bool transparentBackground,
                                 bool useCameraOrientation, bool skipOnScreen);

@@ -95,7 +95,7 @@ void BaseViewer::panMode() {
     setViewing(TRUE);
     setSeekMode(FALSE);
     currentMode_ = Pan;
-    setComponentCursor(SoQtCursor(SoQtCursor::CROSSHAIR));
+    setComponentCursor(SoQtCursor::getPanCursor());
 }
 
 void BaseViewer::rotateMode() {
@@ -160,7 +160,7 @@ void BaseViewer::zoomMode() {
     leaveGuideModes();
     setViewing(TRUE);
     currentMode_ = Zoom;
-    setComponentCursor(SoQtCursor(SoQtCursor::UPARROW));
+    setComponentCursor(SoQtCursor::getZoomCursor());
 }
 
 void BaseViewer::resetViewerCursor() {

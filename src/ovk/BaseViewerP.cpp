@@ -175,7 +175,8 @@ void BaseViewerP::fillContextMenu() {
     contextMenu_->addAction(v.saveImageAction);
 }
 
-/// Checks the selection kind, the selection policy and the axis as the viewer has them.
+/// Checks the selection kind, the selection policy, the axis and the still style as the viewer has
+/// them.
 void BaseViewerP::checkCurrentSettings() {
     BaseViewer& v = *viewer_;
     const int lasso = v.lassoType();
@@ -184,6 +185,31 @@ void BaseViewerP::checkCurrentSettings() {
                                                                  : v.multipleSelectionAction)
         ->setChecked(true);
     v.showAxisAction->setChecked(v.isFeedbackVisible());
+    // The still style the viewer draws with now; smoothing off counts as one pass.
+    SbBool smoothing = FALSE;
+    int passes = 1;
+    v.getAntialiasing(smoothing, passes);
+    if (!smoothing)
+        passes = 1;
+    QAction* style = nullptr;
+    switch (v.getDrawStyle(SoQtViewer::STILL)) {
+    case SoQtViewer::VIEW_AS_IS:
+        style = passes == 4 ? v.stillStyleHighAction : (passes == 1 ? v.stillStyleNormalAction : nullptr);
+        break;
+    case SoQtViewer::VIEW_LINE:
+        style = passes == 4 ? v.stillStyleHighWireAction : (passes == 1 ? v.stillStyleWireAction : nullptr);
+        break;
+    case SoQtViewer::VIEW_LOW_COMPLEXITY:
+        style = v.stillStyleLowAction;
+        break;
+    case SoQtViewer::VIEW_LOW_RES_LINE:
+        style = v.stillStyleLowWireAction;
+        break;
+    default:
+        break;
+    }
+    if (style)
+        style->setChecked(true);
 }
 
 void BaseViewerP::connectViewerActions() {

@@ -98,6 +98,7 @@ std::vector<kfx::Point*> BaseDesignViewer::snapExclusions() const {
 void BaseDesignViewer::snap(int x, int y, double wx, double wy, double wz, int mask, kfx::Point* excluded) {
     snapCandidates_.clear();
     currentSnap_ = nullptr;
+    snapPosition_ = geometry::Point(wx, wy, wz);
     const double tol = viewScale() * snapSensitivity_;
     std::vector<kfx::Point*> points;
     std::vector<kfx::Line*> lines, construction;
@@ -232,7 +233,10 @@ void BaseDesignViewer::findIntersectionPoints(const std::vector<kfx::Line*>& con
                         auto candidate = std::make_unique<SnapCandidate>();
                         candidate->point = existing;
                         candidate->kind = 2;
-                        if (distance(existing, m.x(), m.y(), m.z()) <= tol)
+                        // Measured from the pointer, as every candidate is (from the crossing,
+                        // the vertex on it is always near).
+                        if (distance(existing, snapPosition_.x(), snapPosition_.y(), snapPosition_.z()) <=
+                            tol)
                             snapCandidates_.push_back(std::move(candidate));
                     }
                 } else {

@@ -572,10 +572,12 @@ void Form::initViewer(int* mode, void* argument) {
             layout->setContentsMargins(0, 0, 0, 0);
             layout->setSpacing(0);
         }
-        scenarioTabs_ = new ScenarioTabs(mainWindow);
-        layout->insertWidget(0, scenarioTabs_);
         if (layout->indexOf(created->widget()) < 0)
             layout->addWidget(created->widget());
+        // The scenarios' tabs hang below the view, pointing up at it.
+        scenarioTabs_ = new ScenarioTabs(mainWindow);
+        scenarioTabs_->setShape(QTabBar::TriangularSouth);
+        layout->addWidget(scenarioTabs_);
         mainWidget_->setMinimumWidth(100);
         created->setFormInterfaces(seams_.get());
     } else if (m == 1) {

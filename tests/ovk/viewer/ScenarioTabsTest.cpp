@@ -22,6 +22,7 @@
 #include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/ShapeView.h"
 #include "lo/Scenario.h"
+#include "ovk/BaseViewer.h"
 #include "ovk/ImageGenerator.h"
 #include "ovk/NLSlider.h"
 #include "ovk/ScenarioTabs.h"
@@ -374,17 +375,20 @@ TEST_F(ScenarioTabs, TheReportsPictureShowsTheMechanismThroughTheWater) {
         picture = paper;
     }
 
-    // Where the generator's camera put a model point in the picture: the render, cropped to the
-    // drawing with a 2-pixel margin, scaled to fit 600 x 400.
+    // Where the generator's camera put a model point in the picture: the render (drawn again as
+    // the picture's was), cropped as the export crops it, scaled to fit 600 x 400.
     ovk::ImageGenerator& generator = ovk::ImageGenerator::instance();
     ASSERT_TRUE(generator.isOffScreen());
     const SbViewportRegion region = generator.viewport();
     const double W = region.getViewportSizePixels()[0], H = region.getViewportSizePixels()[1];
     QPointF topLeft, bottomRight;
+    const QImage rendered = generator.render(true, false);
     generator.contentBounds(topLeft, bottomRight);
-    const int x0 = static_cast<int>(topLeft.x() - 2), y0 = static_cast<int>(topLeft.y() - 2);
-    const double scale = std::min(600.0 / static_cast<int>(bottomRight.x() - x0 + 2),
-                                  400.0 / static_cast<int>(bottomRight.y() - y0 + 2));
+    const QRect crop =
+        ovk::BaseViewer::exportedRect(rendered, qRgb(255, 255, 255), QRectF(topLeft, bottomRight));
+    ASSERT_FALSE(crop.isEmpty());
+    const int x0 = crop.x(), y0 = crop.y();
+    const double scale = std::min(600.0 / crop.width(), 400.0 / crop.height());
     SbViewVolume volume = generator.camera()->getViewVolume(region.getViewportAspectRatio());
     if (region.getViewportAspectRatio() < 1.0f)
         volume.scale(1.0f / region.getViewportAspectRatio());
@@ -394,9 +398,10 @@ TEST_F(ScenarioTabs, TheReportsPictureShowsTheMechanismThroughTheWater) {
         return QPointF((s[0] * W - x0) * scale, ((1.0 - s[1]) * H - y0) * scale);
     };
     const auto isWater = [](QRgb c) { return qBlue(c) > 200 && qRed(c) < 100 && qGreen(c) > 150; };
-    // The mechanism's ink: its dark lines and the green node markers on them.
+    // The mechanism's ink: its dark lines (tinted dark teal where the water's shading lies over
+    // them) and the green node markers on them.
     const auto isLine = [](QRgb c) {
-        return (qRed(c) < 110 && qGreen(c) < 110 && qBlue(c) < 110) ||
+        return (qRed(c) < 110 && qGreen(c) < 130 && qBlue(c) < 130) ||
                (qGreen(c) > 180 && qRed(c) < 80 && qBlue(c) < 130);
     };
 

@@ -7,6 +7,7 @@
 #include "kfx/app/ShownProject.h"
 #include "kfx/report/ReportPictures.h"
 #include "kfx/selection/Selection.h"
+#include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "ovk/BaseDesignViewer.h"
@@ -19,6 +20,7 @@
 #include "ovk/ListModel.h"
 #include "ovk/PopupViewer.h"
 #include "ovk/PropertyEditor.h"
+#include "ovk/SnapPoints.h"
 #include "product/Application.h"
 #include "product/Project.h"
 #include "so/Base.h"
@@ -42,8 +44,10 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <QAction>
+#include <QBitmap>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QDir>
 #include <QGLWidget>
 #include <QMainWindow>
@@ -504,6 +508,91 @@ TEST_F(ViewerTest, WithSnapOnACrestCornerDraggedAlongTheFlatCrestStaysOnIt) {
     QTest::mouseRelease(gl(), Qt::LeftButton, Qt::NoModifier, at(x0 - 3.0, top + wobble));
     EXPECT_NEAR(crest->x(), x0 - 3.0, 0.1) << "the corner moved along the crest";
     EXPECT_EQ(crest->y(), top) << "on the crest, at x " << crest->x();
+}
+
+// Two construction lines that cross on a vertex offer the vertex, as any vertex is offered: from a
+// pointer within the snap distance of it. The distance was measured from the crossing, where the
+// vertex always lies, so the pointer jumped onto the vertex from anywhere the pick reached.
+TEST_F(ViewerTest, AVertexWhereConstructionLinesCrossIsSnappedOnlyFromNearIt) {
+    showEmptyProject();
+    designViewer->setSnapEnabled(false);
+    designViewer->action("Rectangle")->setChecked(true);
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(5, 5));
+    QTest::mouseClick(gl(), Qt::LeftButton, Qt::NoModifier, at(8, 8));
+    designViewer->setMode(ovk::Select);
+    ASSERT_EQ(solids(), 1);
+    kfx::Point* corner = app->project()->geometryManager().findPointAt(5, 5, 0, nullptr);
+    ASSERT_NE(corner, nullptr);
+    new kfx::ConstructionLine(app->project(), geometry::Point(0, 5, 0), geometry::Point(10, 5, 0), false);
+    new kfx::ConstructionLine(app->project(), geometry::Point(5, 0, 0), geometry::Point(5, 10, 0), false);
+    so::Project::of(app->project())->showConstructionLines();
+    designViewer->render();
+
+    const double tolerance = designViewer->viewScale() * designViewer->snapSensitivity();
+    const struct {
+        const char* pointer;
+        double dx, dy;
+        bool snapped;
+    } cases[] = {{"within the distance", -0.3, -0.2, true},
+                 {"at twice the distance", -2.0, -2.0, false},
+                 {"at four times the distance, beside one line", -4.0, -0.1, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.pointer);
+        const double x = 5 + c.dx * tolerance, y = 5 + c.dy * tolerance;
+        const QPoint p = at(x, y);
+        designViewer->snap(p.x(), p.y(), x, y, 0, 32, nullptr);
+        if (c.snapped) {
+            ASSERT_NE(designViewer->currentSnap(), nullptr);
+            EXPECT_EQ(designViewer->currentSnap()->point, corner);
+            EXPECT_EQ(designViewer->currentSnap()->kind, 2);
+        } else {
+            EXPECT_EQ(designViewer->currentSnap(), nullptr)
+                << "snapped to " << designViewer->currentSnap()->point->x() << ", "
+                << designViewer->currentSnap()->point->y();
+        }
+    }
+}
+
+// Each interaction mode shows its own pointer: the viewer library's pan and zoom pictures, a cross
+// for seek and the arrow for select. Pan and zoom showed the cross and the up arrow.
+TEST_F(ViewerTest, EachModeShowsItsPointer) {
+    showEmptyProject();
+    const auto pointer = [&](QAction* mode) {
+        mode->trigger();
+        return gl()->cursor();
+    };
+    const QCursor pan = pointer(designViewer->panAction);
+    const QCursor zoom = pointer(designViewer->zoomAction);
+    EXPECT_EQ(pan.shape(), Qt::BitmapCursor);
+    EXPECT_EQ(zoom.shape(), Qt::BitmapCursor);
+    EXPECT_NE(pan.bitmap(Qt::ReturnByValue).toImage(), zoom.bitmap(Qt::ReturnByValue).toImage())
+        << "pan and zoom show pictures of their own";
+    EXPECT_EQ(pointer(designViewer->seekAction).shape(), Qt::CrossCursor);
+    EXPECT_EQ(pointer(designViewer->selectAction).shape(), Qt::ArrowCursor);
+}
+
+// The Render menu shows the still style the viewer draws with from the start, also when the
+// setting names none of the three it applies (the viewer then draws as it is, without smoothing:
+// the normal resolution). No entry was checked then.
+TEST_F(ViewerTest, TheRenderMenuChecksTheStyleTheViewerDrawsWith) {
+    const struct {
+        int setting;
+        QAction* ovk::BaseViewer::*checked;
+    } cases[] = {{5, &ovk::BaseViewer::stillStyleNormalAction},
+                 {0, &ovk::BaseViewer::stillStyleLowAction},
+                 {2, &ovk::BaseViewer::stillStyleHighAction}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.setting);
+        so::ViewSettings::assignForRun(QStringLiteral("displayStillStyle"), c.setting);
+        OtherWindow other;
+        ovk::BaseViewer& viewer = *other.host.viewer;
+        QAction* styles[] = {viewer.stillStyleHighAction,   viewer.stillStyleHighWireAction,
+                             viewer.stillStyleNormalAction, viewer.stillStyleWireAction,
+                             viewer.stillStyleLowAction,    viewer.stillStyleLowWireAction};
+        for (QAction* style : styles)
+            EXPECT_EQ(style->isChecked(), style == viewer.*c.checked) << style->text().toStdString();
+    }
+    so::ViewSettings::assignForRun(QStringLiteral("displayStillStyle"), 1);
 }
 
 // The marks drawn over the view without the model's camera (snap markers, the corner dot, the

@@ -14,6 +14,7 @@
 #include "kfxcore/Diagnostic.h"
 #include "ovk/Calculator.h"
 #include "ovk/FileDialog.h"
+#include "ovk/FormViewer.h"
 #include "ovk/MainWidget.h"
 #include "ovk/NLSlider.h"
 #include "ovk/Preferences.h"
@@ -24,6 +25,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QBoxLayout>
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
@@ -210,6 +212,14 @@ TEST_F(FormTest, StartUpStateMenusAndToolBars) {
     EXPECT_EQ(form->cursor2ToolBar->actions().size(), 4);
     EXPECT_EQ(form->solveAction->shortcut(), QKeySequence(Qt::Key_F5));
     EXPECT_EQ(form->saveAsAction->shortcut(), QKeySequence("Ctrl+Shift+S"));
+
+    // The scenarios' tabs lie below the view, in the triangular shape that points up at it.
+    auto* central = qobject_cast<QBoxLayout*>(form->mainWidget()->layout());
+    ASSERT_NE(central, nullptr);
+    const int view = central->indexOf(form->viewer()->widget());
+    ASSERT_GE(view, 0);
+    EXPECT_GT(central->indexOf(form->scenarioTabs()), view);
+    EXPECT_EQ(form->scenarioTabs()->shape(), QTabBar::TriangularSouth);
 }
 
 // Select > Filter... of the full form did nothing: only the analysis form's override showed the
@@ -217,7 +227,8 @@ TEST_F(FormTest, StartUpStateMenusAndToolBars) {
 TEST_F(FormTest, TheFilterCommandShowsOneSelectionFilterDialogWithoutWaiting) {
     ASSERT_TRUE(form->selectMenu->actions().contains(form->filterAction));
     const auto open = [this] {
-        return form->mainWindow->findChildren<ovk::SelectionFilterDialog*>(QString(), Qt::FindDirectChildrenOnly);
+        return form->mainWindow->findChildren<ovk::SelectionFilterDialog*>(QString(),
+                                                                           Qt::FindDirectChildrenOnly);
     };
     ASSERT_TRUE(open().isEmpty());
     form->filterAction->trigger();

@@ -35,4 +35,27 @@ TEST(ImageCrop, TheCropHoldsEveryPixelDrawnOnATransparentOrAPlainBackground) {
     EXPECT_TRUE(ovk::BaseViewer::inkedRect(empty, QColor(Qt::white).rgb()).isEmpty());
 }
 
+// A cropped export keeps what was drawn and 2 pixels of background around it, never reaching past
+// the picture's edge; with nothing drawn it keeps the scene's bounds and the same margin.
+TEST(ImageCrop, TheExportKeepsTwoPixelsAroundWhatWasDrawn) {
+    const struct {
+        const char* what;
+        QRect ink;
+        QRectF scene;
+        QRect kept;
+    } cases[] = {{"inside", QRect(20, 30, 50, 10), QRectF(0, 0, 200, 120), QRect(18, 28, 54, 14)},
+                 {"at the corners", QRect(1, 0, 199, 120), QRectF(), QRect(0, 0, 200, 120)},
+                 {"nothing drawn", QRect(), QRectF(40, 50, 20, 10), QRect(38, 48, 24, 14)}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QImage image(200, 120, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        if (!c.ink.isEmpty()) {
+            QPainter painter(&image);
+            painter.fillRect(c.ink, Qt::black);
+        }
+        EXPECT_EQ(ovk::BaseViewer::exportedRect(image, QColor(Qt::white).rgb(), c.scene), c.kept);
+    }
+}
+
 } // namespace
