@@ -63,8 +63,9 @@ QWidget* TreeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     kfx::Application* application = kfx::Application::instance();
     if (kfx::Project* project = application ? application->project() : nullptr;
         project && project->isLocked()) {
-        // The row's object is taken before the unlock: the unlock shows the model as drawn and
-        // rebuilds the rows, so the index and its node are gone once it has run.
+        // The row's object is taken before the unlock. The unlock shows the model as drawn and the
+        // tree takes a new model of its rows; an editor on this index would edit the solved copy's
+        // row in the old model, which goes at the next turn of the event loop.
         const Tree* node = model_->node(index);
         kfx::Object* object = node ? node->object() : nullptr;
         const int column = index.column();
