@@ -28,13 +28,18 @@ bool formHideReinforcement = true;
 
 void Form::undo() {
     cancelDrawing();
-    // The history is the drawn model's: its step is undone there, not in the solved copy.
+    // A solved project is asked to unlock first, as every edit asks; the unlock shows the model
+    // as drawn, whose history the step is undone in (not the solved copy's).
+    if (!unlockForEdit())
+        return;
     leaveSolvedCopy();
     kfx::shownHistory().undo(1);
 }
 
 void Form::redo() {
     cancelDrawing();
+    if (!unlockForEdit())
+        return;
     leaveSolvedCopy();
     kfx::shownHistory().redo(1);
 }

@@ -168,6 +168,7 @@ bool ObjectsModel::setData(const QModelIndex& index, const QVariant& value, int 
     kfx::Object* object = objectAt(index);
     if (!object || value == data(index, Qt::DisplayRole))
         return false;
+    bool unlockedNow = false;
     if (kfx::Project* project = objectsModelProject(); project && project->isLocked()) {
         bool unlocked = false;
         project->askToUnlock(unlocked);
@@ -178,6 +179,7 @@ bool ObjectsModel::setData(const QModelIndex& index, const QVariant& value, int 
             object = application->drawnObjectOf(object);
         if (!object)
             return false;
+        unlockedNow = true;
     }
     if (viewerType_ == IconsView) {
         object->setName(value.toString());
@@ -203,7 +205,14 @@ bool ObjectsModel::setData(const QModelIndex& index, const QVariant& value, int 
             kfx::shownHistory().closeGroup();
         }
     }
-    emit dataChanged(index, index);
+    // An unlock may have refilled the rows: the row changed is the one that lists the object now.
+    QModelIndex changed = index;
+    if (unlockedNow) {
+        const QModelIndexList rows = indexOf(object);
+        changed = rows.isEmpty() ? QModelIndex() : this->index(rows.front().row(), index.column());
+    }
+    if (changed.isValid())
+        emit dataChanged(changed, changed);
     kfx::Application* application = kfx::Application::instance();
     if (auto* form = application ? dynamic_cast<Form*>(application->currentForm()) : nullptr)
         form->refresh();

@@ -134,6 +134,11 @@ void ScenarioTabs::editingFinished() {
         return;
     const QString oldName = scenario->name();
     scenario->setName(name);
+    // While solved the tabs are the solved copy's: the model as drawn, which the unlock shows
+    // again, takes the name as well.
+    if (kfx::Object* drawn = kfx::Application::instance()->drawnObjectOf(scenario);
+        drawn && drawn != scenario)
+        drawn->setName(name);
     new ScenarioRenameAction(scenario, oldName, name);
 }
 

@@ -24,6 +24,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QTimer>
 #include <QToolButton>
 #include <algorithm>
 
@@ -62,10 +63,22 @@ QWidget* TreeDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&
     kfx::Application* application = kfx::Application::instance();
     if (kfx::Project* project = application ? application->project() : nullptr;
         project && project->isLocked()) {
+        // The row's object is taken before the unlock. The unlock shows the model as drawn and the
+        // tree takes a new model of its rows; an editor on this index would edit the solved copy's
+        // row in the old model, which goes at the next turn of the event loop.
+        const Tree* node = model_->node(index);
+        kfx::Object* object = node ? node->object() : nullptr;
+        const int column = index.column();
         bool unlocked = false;
         project->askToUnlock(unlocked);
-        if (!unlocked)
+        if (!unlocked || !view_)
             return nullptr;
+        // The editor opens on the same cell of the object as drawn, once the view has taken in
+        // the new rows.
+        kfx::Object* drawn = application->drawnObjectOf(object);
+        if (drawn)
+            QTimer::singleShot(0, view_, [view = view_, drawn, column] { view->editCell(drawn, column); });
+        return nullptr;
     }
     const Tree* node = model_->node(index);
     kfx::Object* object = node ? node->object() : nullptr;
@@ -201,6 +214,19 @@ TreeView::TreeView(QWidget* parent, bool selectObjects) : QTreeView(parent), sel
 TreeView::~TreeView() {
     setModel(nullptr);
     delete model_;
+}
+
+void TreeView::editCell(const kfx::Object* object, int column) {
+    if (!model_ || !object || column < 0)
+        return;
+    const QModelIndexList rows = model_->objectIndexes(object);
+    if (rows.isEmpty())
+        return;
+    const QModelIndex cell = model_->index(rows.front().row(), column, rows.front().parent());
+    if (!cell.isValid() || column >= model_->columnCount(rows.front().parent()))
+        return;
+    setCurrentIndex(cell);
+    edit(cell);
 }
 
 void TreeView::setContents(kfx::Project* project, const std::vector<kfx::Id>& partClasses,

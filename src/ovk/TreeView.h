@@ -20,7 +20,8 @@ class TreeView;
 
 /// The explorer tree's cell editor: a line edit, or a combo box for a flag or a choice; a read-only
 /// column gets a read-only line edit. A locked project is offered for unlocking before any editor
-/// opens. Editing a cell of the copied block empties the clipboard.
+/// opens; unlocked, the editor opens on the same cell of the model as drawn. Editing a cell of the
+/// copied block empties the clipboard.
 class TreeDelegate : public QItemDelegate {
     Q_OBJECT
 public:
@@ -75,6 +76,8 @@ public:
     QString lastCopiedText() const { return lastCopied_; }
     QModelIndexList copiedCorners() const { return {copyTopLeft_, copyBottomRight_}; }
     QModelIndexList pastedCorners() const { return {pasteTopLeft_, pasteBottomRight_}; }
+    /// Opens the editor of the object's cell in the column, when the tree lists the object.
+    void editCell(const kfx::Object* object, int column);
     /// The header texts, then the texts of every column of every object row, in tree order.
     virtual QList<QStringList> tableData() const;
     /// Splits clipboard text into rows of cells: every line but an empty last one, cells at each

@@ -11,6 +11,7 @@
 #include "dlo/Project.h"
 #include "dlo/Solid.h"
 #include "dlo/Zone.h"
+#include "eng/Zone.h"
 #include "in2d/ElementDisplay.h"
 #include "in2d/Project.h"
 #include "in2d/WaterPressureTable.h"
@@ -37,6 +38,7 @@
 #include "ovk/NLSlider.h"
 #include "ovk/PropertyEditor.h"
 #include "ovk/ReportViewWindow.h"
+#include "ovk/ScenarioTabs.h"
 #include "ovk/TreeModel.h"
 #include "ovk/TreeView.h"
 #include "ovk/Viewer.h"
@@ -53,10 +55,13 @@
 #include "so/Base.h"
 #include "so/Line.h"
 #include "ult/LoadCase.h"
+#include "ult/Project.h"
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
@@ -1167,6 +1172,248 @@ TEST_F(SolvedWindow, TheFirstViewAfterASolveShowsEveryBlockOfTheMechanism) {
     p->setWaterTableActive(true);
     solve();
     everyBlockDrawn("the slope cut by a water table");
+}
+
+// Undo and Redo while solved, a cell edited in an editor of the solids' table opened on the
+// solved rows, and a paste into that table: each unlocks the solved project (asking first, and
+// once) and changes the model as drawn, which the window shows again; the solved copy the unlock
+// set aside keeps its value, and no edit is lost. A scenario renamed on its tab while solved keeps
+// the solve and is the user's name after the unlock.
+TEST_F(SolvedWindow, EditsThatUnlockASolvedProjectEndInTheModelAsDrawn) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("cut-with-water-two-scenarios.vireo"));
+    ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), file));
+    start({file});
+    show();
+    form->viewer()->zoomAll();
+    kfx::Project* drawn = form->project();
+    ASSERT_NE(drawn, nullptr);
+    // Few nodes: the test solves six times.
+    ASSERT_NE(dynamic_cast<lo::Project*>(drawn), nullptr);
+    dynamic_cast<lo::Project*>(drawn)->setRefinement(150);
+    int questions = 0;
+    answerer.handler = [&questions](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || !box->text().contains(QStringLiteral("locked, do you want to unlock")))
+            return false;
+        ++questions;
+        for (QAbstractButton* button : box->buttons())
+            if (button->text().trimmed() == QStringLiteral("Yes")) {
+                button->click();
+                return true;
+            }
+        return false;
+    };
+    // The solids' table in front, as the user has it to edit it: a hidden explorer is not rebuilt.
+    form->solidExplorer()->show();
+    form->solidExplorer()->raise();
+    QTest::qWait(100);
+    ASSERT_TRUE(form->solidExplorer()->isVisible());
+    ovk::TreeView* tree = form->solidExplorer()->treeView();
+    // The solid the edits change, the first the user drew, found in any project by its key.
+    int key = 0;
+    for (eng::Zone* zone : dynamic_cast<in2d::Project*>(drawn)->zones())
+        if (zone->is2D() && !key)
+            key = zone->key();
+    ASSERT_NE(key, 0);
+    const auto solidIn = [key](kfx::Project* p) { return dynamic_cast<eng::Zone*>(p->objectOfKey(key)); };
+    // The solid's cell of the flag that says whether the adequacy factor applies to it, in the
+    // table as it is now.
+    const auto flagCell = [&]() -> QModelIndex {
+        form->solidExplorer()->update();
+        ovk::TreeModel* model = tree->treeModel();
+        int column = -1;
+        for (int c = 0; c < model->columnCount() && column < 0; ++c)
+            if (model->column(c) && model->column(c)->label().toQString() == QStringLiteral("Adequacy"))
+                column = c;
+        eng::Zone* solid = solidIn(form->project());
+        for (const QModelIndex& row : model->objectIndexes(solid))
+            if (column >= 0)
+                return model->index(row.row(), column, row.parent());
+        return {};
+    };
+    ovk::TreeModel* model = tree->treeModel();
+    eng::Zone* solid = solidIn(drawn);
+    ASSERT_NE(solid, nullptr);
+    const bool first = solid->adequacy();
+    // The step Undo takes back: the flag changed in the table before any solve.
+    {
+        const QModelIndex cell = flagCell();
+        ASSERT_TRUE(cell.isValid());
+        ASSERT_TRUE(model->setData(cell, QVariant(!first), Qt::EditRole));
+        ASSERT_EQ(solid->adequacy(), !first);
+    }
+    ovk::ScenarioTabs* tabs = form->scenarioTabs();
+    ASSERT_NE(tabs, nullptr);
+
+    const struct {
+        const char* path;
+        std::function<void()> edit;
+        bool flag; // the solid's flag in the model as drawn after the edit
+        int steps; // the undo steps after the edit, counted from those after the first change
+        bool asks; // whether the edit asks to unlock
+    } paths[] = {
+        {"Undo", [this] { trigger(form->undoAction); }, first, -1, true},
+        {"Redo", [this] { trigger(form->redoAction); }, !first, 0, true},
+        {"an editor opened on the solved rows",
+         [&] {
+             const QModelIndex cell = flagCell();
+             ASSERT_TRUE(cell.isValid());
+             tree->setFocus();
+             tree->setCurrentIndex(cell);
+             tree->edit(cell);
+             // The editor comes up once the unlock is answered, on the row of the model as drawn.
+             QComboBox* editor = nullptr;
+             QTRY_VERIFY_WITH_TIMEOUT(
+                 [&] {
+                     for (QComboBox* box : tree->viewport()->findChildren<QComboBox*>())
+                         if (box->isVisible())
+                             editor = box;
+                     return editor != nullptr;
+                 }(),
+                 5000);
+             ASSERT_TRUE(editor->isEnabled()) << "the model as drawn takes the value";
+             editor->setCurrentIndex(first ? 1 : 0);
+             emit tree->treeDelegate()->commitData(editor);
+             emit tree->treeDelegate()->closeEditor(editor);
+         },
+         first, 1, true},
+        {"a paste",
+         [&] {
+             const QModelIndex cell = flagCell();
+             ASSERT_TRUE(cell.isValid());
+             tree->selectionModel()->clearSelection();
+             tree->selectionModel()->select(cell, QItemSelectionModel::Select);
+             tree->setCurrentIndex(cell);
+             QApplication::clipboard()->setText(first ? QStringLiteral("false\n") : QStringLiteral("true\n"));
+             tree->paste();
+         },
+         !first, 2, true},
+    };
+    const int steps = drawn->history().undoCount();
+    int asked = 0;
+    for (const auto& path : paths) {
+        SCOPED_TRACE(path.path);
+        solve();
+        kfx::Project* copy = form->project();
+        ASSERT_NE(copy, drawn) << "the window shows the solved copy";
+        const bool solved = solidIn(copy)->adequacy();
+        path.edit();
+        QTest::qWait(200);
+        asked += path.asks ? 1 : 0;
+        EXPECT_EQ(questions, asked) << answerer.texts.join('\n').toStdString();
+        EXPECT_EQ(form->project(), drawn) << "the window shows the model as drawn";
+        EXPECT_FALSE(drawn->isLocked());
+        EXPECT_EQ(solidIn(drawn)->adequacy(), path.flag) << "the model as drawn took the edit";
+        EXPECT_EQ(solidIn(copy)->adequacy(), solved) << "the copy set aside is as it was";
+        EXPECT_EQ(drawn->history().undoCount(), steps + path.steps);
+        EXPECT_EQ(&kfx::shownHistory(), &drawn->history());
+        viewer()->render();
+    }
+
+    // A scenario renamed on its tab while solved: the solve stays, and the unlock keeps the name.
+    solve();
+    kfx::Project* copy = form->project();
+    ASSERT_NE(copy, drawn);
+    ASSERT_GE(tabs->count(), 2);
+    ASSERT_TRUE(tabs->isVisible());
+    tabs->setCurrentIndex(1);
+    tabs->renameScenario(1);
+    // The tab's editor lies over the tab, with the tab's text.
+    QLineEdit* editor = nullptr;
+    for (QLineEdit* edit : window()->findChildren<QLineEdit*>())
+        if (edit->isVisible() && edit->text() == tabs->tabText(1))
+            editor = edit;
+    ASSERT_NE(editor, nullptr);
+    editor->setText(QStringLiteral("Long term"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QTest::qWait(100);
+    EXPECT_EQ(form->project(), copy) << "the solve is still shown";
+    EXPECT_TRUE(copy->isLocked());
+    auto* solvedScenarios = dynamic_cast<ult::Project*>(copy);
+    ASSERT_NE(solvedScenarios, nullptr);
+    EXPECT_EQ(solvedScenarios->loadCase(2)->name(), QStringLiteral("Long term"));
+    form->unlockAction->trigger();
+    QTest::qWait(100);
+    ASSERT_EQ(form->project(), drawn);
+    auto* scenarios = dynamic_cast<ult::Project*>(drawn);
+    ASSERT_NE(scenarios, nullptr);
+    EXPECT_EQ(scenarios->loadCase(2)->name(), QStringLiteral("Long term"));
+    trigger(form->undoAction);
+    QTest::qWait(100);
+    EXPECT_NE(scenarios->loadCase(2)->name(), QStringLiteral("Long term")) << "the rename is one step";
+    answerer.handler = nullptr;
+}
+
+// Clicks all over a solved model whose water table cut a solid into pieces: whatever a click
+// picks (a block of the mechanism, a solid, a boundary, a slip-line), the selection, the property
+// editor and the explorers' marks name the user's objects or the solve's own results as the report
+// does, never a piece the cut made (S21, B57, V38).
+TEST_F(SolvedWindow, ClicksOnASolvedCutModelSelectNoPieceOfTheCut) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("cut-with-water-two-scenarios.vireo"));
+    ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), file));
+    start({file});
+    show();
+    form->viewer()->zoomAll();
+    ASSERT_NE(dynamic_cast<lo::Project*>(form->project()), nullptr);
+    dynamic_cast<lo::Project*>(form->project())->setRefinement(150);
+    solve();
+    auto* p = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(p, nullptr);
+    // The piece an object is, or lies in; null for anything else.
+    const auto pieceOf = [p](const kfx::Object* object) -> const eng::Zone* {
+        for (const kfx::Object* o = object; o; o = dynamic_cast<const kfx::Object*>(o->parent()))
+            if (auto* zone = dynamic_cast<const eng::Zone*>(o))
+                return p->isSolvePiece(zone) ? zone : nullptr;
+        return nullptr;
+    };
+    int pieces = 0;
+    for (eng::Zone* zone : p->zones())
+        pieces += p->isSolvePiece(zone) ? 1 : 0;
+    ASSERT_GT(pieces, 0) << "the water table cuts the model";
+    auto* properties = dynamic_cast<ovk::PropertyEditor*>(form->propertyEditor());
+    ASSERT_NE(properties, nullptr);
+    lo::BoundaryExplorer* explorers[] = {form->vertexExplorer(), form->boundaryExplorer(),
+                                         form->solidExplorer()};
+    p->updateBoundingBox();
+    const kfx::BoundingBox& box = p->boundingBox();
+    std::set<QString> selected;
+    bool block = false;
+    for (int j = 1; j < 10; ++j)
+        for (int i = 1; i < 10; ++i) {
+            const QPoint point = at(box.minX() + i * box.width() / 10, box.minY() + j * box.height() / 10);
+            if (!viewer()->pickObject(point))
+                continue;
+            clickAt(point);
+            properties->update();
+            std::vector<kfx::Object*> shown = kfx::shownSelection().objects();
+            if (properties->shownObjects())
+                shown.insert(shown.end(), properties->shownObjects()->begin(),
+                             properties->shownObjects()->end());
+            for (lo::BoundaryExplorer* explorer : explorers) {
+                explorer->update();
+                explorer->treeView()->updateSelection();
+                for (const QModelIndex& index : explorer->treeView()->selectionModel()->selectedIndexes())
+                    if (const ovk::Tree* node =
+                            index.column() == 0 ? explorer->treeView()->treeModel()->node(index) : nullptr;
+                        node && node->object())
+                        shown.push_back(node->object());
+            }
+            for (kfx::Object* object : shown) {
+                const eng::Zone* piece = pieceOf(object);
+                EXPECT_EQ(piece, nullptr) << object->shownName().toStdString() << " is a piece of "
+                                          << (piece ? piece->idString().toStdString() : "");
+                selected.insert(object->shownName());
+                block = block || dynamic_cast<dlo::Solid*>(object);
+            }
+            clickAt(QPoint(3, 3));
+        }
+    EXPECT_TRUE(block) << "a click picked a block";
+    EXPECT_TRUE(selected.count(QStringLiteral("Solid S1")) || selected.count(QStringLiteral("Solid S2")))
+        << "a click picked a solid the user drew";
 }
 
 } // namespace solvedwindowtest
