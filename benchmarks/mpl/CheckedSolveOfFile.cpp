@@ -14,10 +14,14 @@
 // CHECKED_SOLVE_PRESOLVE=0 solves the whole program without leaving out columns;
 // CHECKED_SOLVE_PRIMAL_TOLERANCE and CHECKED_SOLVE_DUAL_TOLERANCE set the barrier's tolerances in
 // the steps (1e-8 each, as the task sets them; the barrier run again after a failed check has
-// 1e-9). Each report splits the gap between the objectives into the columns' part (each column's
-// price times its distance from the bound it prices) and the rows' part (each row's dual times its
-// activity's distance from the bound it prices): a point whose rows are a little out can hide a
-// large complementarity behind an opposite row part.
+// 1e-9); CHECKED_SOLVE_BARRIER_ITERATIONS and CHECKED_SOLVE_BARRIER_STALL give the first barrier of
+// the steps an iteration limit and a stall window (runBarrier; none unless given), to see how far a
+// cut-short run gets: on the first program of a nailed cut at 1,000 nodes, which converges in 77
+// iterations, windows of 10, 20 and 30 iterations all stopped it short. Each report splits the gap
+// between the objectives into the columns' part (each column's price times its distance from the
+// bound it prices) and the rows' part (each row's dual times its activity's distance from the bound
+// it prices): a point whose rows are a little out can hide a large complementarity behind an
+// opposite row part.
 
 #include "mpl/clp/Barrier.h"
 #include "mpl/clp/CheckedSolve.h"
@@ -233,7 +237,10 @@ void steps(const ClpSimplex& whole) {
     if (const char* t = std::getenv("CHECKED_SOLVE_DUAL_TOLERANCE"))
         r.setDualTolerance(std::atof(t));
     BarrierEnd end{};
-    const double barrier = seconds([&] { end = runBarrier(r, 0); });
+    const double barrier = seconds([&] {
+        end = runBarrier(r, envInt("CHECKED_SOLVE_BARRIER_ITERATIONS", 0), FillOrdering::Automatic, {}, 0.0,
+                         envInt("CHECKED_SOLVE_BARRIER_STALL", 0));
+    });
     std::printf("barrier: %s in %.1f s, %d iterations\n",
                 end == BarrierEnd::Converged ? "converged" : "did not converge", barrier,
                 r.numberIterations());
