@@ -163,7 +163,19 @@ protected:
         QCoreApplication::processEvents();
     }
 
+    /// The cut whose water table splits its solids, with two scenarios: copied into a folder of
+    /// the test's own, opened and shown whole.
+    void openCutWithWater() {
+        ASSERT_TRUE(cutFolder.isValid());
+        const QString file = cutFolder.filePath(QStringLiteral("cut-with-water-two-scenarios.vireo"));
+        ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), file));
+        start({file});
+        show();
+        form->viewer()->zoomAll();
+    }
+
     Answerer answerer;
+    QTemporaryDir cutFolder;
 };
 
 /// The zone of the project that carries an engineered element; null when there is none.
@@ -816,13 +828,7 @@ TEST_F(SolvedWindow, RegressionCommandsOnASolvedProjectChangeTheModelAsDrawnNotT
 // list only what the user drew (no piece the cut made, no vertex or boundary of a piece), in each
 // scenario, and each row is the user's object read into the solved copy.
 TEST_F(SolvedWindow, AfterASolveThatCutsAtTheWaterTableTheExplorersListOnlyTheUsersObjects) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString file = folder.filePath(QStringLiteral("cut-with-water-two-scenarios.vireo"));
-    ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), file));
-    start({file});
-    show();
-    form->viewer()->zoomAll();
+    ASSERT_NO_FATAL_FAILURE(openCutWithWater());
     kfx::Project* drawn = form->project();
     ASSERT_NE(drawn, nullptr);
     solve();
@@ -1180,13 +1186,7 @@ TEST_F(SolvedWindow, TheFirstViewAfterASolveShowsEveryBlockOfTheMechanism) {
 // set aside keeps its value, and no edit is lost. A scenario renamed on its tab while solved keeps
 // the solve and is the user's name after the unlock.
 TEST_F(SolvedWindow, EditsThatUnlockASolvedProjectEndInTheModelAsDrawn) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString file = folder.filePath(QStringLiteral("cut-with-water-two-scenarios.vireo"));
-    ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), file));
-    start({file});
-    show();
-    form->viewer()->zoomAll();
+    ASSERT_NO_FATAL_FAILURE(openCutWithWater());
     kfx::Project* drawn = form->project();
     ASSERT_NE(drawn, nullptr);
     // Few nodes: the test solves six times.
@@ -1351,13 +1351,7 @@ TEST_F(SolvedWindow, EditsThatUnlockASolvedProjectEndInTheModelAsDrawn) {
 // editor and the explorers' marks name the user's objects or the solve's own results as the report
 // does, never a piece the cut made (S21, B57, V38).
 TEST_F(SolvedWindow, ClicksOnASolvedCutModelSelectNoPieceOfTheCut) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString file = folder.filePath(QStringLiteral("cut-with-water-two-scenarios.vireo"));
-    ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), file));
-    start({file});
-    show();
-    form->viewer()->zoomAll();
+    ASSERT_NO_FATAL_FAILURE(openCutWithWater());
     ASSERT_NE(dynamic_cast<lo::Project*>(form->project()), nullptr);
     dynamic_cast<lo::Project*>(form->project())->setRefinement(150);
     solve();
