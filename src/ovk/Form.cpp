@@ -577,6 +577,9 @@ void Form::initViewer(int* mode, void* argument) {
         // The scenarios' tabs hang below the view, pointing up at it.
         scenarioTabs_ = new ScenarioTabs(mainWindow);
         scenarioTabs_->setShape(QTabBar::TriangularSouth);
+        // The bar paints its own background: the strip beside its tabs is the window's, not the
+        // dark backdrop of the view's container behind it.
+        scenarioTabs_->setAutoFillBackground(true);
         layout->addWidget(scenarioTabs_);
         mainWidget_->setMinimumWidth(100);
         created->setFormInterfaces(seams_.get());
