@@ -177,6 +177,23 @@ TEST_F(ViewColours, AShapesOwnColourWinsOverTheSettings) {
     EXPECT_EQ(hex(d.selected), hex(0xFA32FAFFu));
 }
 
+// A shape that drops a colour of its own (a file read again without it) gives its view the
+// settings' colour of that kind back and keeps its other own colours.
+TEST_F(ViewColours, DroppingAnOwnColourGivesTheViewItsSettingsColourBack) {
+    const kfx::Color own(10, 20, 30, 255), select(40, 50, 60, 255);
+    for (const ShapeCase& c : {shapeCases[1], shapeCases[4]}) {
+        SCOPED_TRACE(c.name);
+        kfx::Shape* shape = make(c.kind);
+        shape->setColor(own, 1);
+        shape->setColor(select, 2);
+        shape->takeDefaultColor(1);
+        const Drawn d = drawn(*shape);
+        EXPECT_EQ(hex(d.plain), hex(c.plain));
+        EXPECT_EQ(hex(d.selected), hex(select.toHex()));
+        EXPECT_EQ(shape->defaultColorValue(), shape->defaultColorText()) << "nothing of it is saved";
+    }
+}
+
 // A polygon draws its first material's colour; when its last material goes it draws the setting
 // facetDefaultColor again.
 TEST_F(ViewColours, APolygonDrawsItsMaterialsColourAndTheSettingsWithoutOne) {

@@ -754,8 +754,6 @@ Color Shape::viewColor(int kind) const {
     return fallback;
 }
 
-bool Shape::hasOwnColor(int kind) const { return stored(kind).has_value(); }
-
 void Shape::takeDefaultColor(int kind) {
     if (!stored(kind))
         return;

@@ -257,11 +257,8 @@ public:
     /// The view colour of a kind (1, 2, 4) as the model keeps it: the shape's own colour, else
     /// the default of its colour attribute.
     Color viewColor(int kind) const;
-    /// Whether the shape has a colour of its own of a view kind (set, read from a file or taken
-    /// from a material). A view shows the colours of its settings for the kinds the shape has none.
-    bool hasOwnColor(int kind) const;
     /// What a file that gives no colour of a view kind leaves: the base drops the shape's own
-    /// colour, so that its view shows the colour of its settings.
+    /// colour (set, read or a material's), so that its view shows the colour of its settings.
     virtual void takeDefaultColor(int kind);
     /// Parses "r, g, b, a"; false when the text is not four integers 0..255.
     static bool parseColor(const QString& text, Color& out);

@@ -18,7 +18,7 @@ class Shape;
 
 /// What a shape asks of its scene view beyond the plain object view. The view layer implements
 /// it; the shape keeps the colours of its own and pushes them to the view, so nothing depends on
-/// a view. A colour the shape has none of its own is the view's, from the view settings.
+/// a view. Where the shape has no colour of its own, the view draws that of its settings.
 class ShapeView : public ObjectView {
 public:
     bool isShape() const override { return true; }
