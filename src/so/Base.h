@@ -86,7 +86,7 @@ public:
 
     /// Creates the view's own nodes once (subclasses).
     virtual void build() {}
-    virtual void resetColors() {}
+    void resetColors() override {}
     void refreshVisibility() override {}
     virtual void setColor(int red, int green, int blue, int alpha, unsigned kinds);
     virtual void setColor(const kfx::Color& color, unsigned kinds);

@@ -117,6 +117,10 @@ Line::Line(kfx::Object* line) : Facet(line) {
         if (!settings().flag(QStringLiteral("viewLines"), true))
             hide();
         init();
+    } else {
+        // A line read from a file is drawn before its ends are known; it builds at its first
+        // update, and draws in the colours of its settings as any other line.
+        resetColors();
     }
 }
 

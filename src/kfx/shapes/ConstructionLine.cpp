@@ -64,6 +64,13 @@ ConstructionLine::ConstructionLine(ProjectRoot* project, const geometry::Point& 
     setColor(Color(200, 200, 200, 255), 1);
 }
 
+void ConstructionLine::takeDefaultColor(int kind) {
+    if (kind == 1)
+        setDefaultColorText(defaultColorText());
+    else
+        Line::takeDefaultColor(kind);
+}
+
 // Lines read from a file are counted too, so that the counter never drops below the lines alive
 // and a new line's number stays positive.
 ConstructionLine::ConstructionLine() : counted_(true) { ++counter; }

@@ -38,6 +38,8 @@ public:
     int numPoints() const override { return 2; }
     std::vector<GeometryDataRow*> geometryData() override;
     QString defaultColorText() const override { return QStringLiteral("200, 200, 200, 255"); }
+    /// A construction line draws in its own grey unless a colour was given.
+    void takeDefaultColor(int kind) override;
     int check(const Line*, geometry::Point&) override { return 0; }
     bool copyInto(Line*) override { return true; }
     double length() const override { return 1e30; }

@@ -51,6 +51,30 @@ const std::vector<Color*>& noColors() {
     static const std::vector<Color*> none;
     return none;
 }
+
+// A view colour. An element without it leaves the shape without a colour of that kind of its
+// own, rather than with the attribute's default: the default is what the file does not write,
+// not the colour the view draws.
+class ViewColorAttribute : public XmlAttribute<Shape, QString> {
+public:
+    ViewColorAttribute(int kind, QString (Shape::*getter)() const, void (Shape::*setter)(const QString&),
+                       const char* name)
+        : XmlAttribute<Shape, QString>(AttributeAccess<Shape, QString>::getter(getter),
+                                       AttributeAccess<Shape, QString>::setter(setter), name, shapeTag),
+          kind_(kind) {}
+    bool setToDefault(Base* object, bool notify) override {
+        auto* shape = dynamic_cast<Shape*>(object);
+        if (!shape)
+            return false;
+        shape->takeDefaultColor(kind_);
+        if (notify)
+            this->notify(object);
+        return true;
+    }
+
+private:
+    int kind_;
+};
 } // namespace
 
 int currentLoadCaseIndex() { return loadCaseIndex; }
@@ -144,16 +168,13 @@ void Shape::describeAttributes(AttributeSet& lists) {
     stat->setDefaultFunction(&Shape::defaultStatus);
     stat->setRange(ValueRange());
     lists.xml.push_back(stat);
-    auto* dCol = XmlAttribute<Shape, QString>::make(&Shape::defaultColorValue, &Shape::setDefaultColorText,
-                                                    "dCol", shapeTag);
+    auto* dCol = new ViewColorAttribute(1, &Shape::defaultColorValue, &Shape::setDefaultColorText, "dCol");
     dCol->setDefaultFunction(&Shape::defaultColorText);
     lists.xml.push_back(dCol);
-    auto* sCol = XmlAttribute<Shape, QString>::make(&Shape::selectColorValue, &Shape::setSelectColorText,
-                                                    "sCol", shapeTag);
+    auto* sCol = new ViewColorAttribute(2, &Shape::selectColorValue, &Shape::setSelectColorText, "sCol");
     sCol->setDefaultFunction(&Shape::defaultSelectColorText);
     lists.xml.push_back(sCol);
-    auto* eCol = XmlAttribute<Shape, QString>::make(&Shape::edgeColorValue, &Shape::setEdgeColorText, "eCol",
-                                                    shapeTag);
+    auto* eCol = new ViewColorAttribute(4, &Shape::edgeColorValue, &Shape::setEdgeColorText, "eCol");
     eCol->setDefaultFunction(&Shape::defaultEdgeColorText);
     lists.xml.push_back(eCol);
     // A missing or unknown owner leaves the shape its own owner, so that it stays selectable.
@@ -462,8 +483,10 @@ void Shape::createView() {
     Object::createView();
     if (auto* v = dynamic_cast<ShapeView*>(currentView())) {
         v->setOwner(parentShape_);
+        // A new view has the colours of its settings; only the shape's own colours replace them.
         for (int kind : {1, 2, 4})
-            pushColor(kind);
+            if (stored(kind))
+                pushColor(kind);
     }
 }
 
@@ -729,6 +752,18 @@ Color Shape::viewColor(int kind) const {
                          : (kind == 4 ? defaultEdgeColorText() : defaultColorText()),
                fallback);
     return fallback;
+}
+
+void Shape::takeDefaultColor(int kind) {
+    if (!stored(kind))
+        return;
+    stored(kind).reset();
+    if (auto* v = dynamic_cast<ShapeView*>(currentView())) {
+        v->resetColors();
+        for (int k : {1, 2, 4})
+            if (stored(k))
+                pushColor(k);
+    }
 }
 
 QString Shape::defaultColorValue() const { return viewColor(1).toString(); }

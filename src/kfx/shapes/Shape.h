@@ -254,8 +254,12 @@ public:
     void setEdgeColorText(const QString& text);
     /// View kind 1 default, 2 selection, 4 edge; any other kind sets nothing. Then update().
     void setColor(const Color& color, int kind);
-    /// The view colour of a kind (1, 2, 4) as the model keeps it.
+    /// The view colour of a kind (1, 2, 4) as the model keeps it: the shape's own colour, else
+    /// the default of its colour attribute.
     Color viewColor(int kind) const;
+    /// What a file that gives no colour of a view kind leaves: the base drops the shape's own
+    /// colour (set, read or a material's), so that its view shows the colour of its settings.
+    virtual void takeDefaultColor(int kind);
     /// Parses "r, g, b, a"; false when the text is not four integers 0..255.
     static bool parseColor(const QString& text, Color& out);
 

@@ -17,7 +17,8 @@ namespace kfx {
 class Shape;
 
 /// What a shape asks of its scene view beyond the plain object view. The view layer implements
-/// it; the shape keeps its own colours and pushes them to the view, so nothing depends on a view.
+/// it; the shape keeps the colours of its own and pushes them to the view, so nothing depends on
+/// a view. Where the shape has no colour of its own, the view draws that of its settings.
 class ShapeView : public ObjectView {
 public:
     bool isShape() const override { return true; }
@@ -26,6 +27,8 @@ public:
         (void)kind;
         (void)color;
     }
+    /// Takes the colours that the view settings give (those of every kind the view keeps).
+    virtual void resetColors() {}
     /// The shape's colour lists changed.
     virtual void refreshColors() {}
     virtual void redraw() {}

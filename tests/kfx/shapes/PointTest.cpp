@@ -331,7 +331,9 @@ public:
     kfx::Shape* owner = nullptr;
 };
 
-TEST_F(UnknownTest, ViewsComeThroughTheSeamWithTheModelColours) {
+// A new view keeps the colours of its settings for the kinds the shape has none of its own: the
+// model's defaults are what a file leaves out, not what the view draws.
+TEST_F(UnknownTest, ViewsComeThroughTheSeamWithTheShapesOwnColours) {
     kfx::Point bare(0, 0, 0);
     EXPECT_EQ(bare.view(), nullptr); // no view layer: the model goes on
     kfx::ViewFactory::registerView(typeid(kfx::Shape), [](kfx::Object&) { return new RecordingView(); });
@@ -341,7 +343,8 @@ TEST_F(UnknownTest, ViewsComeThroughTheSeamWithTheModelColours) {
     kfx::ViewFactory::clear();
     ASSERT_NE(view, nullptr);
     EXPECT_EQ(view->owner, &line);
-    EXPECT_EQ(view->colors[1], "51, 77, 51, 255");
+    EXPECT_EQ(view->colors.count(1), 0u) << "the default colour is the view's own";
+    EXPECT_EQ(view->colors.count(2), 0u) << "the select colour is the view's own";
     EXPECT_EQ(view->colors[4], "1, 2, 3, 4");
     line.setSelectColorText("9, 9, 9, 9");
     EXPECT_EQ(view->colors[2], "9, 9, 9, 9");
