@@ -34,6 +34,11 @@ public slots:
     void closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint hint) override;
     void toggleExpanded(const QModelIndex& index);
 
+    /// Typing never moves to another row: the list's search by the first letters of a value would
+    /// make the row whose value begins with the typed key current, and open its editor there, so
+    /// that the next key replaced a value the user never chose.
+    void keyboardSearch(const QString&) override {}
+
 protected:
     void mousePressEvent(QMouseEvent* event) override;
 

@@ -21,6 +21,7 @@
 #include "ovk/NumericEditor.h"
 #include "ovk/PropertyEditor.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QFont>
@@ -517,6 +518,38 @@ TEST_F(PropertyEditorTest, FindingAPropertyOpensTheGroupsOnTheWayAndAGroupRowSho
     };
     EXPECT_TRUE(darkInStrip(editor->listView()->visualRect(rowNamed("Shape", 0))));
     EXPECT_FALSE(darkInStrip(editor->listView()->visualRect(rowNamed("Tag", 0))));
+}
+
+// Keys typed on a row that takes no typing (a read-only value) stay there: the list does not jump to
+// another row whose value begins with them and open that row's editor, where the next key would
+// replace its value (a solid's spacing of 10 became 0 that way, and the solve then failed).
+TEST_F(PropertyEditorTest, RegressionKeysTypedOnARowThatTakesNoTypingChangeNoOtherRow) {
+    window->resize(400, 600);
+    window->show();
+    editor->show();
+    petest::Pile* pile = make<petest::Pile>(10);
+    pile->setFlag(true);
+    kfx::shownSelection().select(pile);
+    editor->update();
+    ASSERT_TRUE(editor->findProperty("Length").isValid()); // its group open, its value "10" shown
+    const QModelIndex depth = rowNamed("Depth", 1);
+    ASSERT_TRUE(depth.isValid());
+    ovk::ListView* list = editor->listView();
+    list->setFocus();
+    list->setCurrentIndex(depth);
+    QCoreApplication::processEvents();
+    const auto focused = [list] { return QApplication::focusWidget() ? QApplication::focusWidget() : list; };
+    // Each key goes where the keyboard focus is when it is pressed, as a user's do.
+    for (const char key : {'1', '0'}) {
+        QTest::keyClick(focused(), key);
+        QCoreApplication::processEvents();
+    }
+    QTest::keyClick(focused(), Qt::Key_Return);
+    QCoreApplication::processEvents();
+    EXPECT_DOUBLE_EQ(pile->weight(), 10.0) << "the length took what was typed on the depth";
+    EXPECT_EQ(list->currentIndex().row(), depth.row());
+    EXPECT_EQ(list->currentIndex().parent(), depth.parent());
+    EXPECT_TRUE(messages.boxes.isEmpty()) << messages.boxes.join(QLatin1Char('|')).toStdString();
 }
 
 // A property that a class shows for some of its objects only is neither listed nor read for the
