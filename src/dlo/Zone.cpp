@@ -404,8 +404,8 @@ void Zone::viewDeformation(double scale) {
     if (!is2D())
         return;
     ult::Project* project = solvedProject();
-    if (!project || !project->currentLoadCaseIfAny() ||
-        project->currentLoadCaseIfAny()->status() != solidsBuilt)
+    ult::LoadCase* loadCase = project ? project->currentLoadCaseIfAny() : nullptr;
+    if (!loadCase || loadCase->status() != solidsBuilt)
         return;
     const int index = currentLoadCaseIndex();
     LineContactList* list = lineContactList(index);
@@ -417,7 +417,7 @@ void Zone::viewDeformation(double scale) {
                         "dlo::Zone::viewDeformation", __LINE__, __FILE__);
         return;
     }
-    list->deform(scale, project->currentLoadCase()->displacementScale());
+    list->deform(scale, loadCase->displacementScale());
     if (polygon) {
         polygon->setPickable(false);
         updateColor();
