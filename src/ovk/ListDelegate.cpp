@@ -331,9 +331,10 @@ void ListDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QMod
                 if (!typedNumber(numeric, value))
                     tellRefused(listDelegateTr("\"%1\" is not a number: %2 keeps its value.")
                                     .arg(numeric->text().trimmed(), name));
-                else if (row->setValue(kfx::Variant(value)) && !row->holds(kfx::Variant(value)))
+                else if (const ListItem::Stored stored = row->store(kfx::Variant(value));
+                         stored.wrote && !stored.held)
                     tellRefused(listDelegateTr("%1 cannot be %2: the value was refused and %1 is %3.")
-                                    .arg(name, numeric->text().trimmed(), row->displayText()));
+                                    .arg(name, numeric->text().trimmed(), stored.shown));
             }
             break;
         case ChoiceCell:

@@ -16,7 +16,9 @@
 #include "ovk/PropertyEditor.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <algorithm>
+#include <memory>
 
 namespace ovk {
 
@@ -306,26 +308,56 @@ QString ListItem::displayText() {
     return shown.toDisplayString(objects_.empty() ? nullptr : objects_.front()).toQString();
 }
 
-bool ListItem::setValue(const kfx::Variant& value) {
+bool ListItem::setValue(const kfx::Variant& value) { return store(value).wrote; }
+
+namespace {
+
+/// Whether every object holds the value under the descriptor. A quantity reads as its text in the
+/// units shown: the value (in the model's units) is compared as the descriptor writes it.
+bool objectsHold(const kfx::PEAttrib& attribute, const std::vector<kfx::Object*>& objects,
+                 const kfx::Variant& value) {
+    if (attribute.quantityId() != -1 && value.isNumber()) {
+        const QString shown = kfx::Units::formatQuantity(value.toDouble(), attribute.quantityId(),
+                                                         attribute.factor(), 'g', 6);
+        return std::all_of(objects.begin(), objects.end(), [&attribute, &shown](const kfx::Object* o) {
+            return !o || attribute.value(o).toDisplayString().toQString() == shown;
+        });
+    }
+    const QVariant wanted = value.toQVariant();
+    return std::all_of(objects.begin(), objects.end(), [&attribute, &wanted](const kfx::Object* o) {
+        return !o || attribute.modelValue(o).toQVariant() == wanted;
+    });
+}
+
+} // namespace
+
+ListItem::Stored ListItem::store(const kfx::Variant& value) {
+    Stored out;
     if (!attribute_)
-        return false;
+        return out;
+    // The unlock question of a solved project makes the rows anew, this one with them: what the
+    // write needs is kept here, and the row is not read again once it is gone.
+    const std::unique_ptr<kfx::PEAttrib> kept(dynamic_cast<kfx::PEAttrib*>(attribute_->clone()));
+    const QPointer<ListItem> self(this);
+    kfx::PEAttrib* attribute = kept ? kept.get() : attribute_;
+    const QString name = displayName();
+    ListModel* const model = model_;
     const QVariant wanted = value.toQVariant();
     // Compared as the model keeps them: a number shown in the current unit and the user's
     // locale is typed in them, and reaches the model in model units.
-    const auto differs = [this, &wanted](const kfx::Object* o) {
-        return o && attribute_->modelValue(o).toQVariant() != wanted;
+    const auto differs = [attribute, &wanted](const kfx::Object* o) {
+        return o && attribute->modelValue(o).toQVariant() != wanted;
     };
     if (std::none_of(objects_.begin(), objects_.end(), differs))
-        return false;
+        return out;
     kfx::Application* application = kfx::Application::instance();
     kfx::Project* project = application ? application->project() : nullptr;
     Form* form = listItemForm();
     bool unlockedNow = false;
-    bool wrote = false;
     std::vector<kfx::Object*> targets = objects_;
     if (project && project->isLocked()) {
         if (refusedValue_.isValid() && refusedValue_ == wanted)
-            return false;
+            return out;
         if (form)
             form->disconnectSelection();
         bool unlocked = false;
@@ -333,47 +365,42 @@ bool ListItem::setValue(const kfx::Variant& value) {
         if (form)
             form->connectSelection();
         if (!unlocked) {
-            refusedValue_ = wanted;
-            return false;
+            if (self)
+                refusedValue_ = wanted;
+            return out;
         }
+        // Without a copy of its descriptor the value cannot be written once the row is gone.
+        if (!self && !kept)
+            return out;
         unlockedNow = true;
         // The rows showed the solved copy, which the unlock set aside: the value goes to the
         // model as drawn.
         for (kfx::Object*& object : targets)
             object = application->drawnObjectOf(object);
     }
+    std::vector<kfx::Object*> written;
     kfx::shownHistory().openGroup(kfx::String(listItemTr("Group of actions")));
     for (kfx::Object* object : targets) {
         if (!differs(object))
             continue;
-        if (refusedValue_.isValid() && refusedValue_ == wanted)
+        if (self && refusedValue_.isValid() && refusedValue_ == wanted)
             break;
-        setValue(object, attribute_->modelValue(object), value);
-        wrote = true;
+        writeOne(*attribute, name, object, attribute->modelValue(object), value);
+        written.push_back(object);
     }
     kfx::shownHistory().closeGroup();
+    out.wrote = !written.empty();
+    out.held = objectsHold(*attribute, written, value);
+    if (out.wrote)
+        out.shown = attribute->value(written.front()).toDisplayString(written.front()).toQString();
     if (unlockedNow)
-        if (PropertyEditor* editor = rowEditor(model_))
+        if (PropertyEditor* editor = rowEditor(model))
             editor->update();
-    return wrote;
+    return out;
 }
 
 bool ListItem::holds(const kfx::Variant& value) const {
-    if (!attribute_)
-        return false;
-    // A row of a quantity reads as its text in the units shown: the value (in the model's units)
-    // is compared as the descriptor writes it.
-    if (attribute_->quantityId() != -1 && value.isNumber()) {
-        const QString shown = kfx::Units::formatQuantity(value.toDouble(), attribute_->quantityId(),
-                                                         attribute_->factor(), 'g', 6);
-        return std::all_of(objects_.begin(), objects_.end(), [this, &shown](const kfx::Object* o) {
-            return !o || attribute_->value(o).toDisplayString().toQString() == shown;
-        });
-    }
-    const QVariant wanted = value.toQVariant();
-    return std::all_of(objects_.begin(), objects_.end(), [this, &wanted](const kfx::Object* o) {
-        return !o || attribute_->modelValue(o).toQVariant() == wanted;
-    });
+    return attribute_ && objectsHold(*attribute_, objects_, value);
 }
 
 kfx::Variant ListItem::modelValue() const {
@@ -384,19 +411,24 @@ kfx::Variant ListItem::modelValue() const {
 }
 
 void ListItem::setValue(kfx::Object* object, const kfx::Variant& oldValue, const kfx::Variant& newValue) {
-    attribute_->setValue(object, newValue, true);
+    if (attribute_)
+        writeOne(*attribute_, displayName(), object, oldValue, newValue);
+}
+
+void ListItem::writeOne(kfx::PEAttrib& attribute, const QString& name, kfx::Object* object,
+                        const kfx::Variant& oldValue, const kfx::Variant& newValue) {
+    attribute.setValue(object, newValue, true);
     // The undo step keeps the values the model holds, not the texts shown for them.
-    const kfx::Variant stored = attribute_->modelValue(object);
+    const kfx::Variant stored = attribute.modelValue(object);
     kfx::PEAttributes own;
     object->peAttributesFor(own);
-    kfx::PEAttrib* found = own.find(attribute_->displayName());
+    kfx::PEAttrib* found = own.find(attribute.displayName());
     if (found) {
         if (oldValue != stored)
             new kfx::AttribAction(object, found, oldValue, stored);
     } else {
-        kfx::diagnostic(
-            QStringLiteral("No attrib was found with the name %1").arg(displayName()).toUtf8().constData(),
-            "ovk::ListItem::setValue", __LINE__, __FILE__);
+        kfx::diagnostic(QStringLiteral("No attrib was found with the name %1").arg(name).toUtf8().constData(),
+                        "ovk::ListItem::setValue", __LINE__, __FILE__);
     }
     if (Form* form = listItemForm())
         form->refresh();

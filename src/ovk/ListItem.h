@@ -70,8 +70,21 @@ public:
     void addChild(kfx::PEAttrib* attribute, const std::vector<kfx::Object*>& objects,
                   const kfx::PEAttributes& siblings);
 
+    /// What storing a typed value came to.
+    struct Stored {
+        /// Something was written.
+        bool wrote = false;
+        /// Every object written holds the value (an object may refuse a value it was given).
+        bool held = true;
+        /// The value's text in the first object written, after the write.
+        QString shown;
+    };
     /// Writes the value to every object that does not hold it, as one undo step; nothing when every
-    /// object holds it or the project stays locked. True when something was written.
+    /// object holds it or the project stays locked. On a solved project the unlock question comes
+    /// first and the value goes to the model as drawn; the rows are made anew then, so this row
+    /// may be gone when it returns: the caller reads only the answer.
+    Stored store(const kfx::Variant& value);
+    /// store(), answering whether something was written.
     bool setValue(const kfx::Variant& value);
     /// Writes one object and records the change for undo.
     void setValue(kfx::Object* object, const kfx::Variant& oldValue, const kfx::Variant& newValue);
@@ -93,6 +106,9 @@ public:
                                              const std::vector<kfx::Object*>& objects);
 
 private:
+    static void writeOne(kfx::PEAttrib& attribute, const QString& name, kfx::Object* object,
+                         const kfx::Variant& oldValue, const kfx::Variant& newValue);
+
     ListModel* model_ = nullptr;
     ListItem* parent_ = nullptr;
     std::vector<ListItem*> children_;

@@ -35,6 +35,9 @@
 #include "ovk/FormViewer.h"
 #include "ovk/GeometryEditor.h"
 #include "ovk/GeometryEditorTable.h"
+#include "ovk/ListItem.h"
+#include "ovk/ListModel.h"
+#include "ovk/NumericEditor.h"
 #include "ovk/NLSlider.h"
 #include "ovk/PropertyEditor.h"
 #include "ovk/ReportViewWindow.h"
@@ -820,6 +823,65 @@ TEST_F(SolvedWindow, RegressionCommandsOnASolvedProjectChangeTheModelAsDrawnNotT
         auto* plane = dynamic_cast<in2d::Project*>(drawn);
         ASSERT_NE(plane, nullptr);
         EXPECT_NE(plane->physicalDefinition(name), nullptr) << "the model as drawn holds the material";
+    }
+    // A number typed in the property editor on a row of a group (a solid's x spacing) and
+    // committed by Return. The unlock question made the rows anew and the typed row went with them;
+    // the write went on through the freed row: a load was renamed "20" and the refusal told "is
+    // True".
+    {
+        kfx::Project* copy = solvedCopy();
+        ASSERT_NE(copy, nullptr);
+        eng::Zone* inCopy = nullptr;
+        for (eng::Zone* zone : dynamic_cast<in2d::Project*>(copy)->zones())
+            if (!inCopy && zone->is2D() && drawn->objectOfKey(zone->key()))
+                inCopy = zone;
+        ASSERT_NE(inCopy, nullptr);
+        auto* inDrawn = dynamic_cast<eng::Zone*>(drawn->objectOfKey(inCopy->key()));
+        ASSERT_NE(inDrawn, nullptr);
+        const double before = inDrawn->baselineSpacingX();
+        const double typed = before + 0.5;
+        const QString name = inDrawn->idString().toQString();
+        const double spacingY = inDrawn->baselineSpacingY();
+        auto* properties = dynamic_cast<ovk::PropertyEditor*>(form->propertyEditor());
+        ASSERT_NE(properties, nullptr);
+        properties->show();
+        kfx::shownSelection().clear();
+        kfx::shownSelection().select(inCopy);
+        properties->update();
+        ovk::ListView* list = properties->listView();
+        ovk::ListModel* rows = properties->model();
+        QModelIndex spacing;
+        const std::function<void(const QModelIndex&)> find = [&](const QModelIndex& parent) {
+            for (int r = 0; r < rows->rowCount(parent) && !spacing.isValid(); ++r) {
+                const QModelIndex index = rows->index(r, 0, parent);
+                if (rows->item(index)->hasChildren())
+                    list->expand(index);
+                if (parent.isValid() && rows->item(index)->displayName().contains(QStringLiteral("x</i> spacing")))
+                    spacing = index;
+                find(index);
+            }
+        };
+        find(QModelIndex());
+        ASSERT_TRUE(spacing.isValid());
+        list->setFocus();
+        list->setCurrentIndex(spacing.sibling(spacing.row(), 1));
+        QCoreApplication::processEvents();
+        ovk::NumericEditor* numeric = nullptr;
+        for (ovk::NumericEditor* e : list->viewport()->findChildren<ovk::NumericEditor*>())
+            if (e->isVisible())
+                numeric = e;
+        ASSERT_NE(numeric, nullptr) << "the row opens its editor";
+        numeric->editor()->setText(QLocale().toString(typed));
+        numeric->editor()->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        QTest::qWait(200);
+        backToDrawn("property editor", 5);
+        EXPECT_DOUBLE_EQ(inDrawn->baselineSpacingX(), typed) << "the solid as drawn took the number";
+        EXPECT_DOUBLE_EQ(inDrawn->baselineSpacingY(), spacingY);
+        EXPECT_EQ(inDrawn->idString().toQString(), name);
+        EXPECT_DOUBLE_EQ(inCopy->baselineSpacingX(), before) << "the copy set aside is as it was";
+        for (const QString& text : answerer.texts)
+            EXPECT_FALSE(text.contains(QStringLiteral("refused"))) << text.toStdString();
     }
     answerer.handler = nullptr;
 }
