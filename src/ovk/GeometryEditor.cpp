@@ -118,6 +118,12 @@ void GeometryEditor::update() {
 
 void GeometryEditor::loadRecords(kfx::Object* object) {
     records_.clear();
+    // While solved the window shows the solve's copy, whose solids the water table may have cut
+    // (a vertex where the table crosses an edge): the rows are those of the model as drawn, which
+    // an edit changes. The solve's own results (a block of the mechanism) have only the copy.
+    if (kfx::Application* application = kfx::Application::instance())
+        if (kfx::Object* drawn = application->drawnObjectOf(object))
+            object = drawn;
     if (kfx::Shape* shape = shapeOf(object))
         for (kfx::GeometryDataRow* row : shape->geometryData())
             records_.emplace_back(row);

@@ -1408,6 +1408,65 @@ TEST_F(SolvedWindow, EditsThatUnlockASolvedProjectEndInTheModelAsDrawn) {
     answerer.handler = nullptr;
 }
 
+// While solved, the geometry editor shows a solid the water table cut with the vertices the user
+// drew, not those of the solve's copy (a vertex where the table crosses an edge), and coordinates
+// typed there reach the solid as drawn once the unlock is answered. With the copy's rows the typed
+// rows outnumbered the drawn solid's and the edit was dropped without a word.
+TEST_F(SolvedWindow, RegressionTheGeometryEditorOfASolvedCutSolidShowsAndEditsTheSolidAsDrawn) {
+    ASSERT_NO_FATAL_FAILURE(openCutWithWater());
+    kfx::Project* drawn = form->project();
+    ASSERT_NE(dynamic_cast<lo::Project*>(drawn), nullptr);
+    dynamic_cast<lo::Project*>(drawn)->setRefinement(150);
+    answerer.handler = [](QWidget* modal) {
+        auto* box = qobject_cast<QMessageBox*>(modal);
+        if (!box || !box->text().contains(QStringLiteral("locked, do you want to unlock")))
+            return false;
+        for (QAbstractButton* button : box->buttons())
+            if (button->text().trimmed() == QStringLiteral("Yes")) {
+                button->click();
+                return true;
+            }
+        return false;
+    };
+    solve();
+    kfx::Project* copy = form->project();
+    ASSERT_NE(copy, drawn);
+    const auto polygonOf = [](kfx::Object* zone) {
+        auto* z = dynamic_cast<eng::Zone*>(zone);
+        return z ? dynamic_cast<kfx::Polygon*>(z->firstShape()) : nullptr;
+    };
+    // A solid of the user's whose outline the cut changed in the copy.
+    eng::Zone* inCopy = nullptr;
+    for (eng::Zone* zone : dynamic_cast<in2d::Project*>(copy)->zones()) {
+        kfx::Object* same = drawn->objectOfKey(zone->key());
+        if (!inCopy && zone->is2D() && same && polygonOf(zone) && polygonOf(same) &&
+            polygonOf(zone)->numPoints() != polygonOf(same)->numPoints())
+            inCopy = zone;
+    }
+    ASSERT_NE(inCopy, nullptr) << "the cut adds a vertex to a solid of the copy";
+    kfx::Polygon* asDrawn = polygonOf(drawn->objectOfKey(inCopy->key()));
+    auto* editor = dynamic_cast<ovk::GeometryEditor*>(form->geometryEditor());
+    ASSERT_NE(editor, nullptr);
+    kfx::shownSelection().clear();
+    kfx::shownSelection().select(inCopy);
+    editor->updateSelection();
+    ovk::GeometryEditorTableModel* table = editor->tableModel();
+    ASSERT_EQ(table->rowCount(), asDrawn->numPoints()) << "the rows are the vertices as drawn";
+    for (int r = 0; r < asDrawn->numPoints(); ++r) {
+        EXPECT_NEAR(QLocale().toDouble(table->data(table->index(r, 0)).toString()), asDrawn->point(r)->x(), 1e-4);
+        EXPECT_NEAR(QLocale().toDouble(table->data(table->index(r, 1)).toString()), asDrawn->point(r)->y(), 1e-4);
+    }
+    // The first vertex moved a little, as typed, applied while solved.
+    const double x = asDrawn->point(0)->x();
+    const double moved = x + 0.001;
+    ASSERT_TRUE(table->setData(table->index(0, 0), QLocale().toString(moved, 'f', 5)));
+    editor->applyData();
+    QTest::qWait(100);
+    ASSERT_EQ(form->project(), drawn);
+    EXPECT_NEAR(asDrawn->point(0)->x(), moved, 1e-9) << "the solid as drawn took the typed coordinate";
+    answerer.handler = nullptr;
+}
+
 // Clicks all over a solved model whose water table cut a solid into pieces: whatever a click
 // picks (a block of the mechanism, a solid, a boundary, a slip-line), the selection, the property
 // editor and the explorers' marks name the user's objects or the solve's own results as the report
