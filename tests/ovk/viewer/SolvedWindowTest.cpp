@@ -177,6 +177,33 @@ protected:
         form->viewer()->zoomAll();
     }
 
+    /// The unlock question is answered Yes, by its own button (not "do not ask again"), and
+    /// counted in questions.
+    void answerUnlockYes(int& questions) {
+        answerer.handler = [&questions](QWidget* modal) {
+            auto* box = qobject_cast<QMessageBox*>(modal);
+            if (!box || !box->text().contains(QStringLiteral("locked, do you want to unlock")))
+                return false;
+            ++questions;
+            for (QAbstractButton* button : box->buttons())
+                if (button->text().trimmed() == QStringLiteral("Yes")) {
+                    button->click();
+                    return true;
+                }
+            return false;
+        };
+    }
+
+    /// The cut with water (openCutWithWater) at few nodes, for cases that solve it many times;
+    /// the model as drawn.
+    kfx::Project* openCutWithWaterAtFewNodes() {
+        openCutWithWater();
+        auto* drawn = dynamic_cast<lo::Project*>(form ? form->project() : nullptr);
+        if (drawn)
+            drawn->setRefinement(150);
+        return drawn;
+    }
+
     Answerer answerer;
     QTemporaryDir cutFolder;
 };
@@ -693,18 +720,7 @@ TEST_F(SolvedWindow, RegressionCommandsOnASolvedProjectChangeTheModelAsDrawnNotT
     ASSERT_NE(drawn, nullptr);
     // The unlock question is answered Yes, by its own button (not "do not ask again").
     int unlockQuestions = 0;
-    answerer.handler = [&unlockQuestions](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box || !box->text().contains(QStringLiteral("locked, do you want to unlock")))
-            return false;
-        ++unlockQuestions;
-        for (QAbstractButton* button : box->buttons())
-            if (button->text().trimmed() == QStringLiteral("Yes")) {
-                button->click();
-                return true;
-            }
-        return false;
-    };
+    answerUnlockYes(unlockQuestions);
     // The solve shows the copy; the command unlocks it and must leave the model as drawn shown.
     const auto solvedCopy = [&]() -> kfx::Project* {
         solve();
@@ -1255,18 +1271,7 @@ TEST_F(SolvedWindow, EditsThatUnlockASolvedProjectEndInTheModelAsDrawn) {
     ASSERT_NE(dynamic_cast<lo::Project*>(drawn), nullptr);
     dynamic_cast<lo::Project*>(drawn)->setRefinement(150);
     int questions = 0;
-    answerer.handler = [&questions](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box || !box->text().contains(QStringLiteral("locked, do you want to unlock")))
-            return false;
-        ++questions;
-        for (QAbstractButton* button : box->buttons())
-            if (button->text().trimmed() == QStringLiteral("Yes")) {
-                button->click();
-                return true;
-            }
-        return false;
-    };
+    answerUnlockYes(questions);
     // The solids' table in front, as the user has it to edit it: a hidden explorer is not rebuilt.
     form->solidExplorer()->show();
     form->solidExplorer()->raise();
@@ -1413,21 +1418,10 @@ TEST_F(SolvedWindow, EditsThatUnlockASolvedProjectEndInTheModelAsDrawn) {
 // typed there reach the solid as drawn once the unlock is answered. With the copy's rows the typed
 // rows outnumbered the drawn solid's and the edit was dropped without a word.
 TEST_F(SolvedWindow, RegressionTheGeometryEditorOfASolvedCutSolidShowsAndEditsTheSolidAsDrawn) {
-    ASSERT_NO_FATAL_FAILURE(openCutWithWater());
-    kfx::Project* drawn = form->project();
-    ASSERT_NE(dynamic_cast<lo::Project*>(drawn), nullptr);
-    dynamic_cast<lo::Project*>(drawn)->setRefinement(150);
-    answerer.handler = [](QWidget* modal) {
-        auto* box = qobject_cast<QMessageBox*>(modal);
-        if (!box || !box->text().contains(QStringLiteral("locked, do you want to unlock")))
-            return false;
-        for (QAbstractButton* button : box->buttons())
-            if (button->text().trimmed() == QStringLiteral("Yes")) {
-                button->click();
-                return true;
-            }
-        return false;
-    };
+    kfx::Project* drawn = openCutWithWaterAtFewNodes();
+    ASSERT_NE(drawn, nullptr);
+    int questions = 0;
+    answerUnlockYes(questions);
     solve();
     kfx::Project* copy = form->project();
     ASSERT_NE(copy, drawn);
@@ -1464,6 +1458,7 @@ TEST_F(SolvedWindow, RegressionTheGeometryEditorOfASolvedCutSolidShowsAndEditsTh
     QTest::qWait(100);
     ASSERT_EQ(form->project(), drawn);
     EXPECT_NEAR(asDrawn->point(0)->x(), moved, 1e-9) << "the solid as drawn took the typed coordinate";
+    EXPECT_EQ(questions, 1);
     answerer.handler = nullptr;
 }
 
@@ -1473,10 +1468,8 @@ TEST_F(SolvedWindow, RegressionTheGeometryEditorOfASolvedCutSolidShowsAndEditsTh
 // has no counterpart and drops out. The unlock left nothing selected, and the pane the user had
 // begun to edit was empty.
 TEST_F(SolvedWindow, WhatWasSelectedWhileSolvedStaysSelectedInTheModelAsDrawn) {
-    ASSERT_NO_FATAL_FAILURE(openCutWithWater());
-    kfx::Project* drawn = form->project();
-    ASSERT_NE(dynamic_cast<lo::Project*>(drawn), nullptr);
-    dynamic_cast<lo::Project*>(drawn)->setRefinement(150);
+    kfx::Project* drawn = openCutWithWaterAtFewNodes();
+    ASSERT_NE(drawn, nullptr);
     solve();
     kfx::Project* copy = form->project();
     ASSERT_NE(copy, drawn);
