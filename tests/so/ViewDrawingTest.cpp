@@ -307,8 +307,9 @@ TEST_F(SceneTest, AHexahedronsViewDrawsItsCornersWhenFirstShown) {
         ASSERT_EQ(view->coordinates()->point.getNum(), 8);
         for (int k = 0; k < 8; ++k) {
             const kfx::Point* c = hexahedron.corner(k);
-            EXPECT_EQ(view->coordinates()->point[k],
-                      SbVec3f(static_cast<float>(c->x()), static_cast<float>(c->y()), static_cast<float>(c->z())))
+            EXPECT_EQ(
+                view->coordinates()->point[k],
+                SbVec3f(static_cast<float>(c->x()), static_cast<float>(c->y()), static_cast<float>(c->z())))
                 << "corner " << k;
         }
     };

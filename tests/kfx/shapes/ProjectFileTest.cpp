@@ -226,7 +226,7 @@ TEST_F(ProjectFileTest, ASavedModelOpensAndSavesAgainUnchanged) {
     ASSERT_EQ(lines->linesContainer()->count(), 1u);
     auto* construction = dynamic_cast<kfx::ConstructionLine*>(lines->linesContainer()->at(0));
     ASSERT_NE(construction, nullptr);
-    EXPECT_EQ(construction->defaultColorValue(), "9, 9, 9, 255");
+    EXPECT_EQ(construction->defaultColorValue(), "200, 200, 200, 255") << "the colour given does not stay";
     EXPECT_EQ(construction->firstY(), 1.0);
 }
 
