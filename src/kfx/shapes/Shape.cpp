@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <typeinfo>
 
 namespace kfx {
 
@@ -771,6 +772,10 @@ QString Shape::selectColorValue() const { return viewColor(2).toString(); }
 QString Shape::edgeColorValue() const { return viewColor(4).toString(); }
 
 void Shape::setColorText(int kind, const QString& text) {
+    // A plain point read from a file draws the colours of its settings or of the shape that holds
+    // it (a water table colours its points again once read); points of derived classes keep theirs.
+    if (ReadingState::isReading() && typeid(*this) == typeid(Point))
+        return;
     Color c;
     if (!parseColor(text, c))
         throw Exception(QString("\"%1\" is not a colour").arg(text).toUtf8().constData());

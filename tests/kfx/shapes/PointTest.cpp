@@ -10,6 +10,7 @@
 #include "kfx/shapes/StraightLine.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <set>
 #include <vector>
 
@@ -56,7 +57,9 @@ TEST_F(ShapeTest, PointWritesOnlyCoordinatesThatDifferFromZero) {
     EXPECT_EQ(back->z(), -1.0);
 }
 
-// Without a view the colours were answered as "No color when Viewer() is NULL" and saved so.
+// Without a view the colours were answered as "No color when Viewer() is NULL" and saved so. The
+// file keeps a shape's own colours; reading them back, a plain point leaves them to its settings
+// (or to the shape that holds it) while a shape of another class takes them.
 TEST_F(ShapeTest, ColoursAndStatusSurviveAHeadlessRoundTrip) {
     kfx::Point p(1.0, 2.0, 3.0);
     EXPECT_EQ(p.defaultColorValue(), "0, 255, 0, 255");
@@ -65,20 +68,37 @@ TEST_F(ShapeTest, ColoursAndStatusSurviveAHeadlessRoundTrip) {
     for (const char* name : {"dCol", "sCol", "eCol", "stat"})
         EXPECT_FALSE(plain.hasAttribute(name)) << name;
 
-    p.setDefaultColorText("10, 20, 30, 40");
-    p.setSelectColorText("1, 2, 3, 4");
-    p.setEdgeColorText("5, 6, 7, 8");
-    p.setStatus(7);
+    kfx::StraightLine line;
+    for (kfx::Shape* shape : std::initializer_list<kfx::Shape*>{&p, &line}) {
+        shape->setDefaultColorText("10, 20, 30, 40");
+        shape->setSelectColorText("1, 2, 3, 4");
+        shape->setEdgeColorText("5, 6, 7, 8");
+        shape->setStatus(7);
+    }
+
     const QDomDocument doc = write(p);
     EXPECT_EQ(doc.documentElement().attribute("dCol"), "10, 20, 30, 40");
+    EXPECT_EQ(doc.documentElement().attribute("eCol"), "5, 6, 7, 8");
     std::unique_ptr<kfx::Point> back(read<kfx::Point>(doc));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->defaultColorValue(), "10, 20, 30, 40");
-    EXPECT_EQ(back->selectColorValue(), "1, 2, 3, 4");
-    EXPECT_EQ(back->edgeColorValue(), "5, 6, 7, 8");
+    EXPECT_FALSE(back->hasOwnColor(1) || back->hasOwnColor(2) || back->hasOwnColor(4));
+    EXPECT_EQ(back->defaultColorValue(), "0, 255, 0, 255");
+    EXPECT_EQ(back->selectColorValue(), "250, 50, 250, 170");
+    EXPECT_EQ(back->edgeColorValue(), "204, 204, 204, 255");
     EXPECT_EQ(back->status(), 7);
     EXPECT_EQ(back->parentShape(), back.get());
+
+    std::unique_ptr<kfx::StraightLine> lineBack(read<kfx::StraightLine>(write(line)));
+    ASSERT_TRUE(lineBack);
+    EXPECT_EQ(lineBack->defaultColorValue(), "10, 20, 30, 40");
+    EXPECT_EQ(lineBack->selectColorValue(), "1, 2, 3, 4");
+    EXPECT_EQ(lineBack->edgeColorValue(), "5, 6, 7, 8");
+    EXPECT_EQ(lineBack->status(), 7);
     EXPECT_TRUE(kfx::XmlAttrib::failures().isEmpty());
+
+    // Outside a read a plain point takes a colour as any shape does.
+    back->setDefaultColorText("10, 20, 30, 40");
+    EXPECT_EQ(back->defaultColorValue(), "10, 20, 30, 40");
 }
 
 TEST_F(ShapeTest, AColourTextThatIsNoColourIsReportedAndTheDefaultKept) {
