@@ -178,7 +178,8 @@ SlipLineScan::SlipLineScan(const Zone& zone, std::vector<std::unique_ptr<Candida
         readsFigures_ = readsFigures_ || (check && check->readsFigures());
     // Every scan of a solve weighs the same candidates: their soil columns are kept by the zone,
     // with room made here, before the scan's threads share the entries out.
-    if (readsFigures_ && common_.zoneDimension == 3 && common_.unitWeight != 0.0 && zone.usesConnectivityList())
+    if (readsFigures_ && common_.zoneDimension == 3 && common_.unitWeight != 0.0 &&
+        zone.usesConnectivityList())
         if (const lo::PCL* list = zone.fullGroundStructure())
             zone.keepListedColumns(static_cast<std::size_t>(list->size()));
     // The ends this scan can judge: the zone's own nodes, whose zone is this one.
