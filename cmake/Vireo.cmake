@@ -141,8 +141,11 @@ function(vireo_test)
           "VIREO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
   if(VIREO_SANITIZE_THREAD)
     # Every report fails the test: the process ends with exit code 66 once it has printed any,
-    # after the reports of the whole run.
-    list(APPEND env "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:exitcode=66:second_deadlock_stack=1")
+    # after the reports of the whole run. The software renderer draws through softpipe: the
+    # sanitizer's check of the order of locks overflows (a failed internal check ends the process)
+    # on the many locks that llvmpipe's code generator holds at once.
+    list(APPEND env "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:exitcode=66:second_deadlock_stack=1"
+                    "GALLIUM_DRIVER=softpipe")
   endif()
   if(A_LABEL STREQUAL "widgets")
     list(APPEND env "QT_QPA_PLATFORM=offscreen")

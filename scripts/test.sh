@@ -63,14 +63,13 @@ cmake --build "$nogui" -j "$jobs" --target vireo in2d_solve_tests
 # repaints the panes throughout solves, stops and unlocks. The window's other solve cases exercise
 # the same hand-overs with more of the interface around them; they run in the build above. Any
 # report fails its test, and so the run (exit code 66, cmake/Vireo.cmake; suppressions in
-# tests/tsan.supp). The software renderer draws through softpipe: the sanitizer's check of the
-# order of locks overflows on the many locks that llvmpipe's code generator holds at once.
+# tests/tsan.supp).
 tsan=${VIREO_TSAN_BUILD_DIR:-build/tsan}
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVIREO_SANITIZE_THREAD=ON \
       -DVIREO_UNITY_BUILD=ON -DVIREO_BUILD_BENCHMARKS=OFF -DVIREO_BUILD_TESTS=ON -DVIREO_TEST_PER_CASE=ON
 cmake --build "$tsan" -j "$jobs" --target ult_solve_tests ovk_view_tests
 (cd "$tsan" && ctest --output-on-failure -j "$jobs" --no-tests=error -L model -E '^(layers|alone)\.')
-(cd "$tsan" && GALLIUM_DRIVER=softpipe xvfb-run -a -s '-screen 0 1280x1024x24' \
+(cd "$tsan" && xvfb-run -a -s '-screen 0 1280x1024x24' \
    ctest --output-on-failure -j "$jobs" --no-tests=error -L view \
          -R '^(StopWindow\..*|SolvedWindow\.RegressionTheViewAndThePanesDrawnThroughoutSolvesStopsAndUnlocks|SolveWindow\.(RegressionACutAtTheWaterTableDuringASolveLeavesTheSceneToTheWindow|TheMovieHoldsTheInterimSolutionsOnlyWhenAskedFor|AfterUnlockingTheModelLooksAsItDidBeforeTheSolve))$')
 
