@@ -105,8 +105,7 @@ bool SolveServices::isTestOrBatchRun() const { return application_.isTestOrBatch
 int SolveServices::Relay::messageBox(const QString& title, const QString& text, int kind, int buttons,
                                      int defaultButton) {
     int answer = 0;
-    viewThread_.runAndWait(
-        [&] { answer = window().messageBox(title, text, kind, buttons, defaultButton); });
+    viewThread_.runAndWait([&] { answer = window().messageBox(title, text, kind, buttons, defaultButton); });
     return answer;
 }
 
@@ -138,8 +137,7 @@ bool SolveServices::Relay::hasOutputPane() const {
 }
 
 void SolveServices::Relay::startTable(int columns) {
-    viewThread_.run(
-        [&application = application_, columns] { application.dialogs().startTable(columns); });
+    viewThread_.run([&application = application_, columns] { application.dialogs().startTable(columns); });
 }
 
 void SolveServices::Relay::addTableRow(const QStringList& cells) {
