@@ -68,8 +68,15 @@ tsan=${VIREO_TSAN_BUILD_DIR:-build/tsan}
 cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVIREO_SANITIZE_THREAD=ON \
       -DVIREO_UNITY_BUILD=ON -DVIREO_BUILD_BENCHMARKS=OFF -DVIREO_BUILD_TESTS=ON -DVIREO_TEST_PER_CASE=ON
 cmake --build "$tsan" -j "$jobs" --target ult_solve_tests ovk_view_tests
-(cd "$tsan" && ctest --output-on-failure -j "$jobs" --no-tests=error -L model -E '^(layers|alone)\.')
-(cd "$tsan" && xvfb-run -a -s '-screen 0 1280x1024x24' \
+# On kernels that randomise more of the address space than the sanitizer's memory layout allows, its
+# programs end at start ("unexpected memory mapping"): they run without the randomisation where the
+# system lets a process turn it off.
+norandom=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  norandom=(setarch "$(uname -m)" -R)
+fi
+(cd "$tsan" && "${norandom[@]}" ctest --output-on-failure -j "$jobs" --no-tests=error -L model -E '^(layers|alone)\.')
+(cd "$tsan" && "${norandom[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
    ctest --output-on-failure -j "$jobs" --no-tests=error -L view \
          -R '^(StopWindow\..*|SolvedWindow\.RegressionTheViewAndThePanesDrawnThroughoutSolvesStopsAndUnlocks|SolveWindow\.(RegressionACutAtTheWaterTableDuringASolveLeavesTheSceneToTheWindow|TheMovieHoldsTheInterimSolutionsOnlyWhenAskedFor|AfterUnlockingTheModelLooksAsItDidBeforeTheSolve))$')
 
