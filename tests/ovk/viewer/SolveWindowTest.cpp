@@ -683,6 +683,10 @@ TEST_F(SolveWindow, AUnitSwitchChosenInThePreferencesIsOnDiskAtOnce) {
 
 TEST_F(SolveWindow, AUnitSwitchLeftPendingByACrashTakesEffectAtTheNextStart) {
     start({}, [] {
+        // Not the program's first start (whose defaults choose metric units): only an earlier run
+        // can have left a switch pending. Whether a start was the first came from whatever case ran
+        // before in the same process, and alone the case failed.
+        kfx::Settings::instance()->setIsFirstRun(false);
         kfx::Settings::qSettings().setValue(kfx::Settings::key(QStringLiteral("isImperialUnits")), false);
         kfx::Settings::qSettings().setValue(kfx::Settings::key(QStringLiteral("isSwitchUnitsOnStartup")),
                                             true);
