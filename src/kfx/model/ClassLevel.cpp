@@ -55,7 +55,7 @@ QDomElement readOwn(Object& object, const QDomElement& given, bool reportUnknown
 }
 
 void noteLevel(const ReadContext& read, Object& object, const XmlAttributes& own) {
-    if (!own.empty() && own.front())
+    if (read.watchesLevels() && !own.empty() && own.front())
         read.levelApplied(object, own.front()->ownerTag().toQString().replace('_', QStringLiteral("::")),
                           false);
 }

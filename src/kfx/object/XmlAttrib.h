@@ -76,6 +76,29 @@ template <class T> double numberOf(const QString& text) {
         return text.trimmed().toDouble();
 }
 
+/// The number a text of the number type T stands for when the text is well-formed (isWellFormed),
+/// read once; none when it is not.
+template <class T> std::optional<double> wellFormedNumber(const QString& text) {
+    bool ok = false;
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, long>) {
+        const qlonglong v = text.trimmed().toLongLong(&ok);
+        if (ok && v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max())
+            return static_cast<double>(v);
+    } else if constexpr (std::is_same_v<T, unsigned int>) {
+        const qulonglong v = text.trimmed().toULongLong(&ok);
+        if (ok && v <= std::numeric_limits<unsigned int>::max())
+            return static_cast<double>(v);
+    } else if constexpr (std::is_same_v<T, double>) {
+        const double v = text.trimmed().toDouble(&ok);
+        if (ok && std::isfinite(v))
+            return v;
+    } else {
+        if (isWellFormed<T>(text))
+            return numberOf<T>(text);
+    }
+    return std::nullopt;
+}
+
 /// What isWellFormed<T> accepts, as a message names it.
 template <class T> QString wellFormedText() {
     if constexpr (std::is_same_v<T, bool>)
@@ -236,6 +259,17 @@ private:
     std::vector<Entry> entries_;
 };
 
+namespace detail {
+/// The object as a C, null when it is none. The object level's own descriptors, which every
+/// object read or written passes through, take the object without a search of its class tree.
+template <class C, class B> C* castTo(B* object) {
+    if constexpr (std::is_same_v<std::remove_const_t<C>, Object>)
+        return object ? object->asObject() : nullptr;
+    else
+        return dynamic_cast<C*>(object);
+}
+} // namespace detail
+
 /// Getter and setters of one property of class C with value type T, as the file, editor, explorer
 /// and internal descriptors use them. Failures are reported, never passed off as values.
 template <class C, class T> struct AttributeAccess {
@@ -260,8 +294,8 @@ template <class C, class T> struct AttributeAccess {
             return [s](C& c, const T& v) { (c.*s)(v); };
     }
 
-    static const C* cast(const Base* object) { return dynamic_cast<const C*>(object); }
-    static C* cast(Base* object) { return dynamic_cast<C*>(object); }
+    static const C* cast(const Base* object) { return detail::castTo<const C>(object); }
+    static C* cast(Base* object) { return detail::castTo<C>(object); }
 
     /// The text that names the property in a failure report: what itself, or its answer when
     /// what is a function (asked only when a failure is reported).
@@ -340,8 +374,8 @@ public:
     using TypedAttrib<C, T, XmlAttrib>::TypedAttrib;
 
 protected:
-    static C* cast(Base* object) { return dynamic_cast<C*>(object); }
-    static const C* cast(const Base* object) { return dynamic_cast<const C*>(object); }
+    static C* cast(Base* object) { return detail::castTo<C>(object); }
+    static const C* cast(const Base* object) { return detail::castTo<const C>(object); }
 };
 
 /// A property read through a getter and written through a setter of C, with an optional default
@@ -379,11 +413,11 @@ public:
     bool isNumber() const override { return convert::isNumber<T>(); }
     /// A text of the value type, and for a number one in the attribute's range.
     bool isWellFormed(const QString& text) const override {
-        if (!convert::isWellFormed<T>(text))
-            return false;
-        if constexpr (convert::isNumber<T>())
-            return !this->range() || this->range()->contains(convert::numberOf<T>(text));
-        return true;
+        if constexpr (convert::isNumber<T>()) {
+            const std::optional<double> number = convert::wellFormedNumber<T>(text);
+            return number && (!this->range() || this->range()->contains(*number));
+        }
+        return convert::isWellFormed<T>(text);
     }
     QString wellFormedText() const override {
         if constexpr (convert::isNumber<T>()) {
