@@ -261,8 +261,9 @@ bool Object::readXml(const QDomElement& element, bool reportUnknown) {
     readAttributes(element, *this, level, Object::buildId().name().toQString(), staticXmlAttributes(),
                    values_, reportUnknown, QString());
     // The key is recorded at once so that references read later can be translated.
-    const QString keyText = element.attribute("k");
-    if (element.hasAttribute("k")) {
+    const QString keyName = QStringLiteral("k");
+    const QString keyText = element.attribute(keyName);
+    if (element.hasAttribute(keyName)) {
         bool ok = false;
         const int fileKey = keyText.trimmed().toInt(&ok);
         if (ok)

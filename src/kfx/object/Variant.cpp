@@ -199,7 +199,47 @@ void* Variant::toPointer() const {
 }
 
 bool Variant::toBool() const { return value_.toBool(); }
-QString Variant::toQString() const { return value_.toString(); }
+namespace {
+// The decimal text of a whole number, as QString::number writes it.
+template <typename T> QString decimalText(T value) {
+    using Magnitude = std::make_unsigned_t<T>;
+    const bool negative = value < 0;
+    Magnitude magnitude = negative ? Magnitude(0) - static_cast<Magnitude>(value) : static_cast<Magnitude>(value);
+    QChar digits[24];
+    int at = 24;
+    do {
+        digits[--at] = QChar(u'0' + static_cast<char16_t>(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        digits[--at] = QChar(u'-');
+    return QString(digits + at, 24 - at);
+}
+} // namespace
+
+QString Variant::toQString() const {
+    // The toolkit's own texts of the common types, without its conversion tables: a file is
+    // written through here value by value.
+    switch (static_cast<QMetaType::Type>(value_.userType())) {
+    case QMetaType::QString:
+        return *static_cast<const QString*>(value_.constData());
+    case QMetaType::Int:
+        return decimalText(*static_cast<const int*>(value_.constData()));
+    case QMetaType::UInt:
+        return decimalText(*static_cast<const unsigned int*>(value_.constData()));
+    case QMetaType::LongLong:
+        return decimalText(*static_cast<const qlonglong*>(value_.constData()));
+    case QMetaType::ULongLong:
+        return decimalText(*static_cast<const qulonglong*>(value_.constData()));
+    case QMetaType::Double:
+        return QString::number(*static_cast<const double*>(value_.constData()), 'g',
+                               QLocale::FloatingPointShortest);
+    case QMetaType::Bool:
+        return *static_cast<const bool*>(value_.constData()) ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return value_.toString();
+    }
+}
 String Variant::toString() const { return String(value_.toString()); }
 QVariant Variant::toQVariant() const {
     if (flags_ & IsPointer)

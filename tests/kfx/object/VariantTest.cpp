@@ -119,6 +119,44 @@ TEST(Variant, Equality) {
     EXPECT_EQ(Variant(3u), Variant(3u));
 }
 
+TEST(Variant, TextIsTheToolkitsTextOfTheValue) {
+    // The file holds these texts: the text made without the toolkit's conversion must be its own.
+    int minInt = std::numeric_limits<int>::min(), maxInt = std::numeric_limits<int>::max(), zero = 0,
+        minusSeven = -7;
+    const Variant values[] = {
+        Variant(minInt),
+        Variant(maxInt),
+        Variant(zero),
+        Variant(minusSeven),
+        Variant(0u),
+        Variant(4294967295u),
+        Variant(std::numeric_limits<long>::min()),
+        Variant(std::numeric_limits<long>::max()),
+        Variant(18446744073709551615ULL),
+        Variant(0.0),
+        Variant(-0.0),
+        Variant(0.1 + 0.2),
+        Variant(-1.5e-7),
+        Variant(1e21),
+        Variant(123456789012345678.0),
+        Variant(std::numeric_limits<double>::denorm_min()),
+        Variant(std::numeric_limits<double>::max()),
+        Variant(std::numeric_limits<double>::quiet_NaN()),
+        Variant(-std::numeric_limits<double>::infinity()),
+        Variant(true),
+        Variant(false),
+        Variant("text, with comma"),
+        Variant(QString()),
+        Variant(),
+        Variant(static_cast<void*>(&zero)),
+    };
+    for (const Variant& value : values) {
+        const QString expected = value.toQVariant().toString();
+        SCOPED_TRACE(expected.toStdString());
+        EXPECT_EQ(value.toQString(), expected);
+    }
+}
+
 TEST(Variant, SameTextAnswersAsTheTextsCompare) {
     // The writer leaves out a value whose text is its default's: the comparison without the texts
     // must answer as the texts do, across types and at the numbers whose texts coincide.
