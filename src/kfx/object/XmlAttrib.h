@@ -14,12 +14,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -260,14 +262,46 @@ private:
 };
 
 namespace detail {
-/// The object as a C, null when it is none. The object level's own descriptors, which every
-/// object read or written passes through, take the object without a search of its class tree.
-template <class C, class B> C* castTo(B* object) {
-    if constexpr (std::is_same_v<std::remove_const_t<C>, Object>)
-        return object ? object->asObject() : nullptr;
-    else
-        return dynamic_cast<C*>(object);
-}
+/// Finds an object as a C, null when it is none, for one descriptor: a descriptor passes each
+/// object of a file through the cast of its class, and a search of the object's class tree each
+/// time costs more than the rest of reading the value. The object level's own descriptors take
+/// the object as it is. For the others the cast remembers the last few most derived classes
+/// found to be a C whose C is where a static cast from the object puts it; an object of one of
+/// those is taken by that cast, any other is searched for. What it remembers are facts about
+/// classes, the same for every thread.
+template <class C> class CastMemo {
+public:
+    CastMemo() = default;
+    // A copied descriptor starts afresh.
+    CastMemo(const CastMemo&) {}
+    CastMemo& operator=(const CastMemo&) { return *this; }
+
+    template <class B> C* operator()(B* object) const {
+        using Plain = std::remove_const_t<C>;
+        if constexpr (std::is_same_v<Plain, Object>) {
+            return object ? object->asObject() : nullptr;
+        } else if constexpr (!std::is_base_of_v<Object, Plain>) {
+            return dynamic_cast<C*>(object);
+        } else {
+            if (!object)
+                return nullptr;
+            const std::type_info* type = &typeid(*object);
+            for (const auto& slot : slots_)
+                if (slot.load(std::memory_order_relaxed) == type)
+                    return static_cast<C*>(object->asObject());
+            C* found = dynamic_cast<C*>(object);
+            if (found && found == static_cast<C*>(object->asObject()))
+                slots_[next_.fetch_add(1, std::memory_order_relaxed) % slotCount].store(
+                    type, std::memory_order_relaxed);
+            return found;
+        }
+    }
+
+private:
+    static constexpr unsigned slotCount = 4;
+    mutable std::atomic<const std::type_info*> slots_[slotCount] = {};
+    mutable std::atomic<unsigned> next_{0};
+};
 } // namespace detail
 
 /// Getter and setters of one property of class C with value type T, as the file, editor, explorer
@@ -294,8 +328,10 @@ template <class C, class T> struct AttributeAccess {
             return [s](C& c, const T& v) { (c.*s)(v); };
     }
 
-    static const C* cast(const Base* object) { return detail::castTo<const C>(object); }
-    static C* cast(Base* object) { return detail::castTo<C>(object); }
+    const C* cast(const Base* object) const { return constCast_(object); }
+    C* cast(Base* object) const { return cast_(object); }
+    detail::CastMemo<C> cast_;
+    detail::CastMemo<const C> constCast_;
 
     /// The text that names the property in a failure report: what itself, or its answer when
     /// what is a function (asked only when a failure is reported).
@@ -374,8 +410,12 @@ public:
     using TypedAttrib<C, T, XmlAttrib>::TypedAttrib;
 
 protected:
-    static C* cast(Base* object) { return detail::castTo<C>(object); }
-    static const C* cast(const Base* object) { return detail::castTo<const C>(object); }
+    C* cast(Base* object) const { return cast_(object); }
+    const C* cast(const Base* object) const { return constCast_(object); }
+
+private:
+    detail::CastMemo<C> cast_;
+    detail::CastMemo<const C> constCast_;
 };
 
 /// A property read through a getter and written through a setter of C, with an optional default
