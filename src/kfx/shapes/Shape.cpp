@@ -724,15 +724,20 @@ Container<PointPosition>* Shape::positionPoints() {
 // ---- colours ----
 
 bool Shape::parseColor(const QString& text, Color& out) {
-    const QStringList parts = text.split(',');
-    if (parts.size() != 4)
-        return false;
+    // Four comma-separated whole numbers, each read in place (the defaults of every shape are
+    // read this way each time the shape is written).
     int values[4];
+    int from = 0;
     for (int i = 0; i < 4; ++i) {
+        const int comma = text.indexOf(QLatin1Char(','), from);
+        if ((i < 3) != (comma >= 0))
+            return false;
+        const QStringRef part = text.midRef(from, comma < 0 ? -1 : comma - from);
         bool ok = false;
-        values[i] = parts[i].trimmed().toInt(&ok);
+        values[i] = part.trimmed().toInt(&ok);
         if (!ok || values[i] < 0 || values[i] > 255)
             return false;
+        from = comma + 1;
     }
     out = Color(values[0], values[1], values[2], values[3]);
     return true;

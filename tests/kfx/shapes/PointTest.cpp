@@ -2,11 +2,13 @@
 
 #include "common/PlainFacet.h"
 #include "geometry/Transformation.h"
+#include "kfxcore/Color.h"
 #include "kfxcore/Diagnostic.h"
 #include "kfx/object/ReadContext.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PointPosition.h"
+#include "kfx/shapes/Shape.h"
 #include "kfx/shapes/StraightLine.h"
 
 #include <cmath>
@@ -115,6 +117,38 @@ TEST_F(ShapeTest, AColourTextThatIsNoColourIsReportedAndTheDefaultKept) {
     EXPECT_EQ(back->edgeColorValue(), "204, 204, 204, 255");
     EXPECT_EQ(kfx::XmlAttrib::failures().size(), 2);
     EXPECT_THROW(back->setDefaultColorText("300, 0, 0, 255"), kfx::Exception);
+}
+
+TEST(ShapeColorText, TakesFourWholeNumbersFromZeroTo255) {
+    struct Case {
+        const char* text;
+        bool read;
+        int red, green, blue, alpha;
+    };
+    const Case cases[] = {
+        {"1, 2, 3, 4", true, 1, 2, 3, 4},
+        {"  0 ,255,  7 , 9 ", true, 0, 255, 7, 9},
+        {"+5,0,0,0", true, 5, 0, 0, 0},
+        {"1, 2, 3", false, 0, 0, 0, 0},
+        {"1, 2, 3, 4, 5", false, 0, 0, 0, 0},
+        {"1, 2, 3, 4,", false, 0, 0, 0, 0},
+        {",1, 2, 3", false, 0, 0, 0, 0},
+        {"1,, 3, 4", false, 0, 0, 0, 0},
+        {"256, 0, 0, 0", false, 0, 0, 0, 0},
+        {"0, 0, 0, -1", false, 0, 0, 0, 0},
+        {"1.5, 0, 0, 0", false, 0, 0, 0, 0},
+        {"1 2, 0, 0, 0", false, 0, 0, 0, 0},
+        {"", false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        kfx::Color read(9, 9, 9, 9);
+        ASSERT_EQ(kfx::Shape::parseColor(QString::fromLatin1(c.text), read), c.read);
+        if (c.read)
+            EXPECT_EQ(read.toString(), kfx::Color(c.red, c.green, c.blue, c.alpha).toString());
+        else
+            EXPECT_EQ(read.toString(), "9, 9, 9, 9");
+    }
 }
 
 TEST_F(ShapeTest, DisplacementReplacesThePreviousOne) {
