@@ -18,6 +18,7 @@
 #include "kfx/object/Registration.h"
 #include "kfx/object/XmlIO.h"
 #include "kfx/part/Part.h"
+#include "kfx/selection/Selection.h"
 #include "kfx/shapes/Shape.h"
 #include "kfx/shapes/ShapeClasses.h"
 #include "kfxcore/Diagnostic.h"
@@ -1087,16 +1088,42 @@ void Application::showSolvedCopy(std::unique_ptr<Project> copy) {
     drawn_.reset(exchangeProject(copy.release()));
 }
 
+void Application::keepSelectionForReturn(const Project& copy) {
+    if (!drawn_ || project_ != &copy)
+        return;
+    keptSelection_.clear();
+    for (Object* object : copy.selection().objects())
+        if (Object* drawn = drawnObjectOf(object); drawn && drawn != object &&
+                                                   std::find(keptSelection_.begin(), keptSelection_.end(),
+                                                             drawn) == keptSelection_.end())
+            keptSelection_.push_back(drawn);
+    selectionKept_ = true;
+}
+
 bool Application::returnToDrawn() {
     if (!drawn_)
         return false;
+    // What was selected in the solved copy stays selected in the model as drawn: an edit begun on
+    // it (a cell opened, a value typed) goes on there once the unlock is answered. The solve's own
+    // results have no counterpart and drop out.
+    if (!selectionKept_ && project_)
+        keepSelectionForReturn(*project_);
+    const std::vector<Object*> selected = std::move(keptSelection_);
+    keptSelection_.clear();
+    selectionKept_ = false;
     // The history goes back first: the window follows the history of the project made current.
     if (project_)
         project_->exchangeHistory(*drawn_);
     Project* copy = exchangeProject(drawn_.release());
     // The copy's views are out of the scene from now on; nothing draws them again.
     copy->setDrawsViews(false);
+    copy->selection().clear();
     setAside_.reset(copy);
+    if (project_) {
+        project_->selection().clear();
+        for (Object* object : selected)
+            project_->selection().select(object);
+    }
     return true;
 }
 

@@ -497,6 +497,10 @@ public:
     /// objects stay valid for callers that still hold them) and deleted at the next swap or when
     /// another project replaces the current one. False when no copy was current.
     bool returnToDrawn();
+    /// Called as the shown solved copy is unlocked, before its solution goes (and with it what of
+    /// the solution was selected): what is selected of the user's objects is selected again in the
+    /// model as drawn by returnToDrawn.
+    void keepSelectionForReturn(const Project& copy);
     /// The object of the model as drawn that an object of the solved copy (shown, or set aside by
     /// the unlock) was read from, found by its key and class: a command that took its object from
     /// the copy before the unlock changes the model as drawn. Null for a piece the solve made;
@@ -587,6 +591,9 @@ private:
     /// While a solved copy is current: the project as drawn, and the copy the window left last.
     std::unique_ptr<Project> drawn_;
     std::unique_ptr<Project> setAside_;
+    /// The objects of the model as drawn to select again at the return (keepSelectionForReturn).
+    std::vector<Object*> keptSelection_;
+    bool selectionKept_ = false;
 };
 
 } // namespace kfx

@@ -228,10 +228,13 @@ bool& Project::askBeforeUnlocking() {
 
 void Project::setLocked(bool locked) {
     locked_ = locked;
-    if (locked)
+    if (locked) {
         showSolved();
-    else
-        reset();
+        return;
+    }
+    if (Application* holder = application())
+        holder->keepSelectionForReturn(*this);
+    reset();
 }
 
 void Project::reset() {
@@ -293,6 +296,8 @@ bool Project::askToUnlock(bool& unlocked) {
         app->log(QStringLiteral("[[ Project is unlocked ]]\n"));
     }
     locked_ = false;
+    if (Application* holder = application())
+        holder->keepSelectionForReturn(*this);
     reset();
     unlocked = true;
     return false;

@@ -1467,6 +1467,52 @@ TEST_F(SolvedWindow, RegressionTheGeometryEditorOfASolvedCutSolidShowsAndEditsTh
     answerer.handler = nullptr;
 }
 
+// What was selected while solved stays selected in the model as drawn once it is unlocked, so that
+// an edit begun on it (a cell double-clicked, which asks to unlock first) goes on there: the user's
+// solid and vertex are selected again as drawn, and the panes show them; a block of the mechanism
+// has no counterpart and drops out. The unlock left nothing selected, and the pane the user had
+// begun to edit was empty.
+TEST_F(SolvedWindow, WhatWasSelectedWhileSolvedStaysSelectedInTheModelAsDrawn) {
+    ASSERT_NO_FATAL_FAILURE(openCutWithWater());
+    kfx::Project* drawn = form->project();
+    ASSERT_NE(dynamic_cast<lo::Project*>(drawn), nullptr);
+    dynamic_cast<lo::Project*>(drawn)->setRefinement(150);
+    solve();
+    kfx::Project* copy = form->project();
+    ASSERT_NE(copy, drawn);
+    eng::Zone* solid = nullptr;
+    for (eng::Zone* zone : dynamic_cast<in2d::Project*>(copy)->zones())
+        if (!solid && zone->is2D() && drawn->objectOfKey(zone->key()))
+            solid = zone;
+    ASSERT_NE(solid, nullptr);
+    auto* polygon = dynamic_cast<kfx::Polygon*>(solid->firstShape());
+    ASSERT_TRUE(polygon && polygon->numPoints() > 0);
+    kfx::Point* vertex = polygon->point(0);
+    ASSERT_NE(drawn->objectOfKey(vertex->key()), nullptr);
+    dlo::Solid* block = nullptr;
+    if (auto* solved = dynamic_cast<ult::Project*>(copy);
+        solved && solved->currentLoadCase() && solved->currentLoadCase()->solids())
+        for (kfx::Shape* shape : solved->currentLoadCase()->solids()->elements())
+            if (!block)
+                block = dynamic_cast<dlo::Solid*>(shape);
+    ASSERT_NE(block, nullptr) << "the solve found a mechanism";
+    kfx::shownSelection().clear();
+    kfx::shownSelection().select(solid);
+    kfx::shownSelection().select(vertex);
+    kfx::shownSelection().select(block);
+    form->unlockAction->trigger();
+    QTest::qWait(100);
+    ASSERT_EQ(form->project(), drawn);
+    const std::vector<kfx::Object*> expected{drawn->objectOfKey(solid->key()), drawn->objectOfKey(vertex->key())};
+    EXPECT_EQ(kfx::shownSelection().objects(), expected);
+    auto* editor = dynamic_cast<ovk::GeometryEditor*>(form->geometryEditor());
+    ASSERT_NE(editor, nullptr);
+    editor->updateSelection();
+    auto* asDrawn = dynamic_cast<kfx::Polygon*>(dynamic_cast<eng::Zone*>(expected.front())->firstShape());
+    ASSERT_NE(asDrawn, nullptr);
+    EXPECT_EQ(editor->tableModel()->rowCount(), asDrawn->numPoints()) << "the editor shows the solid as drawn";
+}
+
 // Clicks all over a solved model whose water table cut a solid into pieces: whatever a click
 // picks (a block of the mechanism, a solid, a boundary, a slip-line), the selection, the property
 // editor and the explorers' marks name the user's objects or the solve's own results as the report
