@@ -2,6 +2,9 @@
 
 set(VIREO_WARNINGS -Wall -Wextra -Werror)
 set(VIREO_SANITIZER_FLAGS -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+# ThreadSanitizer slows unoptimised code by far more than the optimised: -O1 keeps the threaded
+# tests' solves short while the reports still name files and lines.
+set(VIREO_THREAD_SANITIZER_FLAGS -fsanitize=thread -fno-omit-frame-pointer -O1)
 
 function(vireo_apply_flags target)
   target_compile_options(${target} PRIVATE ${VIREO_WARNINGS})
@@ -16,10 +19,17 @@ function(vireo_apply_flags target)
       target_link_options(${target} PRIVATE -no-pie)
     endif()
   endif()
+  if(VIREO_SANITIZE_THREAD)
+    target_compile_options(${target} PRIVATE ${VIREO_THREAD_SANITIZER_FLAGS})
+    target_link_options(${target} PRIVATE -fsanitize=thread)
+  endif()
 endfunction()
 
 if(VIREO_SANITIZE)
   add_link_options(-fsanitize=address,undefined)
+endif()
+if(VIREO_SANITIZE_THREAD)
+  add_link_options(-fsanitize=thread)
 endif()
 
 # Cold builds: batches of sources compile as one unit (each header parsed once per batch), and
@@ -129,6 +139,14 @@ function(vireo_test)
   set(env "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0"
           "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
           "VIREO_TEST_DATA=${PROJECT_SOURCE_DIR}/tests/data")
+  if(VIREO_SANITIZE_THREAD)
+    # Every report fails the test: the process ends with exit code 66 once it has printed any,
+    # after the reports of the whole run. The software renderer draws through softpipe: the
+    # sanitizer's check of the order of locks overflows (a failed internal check ends the process)
+    # on the many locks that llvmpipe's code generator holds at once.
+    list(APPEND env "TSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/tsan.supp:exitcode=66:second_deadlock_stack=1"
+                    "GALLIUM_DRIVER=softpipe")
+  endif()
   if(A_LABEL STREQUAL "widgets")
     list(APPEND env "QT_QPA_PLATFORM=offscreen")
   endif()

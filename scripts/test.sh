@@ -54,6 +54,32 @@ cmake --build "$nogui" -j "$jobs" --target vireo in2d_solve_tests
 # View tests need an X server; the others run without a display.
 (cd "$build" && xvfb-run -a -s '-screen 0 1280x1024x24' ctest --output-on-failure -j "$jobs" "$@")
 
+# ThreadSanitizer: the window solves on a worker thread, on a copy of the project, while the view
+# and the panes are drawn on the window's thread. In a Debug build with the thread sanitizer (at
+# -O1, in batches; only the two executables below and the libraries they link are built) run the
+# solve-run tests, and the window's cases that solve on the worker while the window draws: a cut at
+# the water table during a solve, the interim solutions the solve asks the window to capture, the
+# unlock after a solve, the stops (the Stop button, Escape), and the loop that draws the view and
+# repaints the panes throughout solves, stops and unlocks. The window's other solve cases exercise
+# the same hand-overs with more of the interface around them; they run in the build above. Any
+# report fails its test, and so the run (exit code 66, cmake/Vireo.cmake; suppressions in
+# tests/tsan.supp).
+tsan=${VIREO_TSAN_BUILD_DIR:-build/tsan}
+cmake -S . -B "$tsan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 -DVIREO_SANITIZE_THREAD=ON \
+      -DVIREO_UNITY_BUILD=ON -DVIREO_BUILD_BENCHMARKS=OFF -DVIREO_BUILD_TESTS=ON -DVIREO_TEST_PER_CASE=ON
+cmake --build "$tsan" -j "$jobs" --target ult_solve_tests ovk_view_tests
+# On kernels that randomise more of the address space than the sanitizer's memory layout allows, its
+# programs end at start ("unexpected memory mapping"): they run without the randomisation where the
+# system lets a process turn it off.
+norandom=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  norandom=(setarch "$(uname -m)" -R)
+fi
+(cd "$tsan" && "${norandom[@]}" ctest --output-on-failure -j "$jobs" --no-tests=error -L model -E '^(layers|alone)\.')
+(cd "$tsan" && "${norandom[@]}" xvfb-run -a -s '-screen 0 1280x1024x24' \
+   ctest --output-on-failure -j "$jobs" --no-tests=error -L view \
+         -R '^(StopWindow\..*|SolvedWindow\.RegressionTheViewAndThePanesDrawnThroughoutSolvesStopsAndUnlocks|SolveWindow\.(RegressionACutAtTheWaterTableDuringASolveLeavesTheSceneToTheWindow|TheMovieHoldsTheInterimSolutionsOnlyWhenAskedFor|AfterUnlockingTheModelLooksAsItDidBeforeTheSolve))$')
+
 # The Release configuration is what users run: the interface's tests (labels view and widgets) run
 # in it too. Its libraries and benchmarks compile as in the main job's build (scripts/main.sh), so
 # that what that job compiles has compiled here; its tests compile in batches as in the sanitizer

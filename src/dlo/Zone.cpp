@@ -26,6 +26,7 @@
 #include <QCoreApplication>
 
 #include <cmath>
+#include <limits>
 
 namespace dlo {
 
@@ -82,6 +83,7 @@ void Zone::prepareSolve(eng::SolveRun& run) {
 void Zone::completeFill() {
     lo::Zone::completeFill();
     outline_.clear();
+    listedColumns_.clear();
     if (is2D())
         if (kfx::Polygon* polygon = regionPolygon(*this))
             for (const kfx::Point* p : polygon->points())
@@ -262,6 +264,25 @@ ColumnRecord Zone::columnIntegrals(const lo::Node& a, const lo::Node& b) const {
     if (is2D() && !outline_.empty())
         return soilColumn(outline_, a.x(), a.y(), b.x(), b.y());
     return nodeColumnIntegrals(a, b);
+}
+
+void Zone::keepListedColumns(std::size_t entries) const {
+    if (listedColumns_.size() == entries)
+        return;
+    constexpr double unset = std::numeric_limits<double>::quiet_NaN();
+    listedColumns_.assign(entries, ListedColumn{unset, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0});
+}
+
+ColumnRecord Zone::listedColumnIntegrals(std::size_t index, const lo::Node& a, const lo::Node& b) const {
+    if (!is2D() || outline_.empty() || index >= listedColumns_.size())
+        return columnIntegrals(a, b);
+    ListedColumn& kept = listedColumns_[index];
+    const double xa = a.x(), ya = a.y(), xb = b.x(), yb = b.y();
+    if (kept.xa == xa && kept.ya == ya && kept.xb == xb && kept.yb == yb)
+        return {0.0, 0.0, 0.0, kept.area, kept.momentX, kept.momentY};
+    const ColumnRecord column = soilColumn(outline_, xa, ya, xb, yb);
+    kept = {xa, ya, xb, yb, column[3], column[4], column[5]};
+    return column;
 }
 
 bool Zone::columnIntegralsBetween(const geometry::Point& a, const geometry::Point& b,

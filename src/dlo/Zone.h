@@ -128,6 +128,16 @@ public:
     /// when there is none (before a fill, or not a solid).
     bool columnIntegralsBetween(const geometry::Point& a, const geometry::Point& b,
                                 ColumnRecord& column) const;
+    /// columnIntegrals for entry `index` of a list of segments that keeps its entries from scan to
+    /// scan (the candidates of the violation search): worked out from the kept outline once, and
+    /// given again while the entry's ends stand where they stood and the outline is the same. A
+    /// zone without an outline works each out anew. Room for the entries must be made first
+    /// (keepListedColumns); each entry is written only by the thread that asks for it, so threads
+    /// may share out the entries of one list.
+    ColumnRecord listedColumnIntegrals(std::size_t index, const lo::Node& a, const lo::Node& b) const;
+    /// Makes room for the listed column integrals of a list of `entries` segments; a list of
+    /// another length drops what was kept.
+    void keepListedColumns(std::size_t entries) const;
     virtual std::vector<ColumnRecord> loadingColumnIntegrals(const lo::Node& a, const lo::Node& b) const;
 
     // ---- face table of the solids ----
@@ -180,6 +190,13 @@ private:
     std::unique_ptr<lo::VariableLayout> twinLayout_;
     /// The solid's outline at the last completed fill, for its soil columns.
     Outline outline_;
+    /// A listed segment's ends and the soil column above it (listedColumnIntegrals); an end's x
+    /// of NaN marks an entry not yet worked out.
+    struct ListedColumn {
+        double xa, ya, xb, yb;
+        double area, momentX, momentY;
+    };
+    mutable std::vector<ListedColumn> listedColumns_;
     std::vector<bool> solidsCreated_;
     std::vector<std::unique_ptr<LineContactList>> lineContactLists_;
     bool reached_ = false;

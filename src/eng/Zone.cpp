@@ -1792,7 +1792,8 @@ void Zone::updateColor() {
 }
 
 void Zone::updateSupport() {
-    if (!region_ || !support_)
+    // The support is drawn on the views of the zone's shapes alone.
+    if (!region_ || !support_ || !mayHaveView())
         return;
     for (kfx::Shape* shape : region_->shapes()) {
         if (dynamic_cast<kfx::Point*>(shape)) {

@@ -102,6 +102,12 @@ bool GeometryManager::deleteShape(kfx::Shape* shape) {
     return lo::GeometryManager::deleteShape(shape);
 }
 
+void GeometryManager::collectFacetsOf(kfx::Part* part, std::vector<kfx::Facet*>& out, bool include) {
+    if (!include && dynamic_cast<const WaterPressureTable*>(part))
+        return;
+    lo::GeometryManager::collectFacetsOf(part, out, include);
+}
+
 void GeometryManager::splitSolidsAtWaterTable(Project& project) {
     Quiet quiet(*this);
     crossedSolids_.clear();

@@ -11,6 +11,7 @@ class Zone;
 }
 namespace kfx {
 class Line;
+class Facet;
 class Part;
 class Point;
 class Polygon;
@@ -33,6 +34,10 @@ public:
     /// table; its points and lines are not deleted here (deleting an edge merged its corners under
     /// the table, which then drew from points that were gone).
     bool deleteShape(kfx::Shape* shape) override;
+    /// The water table's part gives its polygon only to a collection asked with the include flag:
+    /// the overlap test, asked without it, never takes the region below the water line for a solid
+    /// over the soil.
+    void collectFacetsOf(kfx::Part* part, std::vector<kfx::Facet*>& out, bool include) override;
 
     /// Marks the solids wholly below the water table's region and splits each solid the region
     /// crosses into pieces inside (marked below) and outside it: each piece becomes a zone whose

@@ -61,17 +61,21 @@ bool slipLineRotationAllowed(int rotationFlag, const Zone& z, const lo::Node& a,
 
 /// The forces on the segment from a to b of length l (not 0) with the zone's shared input and
 /// the duals at its ends; dx and dy: b's point less a's. in is the caller's copy of the shared
-/// input, completed here.
+/// input, completed here. listed: the segment's entry in the zone's candidate list, whose soil
+/// column the zone keeps from scan to scan (dlo::Zone::listedColumnIntegrals); noEntry for another.
+constexpr std::size_t noEntry = static_cast<std::size_t>(-1);
 void segmentForces(LineForceInput& in, const Zone& z, const lo::Node& a, const lo::Node& b,
                    const EndDuals& start, const EndDuals& end, const Node* na, const Node* nb, double dx,
-                   double dy, double l, double& shear, double& normal, double& moment) {
+                   double dy, double l, double& shear, double& normal, double& moment,
+                   std::size_t listed = noEntry) {
     in.start = start;
     in.end = end;
     in.length = l;
     in.c = dx / l;
     in.s = dy / l;
     if (in.zoneDimension == 3 && in.unitWeight != 0.0) {
-        const dlo::ColumnRecord column = z.columnIntegrals(a, b);
+        const dlo::ColumnRecord column =
+            listed == noEntry ? z.columnIntegrals(a, b) : z.listedColumnIntegrals(listed, a, b);
         in.columnArea = column[3];
         in.columnMomentX = column[4];
         in.columnMomentY = column[5];
@@ -172,6 +176,12 @@ SlipLineScan::SlipLineScan(const Zone& zone, std::vector<std::unique_ptr<Candida
     rotationFlag_ = project.rotationFlag();
     for (const auto& check : checks_)
         readsFigures_ = readsFigures_ || (check && check->readsFigures());
+    // Every scan of a solve weighs the same candidates: their soil columns are kept by the zone,
+    // with room made here, before the scan's threads share the entries out.
+    if (readsFigures_ && common_.zoneDimension == 3 && common_.unitWeight != 0.0 &&
+        zone.usesConnectivityList())
+        if (const lo::PCL* list = zone.fullGroundStructure())
+            zone.keepListedColumns(static_cast<std::size_t>(list->size()));
     // The ends this scan can judge: the zone's own nodes, whose zone is this one.
     const auto& nodes = zone.nodes();
     ends_.reserve(nodes.size());
@@ -249,7 +259,7 @@ bool SlipLineScan::violation(const lo::Node* a, const lo::Node* b, double& value
     const End* eb = endOf(b);
     if (!ea || !eb)
         return false;
-    return judge(*ea, *eb, *a, *b, value);
+    return judge(*ea, *eb, *a, *b, value, noEntry);
 }
 
 bool SlipLineScan::violations(const lo::PCL& list, int first, int last, double* values) const {
@@ -268,14 +278,14 @@ bool SlipLineScan::violations(const lo::PCL& list, int first, int last, double* 
             atStart = endOf(a);
         }
         const End* eb = endOf(b);
-        if (!atStart || !eb || !judge(*atStart, *eb, *a, *b, values[i - first]))
+        if (!atStart || !eb || !judge(*atStart, *eb, *a, *b, values[i - first], static_cast<std::size_t>(i)))
             return false;
     }
     return true;
 }
 
 inline bool SlipLineScan::judge(const End& s, const End& e, const lo::Node& a, const lo::Node& b,
-                                double& value) const {
+                                double& value, std::size_t entry) const {
     CandidateFigures figures;
     if (readsFigures_) {
         if (!s.point || !e.point)
@@ -293,7 +303,7 @@ inline bool SlipLineScan::judge(const End& s, const End& e, const lo::Node& a, c
             in.rotationAllowed = rotationAllowed(s, e);
             segmentForces(in, zone_, a, b, s.duals, e.duals, s.node, e.node, e.position.x - s.position.x,
                           e.position.y - s.position.y, figures.length, figures.dual.shear,
-                          figures.dual.normal, figures.dual.moment);
+                          figures.dual.normal, figures.dual.moment, entry);
         }
     }
     double r = 0.0;

@@ -68,8 +68,10 @@ private:
         int twinOwner = -1;
     };
     /// The violation of the candidate between the nodes a and b, whose ends these are; false
-    /// where the scan cannot judge it.
-    bool judge(const End& start, const End& end, const lo::Node& a, const lo::Node& b, double& value) const;
+    /// where the scan cannot judge it. entry: the candidate's index in the zone's list, or -1
+    /// (as a size_t) for a pair asked for alone.
+    bool judge(const End& start, const End& end, const lo::Node& a, const lo::Node& b, double& value,
+               std::size_t entry) const;
     /// Whether the segment between the ends may carry a moment.
     bool rotationAllowed(const End& start, const End& end) const;
     /// The end of the node, null for a node this scan cannot judge. Every candidate asks it

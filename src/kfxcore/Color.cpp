@@ -28,11 +28,18 @@ unsigned int Color::toHex() const {
 }
 
 QString Color::toString() const {
-    return QStringLiteral("%1, %2, %3, %4")
-        .arg(static_cast<unsigned int>(red_))
-        .arg(static_cast<unsigned int>(green_))
-        .arg(static_cast<unsigned int>(blue_))
-        .arg(static_cast<unsigned int>(alpha_));
+    // "r, g, b, a" in decimal, put together directly: files and copies write many colours.
+    QString text;
+    text.reserve(4 * 3 + 3 * 2);
+    const auto add = [&text](unsigned int value) { text += QString::number(value); };
+    add(static_cast<unsigned int>(red_));
+    text += QLatin1String(", ");
+    add(static_cast<unsigned int>(green_));
+    text += QLatin1String(", ");
+    add(static_cast<unsigned int>(blue_));
+    text += QLatin1String(", ");
+    add(static_cast<unsigned int>(alpha_));
+    return text;
 }
 
 void Color::fromString(const QString& text) {

@@ -575,10 +575,14 @@ void Project::updateView() {
     for (kfx::Part* part : parts.elements())
         if (auto* zone = dynamic_cast<Zone*>(part))
             zones.push_back(zone);
-    for (Zone* zone : zones)
-        zone->setShown(false);
-    for (Zone* zone : zones)
-        zone->setShown(true);
+    // Hiding and showing each zone redraws its view; a project that draws no views (the solve's
+    // copy) has only the zones' own update to run.
+    if (drawsViews()) {
+        for (Zone* zone : zones)
+            zone->setShown(false);
+        for (Zone* zone : zones)
+            zone->setShown(true);
+    }
     for (Zone* zone : zones)
         zone->eng::Zone::updateView();
 }

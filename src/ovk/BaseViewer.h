@@ -336,7 +336,9 @@ protected:
     /// Hands the event to the render area (and so to the scene and its selection node).
     void passOn(QEvent* event) { SoQtExaminerViewer::processEvent(event); }
     void leftReleaseInSelectMode();
-    void updateLassoAppearance(const QPoint& global);
+    /// The lasso's policy, colour and pattern follow the drag's direction while a button is held,
+    /// and always for the free lasso.
+    void updateLassoAppearance(const QPoint& global, Qt::MouseButtons held);
     void guideMove(QMouseEvent* event);
     void guideRelease(QMouseEvent* event);
     /// The pointer's normalised position in the GL area (0 … 1, y upwards).

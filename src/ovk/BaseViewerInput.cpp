@@ -215,8 +215,14 @@ void BaseViewer::processEvent(QEvent* event) {
         passOn(event);
         break;
     }
-    if (event->type() == QEvent::Resize)
+    if (event->type() == QEvent::Resize) {
         updateGuideGeometry();
+        // Hidden and shown again, the tab bar lays itself out anew for the view's new size.
+        if (QWidget* tabs = host_->scenarioTabBar(); tabs && tabs->isVisible()) {
+            tabs->hide();
+            tabs->show();
+        }
+    }
 }
 
 /// Ctrl+H hides the selection; the other keys zoom, move the camera, clear or delete the selection
@@ -318,7 +324,7 @@ void BaseViewer::mouseMoved(QMouseEvent* mouse) {
     updateCursorPosition(mouse->pos());
     if (currentMode_ == Select) {
         pointerPosition_ = mouse->globalPos();
-        updateLassoAppearance(mouse->globalPos());
+        updateLassoAppearance(mouse->globalPos(), mouse->buttons());
         passOn(mouse);
     } else if (currentMode_ >= Rotate && currentMode_ <= RotateZ && guideMode_) {
         guideMove(mouse);
@@ -600,8 +606,8 @@ void BaseViewer::leftReleaseInSelectMode() {
     }
 }
 
-void BaseViewer::updateLassoAppearance(const QPoint& global) {
-    if (!mouseDown_ && lassoType() != 1)
+void BaseViewer::updateLassoAppearance(const QPoint& global, Qt::MouseButtons held) {
+    if (held == Qt::NoButton && lassoType() != 1)
         return;
     if (global.x() < pressPosition_.x()) {
         selectionNode_->lassoPolicy.setValue(SoExtSelection::PART);

@@ -233,6 +233,7 @@ public:
         return form_.mainWidget_ ? form_.mainWidget_->geometry() : QRect();
     }
     BaseDesignViewer* designViewer() override { return form_.designViewer(); }
+    QWidget* scenarioTabBar() override { return form_.scenarioTabs_; }
     void showStatusMessage(const QString& text, int timeout) override {
         form_.showStatusMessage(text, timeout);
     }

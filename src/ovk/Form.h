@@ -8,13 +8,13 @@
 #include <QVector>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 class QAction;
 class QProgressBar;
 class QProgressDialog;
 class QSystemTrayIcon;
-class QThread;
 class QTimer;
 class QWidget;
 
@@ -558,7 +558,7 @@ private:
     /// when none does.
     int solvedTab_ = -1;
     /// The running solve's thread, its busy state and its Esc key.
-    std::unique_ptr<QThread> solveThread_;
+    std::thread solveThread_;
     std::unique_ptr<kfx::InteractionModeGuard> solveBusy_;
     std::unique_ptr<QObject> solveEscape_;
     /// What escaped the running solve (an exception's text); empty when nothing did.

@@ -30,7 +30,6 @@
 #include <QFileInfo>
 #include <QProgressBar>
 #include <QSignalBlocker>
-#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -79,7 +78,8 @@ void Form::startSolve(const QString& statusText) {
     // What the solve tells the application reaches it on this thread.
     if (kfx::Application::exists()) {
         if (!solveServices_)
-            solveServices_ = std::make_unique<SolveServices>(*kfx::Application::instance());
+            solveServices_ =
+                std::make_unique<SolveServices>(*kfx::Application::instance(), solveFeedback_->viewThread());
         copy->setServices(solveServices_.get());
     }
     solveCopy_ = std::move(copy);
@@ -99,8 +99,10 @@ void Form::startSolve(const QString& statusText) {
     QCoreApplication::instance()->installEventFilter(escape.get());
     solveEscape_ = std::move(escape);
     // The worker owns nothing of the window: what it tells the window arrives by queued calls (the
-    // feedback, the application's messenger), and it ends with endSolve on this thread.
-    solveThread_.reset(QThread::create([this] {
+    // feedback, the application's messenger), and it ends with endSolve on this thread, queued
+    // through the same relay after them: the copy and the failure it hands back are the window's
+    // from then on.
+    solveThread_ = std::thread([this] {
         try {
             runSolve();
         } catch (const std::exception& error) {
@@ -108,9 +110,8 @@ void Form::startSolve(const QString& statusText) {
         } catch (...) {
             solveFailure_ = tr("The solve ended with an unknown error.");
         }
-    }));
-    connect(solveThread_.get(), &QThread::finished, this, &Form::endSolve, Qt::QueuedConnection);
-    solveThread_->start();
+        solveFeedback_->viewThread().run([this] { endSolve(); });
+    });
 }
 
 void Form::runSolve() {
@@ -124,10 +125,9 @@ void Form::runSolve() {
 }
 
 void Form::endSolve() {
-    if (!solveThread_)
+    if (!solveThread_.joinable())
         return;
-    solveThread_->wait();
-    solveThread_.reset();
+    solveThread_.join();
     // The copy is the application's again, on this thread: shown, or let go.
     if (solveCopy_ && kfx::Application::exists())
         kfx::Application::instance()->takeIn(*solveCopy_);
@@ -206,14 +206,14 @@ void Form::solveEnded() {
 }
 
 void Form::finishRunningSolve() {
-    if (!solveThread_)
+    if (!solveThread_.joinable())
         return;
     requestStop();
     // The solve may be waiting for an answer of the window (a question, a snapshot): those are
     // served while the stop takes effect.
     QEventLoop loop;
     connect(this, &Form::solveFinished, &loop, &QEventLoop::quit);
-    if (solveThread_)
+    if (solveThread_.joinable())
         loop.exec();
 }
 

@@ -14,49 +14,49 @@ namespace ovk {
 
 // What the solve tells the application reaches it on the window's thread, in the order told.
 void SolveFeedback::pushInfo(const QString& text) {
-    kfx::runOnViewThread([text] {
+    viewThread_.run([text] {
         if (kfx::Application* app = kfx::Application::instance())
             app->log(text);
     });
 }
 
 void SolveFeedback::writeLogLine(const QString& text) {
-    kfx::runOnViewThread([text] {
+    viewThread_.run([text] {
         if (kfx::Application* app = kfx::Application::instance())
             app->writeLogFile(text);
     });
 }
 
 void SolveFeedback::reportError(const QString& text, bool fatalError) {
-    kfx::runOnViewThreadAndWait([&] {
+    viewThread_.runAndWait([&] {
         if (kfx::Application* app = kfx::Application::instance())
             app->messageBox(text, fatalError ? kfx::CriticalMessage : kfx::WarningMessage, kfx::OkButton);
     });
 }
 
 void SolveFeedback::reportInformation(const QString& text) {
-    kfx::runOnViewThreadAndWait([&] {
+    viewThread_.runAndWait([&] {
         if (kfx::Application* app = kfx::Application::instance())
             app->messageBox(text, kfx::InformationMessage, kfx::OkButton);
     });
 }
 
 void SolveFeedback::startTable(const QStringList& titles) {
-    kfx::runOnViewThread([titles] {
+    viewThread_.run([titles] {
         if (kfx::Application* app = kfx::Application::instance())
             app->startOutputTable(titles);
     });
 }
 
 void SolveFeedback::addTableRow(const QStringList& cells) {
-    kfx::runOnViewThread([cells] {
+    viewThread_.run([cells] {
         if (kfx::Application* app = kfx::Application::instance())
             app->addOutputTableRow(cells);
     });
 }
 
 void SolveFeedback::setTableCells(const QStringList& cells, int firstColumn) {
-    kfx::runOnViewThread([cells, firstColumn] {
+    viewThread_.run([cells, firstColumn] {
         if (kfx::Application* app = kfx::Application::instance())
             app->setOutputTableCells(cells, firstColumn);
     });
@@ -67,15 +67,15 @@ void SolveFeedback::keepAlive() {
 }
 
 void SolveFeedback::showStatusMessage(const QString& text, int milliseconds) {
-    kfx::runOnViewThread([this, text, milliseconds] { form_.showStatusMessage(text, milliseconds); });
+    viewThread_.run([this, text, milliseconds] { form_.showStatusMessage(text, milliseconds); });
 }
 
 void SolveFeedback::showLoadCaseNumber(int number) {
-    kfx::runOnViewThread([this, number] { form_.setCurrentLoadCase(number); });
+    viewThread_.run([this, number] { form_.setCurrentLoadCase(number); });
 }
 
 void SolveFeedback::markLoadCaseTab(int number) {
-    kfx::runOnViewThread([this, number] { form_.markSolvedTab(number); });
+    viewThread_.run([this, number] { form_.markSolvedTab(number); });
 }
 
 void SolveFeedback::updateViews() {
@@ -88,7 +88,7 @@ void SolveFeedback::updateViews() {
 }
 
 void SolveFeedback::storeCamera() {
-    kfx::runOnViewThread([this] {
+    viewThread_.run([this] {
         if (FormViewer* viewer = form_.viewer())
             viewer->storeCamera();
     });
@@ -96,7 +96,7 @@ void SolveFeedback::storeCamera() {
 
 void SolveFeedback::captureNodesImage() {
     // A snapshot draws the model: the solve waits while the views catch up with it and are drawn.
-    kfx::runOnViewThreadAndWait([this] {
+    viewThread_.runAndWait([this] {
         FormViewer* viewer = form_.viewer();
         if (!viewer || !viewer->takesNodesImage())
             return;
@@ -107,7 +107,7 @@ void SolveFeedback::captureNodesImage() {
 }
 
 void SolveFeedback::captureSolvedImages() {
-    kfx::runOnViewThreadAndWait([this] {
+    viewThread_.runAndWait([this] {
         FormViewer* viewer = form_.viewer();
         if (!viewer || !viewer->takesSolvedImages())
             return;
@@ -118,16 +118,16 @@ void SolveFeedback::captureSolvedImages() {
 }
 
 void SolveFeedback::beep() {
-    kfx::runOnViewThread([] { QApplication::beep(); });
+    viewThread_.run([] { QApplication::beep(); });
 }
 
 void SolveFeedback::restoreOverrideCursor() {
-    kfx::runOnViewThread([] { QApplication::restoreOverrideCursor(); });
+    viewThread_.run([] { QApplication::restoreOverrideCursor(); });
 }
 
 bool SolveFeedback::showDiagnosticDialog(const DiagnosticMessages& messages, bool withCancel) {
     bool accepted = true;
-    kfx::runOnViewThreadAndWait([&] { accepted = showDiagnosticDialogHere(messages, withCancel); });
+    viewThread_.runAndWait([&] { accepted = showDiagnosticDialogHere(messages, withCancel); });
     return accepted;
 }
 
@@ -152,7 +152,7 @@ bool SolveFeedback::showDiagnosticDialogHere(const DiagnosticMessages& messages,
 
 int SolveFeedback::addFullMessage(const QString& text) {
     int number = 0;
-    kfx::runOnViewThreadAndWait([&] {
+    viewThread_.runAndWait([&] {
         QStringList& messages = Output::fullMessages();
         messages << text;
         number = static_cast<int>(messages.size()) - 1;
@@ -167,7 +167,7 @@ namespace ovk {
 // The question shows over the window; the form of the model's layer gives the dialog.
 int SolveFeedback::askUnitWeightCalculation(const QString& solid) {
     int answer = 0;
-    kfx::runOnViewThreadAndWait([&] { answer = form_.askUnitWeightCalculation(solid); });
+    viewThread_.runAndWait([&] { answer = form_.askUnitWeightCalculation(solid); });
     return answer;
 }
 

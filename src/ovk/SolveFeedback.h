@@ -1,5 +1,6 @@
 #pragma once
 
+#include "kfx/object/ViewThread.h"
 #include "ult/SolveFeedback.h"
 
 namespace ovk {
@@ -45,10 +46,15 @@ public:
     /// The window's unit-weight question (Form::askUnitWeightCalculation).
     int askUnitWeightCalculation(const QString& solid) override;
 
+    /// What the worker hands the window's thread, in its order: this feedback's calls, the
+    /// application's services as the copy reaches them, and the end of the solve.
+    kfx::ViewThreadRelay& viewThread() { return viewThread_; }
+
 private:
     bool showDiagnosticDialogHere(const DiagnosticMessages& messages, bool withCancel);
 
     Form& form_;
+    kfx::ViewThreadRelay viewThread_;
 };
 
 } // namespace ovk

@@ -4,26 +4,26 @@
 
 namespace ovk {
 
-SolveServices::SolveServices(kfx::ApplicationServices& application)
-    : application_(application), relay_(application) {}
+SolveServices::SolveServices(kfx::ApplicationServices& application, kfx::ViewThreadRelay& viewThread)
+    : application_(application), viewThread_(viewThread), relay_(application, viewThread) {}
 
 SolveServices::~SolveServices() = default;
 
 void SolveServices::log(const QString& text) {
-    kfx::runOnViewThread([&application = application_, text] { application.log(text); });
+    viewThread_.run([&application = application_, text] { application.log(text); });
 }
 
 int SolveServices::messageBox(const QString& text, int kind, int buttons, int defaultButton,
                               int resultWithoutBox) {
     int answer = resultWithoutBox;
-    kfx::runOnViewThreadAndWait(
+    viewThread_.runAndWait(
         [&] { answer = application_.messageBox(text, kind, buttons, defaultButton, resultWithoutBox); });
     return answer;
 }
 
 int SolveServices::twoButtonBox(const QString& text, const QString& first, const QString& second) {
     int answer = 0;
-    kfx::runOnViewThreadAndWait([&] { answer = application_.twoButtonBox(text, first, second); });
+    viewThread_.runAndWait([&] { answer = application_.twoButtonBox(text, first, second); });
     return answer;
 }
 
@@ -31,7 +31,7 @@ int SolveServices::messageBoxWithButtons(const QString& text, int kind, const QS
                                          const QString& second, const QString& third, int defaultButton,
                                          int escapeButton) {
     int answer = 0;
-    kfx::runOnViewThreadAndWait([&] {
+    viewThread_.runAndWait([&] {
         answer =
             application_.messageBoxWithButtons(text, kind, first, second, third, defaultButton, escapeButton);
     });
@@ -39,35 +39,35 @@ int SolveServices::messageBoxWithButtons(const QString& text, int kind, const QS
 }
 
 void SolveServices::informationWithDetails(const QString& text, const QString& plainDetails) {
-    kfx::runOnViewThreadAndWait([&] { application_.informationWithDetails(text, plainDetails); });
+    viewThread_.runAndWait([&] { application_.informationWithDetails(text, plainDetails); });
 }
 
 kfx::Messenger& SolveServices::dialogs() { return relay_; }
 
 QSize SolveServices::availableScreenSize() const {
     QSize size;
-    kfx::runOnViewThreadAndWait([&] { size = application_.availableScreenSize(); });
+    viewThread_.runAndWait([&] { size = application_.availableScreenSize(); });
     return size;
 }
 
 QString SolveServices::currentStyleName() const {
     QString name;
-    kfx::runOnViewThreadAndWait([&] { name = application_.currentStyleName(); });
+    viewThread_.runAndWait([&] { name = application_.currentStyleName(); });
     return name;
 }
 
 QString SolveServices::productName() const { return application_.productName(); }
 
 void SolveServices::reportException(const std::exception& exception) {
-    kfx::runOnViewThreadAndWait([&] { application_.reportException(exception); });
+    viewThread_.runAndWait([&] { application_.reportException(exception); });
 }
 
 void SolveServices::handleCrash(const char* function, int line) {
-    kfx::runOnViewThreadAndWait([&] { application_.handleCrash(function, line); });
+    viewThread_.runAndWait([&] { application_.handleCrash(function, line); });
 }
 
 void SolveServices::showWarning(const QString& text) {
-    kfx::runOnViewThreadAndWait([&] { application_.showWarning(text); });
+    viewThread_.runAndWait([&] { application_.showWarning(text); });
 }
 
 QString SolveServices::userDataPath() const { return application_.userDataPath(); }
@@ -75,11 +75,11 @@ QString SolveServices::userDataPath() const { return application_.userDataPath()
 kfx::Settings* SolveServices::settings() const { return application_.settings(); }
 
 void SolveServices::startOutputTable(const QStringList& titles) {
-    kfx::runOnViewThread([&application = application_, titles] { application.startOutputTable(titles); });
+    viewThread_.run([&application = application_, titles] { application.startOutputTable(titles); });
 }
 
 void SolveServices::addOutputTableRow(const QStringList& cells) {
-    kfx::runOnViewThread([&application = application_, cells] { application.addOutputTableRow(cells); });
+    viewThread_.run([&application = application_, cells] { application.addOutputTableRow(cells); });
 }
 
 const kfx::PropertyOverrides* SolveServices::propertyOverridesFor(const QString& fileName) const {
@@ -105,15 +105,14 @@ bool SolveServices::isTestOrBatchRun() const { return application_.isTestOrBatch
 int SolveServices::Relay::messageBox(const QString& title, const QString& text, int kind, int buttons,
                                      int defaultButton) {
     int answer = 0;
-    kfx::runOnViewThreadAndWait(
-        [&] { answer = window().messageBox(title, text, kind, buttons, defaultButton); });
+    viewThread_.runAndWait([&] { answer = window().messageBox(title, text, kind, buttons, defaultButton); });
     return answer;
 }
 
 int SolveServices::Relay::twoButtonBox(const QString& title, const QString& text, const QString& first,
                                        const QString& second) {
     int answer = 0;
-    kfx::runOnViewThreadAndWait([&] { answer = window().twoButtonBox(title, text, first, second); });
+    viewThread_.runAndWait([&] { answer = window().twoButtonBox(title, text, first, second); });
     return answer;
 }
 
@@ -121,91 +120,90 @@ int SolveServices::Relay::messageBoxWithButtons(const QString& title, const QStr
                                                 const QStringList& buttons, int defaultButton,
                                                 int escapeButton) {
     int answer = 0;
-    kfx::runOnViewThreadAndWait([&] {
+    viewThread_.runAndWait([&] {
         answer = window().messageBoxWithButtons(title, text, kind, buttons, defaultButton, escapeButton);
     });
     return answer;
 }
 
 void SolveServices::Relay::log(const QString& line) {
-    kfx::runOnViewThread([&application = application_, line] { application.dialogs().log(line); });
+    viewThread_.run([&application = application_, line] { application.dialogs().log(line); });
 }
 
 bool SolveServices::Relay::hasOutputPane() const {
     bool has = false;
-    kfx::runOnViewThreadAndWait([&] { has = window().hasOutputPane(); });
+    viewThread_.runAndWait([&] { has = window().hasOutputPane(); });
     return has;
 }
 
 void SolveServices::Relay::startTable(int columns) {
-    kfx::runOnViewThread(
-        [&application = application_, columns] { application.dialogs().startTable(columns); });
+    viewThread_.run([&application = application_, columns] { application.dialogs().startTable(columns); });
 }
 
 void SolveServices::Relay::addTableRow(const QStringList& cells) {
-    kfx::runOnViewThread([&application = application_, cells] { application.dialogs().addTableRow(cells); });
+    viewThread_.run([&application = application_, cells] { application.dialogs().addTableRow(cells); });
 }
 
 void SolveServices::Relay::setTableCells(const QStringList& cells, int firstColumn) {
-    kfx::runOnViewThread([&application = application_, cells, firstColumn] {
+    viewThread_.run([&application = application_, cells, firstColumn] {
         application.dialogs().setTableCells(cells, firstColumn);
     });
 }
 
 void SolveServices::Relay::clearOutput() {
-    kfx::runOnViewThread([&application = application_] { application.dialogs().clearOutput(); });
+    viewThread_.run([&application = application_] { application.dialogs().clearOutput(); });
 }
 
 bool SolveServices::Relay::editReportOptions(kfx::ReportOptionsData& options) {
     bool accepted = true;
-    kfx::runOnViewThreadAndWait([&] { accepted = window().editReportOptions(options); });
+    viewThread_.runAndWait([&] { accepted = window().editReportOptions(options); });
     return accepted;
 }
 
 void SolveServices::Relay::setWaitCursor() {
-    kfx::runOnViewThread([&application = application_] { application.dialogs().setWaitCursor(); });
+    viewThread_.run([&application = application_] { application.dialogs().setWaitCursor(); });
 }
 
 void SolveServices::Relay::restoreOverrideCursor() {
-    kfx::runOnViewThread([&application = application_] { application.dialogs().restoreOverrideCursor(); });
+    viewThread_.run([&application = application_] { application.dialogs().restoreOverrideCursor(); });
 }
 
 void SolveServices::Relay::repaintWindow() {
-    kfx::runOnViewThread([&application = application_] { application.dialogs().repaintWindow(); });
+    viewThread_.run([&application = application_] { application.dialogs().repaintWindow(); });
 }
 
 void SolveServices::Relay::informationWithDetails(const QString& title, const QString& text,
                                                   const QString& plainDetails) {
-    kfx::runOnViewThreadAndWait([&] { window().informationWithDetails(title, text, plainDetails); });
+    viewThread_.runAndWait([&] { window().informationWithDetails(title, text, plainDetails); });
 }
 
 std::optional<kfx::Color> SolveServices::Relay::chooseColor(const kfx::Color& initial) {
     std::optional<kfx::Color> chosen;
-    kfx::runOnViewThreadAndWait([&] { chosen = window().chooseColor(initial); });
+    viewThread_.runAndWait([&] { chosen = window().chooseColor(initial); });
     return chosen;
 }
 
 kfx::GridValues* SolveServices::Relay::editGrid(kfx::GridValues& grid, kfx::GridKind kind, bool isNew) {
     kfx::GridValues* accepted = nullptr;
-    kfx::runOnViewThreadAndWait([&] { accepted = window().editGrid(grid, kind, isNew); });
+    viewThread_.runAndWait([&] { accepted = window().editGrid(grid, kind, isNew); });
     return accepted;
 }
 
 bool SolveServices::Relay::editTestInformation(kfx::TestInformation& record) {
     bool accepted = true;
-    kfx::runOnViewThreadAndWait([&] { accepted = window().editTestInformation(record); });
+    viewThread_.runAndWait([&] { accepted = window().editTestInformation(record); });
     return accepted;
 }
 
 QSize SolveServices::Relay::availableScreenSize() const {
     QSize size;
-    kfx::runOnViewThreadAndWait([&] { size = window().availableScreenSize(); });
+    viewThread_.runAndWait([&] { size = window().availableScreenSize(); });
     return size;
 }
 
 QString SolveServices::Relay::currentStyleName() const {
     QString name;
-    kfx::runOnViewThreadAndWait([&] { name = window().currentStyleName(); });
+    viewThread_.runAndWait([&] { name = window().currentStyleName(); });
     return name;
 }
 

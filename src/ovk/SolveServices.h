@@ -2,6 +2,7 @@
 
 #include "kfx/app/Messenger.h"
 #include "kfx/object/ApplicationServices.h"
+#include "kfx/object/ViewThread.h"
 
 namespace ovk {
 
@@ -13,8 +14,8 @@ namespace ovk {
 /// the application's own when it shows the solved copy.
 class SolveServices : public kfx::ApplicationServices {
 public:
-    /// The application relayed to; it outlives the services.
-    explicit SolveServices(kfx::ApplicationServices& application);
+    /// The application relayed to, and the relay to the window's thread; both outlive the services.
+    SolveServices(kfx::ApplicationServices& application, kfx::ViewThreadRelay& viewThread);
     ~SolveServices() override;
 
     void log(const QString& text) override;
@@ -48,7 +49,8 @@ private:
     /// The window's messenger, reached on the window's thread.
     class Relay : public kfx::Messenger {
     public:
-        explicit Relay(kfx::ApplicationServices& application) : application_(application) {}
+        Relay(kfx::ApplicationServices& application, kfx::ViewThreadRelay& viewThread)
+            : application_(application), viewThread_(viewThread) {}
         int messageBox(const QString& title, const QString& text, int kind, int buttons,
                        int defaultButton) override;
         int twoButtonBox(const QString& title, const QString& text, const QString& first,
@@ -78,9 +80,11 @@ private:
     private:
         kfx::Messenger& window() const { return application_.dialogs(); }
         kfx::ApplicationServices& application_;
+        kfx::ViewThreadRelay& viewThread_;
     };
 
     kfx::ApplicationServices& application_;
+    kfx::ViewThreadRelay& viewThread_;
     Relay relay_;
 };
 

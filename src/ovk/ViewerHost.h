@@ -27,6 +27,8 @@ public:
     virtual QRect centralWidgetGeometry() { return {}; }
     /// The design viewer of the form.
     virtual BaseDesignViewer* designViewer() { return nullptr; }
+    /// The scenarios' tab bar below the view; null without one.
+    virtual QWidget* scenarioTabBar() { return nullptr; }
 
     virtual void showStatusMessage(const QString& text, int timeout) { (void)text, (void)timeout; }
     /// The model coordinates under the pointer (m).

@@ -54,7 +54,7 @@ void FootingBuilder::buildProppedWall(Project& project, std::vector<WizardMateri
     requireTwoLayers(layers);
 
     ModelBuild build(project, {layers[0], layers[1], &wall});
-    buildLayerMaterial(project, layers, false);
+    buildLayerMaterial(project, layers, true);
     buildFootingMaterial(project, wall);
     Entries e;
     e.layer0 = projectEntry(project, *layers[0]);

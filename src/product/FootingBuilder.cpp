@@ -142,10 +142,11 @@ void FootingBuilder::buildReinforcementMaterial(eng::Project& project, WizardMat
 
 void FootingBuilder::buildLayerMaterial(eng::Project& project, std::vector<WizardMaterial*>& layers,
                                         bool thirdLayer) {
-    const std::size_t used = thirdLayer ? 3 : std::min<std::size_t>(layers.size(), 2);
-    if (layers.empty() || layers.size() < used)
+    // Every record of the list; the flag only leaves out a third record. A builder that models a
+    // third layer checks that the list holds one.
+    if (layers.empty())
         throw std::out_of_range("The wizard gave fewer material layers than the model uses");
-    for (std::size_t i = 0; i < layers.size() && i < 3; ++i) {
+    for (std::size_t i = 0; i < layers.size(); ++i) {
         if (i == 2 && !thirdLayer)
             continue;
         if (layers[i])

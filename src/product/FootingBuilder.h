@@ -206,7 +206,7 @@ public:
     /// Adds the structure record's entry when it says create new.
     static void buildFootingMaterial(eng::Project& project, WizardMaterial& structure);
     /// Adds the entries of the layer records that say create new, in order; record 2 only with
-    /// the third layer. A list shorter than the records used throws std::out_of_range.
+    /// the third layer. An empty list throws std::out_of_range.
     static void buildLayerMaterial(eng::Project& project, std::vector<WizardMaterial*>& layers,
                                    bool thirdLayer);
     /// Adds the reinforcement record's entry when it says create new.

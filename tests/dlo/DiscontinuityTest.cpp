@@ -1,12 +1,17 @@
 #include "DloFixture.h"
 
 #include "kfx/model/BaseSupport.h"
+#include "kfx/shapes/Point.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfxcore/Diagnostic.h"
 #include "mpl/Coefficient.h"
 #include "mpl/Problem.h"
 
 #include <gtest/gtest.h>
+
+#include <iterator>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -350,6 +355,59 @@ TEST_F(DloTest, OnlyALoadCaseWithItsSolidsBuiltIsDrawnDeformed) {
     solid->viewDeformation(1.0);
     EXPECT_TRUE(polygon->isPickable());
     EXPECT_EQ(kfx::diagnosticCount(), reported + 1);
+}
+
+} // namespace
+
+namespace {
+
+// The violation search keeps each candidate's soil column from one scan to the next: a kept entry
+// gives what the outline gives for its segment as the segment stands, also after an end moved and
+// after a new fill changed the outline.
+TEST_F(DloTest, KeptSoilColumnsFollowTheirSegmentsAndTheOutline) {
+    TestZone* solid = rectangle(4.0, 2.0);
+    ASSERT_NE(solid, nullptr);
+    solid->completeFill();
+    dlo::Node* a = nodeAt(*solid, 0.5, 0.5);
+    dlo::Node* b = nodeAt(*solid, 3.0, 1.0);
+    dlo::Node* c = nodeAt(*solid, 2.0, 0.2);
+    const std::pair<dlo::Node*, dlo::Node*> segments[] = {{a, b}, {b, c}, {c, a}, {b, a}};
+    constexpr std::size_t entries = std::size(segments);
+    solid->keepListedColumns(entries);
+    const auto expectAsWorkedOut = [&](const char* when) {
+        SCOPED_TRACE(when);
+        for (std::size_t i = 0; i < entries; ++i) {
+            const dlo::ColumnRecord fresh = solid->columnIntegrals(*segments[i].first, *segments[i].second);
+            for (int scan = 0; scan < 2; ++scan) {
+                const dlo::ColumnRecord kept =
+                    solid->listedColumnIntegrals(i, *segments[i].first, *segments[i].second);
+                for (std::size_t k = 0; k < fresh.size(); ++k)
+                    EXPECT_EQ(kept[k], fresh[k]) << "entry " << i << ", term " << k << ", scan " << scan;
+            }
+        }
+    };
+    expectAsWorkedOut("first scans");
+    const double area = solid->columnIntegrals(*a, *b)[3];
+    ASSERT_NE(area, 0.0);
+
+    b->setY(1.5);
+    ASSERT_NE(solid->columnIntegrals(*a, *b)[3], area);
+    expectAsWorkedOut("an end moved");
+
+    const std::vector<kfx::Shape*> shapes = solid->shapes();
+    auto* polygon = shapes.empty() ? nullptr : dynamic_cast<kfx::Polygon*>(shapes.front());
+    ASSERT_NE(polygon, nullptr);
+    const double before = solid->columnIntegrals(*a, *b)[3];
+    for (kfx::Point* p : polygon->points())
+        if (p && p->y() == 2.0)
+            p->setY(3.0);
+    solid->completeFill();
+    ASSERT_NE(solid->columnIntegrals(*a, *b)[3], before) << "the new outline holds more soil";
+    expectAsWorkedOut("a new outline");
+
+    // Room for a list of another length drops what was kept; an entry beyond it is worked out.
+    solid->keepListedColumns(2);
+    expectAsWorkedOut("a shorter list");
 }
 
 } // namespace

@@ -3,15 +3,19 @@
 #include "common/ProjectParts.h"
 #include "dlo/image/ProjectPreview.h"
 #include "kfx/app/Application.h"
+#include "kfx/app/Settings.h"
 #include "kfx/part/Part.h"
 #include "kfx/shapes/Point.h"
+#include "kfx/shapes/Polygon.h"
 #include "kfx/shapes/ShapeClasses.h"
 #include "kfx/shapes/StraightLine.h"
+#include "kfxcore/Color.h"
 
 #include <QImage>
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -26,6 +30,22 @@ void addLine(kfx::Project& project, double x1, double y1, double x2, double y2) 
     part->addShape(a);
     part->addShape(b);
     part->addShape(new kfx::StraightLine(a, b));
+}
+
+/// A part of the project holding a unit square with its lower left corner at (x, 0); the
+/// square's own colour when one is given.
+kfx::Polygon* addSquare(kfx::Project& project, double x, const kfx::Color* own = nullptr) {
+    auto* part = new kfx::Part();
+    part->parent(&project);
+    part->activate();
+    auto* square = new kfx::Polygon();
+    for (auto [px, py] : std::vector<std::pair<double, double>>{{x, 0}, {x + 1, 0}, {x + 1, 1}, {x, 1}})
+        square->addPoint(geometry::Point(px, py, 0));
+    square->close();
+    part->addShape(square);
+    if (own)
+        square->setColor(*own, 1);
+    return square;
 }
 
 using vireo_test::deleteParts;
@@ -55,6 +75,41 @@ TEST(ProjectPreview, ASavedProjectGetsAPictureOfItselfNotOfTheShownProject) {
         EXPECT_NE(own.size(), other.size()) << "each picture keeps the aspect of its own drawing";
         deleteParts(saved);
         deleteParts(*shown);
+    }
+    kfx::Application::setSilentMode(false);
+}
+
+// A face without a colour of its own (a polygon that has no material) is painted in the face
+// colour the views draw it with, not the model's green default; a face with a colour of its own
+// keeps it. The stored file's picture and the command line's report picture are painted so.
+TEST(ProjectPreview, AFaceWithoutAColourIsPaintedInTheViewsFaceColour) {
+    kfx::registerShapeClasses();
+    kfx::Application::setSilentMode(true);
+    {
+        auto app = std::make_unique<kfx::Application>();
+        auto* project = new kfx::Project();
+        app->setProject(project);
+        ASSERT_NE(project->settings(), nullptr);
+        const kfx::Color clay(160, 82, 45, 255);
+        addSquare(*project, 0);
+        addSquare(*project, 2, &clay);
+        // Two unit squares 1 apart fitted into 100 pixels: 32 pixels a metre, a margin of 2.
+        const auto centres = [&] {
+            const QImage picture = dlo::paintedProjectPicture(*project, 100, 100);
+            EXPECT_EQ(picture.size(), QSize(100, 36));
+            return std::pair{picture.pixelColor(18, 18), picture.pixelColor(82, 18)};
+        };
+        const auto [plain, own] = centres();
+        EXPECT_EQ(plain, QColor(235, 235, 235));
+        EXPECT_EQ(own, QColor(160, 82, 45));
+
+        // A face colour the program chose for the run wins over the stored one, as in the views.
+        project->settings()->runValues.insert(QStringLiteral("facetDefaultColor"), 0x12345678u);
+        const auto [chosen, stillOwn] = centres();
+        EXPECT_EQ(chosen, QColor(0x12, 0x34, 0x56));
+        EXPECT_EQ(stillOwn, QColor(160, 82, 45));
+        project->settings()->runValues.remove(QStringLiteral("facetDefaultColor"));
+        deleteParts(*project);
     }
     kfx::Application::setSilentMode(false);
 }

@@ -6,6 +6,7 @@
 #include "in2d/GeometryManager.h"
 #include "in2d/MaterialMohrCoulomb.h"
 #include "in2d/Zone.h"
+#include "kfx/geometry_management/GeometryValidator.h"
 #include "kfx/model/Region.h"
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/Polygon.h"
@@ -302,6 +303,46 @@ TEST_F(WaterSplit, TheWaterTablesDrawingIsNotDeletedAsModelGeometry) {
     EXPECT_EQ(table->polygon(), nullptr);
     EXPECT_EQ(table->userPointCount(), 0);
     EXPECT_EQ(project->zones().size(), zones) << "the model stays";
+}
+
+} // namespace
+
+namespace {
+
+// The water table's points and lines are not model geometry: the manager's collections, which the
+// validation, snapping and edits walk, leave them out, so a water line across the soil's boundaries
+// is no crossing of boundaries. Its region is collected as a face except for the overlap test, which
+// took it for a solid over the soil once the table lay in the drawing's plane.
+TEST_F(WaterSplit, TheWaterTablesDrawingIsNotCollectedAsModelGeometry) {
+    ASSERT_TRUE(soilSolid({{0, 0}, {4, 0}, {4, 2}, {0, 2}}));
+    in2d::WaterPressureTable* table = waterTable({{-1, 1}, {2, 1.5}, {5, 1}});
+    ASSERT_TRUE(table->hasPolygon());
+    kfx::GeometryManager& manager = *project->geometryManager();
+    std::vector<kfx::Shape*> collected;
+    std::vector<kfx::Point*> points;
+    manager.collectPoints(points);
+    collected.insert(collected.end(), points.begin(), points.end());
+    std::vector<kfx::Line*> lines;
+    manager.collectLines(lines);
+    collected.insert(collected.end(), lines.begin(), lines.end());
+    std::vector<kfx::Facet*> faces;
+    manager.collectFacets(faces, true);
+    EXPECT_EQ(faces.size(), 2u) << "the soil and the table's region";
+    EXPECT_NE(std::find(faces.begin(), faces.end(), table->polygon()), faces.end());
+    std::vector<kfx::Facet*> solids;
+    manager.collectFacets(solids, false);
+    EXPECT_EQ(solids.size(), 1u) << "the soil alone";
+    collected.insert(collected.end(), solids.begin(), solids.end());
+    ASSERT_FALSE(points.empty());
+    ASSERT_FALSE(lines.empty());
+    for (kfx::Shape* shape : collected)
+        EXPECT_FALSE(table->isOwnShape(shape)) << shape->className().toQString().toStdString();
+
+    // The table's region laid into the drawing's plane overlaps the soil; the validation passes.
+    for (kfx::Point* p : table->polygon()->points())
+        p->setZ(0.0);
+    kfx::GeometryValidator validator;
+    EXPECT_EQ(validator.validate(manager), -1);
 }
 
 } // namespace

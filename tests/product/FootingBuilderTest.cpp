@@ -113,7 +113,7 @@ TEST_F(ProductTest, NamesStayUniqueWithinTheProject) {
     EXPECT_EQ(names.removeDuplicates(), 0) << names.join(", ").toStdString();
 }
 
-TEST_F(ProductTest, RecordsWithoutAChoiceAddNothingAndShortListsAreRefused) {
+TEST_F(ProductTest, RecordsWithoutAChoiceAddNothingAndOnlyAnEmptyListIsRefused) {
     WizardMaterial none = structureRecord("Nothing", 1.0);
     none.createNew = false;
     const int before = project->defaultPhysicalDefinitions().count();
@@ -124,9 +124,16 @@ TEST_F(ProductTest, RecordsWithoutAChoiceAddNothingAndShortListsAreRefused) {
     FootingBuilder::buildReinforcementMaterial(*project, layerChoice);
     EXPECT_EQ(project->defaultPhysicalDefinitions().count(), before);
 
+    // The third-layer flag only leaves out a third record: a list without one (the propped wall's
+    // two layers, built with the flag set) gives the records it holds. No list at all is refused.
     WizardMaterial a = soilRecord("A", 1.0, 1.0);
-    std::vector<WizardMaterial*> one{&a};
-    EXPECT_THROW(FootingBuilder::buildLayerMaterial(*project, one, true), std::out_of_range);
+    WizardMaterial b = soilRecord("B", 2.0, 2.0);
+    std::vector<WizardMaterial*> two{&a, &b};
+    EXPECT_NO_THROW(FootingBuilder::buildLayerMaterial(*project, two, true));
+    EXPECT_TRUE(FootingBuilder::findByName(*project, "A") && FootingBuilder::findByName(*project, "B"));
+    EXPECT_EQ(project->defaultPhysicalDefinitions().count(), before + 2);
+    std::vector<WizardMaterial*> empty;
+    EXPECT_THROW(FootingBuilder::buildLayerMaterial(*project, empty, true), std::out_of_range);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "kfx/geometry_management/SpatialFunction.h"
 #include "kfx/model/BaseSupport.h"
+#include "kfx/part/PartShapes.h"
 #include "kfx/shapes/Circle.h"
 #include "kfx/shapes/CurveLine.h"
 #include "kfx/shapes/Cylinder.h"
@@ -46,6 +47,8 @@
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTranslation.h>
 #include <Inventor/nodes/SoVertexProperty.h>
+
+#include <QTemporaryDir>
 
 #include <cmath>
 #include <vector>
@@ -292,6 +295,52 @@ TEST_F(SceneTest, SolidAndCircleBodies) {
     EXPECT_EQ(circleView->translation()->translation.getValue(), SbVec3f(1, 1, 0));
     circleView->setThickness(0.3);
     EXPECT_FLOAT_EQ(circleView->cylinder()->height.getValue(), 0.3f);
+}
+
+// A hexahedron's view draws its eight corners as soon as it is first shown, for a new hexahedron
+// and for one opened from a file onto the file's corners: the view, made while the hexahedron was
+// built, drew none until something later updated it.
+TEST_F(SceneTest, AHexahedronsViewDrawsItsCornersWhenFirstShown) {
+    const auto expectCorners = [](kfx::Hexahedron& hexahedron) {
+        auto* view = dynamic_cast<so::Hexahedron*>(hexahedron.view());
+        ASSERT_NE(view, nullptr);
+        ASSERT_EQ(view->coordinates()->point.getNum(), 8);
+        for (int k = 0; k < 8; ++k) {
+            const kfx::Point* c = hexahedron.corner(k);
+            EXPECT_EQ(
+                view->coordinates()->point[k],
+                SbVec3f(static_cast<float>(c->x()), static_cast<float>(c->y()), static_cast<float>(c->z())))
+                << "corner " << k;
+        }
+    };
+    auto* made = add(new kfx::Hexahedron());
+    {
+        SCOPED_TRACE("new");
+        expectCorners(*made);
+    }
+    made->corner(6)->setXYZ(-2, -0.5, 0.5);
+    made->corner(6)->update();
+
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("solid.vireo"));
+    ASSERT_TRUE(project->save(file, false));
+    deleteParts();
+    app->releaseProject();
+    delete project;
+    project = new kfx::Project();
+    app->setProject(project);
+    ASSERT_TRUE(project->open(file));
+    kfx::Hexahedron* opened = nullptr;
+    for (kfx::Part* p : project->parts.elements())
+        kfx::forEachShape(*p, [&](kfx::Shape& s) {
+            if (auto* h = dynamic_cast<kfx::Hexahedron*>(&s))
+                opened = h;
+        });
+    ASSERT_NE(opened, nullptr);
+    EXPECT_EQ(opened->corner(6)->x(), -2.0);
+    SCOPED_TRACE("opened");
+    expectCorners(*opened);
 }
 
 // A quadrilateral whose corners have closed up in pairs was drawn as a flat box of eight corners:

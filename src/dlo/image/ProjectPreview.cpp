@@ -1,5 +1,6 @@
 #include "dlo/image/ProjectPreview.h"
 
+#include "kfx/app/Settings.h"
 #include "kfx/part/Part.h"
 #include "kfx/part/PartShapes.h"
 #include "kfx/report/writers/PngBytes.h"
@@ -11,6 +12,7 @@
 
 #include <QPainter>
 #include <QPolygonF>
+#include <QSettings>
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -27,6 +29,24 @@ struct Outline {
 };
 
 QColor opaque(const kfx::Color& color) { return QColor(color.red(), color.green(), color.blue()); }
+
+/// The fill of a face: its own colour (set, read or its material's), else the face colour the
+/// views draw it with: the value the program assigned for the run, else the stored preference.
+QColor faceFill(const kfx::Project& project, const kfx::Shape& face) {
+    if (face.hasOwnColor(1))
+        return opaque(face.viewColor(1));
+    constexpr unsigned int viewDefault = 0xEBEBEBFFu;
+    const QString name = QStringLiteral("facetDefaultColor");
+    QVariant value;
+    if (const kfx::Settings* run = project.settings())
+        if (auto it = run->runValues.constFind(name); it != run->runValues.constEnd())
+            value = *it;
+    if (!value.isValid())
+        value = kfx::Settings::qSettings().value(kfx::Settings::key(name), viewDefault);
+    bool ok = false;
+    const unsigned int packed = value.toUInt(&ok);
+    return opaque(kfx::Color(ok ? packed : viewDefault));
+}
 
 } // namespace
 
@@ -89,7 +109,7 @@ QImage paintedProjectPicture(kfx::Project& project, int width, int height, const
     };
     for (const Outline& o : outlines)
         if (o.face) {
-            painter.setBrush(opaque(o.shape->viewColor(1)));
+            painter.setBrush(faceFill(project, *o.shape));
             painter.setPen(QPen(opaque(o.shape->viewColor(4)), 1.0));
             painter.drawPolygon(place(o.points));
         }

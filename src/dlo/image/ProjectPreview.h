@@ -17,10 +17,11 @@ using PicturePlacement = std::function<QPolygonF(const QPolygonF&)>;
 using PictureOverlay = std::function<void(QPainter&, const PicturePlacement&)>;
 
 /// A picture of the project's model drawn with the toolkit's painter alone (no scene view, no
-/// graphics libraries): the faces of every part filled in their colours and outlined in their edge
-/// colours, then the lines other than construction lines and the water tables, looking along -z. Cropped to
-/// the drawing with a margin of 2 pixels, fitted into width × height keeping its aspect, on white. A null
-/// image when there is nothing to draw.
+/// graphics libraries): the faces of every part filled in their own colours (a face without one in
+/// the face colour the views draw with) and outlined in their edge colours, then the lines other
+/// than construction lines and the water tables, looking along -z. Cropped to the drawing with a
+/// margin of 2 pixels, fitted into width × height keeping its aspect, on white. A null image when
+/// there is nothing to draw.
 /// The overlay, when given, is drawn last, in the same placement.
 QImage paintedProjectPicture(kfx::Project& project, int width, int height,
                              const PictureOverlay& overlay = {});

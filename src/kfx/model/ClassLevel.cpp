@@ -32,12 +32,18 @@ bool read(Object& object, const QDomElement& given, bool reportUnknown, const QS
         return false;
     const QDomElement first = element.firstChildElement();
     const bool ok = lower(first);
-    std::vector<XmlIO*> list = containers;
     for (QDomElement child = first.nextSiblingElement(); !child.isNull();
          child = child.nextSiblingElement()) {
-        auto container = XmlIO::findContainer(&list, String(child.tagName()));
-        if (container != list.end()) {
-            (*container)->readXml(child, true);
+        // The first container of the child's tag.
+        const String childTag(child.tagName());
+        XmlIO* container = nullptr;
+        for (XmlIO* c : containers)
+            if (c && c->tagName() == childTag) {
+                container = c;
+                break;
+            }
+        if (container) {
+            container->readXml(child, true);
             continue;
         }
         detail::reportSkippedElement(tag, child.tagName(), QStringLiteral("unknown element, skipped"),
@@ -55,7 +61,7 @@ QDomElement readOwn(Object& object, const QDomElement& given, bool reportUnknown
 }
 
 void noteLevel(const ReadContext& read, Object& object, const XmlAttributes& own) {
-    if (!own.empty() && own.front())
+    if (read.watchesLevels() && !own.empty() && own.front())
         read.levelApplied(object, own.front()->ownerTag().toQString().replace('_', QStringLiteral("::")),
                           false);
 }

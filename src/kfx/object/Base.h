@@ -6,6 +6,7 @@
 
 namespace kfx {
 
+class Object;
 class XmlAttributes;
 class ReportAttributes;
 class PEAttributes;
@@ -32,6 +33,10 @@ public:
     /// The class is exactly the given one.
     virtual bool isType(const Id& id) const { return classId() == id; }
 
+    /// This as a model object, when it is one (the descriptors of the object level cast each
+    /// object they read or write).
+    virtual Object* asObject() { return nullptr; }
+    virtual const Object* asObject() const { return nullptr; }
     virtual void xmlAttributes(XmlAttributes& out) const { (void)out; }
     virtual void reportAttributes(ReportAttributes& out) const { (void)out; }
     virtual void peAttributesFor(PEAttributes& out) const { (void)out; }

@@ -5,6 +5,7 @@
 #include <QSet>
 #include <QTextStream>
 #include <algorithm>
+#include <utility>
 
 namespace kfx {
 
@@ -64,11 +65,22 @@ std::vector<QDomAttr> collectAttributes(const QDomNode& node) {
 }
 } // namespace
 
+std::vector<QDomAttr> domAttributesUnordered(const QDomNode& node) { return collectAttributes(node); }
+
 std::vector<QDomAttr> domAttributes(const QDomNode& node) {
     std::vector<QDomAttr> out = collectAttributes(node);
-    // The map keeps its attributes in a hash whose seed changes from process to process.
-    std::sort(out.begin(), out.end(),
-              [](const QDomAttr& a, const QDomAttr& b) { return a.name() < b.name(); });
+    if (out.size() < 2)
+        return out;
+    // The map keeps its attributes in a hash whose seed changes from process to process. Each
+    // name is asked for once, not at every comparison.
+    std::vector<std::pair<QString, QDomAttr>> named;
+    named.reserve(out.size());
+    for (QDomAttr& attribute : out)
+        named.emplace_back(attribute.name(), std::move(attribute));
+    std::sort(named.begin(), named.end(),
+              [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 0; i < named.size(); ++i)
+        out[i] = std::move(named[i].second);
     return out;
 }
 

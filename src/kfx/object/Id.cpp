@@ -18,7 +18,8 @@ std::map<std::type_index, const std::type_info*>& classBases() {
 }
 } // namespace
 
-Id::Id(const std::type_info* type, const String& name) : type_(type), name_(name) {}
+Id::Id(const std::type_info* type, const String& name)
+    : type_(type), name_(name), typeName_(type ? demangle(*type) : QString()) {}
 
 QString Id::demangle(const std::type_info& type) {
     int status = 0;
@@ -33,7 +34,7 @@ QString Id::demangle(const std::type_info& type) {
 String Id::typeName() const {
     if (!type_)
         return String("unknown type");
-    return String(demangle(*type_));
+    return typeName_;
 }
 
 String Id::name() const { return name_.isEmpty() ? typeName() : name_; }

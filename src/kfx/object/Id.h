@@ -51,6 +51,8 @@ public:
 private:
     const std::type_info* type_ = nullptr;
     String name_;
+    /// The readable name of type_, made once with the identity (names are asked for often).
+    String typeName_;
 };
 
 /// Text-to-text hash, case-sensitive or not as fixed at construction. Lookup of an absent key

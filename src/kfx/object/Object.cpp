@@ -311,7 +311,11 @@ void Object::realiseView() {
 }
 
 void Object::placeView(Parent* newParent) {
-    if (const auto* owner = dynamic_cast<const Object*>(newParent); owner && !owner->drawsChildView(*this))
+    // An object that can have no view (one of a project that draws none) has nothing to place.
+    if (!mayHaveView())
+        return;
+    if (const Object* owner = newParent ? newParent->asObject() : nullptr;
+        owner && !owner->drawsChildView(*this))
         return;
     const ProjectContext* project = owningProject();
     Settings* settings = project ? project->settings() : nullptr;
@@ -323,7 +327,7 @@ void Object::placeView(Parent* newParent) {
         view();
     }
     if (ObjectView* live = liveView(); live && newParent) {
-        if (auto* owner = dynamic_cast<Object*>(newParent))
+        if (Object* owner = newParent->asObject())
             if (ObjectView* ownerView = owner->view())
                 ownerView->addChild(live);
     }
@@ -564,7 +568,7 @@ bool Object::mayHaveView() const {
     constexpr int deepest = 100000;
     int depth = 0;
     for (const Parent* up = this; up && depth < deepest; up = up->parent(), ++depth)
-        if (const auto* object = dynamic_cast<const Object*>(up); object && object->madeWithoutViews_)
+        if (const Object* object = up->asObject(); object && object->madeWithoutViews_)
             return false;
     return true;
 }

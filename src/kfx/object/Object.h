@@ -158,6 +158,8 @@ public:
     static Id& buildId();
     const Id& classId() const override { return buildId(); }
     String className() const override;
+    Object* asObject() override { return this; }
+    const Object* asObject() const override { return this; }
     String idName() const override { return buildId().name(); }
     virtual String typeText() const;
     static bool& classFlag();

@@ -12,6 +12,8 @@
 #include <QDomElement>
 #include <QDomNamedNodeMap>
 
+#include <optional>
+
 namespace kfx {
 
 namespace {
@@ -19,12 +21,15 @@ constexpr int largestFileKey = 1000000000;
 
 std::vector<XmlAttrib*> toVector(const XmlAttributes& list) { return {list.begin(), list.end()}; }
 
-// The level's descriptors from the running read's cache, appending the level on first use;
-// outside a read (a save) the level's own list.
-std::vector<XmlAttrib*> cachedLevel(const QString& className, const XmlAttributes& own) {
+// Calls f on each of the level's descriptors: those of the running read's cache, appending the
+// level on first use; outside a read (a save) those of the level's own list.
+template <class F> void forEachLevelAttribute(const QString& className, const XmlAttributes& own, F f) {
     ReadContext* read = ReadContext::current();
-    if (!read)
-        return toVector(own);
+    if (!read) {
+        for (XmlAttrib* attribute : own)
+            f(attribute);
+        return;
+    }
     SearchAttributeList& cache = read->searchAttributeList();
     int index = cache.indexOf(className);
     if (index < 0) {
@@ -32,7 +37,8 @@ std::vector<XmlAttrib*> cachedLevel(const QString& className, const XmlAttribute
         cache.appendAttributeNames(toVector(own));
         index = cache.indexOf(className);
     }
-    return cache.attributeNames(index);
+    for (XmlAttrib* attribute : cache.attributeNames(index))
+        f(attribute);
 }
 
 // Calls f(attribute, name) for each cached descriptor of the class but the key; nothing for a
@@ -76,7 +82,8 @@ String Object::tagName() const {
 }
 
 int Object::parentKeyValue() const {
-    const auto* owner = dynamic_cast<const Object*>(parent());
+    const Parent* up = parent();
+    const Object* owner = up ? up->asObject() : nullptr;
     return owner ? owner->key() : 0;
 }
 
@@ -128,20 +135,19 @@ void Object::recordFileKey(int fileKey) {
 
 void Object::writeAttributes(QDomElement& element, Object& object, const QString& className,
                              const XmlAttributes& own) {
-    for (XmlAttrib* attribute : cachedLevel(className, own)) {
+    forEachLevelAttribute(className, own, [&](XmlAttrib* attribute) {
         bool ok = false;
         const Variant value = attribute->xmlValue(&object, &ok);
         if (!ok || !attribute->isSaved())
-            continue;
-        const QString text = value.toQString();
+            return;
         if (attribute->hasDefault()) {
             bool defaultOk = false;
             const Variant fallback = attribute->xmlDefaultValue(&object, &defaultOk);
-            if (defaultOk && fallback.toQString() == text)
-                continue;
+            if (defaultOk && value.sameText(fallback))
+                return;
         }
-        element.setAttribute(attribute->name().toQString(), text);
-    }
+        element.setAttribute(attribute->name().toQString(), value.toQString());
+    });
 }
 
 void Object::readAttributes(const QDomElement& element, Object& object, const QString& className,
@@ -152,18 +158,30 @@ void Object::readAttributes(const QDomElement& element, Object& object, const QS
     SearchAttributeList scratch;
     SearchAttributeList& cache = read ? read->searchAttributeList() : scratch;
     const bool cached = cache.contains(className);
-    XmlAttributes all;
-    if (!cached && reportUnknown)
-        object.xmlAttributes(all);
-    for (const QDomAttr& attribute : domAttributes(element)) {
-        const QString name = attribute.name();
-        const QString value = attribute.value();
-        if (aliasTag.isEmpty())
-            values[name] = value;
-        else
-            XmlIO::storeWithAlias(values, aliasTag, name, value);
-        if (!cached && reportUnknown && !all.find(String(name)))
-            XmlIO::reportUnrecognizedProperty(reportName, name, value);
+    // Only the first element of a class in a read is checked for properties its class does not
+    // know: the list of all its descriptors is made for that one.
+    std::optional<XmlAttributes> all;
+    if (!cached && reportUnknown) {
+        all.emplace();
+        object.xmlAttributes(*all);
+    }
+    // The names of an element are its own: without aliases to join and nothing to report, the
+    // order they are taken in makes no difference to the values.
+    const bool aliased = !aliasTag.isEmpty() && XmlIO::hasAliases(aliasTag);
+    if (!aliased && !all) {
+        for (const QDomAttr& attribute : domAttributesUnordered(element))
+            values.emplace(attribute.name(), attribute.value());
+    } else {
+        for (const QDomAttr& attribute : domAttributes(element)) {
+            const QString name = attribute.name();
+            const QString value = attribute.value();
+            if (!aliased)
+                values[name] = value;
+            else
+                XmlIO::storeWithAlias(values, aliasTag, name, value);
+            if (all && !all->find(String(name)))
+                XmlIO::reportUnrecognizedProperty(reportName, name, value);
+        }
     }
     if (!cached) {
         cache.appendClassName(className);
@@ -243,8 +261,9 @@ bool Object::readXml(const QDomElement& element, bool reportUnknown) {
     readAttributes(element, *this, level, Object::buildId().name().toQString(), staticXmlAttributes(),
                    values_, reportUnknown, QString());
     // The key is recorded at once so that references read later can be translated.
-    const QString keyText = element.attribute("k");
-    if (element.hasAttribute("k")) {
+    const QString keyName = QStringLiteral("k");
+    const QString keyText = element.attribute(keyName);
+    if (element.hasAttribute(keyName)) {
         bool ok = false;
         const int fileKey = keyText.trimmed().toInt(&ok);
         if (ok)

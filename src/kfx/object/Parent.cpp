@@ -84,7 +84,7 @@ QDomElement Parent::xmlElement(QDomDocument&, QDomNode&, bool) { return QDomElem
 
 bool Parent::readXml(const QDomElement& element, bool) {
     bool ok = false;
-    const int key = element.attribute("P").toInt(&ok, 10);
+    const int key = element.attribute(QStringLiteral("P")).toInt(&ok, 10);
     parentKey_ = ok ? key : 0;
     return true;
 }

@@ -7,6 +7,7 @@ class QTextStream;
 
 namespace kfx {
 
+class Object;
 class ProjectContext;
 class ReadContext;
 
@@ -63,6 +64,10 @@ public:
     /// everything else. Object::owningProject asks it at each step up a chain: objects join their
     /// project's key list as they are taken in, thousands of them in each pass of a solve.
     virtual ProjectContext* projectContext() const { return nullptr; }
+    /// This as a model object, when it is one; null for containers. Chains of parents are walked
+    /// from object to object while files are read and written.
+    virtual Object* asObject() { return nullptr; }
+    virtual const Object* asObject() const { return nullptr; }
 
 private:
     Parent* parent_ = nullptr;

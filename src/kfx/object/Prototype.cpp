@@ -49,11 +49,6 @@ QStringList Prototype::classNames() const {
     return names;
 }
 
-int SearchAttributeList::indexOf(const QString& name) const {
-    for (std::size_t i = 0; i < classNames_.size(); ++i)
-        if (classNames_[i] == name)
-            return static_cast<int>(i);
-    return -1;
-}
+int SearchAttributeList::indexOf(const QString& name) const { return firstIndex_.value(name, -1); }
 
 } // namespace kfx

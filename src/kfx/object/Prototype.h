@@ -2,8 +2,10 @@
 
 #include "kfxcore/String.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <deque>
 #include <map>
 #include <vector>
 
@@ -43,23 +45,30 @@ class SearchAttributeList {
 public:
     virtual ~SearchAttributeList() = default;
 
-    void appendClassName(const QString& name) { classNames_.push_back(name); }
+    void appendClassName(const QString& name) {
+        firstIndex_.insert(name, firstIndex_.value(name, static_cast<int>(classNames_.size())));
+        classNames_.push_back(name);
+    }
     void appendAttributeNames(const std::vector<XmlAttrib*>& attributes) {
         attributeLists_.push_back(attributes);
     }
     bool contains(const QString& name) const { return indexOf(name) != -1; }
     /// Index of the first exact match, -1 when absent.
     int indexOf(const QString& name) const;
-    /// A copy of the descriptors at an index that indexOf answered.
-    std::vector<XmlAttrib*> attributeNames(int index) const { return attributeLists_.at(index); }
+    /// The descriptors at an index that indexOf answered; they stay where they are while others
+    /// are appended.
+    const std::vector<XmlAttrib*>& attributeNames(int index) const { return attributeLists_.at(index); }
     void clear() {
         classNames_.clear();
+        firstIndex_.clear();
         attributeLists_.clear();
     }
 
 private:
     std::vector<QString> classNames_;
-    std::vector<std::vector<XmlAttrib*>> attributeLists_;
+    /// The index of each name's first entry.
+    QHash<QString, int> firstIndex_;
+    std::deque<std::vector<XmlAttrib*>> attributeLists_;
 };
 
 } // namespace kfx

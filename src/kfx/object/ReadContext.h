@@ -95,6 +95,7 @@ public:
     /// record of the walk, for checking it. Nothing is told unless a watcher is set.
     using LevelWatch = std::function<void(const Object& object, const QString& level, bool overrides)>;
     void watchLevels(LevelWatch watch) { levelWatch_ = std::move(watch); }
+    bool watchesLevels() const { return static_cast<bool>(levelWatch_); }
     void levelApplied(const Object& object, const QString& level, bool overrides) const {
         if (levelWatch_)
             levelWatch_(object, level, overrides);

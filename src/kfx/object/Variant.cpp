@@ -44,51 +44,51 @@ template <> qulonglong parseLocale<qulonglong>(const QString& t, bool* ok) {
 }
 } // namespace
 
-Variant::Variant() : flags_(ValueConstructed), value_(std::make_unique<QVariant>()) { changed(); }
-Variant::Variant(const bool& value) : flags_(valueFlags), value_(std::make_unique<QVariant>(value)) {
+Variant::Variant() : flags_(ValueConstructed), value_() { changed(); }
+Variant::Variant(const bool& value) : flags_(valueFlags), value_(value) {
     changed();
 }
-Variant::Variant(const int& value) : flags_(valueFlags), value_(std::make_unique<QVariant>(value)) {
+Variant::Variant(const int& value) : flags_(valueFlags), value_(value) {
     changed();
 }
-Variant::Variant(const unsigned int& value) : flags_(valueFlags), value_(std::make_unique<QVariant>(value)) {
+Variant::Variant(const unsigned int& value) : flags_(valueFlags), value_(value) {
     changed();
 }
 Variant::Variant(const long& value)
-    : flags_(valueFlags), value_(std::make_unique<QVariant>(static_cast<qlonglong>(value))) {
+    : flags_(valueFlags), value_(static_cast<qlonglong>(value)) {
     changed();
 }
 Variant::Variant(const unsigned long long& value)
-    : flags_(valueFlags), value_(std::make_unique<QVariant>(static_cast<qulonglong>(value))) {
+    : flags_(valueFlags), value_(static_cast<qulonglong>(value)) {
     changed();
 }
-Variant::Variant(const double& value) : flags_(valueFlags), value_(std::make_unique<QVariant>(value)) {
+Variant::Variant(const double& value) : flags_(valueFlags), value_(value) {
     changed();
 }
-Variant::Variant(const QString& value) : flags_(valueFlags), value_(std::make_unique<QVariant>(value)) {
+Variant::Variant(const QString& value) : flags_(valueFlags), value_(value) {
     changed();
 }
 Variant::Variant(const String& value)
-    : flags_(valueFlags), value_(std::make_unique<QVariant>(value.toQString())) {
+    : flags_(valueFlags), value_(value.toQString()) {
     changed();
 }
 Variant::Variant(const char* value)
-    : flags_(valueFlags), value_(std::make_unique<QVariant>(QString::fromUtf8(value ? value : ""))) {
+    : flags_(valueFlags), value_(QString::fromUtf8(value ? value : "")) {
     changed();
 }
-Variant::Variant(const QVariant& value) : flags_(valueFlags), value_(std::make_unique<QVariant>(value)) {
+Variant::Variant(const QVariant& value) : flags_(valueFlags), value_(value) {
     changed();
 }
 Variant::Variant(void* address)
-    : flags_(pointerFlags), value_(std::make_unique<QVariant>(addressOf(address))) {
+    : flags_(pointerFlags), value_(addressOf(address)) {
     changed();
 }
 Variant::Variant(const void* address)
-    : flags_(pointerFlags), value_(std::make_unique<QVariant>(addressOf(address))) {
+    : flags_(pointerFlags), value_(addressOf(address)) {
     changed();
 }
 Variant::Variant(const Variant& other)
-    : flags_(other.flags_), value_(std::make_unique<QVariant>(*other.value_)), observer_(other.observer_) {
+    : flags_(other.flags_), value_(other.value_), observer_(other.observer_) {
     changed();
 }
 
@@ -104,7 +104,7 @@ Variant::~Variant() {
 
 Variant& Variant::operator=(const Variant& other) {
     if (this != &other) {
-        *value_ = *other.value_;
+        value_ = other.value_;
         flags_ = other.flags_;
     }
     changed();
@@ -112,12 +112,14 @@ Variant& Variant::operator=(const Variant& other) {
 }
 
 void Variant::changed() {
-    // Copy the list: an observer may add or drop mirrors while being told.
-    const std::vector<Variant*> mirrors = mirrors_;
-    for (Variant* mirror : mirrors) {
-        *mirror->value_ = *value_;
-        mirror->flags_ = flags_;
-        mirror->changed();
+    if (!mirrors_.empty()) {
+        // Copy the list: an observer may add or drop mirrors while being told.
+        const std::vector<Variant*> mirrors = mirrors_;
+        for (Variant* mirror : mirrors) {
+            mirror->value_ = value_;
+            mirror->flags_ = flags_;
+            mirror->changed();
+        }
     }
     if (observer_)
         observer_->variantChanged(*this);
@@ -138,7 +140,7 @@ void Variant::addMirror(Variant* mirror) {
 int Variant::type() const {
     if (flags_ & IsPointer)
         return Pointer;
-    switch (static_cast<QMetaType::Type>(value_->userType())) {
+    switch (static_cast<QMetaType::Type>(value_.userType())) {
     case QMetaType::Bool:
         return Bool;
     case QMetaType::QString:
@@ -166,18 +168,18 @@ template <typename T> T Variant::readNumber(T fallback, bool pointerIsZero) cons
     bool ok = false;
     if constexpr (std::is_integral_v<T>) {
         // The toolkit wraps or zeroes a number that the integer cannot hold and still says ok.
-        const int held = value_->userType();
+        const int held = value_.userType();
         if (held == QMetaType::Double || held == QMetaType::Float) {
-            const double d = value_->toDouble();
+            const double d = value_.toDouble();
             if (!std::isfinite(d) || d < double(std::numeric_limits<T>::min()) - 0.5 ||
                 d > double(std::numeric_limits<T>::max()) + 0.5)
                 return fallback;
         }
     }
-    const T direct = convertVariant<T>(*value_, &ok);
+    const T direct = convertVariant<T>(value_, &ok);
     if (ok)
         return direct;
-    const QString text = value_->toString();
+    const QString text = value_.toString();
     if (text.isEmpty())
         return T(0);
     const T parsed = parseLocale<T>(text, &ok);
@@ -193,16 +195,56 @@ unsigned long long Variant::toULongLong() const { return readNumber<qulonglong>(
 void* Variant::toPointer() const {
     if (!(flags_ & IsPointer))
         return nullptr;
-    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(value_->toULongLong()));
+    return reinterpret_cast<void*>(static_cast<std::uintptr_t>(value_.toULongLong()));
 }
 
-bool Variant::toBool() const { return value_->toBool(); }
-QString Variant::toQString() const { return value_->toString(); }
-String Variant::toString() const { return String(value_->toString()); }
+bool Variant::toBool() const { return value_.toBool(); }
+namespace {
+// The decimal text of a whole number, as QString::number writes it.
+template <typename T> QString decimalText(T value) {
+    using Magnitude = std::make_unsigned_t<T>;
+    const bool negative = value < 0;
+    Magnitude magnitude = negative ? Magnitude(0) - static_cast<Magnitude>(value) : static_cast<Magnitude>(value);
+    QChar digits[24];
+    int at = 24;
+    do {
+        digits[--at] = QChar(u'0' + static_cast<char16_t>(magnitude % 10));
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        digits[--at] = QChar(u'-');
+    return QString(digits + at, 24 - at);
+}
+} // namespace
+
+QString Variant::toQString() const {
+    // The toolkit's own texts of the common types, without its conversion tables: a file is
+    // written through here value by value.
+    switch (static_cast<QMetaType::Type>(value_.userType())) {
+    case QMetaType::QString:
+        return *static_cast<const QString*>(value_.constData());
+    case QMetaType::Int:
+        return decimalText(*static_cast<const int*>(value_.constData()));
+    case QMetaType::UInt:
+        return decimalText(*static_cast<const unsigned int*>(value_.constData()));
+    case QMetaType::LongLong:
+        return decimalText(*static_cast<const qlonglong*>(value_.constData()));
+    case QMetaType::ULongLong:
+        return decimalText(*static_cast<const qulonglong*>(value_.constData()));
+    case QMetaType::Double:
+        return QString::number(*static_cast<const double*>(value_.constData()), 'g',
+                               QLocale::FloatingPointShortest);
+    case QMetaType::Bool:
+        return *static_cast<const bool*>(value_.constData()) ? QStringLiteral("true") : QStringLiteral("false");
+    default:
+        return value_.toString();
+    }
+}
+String Variant::toString() const { return String(value_.toString()); }
 QVariant Variant::toQVariant() const {
     if (flags_ & IsPointer)
-        return QVariant(static_cast<qulonglong>(value_->toULongLong()));
-    return *value_;
+        return QVariant(static_cast<qulonglong>(value_.toULongLong()));
+    return value_;
 }
 
 String Variant::toDisplayString(const Object* beside) const {
@@ -223,11 +265,11 @@ String Variant::toDisplayString(const Object* beside) const {
             text += QString(" (") + QLocale().toString(key) + ")";
         return text;
     }
-    switch (static_cast<QMetaType::Type>(value_->userType())) {
+    switch (static_cast<QMetaType::Type>(value_.userType())) {
     case QMetaType::Bool:
-        return String(value_->toBool() ? "True" : "False");
+        return String(value_.toBool() ? "True" : "False");
     case QMetaType::QString:
-        return String(value_->toString());
+        return String(value_.toString());
     case QMetaType::Int:
     case QMetaType::UInt:
         return String(QLocale().toString(toInt()));
@@ -248,10 +290,10 @@ bool Variant::operator==(const Variant& other) const {
     if (type() != other.type())
         return false;
     if (flags_ & IsPointer) {
-        const qulonglong otherAddress = (other.flags_ & IsPointer) ? other.value_->toULongLong() : 0;
-        return value_->toULongLong() == otherAddress;
+        const qulonglong otherAddress = (other.flags_ & IsPointer) ? other.value_.toULongLong() : 0;
+        return value_.toULongLong() == otherAddress;
     }
-    switch (static_cast<QMetaType::Type>(value_->userType())) {
+    switch (static_cast<QMetaType::Type>(value_.userType())) {
     case QMetaType::Bool:
         return toBool() == other.toBool();
     case QMetaType::QString:
@@ -267,6 +309,36 @@ bool Variant::operator==(const Variant& other) const {
     default:
         return false;
     }
+}
+
+bool Variant::sameText(const Variant& other) const {
+    const int held = value_.userType();
+    if (((flags_ | other.flags_) & IsPointer) == 0 && held == other.value_.userType()) {
+        switch (static_cast<QMetaType::Type>(held)) {
+        case QMetaType::Bool:
+            return value_.toBool() == other.value_.toBool();
+        case QMetaType::Int:
+            return value_.toInt() == other.value_.toInt();
+        case QMetaType::UInt:
+            return value_.toUInt() == other.value_.toUInt();
+        case QMetaType::LongLong:
+            return value_.toLongLong() == other.value_.toLongLong();
+        case QMetaType::ULongLong:
+            return value_.toULongLong() == other.value_.toULongLong();
+        case QMetaType::QString:
+            return value_.toString() == other.value_.toString();
+        case QMetaType::Double: {
+            // The shortest text that reads back as a number is that number's alone; both zeros
+            // are written "0" and every NaN "nan".
+            const double x = value_.toDouble();
+            const double y = other.value_.toDouble();
+            return x == y || (std::isnan(x) && std::isnan(y));
+        }
+        default:
+            break;
+        }
+    }
+    return toQString() == other.toQString();
 }
 
 std::ostream& operator<<(std::ostream& stream, const Variant& value) {

@@ -95,13 +95,16 @@ public:
     String toDisplayString(const Object* beside = nullptr) const;
 
     bool operator==(const Variant& other) const;
+    /// Whether toQString of the two gives the same text; values of one type are compared without
+    /// writing them.
+    bool sameText(const Variant& other) const;
     bool operator!=(const Variant& other) const { return !(*this == other); }
 
 private:
     template <typename T> T readNumber(T fallback, bool pointerIsZero) const;
 
     std::uint32_t flags_ = ValueConstructed;
-    std::unique_ptr<QVariant> value_;
+    QVariant value_;
     Variant* source_ = nullptr;
     BaseBase* observer_ = nullptr;
     std::vector<Variant*> mirrors_;

@@ -14,12 +14,14 @@
 
 #include <QString>
 #include <QStringList>
+#include <atomic>
 #include <cmath>
 #include <exception>
 #include <functional>
 #include <limits>
 #include <optional>
 #include <type_traits>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -74,6 +76,29 @@ template <class T> double numberOf(const QString& text) {
         return static_cast<double>(text.trimmed().toLongLong());
     else
         return text.trimmed().toDouble();
+}
+
+/// The number a text of the number type T stands for when the text is well-formed (isWellFormed),
+/// read once; none when it is not.
+template <class T> std::optional<double> wellFormedNumber(const QString& text) {
+    bool ok = false;
+    if constexpr (std::is_same_v<T, int> || std::is_same_v<T, long>) {
+        const qlonglong v = text.trimmed().toLongLong(&ok);
+        if (ok && v >= std::numeric_limits<T>::min() && v <= std::numeric_limits<T>::max())
+            return static_cast<double>(v);
+    } else if constexpr (std::is_same_v<T, unsigned int>) {
+        const qulonglong v = text.trimmed().toULongLong(&ok);
+        if (ok && v <= std::numeric_limits<unsigned int>::max())
+            return static_cast<double>(v);
+    } else if constexpr (std::is_same_v<T, double>) {
+        const double v = text.trimmed().toDouble(&ok);
+        if (ok && std::isfinite(v))
+            return v;
+    } else {
+        if (isWellFormed<T>(text))
+            return numberOf<T>(text);
+    }
+    return std::nullopt;
 }
 
 /// What isWellFormed<T> accepts, as a message names it.
@@ -236,6 +261,49 @@ private:
     std::vector<Entry> entries_;
 };
 
+namespace detail {
+/// Finds an object as a C, null when it is none, for one descriptor: a descriptor passes each
+/// object of a file through the cast of its class, and a search of the object's class tree each
+/// time costs more than the rest of reading the value. The object level's own descriptors take
+/// the object as it is. For the others the cast remembers the last few most derived classes
+/// found to be a C whose C is where a static cast from the object puts it; an object of one of
+/// those is taken by that cast, any other is searched for. What it remembers are facts about
+/// classes, the same for every thread.
+template <class C> class CastMemo {
+public:
+    CastMemo() = default;
+    // A copied descriptor starts afresh.
+    CastMemo(const CastMemo&) {}
+    CastMemo& operator=(const CastMemo&) { return *this; }
+
+    template <class B> C* operator()(B* object) const {
+        using Plain = std::remove_const_t<C>;
+        if constexpr (std::is_same_v<Plain, Object>) {
+            return object ? object->asObject() : nullptr;
+        } else if constexpr (!std::is_base_of_v<Object, Plain>) {
+            return dynamic_cast<C*>(object);
+        } else {
+            if (!object)
+                return nullptr;
+            const std::type_info* type = &typeid(*object);
+            for (const auto& slot : slots_)
+                if (slot.load(std::memory_order_relaxed) == type)
+                    return static_cast<C*>(object->asObject());
+            C* found = dynamic_cast<C*>(object);
+            if (found && found == static_cast<C*>(object->asObject()))
+                slots_[next_.fetch_add(1, std::memory_order_relaxed) % slotCount].store(
+                    type, std::memory_order_relaxed);
+            return found;
+        }
+    }
+
+private:
+    static constexpr unsigned slotCount = 4;
+    mutable std::atomic<const std::type_info*> slots_[slotCount] = {};
+    mutable std::atomic<unsigned> next_{0};
+};
+} // namespace detail
+
 /// Getter and setters of one property of class C with value type T, as the file, editor, explorer
 /// and internal descriptors use them. Failures are reported, never passed off as values.
 template <class C, class T> struct AttributeAccess {
@@ -260,8 +328,10 @@ template <class C, class T> struct AttributeAccess {
             return [s](C& c, const T& v) { (c.*s)(v); };
     }
 
-    static const C* cast(const Base* object) { return dynamic_cast<const C*>(object); }
-    static C* cast(Base* object) { return dynamic_cast<C*>(object); }
+    const C* cast(const Base* object) const { return constCast_(object); }
+    C* cast(Base* object) const { return cast_(object); }
+    detail::CastMemo<C> cast_;
+    detail::CastMemo<const C> constCast_;
 
     /// The text that names the property in a failure report: what itself, or its answer when
     /// what is a function (asked only when a failure is reported).
@@ -340,8 +410,12 @@ public:
     using TypedAttrib<C, T, XmlAttrib>::TypedAttrib;
 
 protected:
-    static C* cast(Base* object) { return dynamic_cast<C*>(object); }
-    static const C* cast(const Base* object) { return dynamic_cast<const C*>(object); }
+    C* cast(Base* object) const { return cast_(object); }
+    const C* cast(const Base* object) const { return constCast_(object); }
+
+private:
+    detail::CastMemo<C> cast_;
+    detail::CastMemo<const C> constCast_;
 };
 
 /// A property read through a getter and written through a setter of C, with an optional default
@@ -379,11 +453,11 @@ public:
     bool isNumber() const override { return convert::isNumber<T>(); }
     /// A text of the value type, and for a number one in the attribute's range.
     bool isWellFormed(const QString& text) const override {
-        if (!convert::isWellFormed<T>(text))
-            return false;
-        if constexpr (convert::isNumber<T>())
-            return !this->range() || this->range()->contains(convert::numberOf<T>(text));
-        return true;
+        if constexpr (convert::isNumber<T>()) {
+            const std::optional<double> number = convert::wellFormedNumber<T>(text);
+            return number && (!this->range() || this->range()->contains(*number));
+        }
+        return convert::isWellFormed<T>(text);
     }
     QString wellFormedText() const override {
         if constexpr (convert::isNumber<T>()) {

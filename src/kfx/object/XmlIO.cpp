@@ -112,11 +112,17 @@ void XmlIO::initIgnoredProperties() { (void)ignoredProperties(); }
 void XmlIO::initPolygonAliases() { (void)aliases(); }
 
 const PropertyAlias* XmlIO::findAlias(const QString& classTag, const QString& property) {
-    const PropertyAlias probe(classTag, property, QString(), 0);
     for (const PropertyAlias& alias : aliases())
-        if (alias.matches(probe))
+        if (alias.names(classTag, property))
             return &alias;
     return nullptr;
+}
+
+bool XmlIO::hasAliases(const QString& classTag) {
+    for (const PropertyAlias& alias : aliases())
+        if (alias.classTag() == classTag)
+            return true;
+    return false;
 }
 
 void XmlIO::storeWithAlias(std::map<QString, QString>& values, const QString& classTag, const QString& name,

@@ -59,8 +59,10 @@ public:
     PropertyAlias(const QString& classTag, const QString& property, const QString& target, int kind)
         : classTag_(classTag), property_(property), target_(target), kind_(kind) {}
     /// Same property and class tag (case-sensitive).
-    bool matches(const PropertyAlias& other) const {
-        return property_ == other.property_ && classTag_ == other.classTag_;
+    bool matches(const PropertyAlias& other) const { return names(other.classTag_, other.property_); }
+    /// Whether this is the alias of the property of the class tag (case-sensitive).
+    bool names(const QString& classTag, const QString& property) const {
+        return property_ == property && classTag_ == classTag;
     }
     QString classTag() const { return classTag_; }
     QString property() const { return property_; }
@@ -191,6 +193,8 @@ public:
     static void initPolygonAliases();
     /// The first alias matching (class tag, property), or null.
     static const PropertyAlias* findAlias(const QString& classTag, const QString& property);
+    /// Whether some alias maps a property of this class tag.
+    static bool hasAliases(const QString& classTag);
     /// Stores an attribute in a values map, following the alias table for this class tag.
     static void storeWithAlias(std::map<QString, QString>& values, const QString& classTag,
                                const QString& name, const QString& value);

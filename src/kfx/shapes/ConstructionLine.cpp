@@ -1,6 +1,7 @@
 #include "kfx/shapes/ConstructionLine.h"
 
 #include "kfx/object/PEAttribute.h"
+#include "kfx/object/ReadingState.h"
 #include "kfx/object/XmlAttrib.h"
 #include "kfx/part/Part.h"
 #include "kfx/part/ProjectRoot.h"
@@ -62,6 +63,15 @@ ConstructionLine::ConstructionLine(ProjectRoot* project, const geometry::Point& 
         part->addShape(b);
     }
     setColor(Color(200, 200, 200, 255), 1);
+}
+
+void ConstructionLine::update() {
+    Line::update();
+    if (ReadingState::isReading())
+        return;
+    const Color grey(200, 200, 200, 255);
+    if (!hasOwnColor(1) || viewColor(1) != grey)
+        setColor(grey, 1); // runs update again, which then finds the grey
 }
 
 void ConstructionLine::takeDefaultColor(int kind) {
@@ -233,11 +243,14 @@ void ConstructionLine::leaveTreePass(TreePass pass, ReadContext& read) {
     Line::leaveTreePass(pass, read);
     // Older files wrote the end points inside the line's element: the part it sits in takes
     // them, so that they are written with the part from now on.
-    if (pass == TreePass::PostRead)
-        if (auto* part = dynamic_cast<Part*>(parent()))
-            for (Point* end : {firstPoint(), lastPoint()})
-                if (end && end->parent() == static_cast<Parent*>(this))
-                    part->addShape(end);
+    if (pass != TreePass::PostRead)
+        return;
+    if (auto* part = dynamic_cast<Part*>(parent()))
+        for (Point* end : {firstPoint(), lastPoint()})
+            if (end && end->parent() == static_cast<Parent*>(this))
+                part->addShape(end);
+    // The post-open update: the line's own grey, whatever colour the file gave it.
+    update();
 }
 
 } // namespace kfx

@@ -38,8 +38,11 @@ public:
     int numPoints() const override { return 2; }
     std::vector<GeometryDataRow*> geometryData() override;
     QString defaultColorText() const override { return QStringLiteral("200, 200, 200, 255"); }
-    /// A construction line draws in its own grey unless a colour was given.
+    /// A construction line draws in its own grey.
     void takeDefaultColor(int kind) override;
+    /// Refreshes the view, then gives the line its own grey again (a colour read from a file does
+    /// not stay once the file is open).
+    void update() override;
     int check(const Line*, geometry::Point&) override { return 0; }
     bool copyInto(Line*) override { return true; }
     double length() const override { return 1e30; }

@@ -70,12 +70,13 @@ void Hexahedron::describeAttributes(AttributeSet& lists) {
 }
 
 Hexahedron::Hexahedron() : Solid(std::size_t{8}) {
-    for (std::size_t i = 0; i < 8; ++i) {
-        auto* p = new Point(0.0, 0.0, 0.0);
-        adoptReferenced(p); // written with the hexahedron until a part takes it
-        points_[i] = p;
-    }
+    for (std::size_t i = 0; i < 8; ++i)
+        points_[i] = new Point(0.0, 0.0, 0.0);
     placeCorners(geometry::Point(0, 0, 0), geometry::Vector(1.0, 1.0, 1.0));
+    // Adopting the first corner makes the hexahedron's view, which draws the corners it finds:
+    // all eight are placed by then.
+    for (Point* p : points_)
+        adoptReferenced(p); // written with the hexahedron until a part takes it
     addObserver();
 }
 

@@ -27,6 +27,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <typeinfo>
 
 namespace kfx {
 
@@ -723,15 +724,20 @@ Container<PointPosition>* Shape::positionPoints() {
 // ---- colours ----
 
 bool Shape::parseColor(const QString& text, Color& out) {
-    const QStringList parts = text.split(',');
-    if (parts.size() != 4)
-        return false;
+    // Four comma-separated whole numbers, each read in place (the defaults of every shape are
+    // read this way each time the shape is written).
     int values[4];
+    int from = 0;
     for (int i = 0; i < 4; ++i) {
+        const int comma = text.indexOf(QLatin1Char(','), from);
+        if ((i < 3) != (comma >= 0))
+            return false;
+        const QStringRef part = text.midRef(from, comma < 0 ? -1 : comma - from);
         bool ok = false;
-        values[i] = parts[i].trimmed().toInt(&ok);
+        values[i] = part.trimmed().toInt(&ok);
         if (!ok || values[i] < 0 || values[i] > 255)
             return false;
+        from = comma + 1;
     }
     out = Color(values[0], values[1], values[2], values[3]);
     return true;
@@ -771,6 +777,10 @@ QString Shape::selectColorValue() const { return viewColor(2).toString(); }
 QString Shape::edgeColorValue() const { return viewColor(4).toString(); }
 
 void Shape::setColorText(int kind, const QString& text) {
+    // A plain point read from a file draws the colours of its settings or of the shape that holds
+    // it (a water table colours its points again once read); points of derived classes keep theirs.
+    if (ReadingState::isReading() && typeid(*this) == typeid(Point))
+        return;
     Color c;
     if (!parseColor(text, c))
         throw Exception(QString("\"%1\" is not a colour").arg(text).toUtf8().constData());

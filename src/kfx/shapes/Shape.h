@@ -248,7 +248,8 @@ public:
     QString selectColorValue() const;
     QString edgeColorValue() const;
     /// Set a view colour from its text. A text that is not four integers 0..255 separated by
-    /// commas throws kfx::Exception and changes nothing.
+    /// commas throws kfx::Exception and changes nothing. While a file is read a point of the plain
+    /// point class takes none: its colours come from its settings or the shape that holds it.
     void setDefaultColorText(const QString& text);
     void setSelectColorText(const QString& text);
     void setEdgeColorText(const QString& text);
@@ -257,6 +258,9 @@ public:
     /// The view colour of a kind (1, 2, 4) as the model keeps it: the shape's own colour, else
     /// the default of its colour attribute.
     Color viewColor(int kind) const;
+    /// Whether the shape has a colour of a view kind of its own (set, read or a material's);
+    /// without one its view draws the colour of its settings.
+    bool hasOwnColor(int kind) const { return stored(kind).has_value(); }
     /// What a file that gives no colour of a view kind leaves: the base drops the shape's own
     /// colour (set, read or a material's), so that its view shows the colour of its settings.
     virtual void takeDefaultColor(int kind);

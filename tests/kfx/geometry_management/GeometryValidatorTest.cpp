@@ -6,6 +6,7 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 
@@ -148,6 +149,42 @@ TEST_F(ValidatorTest, FirstDefectInTheFixedOrderGivesItsCode) {
             EXPECT_TRUE(text.contains(QString::fromUtf8(c.logged))) << log().toStdString();
         }
     }
+}
+
+/// A manager that leaves the solids named "Table" out of a collection asked without its include
+/// flag, as a derived manager leaves parts such as a water table out of the overlap test.
+class LeavesOutTables : public kfx::GeometryManager {
+public:
+    void collectFacets(std::vector<kfx::Facet*>& out, bool include) override {
+        flags.push_back(include);
+        std::vector<kfx::Facet*> all;
+        kfx::GeometryManager::collectFacets(all, include);
+        for (kfx::Facet* f : all)
+            if (include || f->name() != QLatin1String("Table"))
+                out.push_back(f);
+    }
+    std::vector<bool> flags;
+};
+
+// Only the overlap test collects the solids without the include flag: a solid the manager leaves
+// out of it may overlap another, while every other check still sees it.
+TEST_F(ValidatorTest, OnlyTheOverlapTestCollectsTheSolidsWithoutTheIncludeFlag) {
+    LeavesOutTables tables;
+    tables.setProject(project);
+    solid(square(0, 0, 2))->setName("Soil");
+    solid(square(0.5, 0.5, 1))->setName("Table");
+    kfx::GeometryValidator validator;
+    EXPECT_EQ(validator.validate(manager()), 1025) << "the project's own manager sees the overlap";
+    EXPECT_EQ(validator.validate(tables), -1);
+    ASSERT_FALSE(tables.flags.empty());
+    EXPECT_FALSE(tables.flags.back()) << "the overlap test, last";
+    EXPECT_EQ(std::count(tables.flags.begin(), tables.flags.end(), false), 1);
+
+    // The other checks see the solid left out of the overlap test: its zero area is refused.
+    kfx::Polygon* sliver = solid({{5, 5}, {7, 5}, {6, 5 + 1e-13}});
+    sliver->setName("Table");
+    sliver->setInsideOutAllowed(true);
+    EXPECT_EQ(validator.validate(tables), 1023);
 }
 
 TEST_F(ValidatorTest, ManagerThrowsTheCodeWithItsTextAndOnlyTheSmallAreaWarns) {

@@ -9,6 +9,7 @@
 #include "kfx/units/Units.h"
 
 #include <functional>
+#include <memory>
 
 namespace {
 
@@ -124,6 +125,50 @@ TEST_F(Attributes, EditorDescriptorsReadAndWriteThroughTheirOwner) {
     EXPECT_EQ(mode->enumItems(&gauge), (QStringList{"Off", "High"}));
     EXPECT_EQ(mode->enumItems(nullptr), (QStringList{"Off", "Low", "High"}));
     EXPECT_EQ(mode->enumValues().size(), 3u);
+}
+
+// A file descriptor remembers the classes it has found to be of its own: whatever order objects
+// come in, more classes than it remembers included, an object of its class or of one below it
+// gives and takes its value, any other object neither.
+TEST_F(Attributes, AFileDescriptorTakesTheObjectsOfItsClassAlone) {
+    struct Padded {
+        virtual ~Padded() = default;
+        double pad = 0.0;
+    };
+    struct Shifted : Padded, Gauge {};
+    struct Below : Gauge {};
+    struct Beside : Thing {};
+    struct Further : Beside {};
+    std::unique_ptr<kfx::XmlAttrib> length(
+        kfx::XmlAttribute<Thing, double>::make(&Thing::length, &Thing::setLength, "len", "vtest_Thing"));
+    Thing thing;
+    Gauge gauge;
+    Shifted shifted;
+    Below below;
+    Beside beside;
+    Further further;
+    kfx::Object other;
+    struct Case {
+        kfx::Base* object;
+        Thing* asThing;
+    };
+    const Case cases[] = {{&thing, &thing},   {&other, nullptr},   {&gauge, &gauge},
+                          {&shifted, &shifted}, {&below, &below}, {&beside, &beside},
+                          {&further, &further}, {&other, nullptr}, {nullptr, nullptr}};
+    double next = 1.0;
+    for (int round = 0; round < 3; ++round)
+        for (const Case& c : cases) {
+            SCOPED_TRACE(round);
+            EXPECT_EQ(length->setValue(c.object, Variant(next), false), c.asThing != nullptr);
+            bool ok = false;
+            const Variant read = length->value(c.object, &ok);
+            EXPECT_EQ(ok, c.asThing != nullptr);
+            if (c.asThing) {
+                EXPECT_EQ(c.asThing->length(), next);
+                EXPECT_EQ(read.toDouble(), next);
+            }
+            next += 1.0;
+        }
 }
 
 TEST_F(Attributes, GetterAndSetterFailuresAreReportedNotHidden) {

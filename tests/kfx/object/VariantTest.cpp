@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <limits>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -116,6 +117,84 @@ TEST(Variant, Equality) {
     EXPECT_NE(Variant(static_cast<void*>(&x)), Variant(static_cast<void*>(&y)));
     EXPECT_EQ(Variant(true), Variant(true));
     EXPECT_EQ(Variant(3u), Variant(3u));
+}
+
+TEST(Variant, TextIsTheToolkitsTextOfTheValue) {
+    // The file holds these texts: the text made without the toolkit's conversion must be its own.
+    int minInt = std::numeric_limits<int>::min(), maxInt = std::numeric_limits<int>::max(), zero = 0,
+        minusSeven = -7;
+    const Variant values[] = {
+        Variant(minInt),
+        Variant(maxInt),
+        Variant(zero),
+        Variant(minusSeven),
+        Variant(0u),
+        Variant(4294967295u),
+        Variant(std::numeric_limits<long>::min()),
+        Variant(std::numeric_limits<long>::max()),
+        Variant(18446744073709551615ULL),
+        Variant(0.0),
+        Variant(-0.0),
+        Variant(0.1 + 0.2),
+        Variant(-1.5e-7),
+        Variant(1e21),
+        Variant(123456789012345678.0),
+        Variant(std::numeric_limits<double>::denorm_min()),
+        Variant(std::numeric_limits<double>::max()),
+        Variant(std::numeric_limits<double>::quiet_NaN()),
+        Variant(-std::numeric_limits<double>::infinity()),
+        Variant(true),
+        Variant(false),
+        Variant("text, with comma"),
+        Variant(QString()),
+        Variant(),
+        Variant(static_cast<void*>(&zero)),
+    };
+    for (const Variant& value : values) {
+        const QString expected = value.toQVariant().toString();
+        SCOPED_TRACE(expected.toStdString());
+        EXPECT_EQ(value.toQString(), expected);
+    }
+}
+
+TEST(Variant, SameTextAnswersAsTheTextsCompare) {
+    // The writer leaves out a value whose text is its default's: the comparison without the texts
+    // must answer as the texts do, across types and at the numbers whose texts coincide.
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    int seven = 7, minusOne = -1;
+    const std::pair<Variant, Variant> pairs[] = {
+        {Variant(0.0), Variant(-0.0)},
+        {Variant(0.1 + 0.2), Variant(0.3)},
+        {Variant(1.0), Variant(std::nextafter(1.0, 2.0))},
+        {Variant(nan), Variant(-nan)},
+        {Variant(nan), Variant(0.0)},
+        {Variant(tiny), Variant(0.0)},
+        {Variant(std::numeric_limits<double>::infinity()), Variant(std::numeric_limits<double>::infinity())},
+        {Variant(2.5), Variant(2.5)},
+        {Variant(2.0), Variant(seven)},
+        {Variant(7.0), Variant(seven)},
+        {Variant(seven), Variant(QString("7"))},
+        {Variant(seven), Variant(7u)},
+        {Variant(minusOne), Variant(4294967295u)},
+        {Variant(4294967295u), Variant(4294967295u)},
+        {Variant(5L), Variant(seven)},
+        {Variant(7L), Variant(seven)},
+        {Variant(true), Variant(true)},
+        {Variant(true), Variant(false)},
+        {Variant(true), Variant(QString("true"))},
+        {Variant("a"), Variant(QString("a"))},
+        {Variant("a"), Variant("A")},
+        {Variant(), Variant(QString())},
+        {Variant(5ULL), Variant(5ULL)},
+        {Variant(static_cast<void*>(&seven)), Variant(static_cast<void*>(&seven))},
+        {Variant(static_cast<void*>(&seven)), Variant(static_cast<void*>(&minusOne))},
+    };
+    for (const auto& [a, b] : pairs) {
+        SCOPED_TRACE((a.toQString() + " / " + b.toQString()).toStdString());
+        EXPECT_EQ(a.sameText(b), a.toQString() == b.toQString());
+        EXPECT_EQ(b.sameText(a), a.toQString() == b.toQString());
+    }
 }
 
 TEST(Variant, CopyNotifiesTheObserverOnceWithTheCopy) {

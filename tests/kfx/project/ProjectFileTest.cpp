@@ -51,8 +51,10 @@ protected:
         kfx::Point* c = point(part, 4, 3);
         kfx::Point* e = point(part, -4, 0);
         kfx::Point* m = point(part, 0, 4);
-        b->setDefaultColorText("10, 20, 30, 255");
-        part->addShape(new kfx::StraightLine(a, b));
+        // A colour of its own that the file keeps (a plain point read takes none).
+        auto* ab = new kfx::StraightLine(a, b);
+        ab->setDefaultColorText("10, 20, 30, 255");
+        part->addShape(ab);
         part->addShape(new kfx::StraightLine(b, c));
         auto* arc = new kfx::SingleArc();
         part->addShape(arc);

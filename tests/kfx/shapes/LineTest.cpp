@@ -8,6 +8,7 @@
 #include "kfxcore/Diagnostic.h"
 
 #include <cmath>
+#include <memory>
 
 namespace {
 
@@ -371,6 +372,27 @@ TEST_F(ConstructionTest, NumbersComeFromTheCounterAndAreKeptInFiles) {
     EXPECT_EQ(level.attribute("lP").toInt(), l3->lastPoint()->key());
     EXPECT_TRUE(e.elementsByTagName("kfx_Point").isEmpty()) << "the points are written with the part";
     l1->remove();
+}
+
+// A construction line always draws in its own grey: a colour given to it goes at its update, and
+// one that a file stores does not survive the file's opening.
+TEST_F(ConstructionTest, ALineKeepsItsOwnGreyWhateverColourItIsGiven) {
+    const QString grey = QStringLiteral("200, 200, 200, 255");
+    auto* line = new kfx::ConstructionLine(project, geometry::Point(0, 0, 0), geometry::Point(1, 0, 0), true);
+    EXPECT_EQ(line->defaultColorValue(), grey);
+    line->setDefaultColorText("9, 9, 9, 255");
+    EXPECT_EQ(line->defaultColorValue(), grey);
+
+    QDomDocument file = write(*line);
+    QDomElement level = file.documentElement().firstChildElement("kfx_Line");
+    ASSERT_FALSE(level.isNull());
+    EXPECT_FALSE(level.hasAttribute("dCol")) << "its grey is the default, not written";
+    level.setAttribute("dCol", "9, 9, 9, 255");
+    std::unique_ptr<kfx::ConstructionLine> read(this->read<kfx::ConstructionLine>(file));
+    ASSERT_TRUE(read);
+    EXPECT_EQ(read->defaultColorValue(), grey);
+    EXPECT_EQ(read->number(), line->number());
+    line->remove();
 }
 
 } // namespace

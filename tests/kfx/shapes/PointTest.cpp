@@ -2,14 +2,17 @@
 
 #include "common/PlainFacet.h"
 #include "geometry/Transformation.h"
+#include "kfxcore/Color.h"
 #include "kfxcore/Diagnostic.h"
 #include "kfx/object/ReadContext.h"
 #include "kfx/shapes/Facet.h"
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/PointPosition.h"
+#include "kfx/shapes/Shape.h"
 #include "kfx/shapes/StraightLine.h"
 
 #include <cmath>
+#include <initializer_list>
 #include <set>
 #include <vector>
 
@@ -56,7 +59,9 @@ TEST_F(ShapeTest, PointWritesOnlyCoordinatesThatDifferFromZero) {
     EXPECT_EQ(back->z(), -1.0);
 }
 
-// Without a view the colours were answered as "No color when Viewer() is NULL" and saved so.
+// Without a view the colours were answered as "No color when Viewer() is NULL" and saved so. The
+// file keeps a shape's own colours; reading them back, a plain point leaves them to its settings
+// (or to the shape that holds it) while a shape of another class takes them.
 TEST_F(ShapeTest, ColoursAndStatusSurviveAHeadlessRoundTrip) {
     kfx::Point p(1.0, 2.0, 3.0);
     EXPECT_EQ(p.defaultColorValue(), "0, 255, 0, 255");
@@ -65,20 +70,37 @@ TEST_F(ShapeTest, ColoursAndStatusSurviveAHeadlessRoundTrip) {
     for (const char* name : {"dCol", "sCol", "eCol", "stat"})
         EXPECT_FALSE(plain.hasAttribute(name)) << name;
 
-    p.setDefaultColorText("10, 20, 30, 40");
-    p.setSelectColorText("1, 2, 3, 4");
-    p.setEdgeColorText("5, 6, 7, 8");
-    p.setStatus(7);
+    kfx::StraightLine line;
+    for (kfx::Shape* shape : std::initializer_list<kfx::Shape*>{&p, &line}) {
+        shape->setDefaultColorText("10, 20, 30, 40");
+        shape->setSelectColorText("1, 2, 3, 4");
+        shape->setEdgeColorText("5, 6, 7, 8");
+        shape->setStatus(7);
+    }
+
     const QDomDocument doc = write(p);
     EXPECT_EQ(doc.documentElement().attribute("dCol"), "10, 20, 30, 40");
+    EXPECT_EQ(doc.documentElement().attribute("eCol"), "5, 6, 7, 8");
     std::unique_ptr<kfx::Point> back(read<kfx::Point>(doc));
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->defaultColorValue(), "10, 20, 30, 40");
-    EXPECT_EQ(back->selectColorValue(), "1, 2, 3, 4");
-    EXPECT_EQ(back->edgeColorValue(), "5, 6, 7, 8");
+    EXPECT_FALSE(back->hasOwnColor(1) || back->hasOwnColor(2) || back->hasOwnColor(4));
+    EXPECT_EQ(back->defaultColorValue(), "0, 255, 0, 255");
+    EXPECT_EQ(back->selectColorValue(), "250, 50, 250, 170");
+    EXPECT_EQ(back->edgeColorValue(), "204, 204, 204, 255");
     EXPECT_EQ(back->status(), 7);
     EXPECT_EQ(back->parentShape(), back.get());
+
+    std::unique_ptr<kfx::StraightLine> lineBack(read<kfx::StraightLine>(write(line)));
+    ASSERT_TRUE(lineBack);
+    EXPECT_EQ(lineBack->defaultColorValue(), "10, 20, 30, 40");
+    EXPECT_EQ(lineBack->selectColorValue(), "1, 2, 3, 4");
+    EXPECT_EQ(lineBack->edgeColorValue(), "5, 6, 7, 8");
+    EXPECT_EQ(lineBack->status(), 7);
     EXPECT_TRUE(kfx::XmlAttrib::failures().isEmpty());
+
+    // Outside a read a plain point takes a colour as any shape does.
+    back->setDefaultColorText("10, 20, 30, 40");
+    EXPECT_EQ(back->defaultColorValue(), "10, 20, 30, 40");
 }
 
 TEST_F(ShapeTest, AColourTextThatIsNoColourIsReportedAndTheDefaultKept) {
@@ -95,6 +117,38 @@ TEST_F(ShapeTest, AColourTextThatIsNoColourIsReportedAndTheDefaultKept) {
     EXPECT_EQ(back->edgeColorValue(), "204, 204, 204, 255");
     EXPECT_EQ(kfx::XmlAttrib::failures().size(), 2);
     EXPECT_THROW(back->setDefaultColorText("300, 0, 0, 255"), kfx::Exception);
+}
+
+TEST(ShapeColorText, TakesFourWholeNumbersFromZeroTo255) {
+    struct Case {
+        const char* text;
+        bool read;
+        int red, green, blue, alpha;
+    };
+    const Case cases[] = {
+        {"1, 2, 3, 4", true, 1, 2, 3, 4},
+        {"  0 ,255,  7 , 9 ", true, 0, 255, 7, 9},
+        {"+5,0,0,0", true, 5, 0, 0, 0},
+        {"1, 2, 3", false, 0, 0, 0, 0},
+        {"1, 2, 3, 4, 5", false, 0, 0, 0, 0},
+        {"1, 2, 3, 4,", false, 0, 0, 0, 0},
+        {",1, 2, 3", false, 0, 0, 0, 0},
+        {"1,, 3, 4", false, 0, 0, 0, 0},
+        {"256, 0, 0, 0", false, 0, 0, 0, 0},
+        {"0, 0, 0, -1", false, 0, 0, 0, 0},
+        {"1.5, 0, 0, 0", false, 0, 0, 0, 0},
+        {"1 2, 0, 0, 0", false, 0, 0, 0, 0},
+        {"", false, 0, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        kfx::Color read(9, 9, 9, 9);
+        ASSERT_EQ(kfx::Shape::parseColor(QString::fromLatin1(c.text), read), c.read);
+        if (c.read)
+            EXPECT_EQ(read.toString(), kfx::Color(c.red, c.green, c.blue, c.alpha).toString());
+        else
+            EXPECT_EQ(read.toString(), "9, 9, 9, 9");
+    }
 }
 
 TEST_F(ShapeTest, DisplacementReplacesThePreviousOne) {

@@ -44,6 +44,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <QAction>
+#include <QApplication>
 #include <QBitmap>
 #include <QCheckBox>
 #include <QComboBox>
@@ -51,12 +52,14 @@
 #include <QDir>
 #include <QGLWidget>
 #include <QMainWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSet>
 #include <QStandardPaths>
+#include <QTabBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -84,8 +87,23 @@ class Host : public ovk::ViewerHost {
 public:
     QWidget* window = nullptr;
     ovk::BaseDesignViewer* viewer = nullptr;
+    QWidget* tabs = nullptr;
     QWidget* mainWindow() override { return window; }
     ovk::BaseDesignViewer* designViewer() override { return viewer; }
+    QWidget* scenarioTabBar() override { return tabs; }
+};
+
+/// Counts the hide and show events of a widget.
+class Visibility : public QObject {
+public:
+    explicit Visibility(QWidget* watched) { watched->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        hidden += event->type() == QEvent::Hide;
+        shown += event->type() == QEvent::Show;
+        return false;
+    }
+    int hidden = 0;
+    int shown = 0;
 };
 
 /// A main window of its own with a design viewer and its facade, shown.
@@ -551,6 +569,65 @@ TEST_F(ViewerTest, AVertexWhereConstructionLinesCrossIsSnappedOnlyFromNearIt) {
                 << designViewer->currentSnap()->point->y();
         }
     }
+}
+
+// A resize of the view lays the scenarios' tab bar out anew: shown, it is hidden and shown again
+// (and stays shown); hidden, it stays hidden.
+TEST_F(ViewerTest, AResizeLaysTheScenarioTabBarOutAnew) {
+    showEmptyProject();
+    QTabBar bar(window->centralWidget());
+    bar.addTab(QStringLiteral("Scenario 1"));
+    bar.show();
+    host.tabs = &bar;
+    const Visibility seen(&bar);
+    const auto resizeTo = [&](int width, int height) {
+        window->resize(width, height);
+        QTRY_COMPARE(gl()->size().width() > 0 && window->size() == QSize(width, height), true);
+        QCoreApplication::processEvents();
+    };
+    resizeTo(760, 640);
+    EXPECT_GE(seen.hidden, 1);
+    EXPECT_EQ(seen.hidden, seen.shown);
+    EXPECT_TRUE(bar.isVisible());
+
+    bar.hide();
+    const int hidden = seen.hidden, shown = seen.shown;
+    resizeTo(700, 600);
+    EXPECT_EQ(seen.shown, shown) << "a hidden tab bar is not shown by a resize";
+    EXPECT_EQ(seen.hidden, hidden);
+    EXPECT_FALSE(bar.isVisible());
+    host.tabs = nullptr;
+}
+
+// In select mode the lasso's look follows the drag's direction while a mouse button is held:
+// green, of part of the shapes, leftwards; red, of whole shapes, rightwards. A move with no button
+// held changes nothing for the rectangle, though the viewer still counts the button as down (its
+// release went elsewhere), and follows the pointer again for the free lasso.
+TEST_F(ViewerTest, TheLassosLookFollowsTheButtonsHeld) {
+    showEmptyProject();
+    designViewer->selectAction->trigger();
+    designViewer->rectangleAction->trigger();
+    ovk::BaseSelection* node = designViewer->selectionNode();
+    const QPoint start = at(5, 5);
+    const auto send = [&](QEvent::Type type, const QPoint& local, Qt::MouseButton button,
+                          Qt::MouseButtons held) {
+        QMouseEvent event(type, local, gl()->mapToGlobal(local), button, held, Qt::NoModifier);
+        QApplication::sendEvent(gl(), &event);
+    };
+    send(QEvent::MouseButtonPress, start, Qt::LeftButton, Qt::LeftButton);
+    send(QEvent::MouseMove, start - QPoint(40, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(node->lassoPolicy.getValue(), SoExtSelection::PART) << "leftwards, button held";
+    send(QEvent::MouseMove, start + QPoint(40, 0), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(node->lassoPolicy.getValue(), SoExtSelection::PART) << "no button held: unchanged";
+    send(QEvent::MouseMove, start + QPoint(40, 0), Qt::NoButton, Qt::LeftButton);
+    EXPECT_EQ(node->lassoPolicy.getValue(), SoExtSelection::FULL) << "rightwards, button held";
+    send(QEvent::MouseButtonRelease, start + QPoint(40, 0), Qt::LeftButton, Qt::NoButton);
+
+    so::ViewSettings::assignForRun(QStringLiteral("showLassoDialog"), false);
+    designViewer->lassoAction->trigger();
+    send(QEvent::MouseMove, start - QPoint(40, 0), Qt::NoButton, Qt::NoButton);
+    EXPECT_EQ(node->lassoPolicy.getValue(), SoExtSelection::PART) << "the free lasso, no button held";
+    designViewer->clickAction->trigger();
 }
 
 // Each interaction mode shows its own pointer: the viewer library's pan and zoom pictures, a cross

@@ -5,6 +5,7 @@
 #include "kfx/app/Application.h"
 #include "kfx/app/Messenger.h"
 #include "kfx/app/Project.h"
+#include "kfx/object/ViewThread.h"
 #include "ovk/SolveServices.h"
 
 #include <QCoreApplication>
@@ -51,7 +52,8 @@ TEST(SolveServices, AWorkerThreadsLinesRowsAndBoxesReachTheMessengerOnTheApplica
     pane.answer = kfx::NoButton;
     ovktest::UndoSession session(&pane);
     ASSERT_TRUE(session.isValid());
-    ovk::SolveServices services(*session.app());
+    kfx::ViewThreadRelay viewThread;
+    ovk::SolveServices services(*session.app(), viewThread);
     int answer = 0;
     std::unique_ptr<QThread> worker(QThread::create([&] {
         for (int i = 0; i < 50; ++i)
