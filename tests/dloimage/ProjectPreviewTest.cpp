@@ -109,6 +109,27 @@ TEST(ProjectPreview, AFaceWithoutAColourIsPaintedInTheViewsFaceColour) {
         EXPECT_EQ(chosen, QColor(0x12, 0x34, 0x56));
         EXPECT_EQ(stillOwn, QColor(160, 82, 45));
         project->settings()->runValues.remove(QStringLiteral("facetDefaultColor"));
+
+        // A line without a colour of its own is drawn in the views' line colour, the run's if the
+        // program chose one; one with its own colour keeps it. The line lies across the plain
+        // square along the middle of a row of pixels, which the pen covers whole.
+        const double y = 1.0 - 16.5 / 32.0;
+        auto* a = new kfx::Point(0, y, 0);
+        auto* b = new kfx::Point(1, y, 0);
+        auto* line = new kfx::StraightLine(a, b);
+        auto* part = new kfx::Part();
+        part->parent(project);
+        part->activate();
+        part->addShape(a);
+        part->addShape(b);
+        part->addShape(line);
+        const auto onLine = [&] { return dlo::paintedProjectPicture(*project, 100, 100).pixelColor(18, 18); };
+        EXPECT_EQ(onLine(), QColor(0x33, 0x4D, 0x33));
+        project->settings()->runValues.insert(QStringLiteral("lineDefaultColor"), 0xAA2200FFu);
+        EXPECT_EQ(onLine(), QColor(0xAA, 0x22, 0x00));
+        line->setColor(kfx::Color(0, 0, 255, 255), 1);
+        EXPECT_EQ(onLine(), QColor(0, 0, 255));
+        project->settings()->runValues.remove(QStringLiteral("lineDefaultColor"));
         deleteParts(*project);
     }
     kfx::Application::setSilentMode(false);

@@ -30,22 +30,32 @@ struct Outline {
 
 QColor opaque(const kfx::Color& color) { return QColor(color.red(), color.green(), color.blue()); }
 
-/// The fill of a face: its own colour (set, read or its material's), else the face colour the
-/// views draw it with: the value the program assigned for the run, else the stored preference.
-QColor faceFill(const kfx::Project& project, const kfx::Shape& face) {
-    if (face.hasOwnColor(1))
-        return opaque(face.viewColor(1));
-    constexpr unsigned int viewDefault = 0xEBEBEBFFu;
-    const QString name = QStringLiteral("facetDefaultColor");
+/// The colour a shape is painted in: its own (set, read or its material's), else the colour the
+/// views draw its kind with: the value the program assigned for the run, else the stored
+/// preference, else the views' default.
+QColor shownColour(const kfx::Project& project, const kfx::Shape& shape, const QString& setting,
+                   unsigned int viewDefault) {
+    if (shape.hasOwnColor(1))
+        return opaque(shape.viewColor(1));
     QVariant value;
     if (const kfx::Settings* run = project.settings())
-        if (auto it = run->runValues.constFind(name); it != run->runValues.constEnd())
+        if (auto it = run->runValues.constFind(setting); it != run->runValues.constEnd())
             value = *it;
     if (!value.isValid())
-        value = kfx::Settings::qSettings().value(kfx::Settings::key(name), viewDefault);
+        value = kfx::Settings::qSettings().value(kfx::Settings::key(setting), viewDefault);
     bool ok = false;
     const unsigned int packed = value.toUInt(&ok);
     return opaque(kfx::Color(ok ? packed : viewDefault));
+}
+
+/// The fill of a face, as the views fill a face without material.
+QColor faceFill(const kfx::Project& project, const kfx::Shape& face) {
+    return shownColour(project, face, QStringLiteral("facetDefaultColor"), 0xEBEBEBFFu);
+}
+
+/// The colour of a line, an arc or a curve, as the views draw a line.
+QColor lineColour(const kfx::Project& project, const kfx::Shape& line) {
+    return shownColour(project, line, QStringLiteral("lineDefaultColor"), 0x334D33FFu);
 }
 
 } // namespace
@@ -116,7 +126,7 @@ QImage paintedProjectPicture(kfx::Project& project, int width, int height, const
     painter.setBrush(Qt::NoBrush);
     for (const Outline& o : outlines)
         if (!o.face) {
-            painter.setPen(QPen(opaque(o.shape->viewColor(1)), 1.5));
+            painter.setPen(QPen(lineColour(project, *o.shape), 1.5));
             painter.drawPolyline(place(o.points));
         }
     if (overlay)
