@@ -510,9 +510,14 @@ public:
         const C* source = this->cast(object);
         if (!source)
             return Variant(0);
+        // A computed default is the object's own: it is kept in no member, since every project
+        // shares the descriptor, the solve's copy among them.
         if (defaultFunction_) {
             try {
-                default_ = defaultFunction_(*source);
+                const T computed = defaultFunction_(*source);
+                if (ok)
+                    *ok = true;
+                return convert::toVariant<T>(computed);
             } catch (...) {
                 XmlAttrib::reportFailure(this->describe(object) + ": the default could not be computed",
                                          object);
@@ -536,7 +541,7 @@ public:
 
 private:
     AttributeAccess<C, T> access_;
-    mutable T default_{};
+    T default_{};
     std::function<T(const C&)> defaultFunction_;
 };
 
