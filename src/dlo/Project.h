@@ -106,7 +106,7 @@ private:
     void keepHiddenShapes();
     void hideKeptShapes();
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     double viewScale_ = 0.0;
     /// The zone shapes whose views were hidden when the solution was first shown, with their keys.
     /// The pointers are only compared, never followed: a shape may be gone by the reset.

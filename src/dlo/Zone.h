@@ -185,7 +185,7 @@ private:
     /// The current load case of the project solved (or open).
     int currentLoadCaseIndex() const;
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<std::unique_ptr<LoadingFunction>> loadingFunctions_;
     std::unique_ptr<lo::VariableLayout> twinLayout_;
     /// The solid's outline at the last completed fill, for its soil columns.

@@ -24,7 +24,7 @@ public:
     bool showIdAttribute() const override { return false; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
 };
 
 } // namespace eng

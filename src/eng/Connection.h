@@ -20,7 +20,7 @@ public:
     ENG_XML_LEVEL
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
 };
 
 /// The root of the candidates of a zone's potential connection list. Not a model object: no key,

@@ -43,7 +43,7 @@ public:
     int instanceNumber() const override;
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     /// By category, then effect (favourable, unfavourable).
     double factors_[3][2] = {{1.0, 1.0}, {1.0, 1.0}, {1.0, 1.0}};
 };

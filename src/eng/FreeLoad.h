@@ -54,7 +54,7 @@ protected:
     kfx::String downwardText(int quantity) const;
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     double value_ = 0.0;
 };
@@ -92,7 +92,7 @@ public:
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     std::vector<kfx::XmlIO*> owned_;
     kfx::Point* point_ = nullptr;
@@ -136,7 +136,7 @@ public:
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     std::vector<kfx::XmlIO*> owned_;
     kfx::Point* point1_ = nullptr;

@@ -65,7 +65,7 @@ public:
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     int loadCategory_ = Permanent;
     LoadInfo* info_ = nullptr;
@@ -106,7 +106,7 @@ public:
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     Zone* affectedZone_ = nullptr;
 };

@@ -71,7 +71,7 @@ protected:
     void applyUnitDefault(double roundedImperialValue);
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     int shape_ = 0;
     double value_ = 1.0;
     int category_ = 0;
@@ -92,7 +92,7 @@ public:
     int instanceNumber() const override;
 
 private:
-    std::map<QString, QString> kindValues_;
+    kfx::XmlValues kindValues_;
 };
 
 /// A force per unit length (kN/m).
@@ -109,7 +109,7 @@ public:
     int instanceNumber() const override;
 
 private:
-    std::map<QString, QString> kindValues_;
+    kfx::XmlValues kindValues_;
 };
 
 /// A pressure (kN/m²).
@@ -126,7 +126,7 @@ public:
     int instanceNumber() const override;
 
 private:
-    std::map<QString, QString> kindValues_;
+    kfx::XmlValues kindValues_;
 };
 
 } // namespace eng

@@ -61,7 +61,7 @@ public:
     int instanceNumber() const override;
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     QString name_;
     double factors_[3][3] = {{1.0, 1.0, 1.0}, {1.0, 1.0, 1.0}, {1.0, 1.0, 1.0}};
     double material_ = 1.0;

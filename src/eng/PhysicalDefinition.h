@@ -120,7 +120,7 @@ public:
     static void setDefaultDefinition2D(PhysicalDefinition* definition);
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     QString sourceImage_;
     kfx::Color* color_ = nullptr;
     std::vector<std::unique_ptr<kfx::Color>> heldColors_;

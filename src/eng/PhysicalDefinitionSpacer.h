@@ -20,7 +20,7 @@ public:
     bool isSpacer() const override { return true; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
 };
 
 } // namespace eng

@@ -35,7 +35,7 @@ public:
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     Zone* affectedZone_ = nullptr;
 };
@@ -63,7 +63,7 @@ public:
     std::vector<kfx::XmlIO*>* containers() override { return &levelContainers_; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     Zone* affectedZone_ = nullptr;
 };

@@ -206,7 +206,7 @@ private:
     /// Counts the zones the test accepts and raises the counter to their numbers.
     unsigned int countZones(bool (Zone::*test)() const, unsigned int* counter);
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> containers_;
     std::vector<kfx::XmlIO*> childObjects_;
     std::vector<std::unique_ptr<kfx::Object>> readChildren_;

@@ -17,17 +17,17 @@ QDomElement wrap(QDomDocument& document, const QDomElement& base, kfx::Object& o
 }
 
 QDomElement read(const QDomElement& given, kfx::Object& object, const QString& className,
-                 const kfx::XmlAttributes& own, std::map<QString, QString>& values, bool reportUnknown) {
+                 const kfx::XmlAttributes& own, kfx::XmlValues& values, bool reportUnknown) {
     return kfx::level::readOwn(object, given, reportUnknown, tagOf(className), className, own, values);
 }
 
 void applyPresent(kfx::ReadContext& read, kfx::Object& object, const kfx::XmlAttributes& own,
-                  const std::map<QString, QString>& values) {
+                  const kfx::XmlValues& values) {
     kfx::level::apply(read, object, own, values, kfx::level::Missing::Keep);
 }
 
 void applyWellFormed(kfx::ReadContext& read, kfx::Object& object, const kfx::XmlAttributes& own,
-                     const std::map<QString, QString>& values) {
+                     const kfx::XmlValues& values) {
     kfx::level::noteLevel(read, object, own);
     for (kfx::XmlAttrib* attribute : own) {
         const auto it = values.find(attribute->name().toQString());
@@ -42,7 +42,7 @@ void applyWellFormed(kfx::ReadContext& read, kfx::Object& object, const kfx::Xml
 }
 
 void applyFactorSet(kfx::ReadContext& read, kfx::Object& object, const kfx::XmlAttributes& own,
-                    const std::map<QString, QString>& values, const QString& name) {
+                    const kfx::XmlValues& values, const QString& name) {
     if (!PartialSafetyFactors::isCommandText(name) && name != QLatin1String(PartialSafetyFactors::noneText)) {
         applyWellFormed(read, object, own, values);
         return;

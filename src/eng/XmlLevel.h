@@ -29,7 +29,7 @@ QDomElement wrap(QDomDocument& document, const QDomElement& base, kfx::Object& o
 /// Finds the level's element in or below given and keeps its attributes in values (attributes
 /// that no descriptor knows are reported). Answers the level element, null when there is none.
 QDomElement read(const QDomElement& given, kfx::Object& object, const QString& className,
-                 const kfx::XmlAttributes& own, std::map<QString, QString>& values, bool reportUnknown);
+                 const kfx::XmlAttributes& own, kfx::XmlValues& values, bool reportUnknown);
 
 } // namespace eng::xml
 
@@ -79,14 +79,14 @@ namespace eng::xml {
 /// Sets each attribute of the level's own list whose text was read; attributes the element did
 /// not carry leave their fields as they are.
 void applyPresent(kfx::ReadContext& read, kfx::Object& object, const kfx::XmlAttributes& own,
-                  const std::map<QString, QString>& values);
+                  const kfx::XmlValues& values);
 /// The same, but a text that is not a value of the attribute (of its type, in its range) is
 /// refused (XmlAttrib::refuseValue) and leaves the field as it is.
 void applyWellFormed(kfx::ReadContext& read, kfx::Object& object, const kfx::XmlAttributes& own,
-                     const std::map<QString, QString>& values);
+                     const kfx::XmlValues& values);
 /// applyWellFormed for a level of a factor set named name. Files of earlier versions hold the
 /// scenario manager's menu entries ("<None>" and its commands) among the sets, with factors of -1
 /// that stand for no factor; the read drops them, so their values are not judged.
 void applyFactorSet(kfx::ReadContext& read, kfx::Object& object, const kfx::XmlAttributes& own,
-                    const std::map<QString, QString>& values, const QString& name);
+                    const kfx::XmlValues& values, const QString& name);
 } // namespace eng::xml

@@ -452,7 +452,7 @@ private:
     kfx::StraightLine* straightLine() const;
     double surfaceStress(const double& x) const;
 
-    std::map<QString, QString> xmlValues_;
+    kfx::XmlValues xmlValues_;
     std::vector<kfx::XmlIO*> xmlChildren_;
     std::vector<kfx::XmlIO*> readObjects_;
     std::vector<std::unique_ptr<kfx::Object>> ownedReadObjects_;

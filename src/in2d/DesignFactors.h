@@ -38,7 +38,7 @@ public:
     int instanceNumber() const override;
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     double partialFactorTanPhi_ = 1.0;
     double partialFactorCohesion_ = 1.0;
     double partialFactorUndrainedCohesion_ = 1.0;

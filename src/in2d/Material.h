@@ -126,7 +126,7 @@ private:
     int ownerKey() const;
 
     SolveContext::Shared solveContext_;
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     double saturatedUnitWeight_ = 0.0;
 };
 

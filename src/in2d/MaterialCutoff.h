@@ -60,7 +60,7 @@ protected:
     bool isSameCsvMaterial(const Material& existing) const override;
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     double tensile_ = 0.0;
     double compressive_ = 1e30;
 };

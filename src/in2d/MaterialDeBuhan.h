@@ -71,7 +71,7 @@ public:
     int importCsvRow(const QStringList& fields, const QStringList& headerFields) override;
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     double frictionHorizontal_ = 0.6;
     double frictionVertical_ = 0.6;
     double aspectRatio_ = 0.3;

@@ -278,7 +278,7 @@ private:
     bool needsFirstPreparation(const std::vector<LoadCaseStrength>& cases) const;
     double cohesionScale() const;
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     double drainedCohesion_ = 1.0;
     double drainedPhi_ = 0.0;
     double undrainedCohesion_ = 1.0;

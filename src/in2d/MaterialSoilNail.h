@@ -129,7 +129,7 @@ protected:
     bool isSameCsvMaterial(const Material& existing) const override;
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     double slipFactor_ = 0.0;
     double bearingFactor_ = 0.0;
     double slipStress_ = 0.0;

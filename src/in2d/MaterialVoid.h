@@ -21,7 +21,7 @@ public:
     bool showsDiagramAfterSolve() const override { return false; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
 };
 
 } // namespace in2d

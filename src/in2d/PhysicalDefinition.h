@@ -71,7 +71,7 @@ public:
     double localMultiplier() const override;
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
 };
 
 } // namespace in2d

@@ -412,7 +412,7 @@ private:
     /// them (none is held by a zone yet when a file is read).
     void dropDefaultWaterRegimes();
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     bool createdByVersion1_ = false;
     bool createdBeforeVersion3_ = false;

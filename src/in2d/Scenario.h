@@ -36,7 +36,7 @@ public:
     int instanceNumber() const override;
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     bool isLongTerm_ = false;
 };
 

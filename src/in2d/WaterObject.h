@@ -124,7 +124,7 @@ protected:
 private:
     int entryKey() const;
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     WaterPhysicalDefinition* entry_ = nullptr;
 };
 

@@ -24,7 +24,7 @@ public:
     QString csvTypeText() const override { return QStringLiteral("Aquiclude"); }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
 };
 
 } // namespace in2d

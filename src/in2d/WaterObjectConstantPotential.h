@@ -40,7 +40,7 @@ protected:
     bool sameCsvValues(const WaterObject& existing) const override;
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     double potential_ = 0.0;
     double gammaWFactor_ = 1.0;
 };

@@ -34,7 +34,7 @@ protected:
     bool sameCsvValues(const WaterObject& existing) const override;
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     double constantPressure_ = 0.0;
 };
 

@@ -65,7 +65,7 @@ protected:
     bool sameCsvValues(const WaterObject& existing) const override;
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     kfx::SpatialValues* spatialValues_ = nullptr;
     int pendingGridNumber_ = 0;
     const kfx::GridValues* importedGrid_ = nullptr;

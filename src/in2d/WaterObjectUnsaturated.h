@@ -73,7 +73,7 @@ protected:
 private:
     std::unique_ptr<UnsaturatedPressureFunction> makeFunction() const;
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     double waterTableHeight_ = 0.0;
     double capillaryRiseHeight_ = 0.0;
     double residualSaturation_ = 0.0;

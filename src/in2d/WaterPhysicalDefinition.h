@@ -86,7 +86,7 @@ public:
 private:
     int regimeKey() const;
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::unique_ptr<WaterObject> regime_;
     std::vector<kfx::XmlIO*> children_;
 };

@@ -180,7 +180,7 @@ private:
     /// A marker of the drawing: a dot when the settings ask for one, else a cylinder.
     Marker drawingMarker(bool forceCylinder) const;
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     ::Container<kfx::Point>* storedUserPoints_ = nullptr;
     std::vector<kfx::Point*> userPoints_;

@@ -403,7 +403,7 @@ private:
     /// list has its spacers already.
     void convertOldElementList();
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     SolveContext::Shared solveContext_ = SolveContext::of(nullptr);
     // The water regimes of a boundary's first side, second side and engineered element.
     std::vector<eng::PhysicalDefinition*> firstSideWater_;

@@ -212,7 +212,7 @@ private:
     /// The displays of the elements of this one's material that show their line.
     std::vector<ElementDisplay*> sameMaterialDisplays();
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     ElementSite* site_ = nullptr;
     mpl::Constraint* startRowX_ = nullptr;
     mpl::Constraint* endRowX_ = nullptr;

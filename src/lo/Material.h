@@ -54,7 +54,7 @@ public:
 private:
     int definitionKey() const;
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     PhysicalDefinition* owner_ = nullptr;
 };
 

@@ -123,7 +123,7 @@ private:
     /// The diagnostic of a hook this class does not answer, once per definition.
     void useDerivedClass(const char* function) const;
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::unique_ptr<Material> material_;
     std::vector<kfx::XmlIO*> childObjects_;
     bool readOnly_ = false;

@@ -303,7 +303,7 @@ private:
 
     OwnNodeFactory nodeFactory_{*this};
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     SnapGridValues snapGrid_;
     double referenceArea_ = 0.0;

@@ -51,7 +51,7 @@ public:
 private:
     void dropLines();
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     unsigned int psfIndex_ = 0;
     std::unique_ptr<kfx::Part> linesPart_;

@@ -284,7 +284,7 @@ private:
     mutable std::vector<double> violations_;
     /// Whether violations_ holds the values of a whole search.
     mutable bool violationsKept_ = false;
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
 };
 
 } // namespace lo

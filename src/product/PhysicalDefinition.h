@@ -59,7 +59,7 @@ public:
     static void setStructurePreset(in2d::Material& material, QChar letter, int kind);
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
 };
 
 /// Sets the attribute of the material's file form named name from the text; throws

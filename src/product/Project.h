@@ -67,7 +67,7 @@ private:
     /// holds material entries brings its own library.
     void dropStartingLibrary();
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     /// The library entries the project was made with, until a file replaces them.
     std::vector<eng::PhysicalDefinition*> startingLibrary_;
     std::vector<kfx::XmlIO*> levelContainers_;

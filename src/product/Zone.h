@@ -23,7 +23,7 @@ public:
     ENG_XML_LEVEL
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
 };
 
 } // namespace vireo

@@ -43,7 +43,7 @@ public:
     void setCreator(kfx::Object* creator);
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     kfx::Object* creator_ = nullptr;
     /// The creator while it lives, when a key list held it: one that went is not reached.

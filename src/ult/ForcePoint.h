@@ -45,7 +45,7 @@ public:
     std::vector<mpl::Variable*> variables() const;
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     int id_ = 0;
     std::unique_ptr<BaseContainer<mpl::Variable>> variables_;

@@ -126,7 +126,7 @@ public:
     void parentChanged(kfx::Parent* newParent) override;
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     eng::DesignFactors* factors_ = nullptr;
     std::unique_ptr<kfx::Part> solveDiagramsPart_;

@@ -104,7 +104,7 @@ protected:
 private:
     static void setBit(int& set, int bit, bool on) { set = on ? (set | bit) : (set & ~bit); }
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     double dryUnitWeight_ = 0.0;
     int diagramAfterClick_ = 0;
     int diagramAfterSolve_ = 0;

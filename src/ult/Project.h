@@ -312,7 +312,7 @@ public:
     ProjectSignals& batchSignals() const { return *signals_; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     double answer_ = 0.0;
     QString resultText_;

@@ -33,7 +33,7 @@ public:
     Container<ConstraintList>& constraintLists() { return *constraintLists_; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     Container<kfx::Object>* materials_ = nullptr;
     Container<ConstraintList>* constraintLists_ = nullptr;

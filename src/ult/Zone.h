@@ -122,7 +122,7 @@ private:
     template <class F> void eachShape(F visit) const;
     template <class F> void eachNestedZone(F visit) const;
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<kfx::XmlIO*> levelContainers_;
     Container<kfx::Object>* materials_ = nullptr;
     bool prepared_ = false;

@@ -519,7 +519,7 @@ private:
     std::vector<XmlIO*> looseObjects_;
     /// Loose objects made while reading, owned by the project.
     std::vector<std::unique_ptr<Object>> ownedLoose_;
-    std::map<QString, QString> projectValues_;
+    kfx::XmlValues projectValues_;
     QString title_ = QStringLiteral("New Project");
     QString comments_;
     QString tags_;

@@ -110,7 +110,7 @@ public:
 private:
     void setComponent(int index, const double& value);
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<XmlIO*> levelContainers_;
     int type_ = Dead;
     unsigned int direction_ = Neutral;

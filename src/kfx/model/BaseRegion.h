@@ -106,7 +106,7 @@ protected:
     void setFilled(bool filled) { filled_ = filled; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<XmlIO*> levelContainers_;
     Part* owner_ = nullptr;
     std::vector<ShapeEntry> shapes_;

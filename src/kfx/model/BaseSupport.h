@@ -100,7 +100,7 @@ private:
     }
     void setLimit(double (&limits)[3], int axis, const double& value);
 
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<XmlIO*> levelContainers_;
     std::uint32_t fixities_ = 0;
     std::uint32_t savedFixities_ = 0;

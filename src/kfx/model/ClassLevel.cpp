@@ -25,7 +25,7 @@ QDomElement write(Object& object, QDomDocument& document, const QString& tag, co
 }
 
 bool read(Object& object, const QDomElement& given, bool reportUnknown, const QString& tag,
-          const QString& className, const XmlAttributes& own, std::map<QString, QString>& values,
+          const QString& className, const XmlAttributes& own, kfx::XmlValues& values,
           const std::function<bool(const QDomElement&)>& lower, const std::vector<XmlIO*>& containers) {
     const QDomElement element = readOwn(object, given, reportUnknown, tag, className, own, values);
     if (element.isNull())
@@ -53,7 +53,7 @@ bool read(Object& object, const QDomElement& given, bool reportUnknown, const QS
 }
 
 QDomElement readOwn(Object& object, const QDomElement& given, bool reportUnknown, const QString& tag,
-                    const QString& className, const XmlAttributes& own, std::map<QString, QString>& values) {
+                    const QString& className, const XmlAttributes& own, kfx::XmlValues& values) {
     const QDomElement element = given.tagName() == tag ? given : XmlIO::findElement(tag, given);
     if (!element.isNull())
         Object::readAttributes(element, object, className, className, own, values, reportUnknown, tag);
@@ -67,7 +67,7 @@ void noteLevel(const ReadContext& read, Object& object, const XmlAttributes& own
 }
 
 void apply(ReadContext& read, Object& object, const XmlAttributes& own,
-           const std::map<QString, QString>& values, Missing missing) {
+           const kfx::XmlValues& values, Missing missing) {
     noteLevel(read, object, own);
     for (XmlAttrib* attribute : own) {
         if (!attribute)

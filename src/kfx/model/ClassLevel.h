@@ -23,13 +23,13 @@ QDomElement write(Object& object, QDomDocument& document, const QString& tag, co
 /// child, and the children after it are read into the containers of their tag; any other child is
 /// reported and skipped.
 bool read(Object& object, const QDomElement& given, bool reportUnknown, const QString& tag,
-          const QString& className, const XmlAttributes& own, std::map<QString, QString>& values,
+          const QString& className, const XmlAttributes& own, kfx::XmlValues& values,
           const std::function<bool(const QDomElement&)>& lower, const std::vector<XmlIO*>& containers);
 
 /// The level's element (given itself, or the first descendant named tag) with its attributes read
 /// into values; null when there is none. The level below and the containers are not read.
 QDomElement readOwn(Object& object, const QDomElement& given, bool reportUnknown, const QString& tag,
-                    const QString& className, const XmlAttributes& own, std::map<QString, QString>& values);
+                    const QString& className, const XmlAttributes& own, kfx::XmlValues& values);
 
 /// Tells the read that the level of these attributes takes its values now
 /// (ReadContext::levelApplied).
@@ -41,7 +41,7 @@ enum class Missing { Default, Keep };
 /// Sets each of the level's attributes from its text read, in list order. An attribute the
 /// element lacks takes its default when it has one (Missing::Default) or is left as it is.
 void apply(ReadContext& read, Object& object, const XmlAttributes& own,
-           const std::map<QString, QString>& values, Missing missing = Missing::Default);
+           const kfx::XmlValues& values, Missing missing = Missing::Default);
 
 /// Calls f on every container of the list.
 template <class F> void forEach(const std::vector<XmlIO*>& containers, F f) {
@@ -62,7 +62,7 @@ template <class F> void forEach(const std::vector<XmlIO*>& containers, F f) {
     void applyOwnLevel(kfx::ReadContext& read);                                                              \
     void overrideOwnLevel(kfx::ReadContext& read);
 
-/// Defines what KFX_LEVEL_XML_OPERATIONS declares. The class holds `std::map<QString, QString>
+/// Defines what KFX_LEVEL_XML_OPERATIONS declares. The class holds `kfx::XmlValues
 /// levelValues_` and `std::vector<kfx::XmlIO*> levelContainers_`; tag and className name its level.
 /// The level's attributes are applied before those of the levels below.
 #define KFX_DEFINE_LEVEL_XML(Class, tag, className)                                                          \

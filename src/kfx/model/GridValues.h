@@ -42,7 +42,7 @@ public:
     std::vector<XmlIO*>* containers() override { return &levelContainers_; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<XmlIO*> levelContainers_;
     double value_ = 0.0;
     int row_ = 0;
@@ -148,7 +148,7 @@ public:
     std::vector<XmlIO*>* containers() override { return &levelContainers_; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<XmlIO*> levelContainers_;
     double xOrigin_ = 0.0;
     double yOrigin_ = 0.0;

@@ -68,7 +68,7 @@ protected:
     void setStatus(int status) { status_ = status; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<XmlIO*> levelContainers_;
     int status_ = 0;
     double deformationScale_ = 0.0;

@@ -62,7 +62,7 @@ public:
     std::vector<XmlIO*>* containers() override { return &levelContainers_; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<XmlIO*> levelContainers_;
     String name_;
     std::unique_ptr<NodeList> points_ = std::make_unique<NodeList>(true);

@@ -38,7 +38,7 @@ public:
     std::vector<XmlIO*>* containers() override { return &levelContainers_; }
 
 private:
-    std::map<QString, QString> levelValues_;
+    kfx::XmlValues levelValues_;
     std::vector<XmlIO*> levelContainers_;
     bool isEnabled_ = true;
     double test_ = 0.9;

@@ -238,7 +238,7 @@ public:
     String tagName() const override;
     bool isContainer() const override { return false; }
     /// The attributes of the element last read for the kfx::Object level.
-    const std::map<QString, QString>& values() const { return values_; }
+    const kfx::XmlValues& values() const { return values_; }
     /// Records the key written in a file for this object (the "k" setter while reading).
     void recordFileKey(int fileKey);
     /// Arms the one-time warning about a file whose objects have key 0 (once per open).
@@ -255,12 +255,12 @@ public:
     /// descriptor of the object knows.
     static void readAttributes(const QDomElement& element, Object& object, const QString& className,
                                const QString& reportName, const XmlAttributes& own,
-                               std::map<QString, QString>& values, bool reportUnknown,
+                               kfx::XmlValues& values, bool reportUnknown,
                                const QString& aliasTag);
     /// Sets every descriptor of the level but "k" from values, or to its default when absent,
     /// as the read's descriptors of the level give them.
     static void applyAttributes(ReadContext& read, Object& object, const QString& className,
-                                const std::map<QString, QString>& values);
+                                const kfx::XmlValues& values);
     /// Sets every descriptor of the level but "k" that has one of the read's overrides.
     static void overrideAttributes(ReadContext& read, Object& object, const QString& className);
     /// The parent's key, 0 without parent (the "P" getter).
@@ -403,7 +403,7 @@ public:
     virtual bool deselect();
 
 protected:
-    std::map<QString, QString> values_;
+    kfx::XmlValues values_;
 
 private:
     /// Registers the object in the list given, leaving the one it was in (List::moveTo).

@@ -152,7 +152,7 @@ void Object::writeAttributes(QDomElement& element, Object& object, const QString
 
 void Object::readAttributes(const QDomElement& element, Object& object, const QString& className,
                             const QString& reportName, const XmlAttributes& own,
-                            std::map<QString, QString>& values, bool reportUnknown, const QString& aliasTag) {
+                            kfx::XmlValues& values, bool reportUnknown, const QString& aliasTag) {
     values.clear();
     ReadContext* read = ReadContext::current();
     SearchAttributeList scratch;
@@ -169,7 +169,9 @@ void Object::readAttributes(const QDomElement& element, Object& object, const QS
     // order they are taken in makes no difference to the values.
     const bool aliased = !aliasTag.isEmpty() && XmlIO::hasAliases(aliasTag);
     if (!aliased && !all) {
-        for (const QDomAttr& attribute : domAttributesUnordered(element))
+        const std::vector<QDomAttr> attributes = domAttributesUnordered(element);
+        values.reserve(attributes.size());
+        for (const QDomAttr& attribute : attributes)
             values.emplace(attribute.name(), attribute.value());
     } else {
         for (const QDomAttr& attribute : domAttributes(element)) {
@@ -190,7 +192,7 @@ void Object::readAttributes(const QDomElement& element, Object& object, const QS
 }
 
 void Object::applyAttributes(ReadContext& read, Object& object, const QString& className,
-                             const std::map<QString, QString>& values) {
+                             const kfx::XmlValues& values) {
     read.levelApplied(object, className, false);
     forEachReadAttribute(read, className, [&](XmlAttrib& attribute, const QString& name) {
         const auto it = values.find(name);

@@ -125,7 +125,7 @@ bool XmlIO::hasAliases(const QString& classTag) {
     return false;
 }
 
-void XmlIO::storeWithAlias(std::map<QString, QString>& values, const QString& classTag, const QString& name,
+void XmlIO::storeWithAlias(kfx::XmlValues& values, const QString& classTag, const QString& name,
                            const QString& value) {
     const PropertyAlias* alias = findAlias(classTag, name);
     if (!alias) {

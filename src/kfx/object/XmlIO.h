@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 
+#include "kfx/object/XmlValues.h"
 #include "kfxcore/String.h"
 
 #include <QDomElement>
@@ -196,7 +197,7 @@ public:
     /// Whether some alias maps a property of this class tag.
     static bool hasAliases(const QString& classTag);
     /// Stores an attribute in a values map, following the alias table for this class tag.
-    static void storeWithAlias(std::map<QString, QString>& values, const QString& classTag,
+    static void storeWithAlias(kfx::XmlValues& values, const QString& classTag,
                                const QString& name, const QString& value);
 
     // Lookups.

@@ -159,7 +159,7 @@ public:
     void enterTreePass(TreePass pass, ReadContext& read) override;
 
     /// The attributes of the part's own element as last read.
-    const std::map<QString, QString>& partValues() const { return partValues_; }
+    const kfx::XmlValues& partValues() const { return partValues_; }
 
 private:
     /// Calls visit(part) on each part of the part containers, in container order, until it
@@ -191,7 +191,7 @@ private:
     /// it when activated again. The destructor clears the links of those still alive: a link to a
     /// destroyed part would be followed when they are destroyed themselves.
     std::vector<Object*> released_;
-    std::map<QString, QString> partValues_;
+    kfx::XmlValues partValues_;
     std::vector<XmlIO*> containers_;
     std::vector<XmlIO*> childObjects_;
     /// Child objects made while reading, owned by the part.

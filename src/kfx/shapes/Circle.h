@@ -50,7 +50,7 @@ public:
                    const double&, const double&, const double&) override {}
 
 private:
-    std::map<QString, QString> circleValues_;
+    kfx::XmlValues circleValues_;
     Point* centre_ = nullptr;
     double radius_ = 0.0;
 };

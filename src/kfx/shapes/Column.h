@@ -28,7 +28,7 @@ public:
     void setWidth(const double& width);
 
 private:
-    std::map<QString, QString> columnValues_;
+    kfx::XmlValues columnValues_;
     Point* basePoint_ = nullptr;
     double width_ = 0.0;
     double height_ = 0.0;

@@ -65,7 +65,7 @@ public:
     static BoundingBox modelBox(ProjectRoot& project);
 
 private:
-    std::map<QString, QString> constructionValues_;
+    kfx::XmlValues constructionValues_;
     unsigned int number_ = 0;
     bool infinitView_ = true;
     bool counted_ = false;

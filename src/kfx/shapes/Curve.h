@@ -61,7 +61,7 @@ public:
     Object* selfObject() const { return const_cast<Curve*>(this); }
 
 private:
-    std::map<QString, QString> curveValues_;
+    kfx::XmlValues curveValues_;
 };
 
 } // namespace kfx

@@ -99,7 +99,7 @@ private:
     int numPointsValue() const { return numPoints(); }
     int orderValue() const { return numIntervals(); }
 
-    std::map<QString, QString> curveLineValues_;
+    kfx::XmlValues curveLineValues_;
     QString foreignInnerKeys_;
     Container<Point>* points_ = nullptr;
     std::vector<Point*> pointList_;

@@ -42,7 +42,7 @@ public:
                    const double& sz, const double& ax, const double& ay, const double& az) override;
 
 private:
-    std::map<QString, QString> cylinderValues_;
+    kfx::XmlValues cylinderValues_;
     double radius_ = 0.0;
     double height_ = 0.0;
 };

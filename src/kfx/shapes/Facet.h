@@ -222,7 +222,7 @@ protected:
     std::vector<Line*> lines_;
 
 private:
-    std::map<QString, QString> facetValues_;
+    kfx::XmlValues facetValues_;
     std::unique_ptr<ConcaveHandler> concaveHandler_;
     double thickness_ = 2500.0;
     double thicknessFactor_ = 1.0;

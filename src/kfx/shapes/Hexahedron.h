@@ -54,7 +54,7 @@ private:
     void placeCorners(const geometry::Point& centre, const geometry::Vector& sizes);
     bool positions(geometry::Point (&out)[8]) const;
 
-    std::map<QString, QString> hexahedronValues_;
+    kfx::XmlValues hexahedronValues_;
 };
 
 } // namespace kfx

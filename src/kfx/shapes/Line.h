@@ -141,7 +141,7 @@ private:
     // The plain geometric setters of the base take any geometric point; a model line refers
     // only to model points, through its own setters above, so the base forms stay out of reach.
     using geometry::Line::setFirstPoint;
-    std::map<QString, QString> lineValues_;
+    kfx::XmlValues lineValues_;
 };
 
 } // namespace kfx

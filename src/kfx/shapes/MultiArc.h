@@ -67,7 +67,7 @@ private:
     unsigned int archs() const;
     void setArchs(const unsigned int&) {}
 
-    std::map<QString, QString> multiValues_;
+    kfx::XmlValues multiValues_;
     Container<Point>* points_ = nullptr;
     std::unique_ptr<geometry::MultiArc> chain_;
     /// Where the points were when the chain was last built.

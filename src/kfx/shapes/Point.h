@@ -86,7 +86,7 @@ public:
     bool merge(Point* other, std::vector<kfx::Shape*>& removed);
 
 private:
-    std::map<QString, QString> pointValues_;
+    kfx::XmlValues pointValues_;
     std::unique_ptr<geometry::Vector> displacement_;
 };
 

@@ -93,7 +93,7 @@ private:
     void keepPoint(Point* point);
     void keepLine(Line* line);
 
-    std::map<QString, QString> polyValues_;
+    kfx::XmlValues polyValues_;
     std::vector<Point*> pointList_;
     std::vector<Line*> lines_;
     Container<Point>* points_ = nullptr;

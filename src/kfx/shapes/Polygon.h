@@ -172,7 +172,7 @@ private:
     /// A copy with the points in the other turning sense when it runs clockwise; otherwise null.
     static std::unique_ptr<Polygon> anticlockwiseView(const Facet& facet);
 
-    std::map<QString, QString> polygonValues_;
+    kfx::XmlValues polygonValues_;
     std::vector<geometry::Point> linePoints_;
     bool pickable_ = true;
 };

@@ -19,7 +19,7 @@ public:
     void edges(std::vector<geometry::StraightLine>& out) const override;
 
 private:
-    std::map<QString, QString> waterValues_;
+    kfx::XmlValues waterValues_;
 };
 
 } // namespace kfx

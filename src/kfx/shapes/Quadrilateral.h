@@ -53,7 +53,7 @@ public:
 private:
     void makeCorners(const geometry::Point* at);
 
-    std::map<QString, QString> quadValues_;
+    kfx::XmlValues quadValues_;
 };
 
 } // namespace kfx

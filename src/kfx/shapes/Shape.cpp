@@ -271,7 +271,7 @@ QDomElement Shape::sharedLevelElement(QDomDocument& document, QDomNode& given, b
 }
 
 bool Shape::readSharedLevel(const QDomElement& element, bool reportUnknown, const QString& className,
-                            const XmlAttributes& own, std::map<QString, QString>& values) {
+                            const XmlAttributes& own, kfx::XmlValues& values) {
     readAttributes(element, *this, className, className, own, values, reportUnknown, QString());
     return Shape::readXml(element, false);
 }

@@ -323,7 +323,7 @@ protected:
                                    const QString& className, const XmlAttributes& own);
     /// Reads a shared level's attributes, then the shape level from the same element.
     bool readSharedLevel(const QDomElement& element, bool reportUnknown, const QString& className,
-                         const XmlAttributes& own, std::map<QString, QString>& values);
+                         const XmlAttributes& own, kfx::XmlValues& values);
     /// A nested level's element around lower(), the level below; null while the class is not
     /// registered, and the level below itself when that is empty.
     template <class Lower>
@@ -335,7 +335,7 @@ protected:
     template <class Lower>
     bool readNestedLevel(const QDomElement& given, bool reportUnknown, const QString& tag,
                          const QString& className, const XmlAttributes& own,
-                         std::map<QString, QString>& values, const QString& aliasTag, Lower lower);
+                         kfx::XmlValues& values, const QString& aliasTag, Lower lower);
     /// For the duration of one write, the points among these that nothing holds: they are
     /// written inside the shape's element (the first shape of a save to claim one writes it) but
     /// stay unowned, as saving changes nothing in the model. Reading the file back, the shape
@@ -385,7 +385,7 @@ protected:
     /// The colour of a kind pushed to the view.
     void pushColor(int kind);
 
-    std::map<QString, QString> shapeValues_;
+    kfx::XmlValues shapeValues_;
     std::vector<XmlIO*> containers_;
     std::vector<XmlIO*> referencedObjects_;
 
@@ -435,7 +435,7 @@ QDomElement Shape::nestedLevelElement(QDomDocument& document, const QString& tag
 template <class Lower>
 bool Shape::readNestedLevel(const QDomElement& given, bool reportUnknown, const QString& tag,
                             const QString& className, const XmlAttributes& own,
-                            std::map<QString, QString>& values, const QString& aliasTag, Lower lower) {
+                            kfx::XmlValues& values, const QString& aliasTag, Lower lower) {
     const QDomElement element = given.tagName() == tag ? given : XmlIO::findElement(tag, given);
     if (element.isNull())
         return false;

@@ -118,7 +118,7 @@ private:
     /// points: the arc is then what a file naming only its points reads as.
     void dropDefinition();
 
-    std::map<QString, QString> arcValues_;
+    kfx::XmlValues arcValues_;
     geometry::SingleArc* arc_ = nullptr;
     bool ownsArc_ = false;
     /// Set while the arc waits for the check that follows a read.

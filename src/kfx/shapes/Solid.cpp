@@ -79,7 +79,7 @@ QDomElement Solid::solidLevelElement(QDomDocument& document, QDomNode& given, co
 
 bool Solid::readSolidLevel(const QDomElement& given, bool reportUnknown, const QString& tag,
                            const QString& className, const XmlAttributes& own,
-                           std::map<QString, QString>& values) {
+                           kfx::XmlValues& values) {
     const QDomElement element = given.tagName() == tag ? given : XmlIO::findElement(tag, given);
     if (element.isNull())
         return false;
@@ -133,7 +133,7 @@ void Solid::leaveTreePass(TreePass pass, ReadContext& read) {
 }
 
 void Solid::enterSolidLevel(TreePass pass, ReadContext& read, const QString& className,
-                            const std::map<QString, QString>& values) {
+                            const kfx::XmlValues& values) {
     if (pass == TreePass::Apply) {
         // The levels below take their values in forEachInTreePass, after this level.
         applyAttributes(read, *this, className, values);

@@ -66,7 +66,7 @@ protected:
     /// owns. The points the solid made stay until the file's points replace them.
     bool readSolidLevel(const QDomElement& given, bool reportUnknown, const QString& tag,
                         const QString& className, const XmlAttributes& own,
-                        std::map<QString, QString>& values);
+                        kfx::XmlValues& values);
 
     /// The tree-pass steps of a solid class level (a sphere's, a cylinder's, a hexahedron's). Its
     /// values are applied before the levels below, which then take theirs, and the points and
@@ -74,14 +74,14 @@ protected:
     /// below and what they hold, then what the solid holds. The solid observes its points once
     /// they stand.
     void enterSolidLevel(TreePass pass, ReadContext& read, const QString& className,
-                         const std::map<QString, QString>& values);
+                         const kfx::XmlValues& values);
     void forEachInSolidLevel(TreePass pass, const TreeVisit& visit);
     void leaveSolidLevel(TreePass pass, ReadContext& read);
 
     std::vector<Point*> points_;
 
 private:
-    std::map<QString, QString> solidValues_;
+    kfx::XmlValues solidValues_;
 };
 
 } // namespace kfx

@@ -42,7 +42,7 @@ public:
                    const double& sz, const double& ax, const double& ay, const double& az) override;
 
 private:
-    std::map<QString, QString> sphereValues_;
+    kfx::XmlValues sphereValues_;
     double radius_ = 0.0;
 };
 

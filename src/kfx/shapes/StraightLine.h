@@ -125,7 +125,7 @@ public:
                               std::vector<MarkerLink>& out);
 
 private:
-    std::map<QString, QString> straightValues_;
+    kfx::XmlValues straightValues_;
     int marker_ = 0;
 };
 

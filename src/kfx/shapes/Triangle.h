@@ -59,7 +59,7 @@ public:
 private:
     bool corners(geometry::Point& a, geometry::Point& b, geometry::Point& c) const;
 
-    std::map<QString, QString> triangleValues_;
+    kfx::XmlValues triangleValues_;
     bool flag_ = false;
 };
 

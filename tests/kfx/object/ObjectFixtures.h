@@ -97,7 +97,7 @@ public:
     }
 
 private:
-    std::map<QString, QString> thingValues_;
+    kfx::XmlValues thingValues_;
     double length_ = 0;
     double guarded_ = 1.0;
     int count_ = 0;

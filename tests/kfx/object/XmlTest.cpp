@@ -228,15 +228,15 @@ TEST_F(Xml, OverrideWithAMalformedValueIsReportedAndNotApplied) {
 
 TEST_F(Xml, AliasesCollectOldCornerAttributesIntoOneList) {
     kfx::XmlIO::initPolygonAliases();
-    std::map<QString, QString> values;
+    kfx::XmlValues values;
     for (const char* corner : {"p1", "p2", "p3", "p4"})
         kfx::XmlIO::storeWithAlias(values, "kfx_Polygon", corner, QString(corner).mid(1));
     kfx::XmlIO::storeWithAlias(values, "kfx_Other", "p1", "x");
     EXPECT_EQ(values["points"], "1,2,3,4");
     EXPECT_EQ(values["p1"], "x");
-    std::map<QString, QString> single;
+    kfx::XmlValues single;
     kfx::XmlIO::storeWithAlias(single, "kfx_Polygon", "p1", "7");
-    EXPECT_EQ(single, (std::map<QString, QString>{{"points", "7"}}));
+    EXPECT_EQ(single, (kfx::XmlValues{{"points", "7"}}));
 }
 
 TEST_F(Xml, UnrecognisedPropertiesAreReportedForTheFirstElementOfAClass) {

@@ -61,7 +61,7 @@ public:
             C::leaveTreePass(pass, read);
     }
     virtual const kfx::XmlAttributes& ownXml() const = 0;
-    std::map<QString, QString> levelValues;
+    kfx::XmlValues levelValues;
 };
 
 /// A point with coordinates (m).
