@@ -1506,6 +1506,74 @@ TEST_F(SolvedWindow, WhatWasSelectedWhileSolvedStaysSelectedInTheModelAsDrawn) {
     EXPECT_EQ(editor->tableModel()->rowCount(), asDrawn->numPoints()) << "the editor shows the solid as drawn";
 }
 
+// A solid selected while solved stays selected through the unlock, and the view draws it in its
+// select colour at once, by either way of unlocking: the panes showed it selected, but the view
+// drew it plain until the selection next changed.
+TEST_F(SolvedWindow, RegressionASolidSelectedWhileSolvedIsDrawnSelectedAtOnceAfterTheUnlock) {
+    kfx::Project* drawn = openCutWithWaterAtFewNodes();
+    ASSERT_NE(drawn, nullptr);
+    int questions = 0;
+    answerUnlockYes(questions);
+    // The view of an object's first shape in the model as drawn.
+    const auto drawingOf = [](kfx::Object* object) {
+        auto* zone = dynamic_cast<eng::Zone*>(object);
+        kfx::Shape* shape = zone ? zone->firstShape() : nullptr;
+        return shape ? dynamic_cast<so::Shape*>(shape->view()) : nullptr;
+    };
+    const struct {
+        const char* way;
+        std::function<void()> unlock;
+        int asks;
+    } ways[] = {
+        {"the padlock", [this] { form->unlockAction->trigger(); }, 0},
+        {"Yes to the question",
+         [this] {
+             bool unlocked = false;
+             form->project()->askToUnlock(unlocked);
+             EXPECT_TRUE(unlocked);
+         },
+         1},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        kfx::shownSelection().clear();
+        questions = 0;
+        solve();
+        kfx::Project* copy = form->project();
+        ASSERT_NE(copy, drawn);
+        eng::Zone* solid = nullptr;
+        for (eng::Zone* zone : dynamic_cast<in2d::Project*>(copy)->zones())
+            if (!solid && zone->is2D() && drawn->objectOfKey(zone->key()))
+                solid = zone;
+        ASSERT_NE(solid, nullptr);
+        kfx::Object* asDrawn = drawn->objectOfKey(solid->key());
+        so::Shape* drawing = drawingOf(asDrawn);
+        ASSERT_NE(drawing, nullptr) << "the solid as drawn has its view";
+        ASSERT_FALSE(drawing->isSelected());
+        // Selected as a row of an explorer selects it.
+        ASSERT_EQ(solid->select(), 0);
+        kfx::shownSelection().update();
+        QCoreApplication::processEvents();
+        way.unlock();
+        QTest::qWait(100);
+        ASSERT_EQ(form->project(), drawn);
+        EXPECT_EQ(questions, way.asks);
+        ASSERT_EQ(kfx::shownSelection().objects(), std::vector<kfx::Object*>{asDrawn});
+        viewer()->render();
+        // The drawing in the scene the viewer shows, in its select colour.
+        EXPECT_TRUE(drawing->isSelected());
+        EXPECT_EQ(drawing->colorNode()->orderedRGBA[0], drawing->selectColor());
+        EXPECT_NE(drawing->selectColor(), drawing->defaultColor());
+        EXPECT_EQ(viewertest::nodesInScene(viewer()->getSceneGraph(), {drawing->rootGroup()}), 1);
+        // Nothing else of the model as drawn is drawn selected.
+        for (eng::Zone* zone : dynamic_cast<in2d::Project*>(drawn)->zones())
+            if (so::Shape* other = zone != asDrawn ? drawingOf(zone) : nullptr) {
+                EXPECT_FALSE(other->isSelected()) << zone->shownName().toStdString();
+            }
+    }
+    answerer.handler = nullptr;
+}
+
 // Clicks all over a solved model whose water table cut a solid into pieces: whatever a click
 // picks (a block of the mechanism, a solid, a boundary, a slip-line), the selection, the property
 // editor and the explorers' marks name the user's objects or the solve's own results as the report
