@@ -39,6 +39,7 @@
 #include "ovk/ListModel.h"
 #include "ovk/NumericEditor.h"
 #include "ovk/NLSlider.h"
+#include "ovk/ProjectExplorer.h"
 #include "ovk/PropertyEditor.h"
 #include "ovk/ReportViewWindow.h"
 #include "ovk/ScenarioTabs.h"
@@ -207,6 +208,17 @@ protected:
     Answerer answerer;
     QTemporaryDir cutFolder;
 };
+
+/// A water table level from side to side at the fraction of the model's height, made active: the
+/// last part of the project, as one the user adds after the solids.
+void addLevelWaterTable(in2d::Project& p, double fraction) {
+    p.updateBoundingBox();
+    const double level = p.boundingBox().minY() + fraction * p.boundingBox().height();
+    auto* table = new in2d::WaterPressureTable();
+    table->setCoordinates({{p.boundingBox().minX(), level}, {p.boundingBox().maxX(), level}});
+    p.setWaterTable(table);
+    p.setWaterTableActive(true);
+}
 
 /// The zone of the project that carries an engineered element; null when there is none.
 in2d::Zone* elementZone(kfx::Project* p) {
@@ -595,12 +607,7 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
     ASSERT_NE(p, nullptr);
     p->setRefinement(150);
     // A water table level from side to side, across the wall's soil.
-    p->updateBoundingBox();
-    const double level = p->boundingBox().minY() + 0.55 * p->boundingBox().height();
-    auto* table = new in2d::WaterPressureTable();
-    table->setCoordinates({{p->boundingBox().minX(), level}, {p->boundingBox().maxX(), level}});
-    p->setWaterTable(table);
-    p->setWaterTableActive(true);
+    addLevelWaterTable(*p, 0.55);
     std::set<QString> drawn;
     for (eng::Zone* zone : p->zones())
         drawn.insert(zone->idString().toQString());
@@ -1572,6 +1579,63 @@ TEST_F(SolvedWindow, RegressionASolidSelectedWhileSolvedIsDrawnSelectedAtOnceAft
             }
     }
     answerer.handler = nullptr;
+}
+
+// While solved, the project explorer lists the user's parts in the order the model as drawn lists
+// them. The water table, added after the solids, is the last part as drawn; the solve cuts the
+// solids it crosses and the copy's parts hold their pieces after the table, and the cut solids were
+// listed there, after the water table.
+TEST_F(SolvedWindow, RegressionWhileSolvedTheProjectExplorerListsThePartsInTheOrderAsDrawn) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("simpleGravityWall.vireo"));
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), file));
+    start({file});
+    show();
+    form->viewer()->zoomAll();
+    auto* drawn = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(drawn, nullptr);
+    drawn->setRefinement(150);
+    addLevelWaterTable(*drawn, 0.55);
+    auto* explorer = dynamic_cast<ovk::ProjectExplorer*>(form->primaryExplorer());
+    ASSERT_NE(explorer, nullptr);
+    const auto names = [](const std::vector<kfx::Object*>& objects) {
+        QStringList list;
+        for (kfx::Object* object : objects)
+            list << (object ? object->shownName() : QStringLiteral("(none)"));
+        return list.join(QStringLiteral(", ")).toStdString();
+    };
+    explorer->update();
+    const std::vector<kfx::Object*> before = treeObjects(*explorer);
+    ASSERT_GT(before.size(), 2u);
+    ASSERT_EQ(before.back(), drawn->waterTable()) << "the table is the last part as drawn";
+    solve();
+    auto* copy = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, drawn);
+    int pieces = 0;
+    for (eng::Zone* zone : copy->zones())
+        pieces += copy->isSolvePiece(zone) && zone->is2D() ? 1 : 0;
+    ASSERT_GT(pieces, 0) << "the water table cuts a solid";
+    const kfx::Application& application = *kfx::Application::instance();
+    for (int scenario = 1; scenario <= static_cast<int>(copy->loadCaseCount()); ++scenario) {
+        SCOPED_TRACE(scenario);
+        form->setCurrentLoadCase(scenario);
+        QCoreApplication::processEvents();
+        explorer->update();
+        std::vector<kfx::Object*> solved;
+        for (kfx::Object* row : treeObjects(*explorer)) {
+            EXPECT_NE(row->owningProject(), static_cast<kfx::ProjectContext*>(drawn)) << "a row of the copy";
+            solved.push_back(application.drawnObjectOf(row));
+        }
+        EXPECT_TRUE(solved == before)
+            << "while solved: " << names(solved) << "\nas drawn:     " << names(before);
+    }
+    form->unlockAction->trigger();
+    QTest::qWait(100);
+    ASSERT_EQ(form->project(), drawn);
+    explorer->update();
+    EXPECT_EQ(names(treeObjects(*explorer)), names(before)) << "after the unlock";
 }
 
 // Clicks all over a solved model whose water table cut a solid into pieces: whatever a click
