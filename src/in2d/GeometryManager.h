@@ -63,6 +63,8 @@ public:
     const std::vector<eng::Zone*>& crossedSolids() const { return crossedSolids_; }
     /// The zones the last split added (the pieces), in order.
     const std::vector<eng::Zone*>& addedZones() const { return addedZones_; }
+    /// The project's parts in their order before this manager's edit; empty once it is undone.
+    const std::vector<kfx::Part*>& partsBefore() const { return partsOrder_; }
     /// Whether the zone is one the split made (a piece of a solid, a piece of a boundary, a
     /// boundary along the cut or a vertex where it crosses), while the split stands.
     bool madeZone(const eng::Zone* zone) const;

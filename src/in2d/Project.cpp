@@ -38,6 +38,7 @@
 #include <cmath>
 #include <mutex>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace in2d {
@@ -889,6 +890,21 @@ std::vector<kfx::Part*> Project::userParts() const {
         if (source && std::find(found.begin(), found.end(), source) == found.end())
             found.push_back(source);
     }
+    // The first split took the parts' order of the model as drawn; a part made since follows.
+    const GeometryManager* first =
+        engineeredElementPointsInserted_ && elementSplit_ ? elementSplit_.get() : waterTableSplit_.get();
+    if (!first)
+        return found;
+    const std::vector<kfx::Part*>& drawn = first->partsBefore();
+    std::unordered_map<const kfx::Part*, std::size_t> places;
+    for (std::size_t i = 0; i < drawn.size(); ++i)
+        places.emplace(drawn[i], i);
+    const auto rank = [&places, end = drawn.size()](const kfx::Part* part) {
+        const auto place = places.find(part);
+        return place == places.end() ? end : place->second;
+    };
+    std::stable_sort(found.begin(), found.end(),
+                     [&rank](kfx::Part* a, kfx::Part* b) { return rank(a) < rank(b); });
     return found;
 }
 

@@ -207,9 +207,9 @@ public:
     /// The zones a solve's split made that stand for a zone the user drew (those userZoneOf names
     /// it by), in project order; none while no split stands.
     std::vector<Zone*> solvePiecesOf(const eng::Zone* zone) const;
-    /// The top-level parts as the user drew them, in order: the pieces of the solve's splits are
-    /// left out, and a solid the water table cut stands where its first piece stands (the order
-    /// of the report's solids).
+    /// The top-level parts as the user drew them, in the order of the model as drawn: the pieces
+    /// of the solve's splits are left out, and a solid the water table cut stands in its own place
+    /// (the split set it aside and put its pieces after every other part).
     std::vector<kfx::Part*> userParts() const override;
     kfx::Part* userPartOf(kfx::Part* part) const override;
     /// The ends and outlines as the user drew them, while a solve's split has cut them.

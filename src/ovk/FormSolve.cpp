@@ -185,6 +185,11 @@ bool Form::returnToDrawn() {
     if (!application.returnToDrawn())
         return false;
     showObject(application.project());
+    // What stays selected through the unlock was selected again without its views: the view draws
+    // it selected now, as the panes show it, not from the next change of the selection.
+    if (kfx::Project* drawn = application.project())
+        for (kfx::Object* object : drawn->selection().objects())
+            object->selectView();
     updateMainExplorers();
     return true;
 }

@@ -39,6 +39,7 @@
 #include "ovk/ListModel.h"
 #include "ovk/NumericEditor.h"
 #include "ovk/NLSlider.h"
+#include "ovk/ProjectExplorer.h"
 #include "ovk/PropertyEditor.h"
 #include "ovk/ReportViewWindow.h"
 #include "ovk/ScenarioTabs.h"
@@ -207,6 +208,17 @@ protected:
     Answerer answerer;
     QTemporaryDir cutFolder;
 };
+
+/// A water table level from side to side at the fraction of the model's height, made active: the
+/// last part of the project, as one the user adds after the solids.
+void addLevelWaterTable(in2d::Project& p, double fraction) {
+    p.updateBoundingBox();
+    const double level = p.boundingBox().minY() + fraction * p.boundingBox().height();
+    auto* table = new in2d::WaterPressureTable();
+    table->setCoordinates({{p.boundingBox().minX(), level}, {p.boundingBox().maxX(), level}});
+    p.setWaterTable(table);
+    p.setWaterTableActive(true);
+}
 
 /// The zone of the project that carries an engineered element; null when there is none.
 in2d::Zone* elementZone(kfx::Project* p) {
@@ -595,12 +607,7 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
     ASSERT_NE(p, nullptr);
     p->setRefinement(150);
     // A water table level from side to side, across the wall's soil.
-    p->updateBoundingBox();
-    const double level = p->boundingBox().minY() + 0.55 * p->boundingBox().height();
-    auto* table = new in2d::WaterPressureTable();
-    table->setCoordinates({{p->boundingBox().minX(), level}, {p->boundingBox().maxX(), level}});
-    p->setWaterTable(table);
-    p->setWaterTableActive(true);
+    addLevelWaterTable(*p, 0.55);
     std::set<QString> drawn;
     for (eng::Zone* zone : p->zones())
         drawn.insert(zone->idString().toQString());
@@ -1504,6 +1511,131 @@ TEST_F(SolvedWindow, WhatWasSelectedWhileSolvedStaysSelectedInTheModelAsDrawn) {
     auto* asDrawn = dynamic_cast<kfx::Polygon*>(dynamic_cast<eng::Zone*>(expected.front())->firstShape());
     ASSERT_NE(asDrawn, nullptr);
     EXPECT_EQ(editor->tableModel()->rowCount(), asDrawn->numPoints()) << "the editor shows the solid as drawn";
+}
+
+// A solid selected while solved stays selected through the unlock, and the view draws it in its
+// select colour at once, by either way of unlocking: the panes showed it selected, but the view
+// drew it plain until the selection next changed.
+TEST_F(SolvedWindow, RegressionASolidSelectedWhileSolvedIsDrawnSelectedAtOnceAfterTheUnlock) {
+    kfx::Project* drawn = openCutWithWaterAtFewNodes();
+    ASSERT_NE(drawn, nullptr);
+    int questions = 0;
+    answerUnlockYes(questions);
+    // The view of an object's first shape in the model as drawn.
+    const auto drawingOf = [](kfx::Object* object) {
+        auto* zone = dynamic_cast<eng::Zone*>(object);
+        kfx::Shape* shape = zone ? zone->firstShape() : nullptr;
+        return shape ? dynamic_cast<so::Shape*>(shape->view()) : nullptr;
+    };
+    const struct {
+        const char* way;
+        std::function<void()> unlock;
+        int asks;
+    } ways[] = {
+        {"the padlock", [this] { form->unlockAction->trigger(); }, 0},
+        {"Yes to the question",
+         [this] {
+             bool unlocked = false;
+             form->project()->askToUnlock(unlocked);
+             EXPECT_TRUE(unlocked);
+         },
+         1},
+    };
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.way);
+        kfx::shownSelection().clear();
+        questions = 0;
+        solve();
+        kfx::Project* copy = form->project();
+        ASSERT_NE(copy, drawn);
+        eng::Zone* solid = nullptr;
+        for (eng::Zone* zone : dynamic_cast<in2d::Project*>(copy)->zones())
+            if (!solid && zone->is2D() && drawn->objectOfKey(zone->key()))
+                solid = zone;
+        ASSERT_NE(solid, nullptr);
+        kfx::Object* asDrawn = drawn->objectOfKey(solid->key());
+        so::Shape* drawing = drawingOf(asDrawn);
+        ASSERT_NE(drawing, nullptr) << "the solid as drawn has its view";
+        ASSERT_FALSE(drawing->isSelected());
+        // Selected as a row of an explorer selects it.
+        ASSERT_EQ(solid->select(), 0);
+        kfx::shownSelection().update();
+        QCoreApplication::processEvents();
+        way.unlock();
+        QTest::qWait(100);
+        ASSERT_EQ(form->project(), drawn);
+        EXPECT_EQ(questions, way.asks);
+        ASSERT_EQ(kfx::shownSelection().objects(), std::vector<kfx::Object*>{asDrawn});
+        viewer()->render();
+        // The drawing in the scene the viewer shows, in its select colour.
+        EXPECT_TRUE(drawing->isSelected());
+        EXPECT_EQ(drawing->colorNode()->orderedRGBA[0], drawing->selectColor());
+        EXPECT_NE(drawing->selectColor(), drawing->defaultColor());
+        EXPECT_EQ(viewertest::nodesInScene(viewer()->getSceneGraph(), {drawing->rootGroup()}), 1);
+        // Nothing else of the model as drawn is drawn selected.
+        for (eng::Zone* zone : dynamic_cast<in2d::Project*>(drawn)->zones())
+            if (so::Shape* other = zone != asDrawn ? drawingOf(zone) : nullptr) {
+                EXPECT_FALSE(other->isSelected()) << zone->shownName().toStdString();
+            }
+    }
+    answerer.handler = nullptr;
+}
+
+// While solved, the project explorer lists the user's parts in the order the model as drawn lists
+// them. The water table, added after the solids, is the last part as drawn; the solve cuts the
+// solids it crosses and the copy's parts hold their pieces after the table, and the cut solids were
+// listed there, after the water table.
+TEST_F(SolvedWindow, RegressionWhileSolvedTheProjectExplorerListsThePartsInTheOrderAsDrawn) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("simpleGravityWall.vireo"));
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), file));
+    start({file});
+    show();
+    form->viewer()->zoomAll();
+    auto* drawn = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(drawn, nullptr);
+    drawn->setRefinement(150);
+    addLevelWaterTable(*drawn, 0.55);
+    auto* explorer = dynamic_cast<ovk::ProjectExplorer*>(form->primaryExplorer());
+    ASSERT_NE(explorer, nullptr);
+    const auto names = [](const std::vector<kfx::Object*>& objects) {
+        QStringList list;
+        for (kfx::Object* object : objects)
+            list << (object ? object->shownName() : QStringLiteral("(none)"));
+        return list.join(QStringLiteral(", ")).toStdString();
+    };
+    explorer->update();
+    const std::vector<kfx::Object*> before = treeObjects(*explorer);
+    ASSERT_GT(before.size(), 2u);
+    ASSERT_EQ(before.back(), drawn->waterTable()) << "the table is the last part as drawn";
+    solve();
+    auto* copy = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_NE(copy, nullptr);
+    ASSERT_NE(copy, drawn);
+    int pieces = 0;
+    for (eng::Zone* zone : copy->zones())
+        pieces += copy->isSolvePiece(zone) && zone->is2D() ? 1 : 0;
+    ASSERT_GT(pieces, 0) << "the water table cuts a solid";
+    const kfx::Application& application = *kfx::Application::instance();
+    for (int scenario = 1; scenario <= static_cast<int>(copy->loadCaseCount()); ++scenario) {
+        SCOPED_TRACE(scenario);
+        form->setCurrentLoadCase(scenario);
+        QCoreApplication::processEvents();
+        explorer->update();
+        std::vector<kfx::Object*> solved;
+        for (kfx::Object* row : treeObjects(*explorer)) {
+            EXPECT_NE(row->owningProject(), static_cast<kfx::ProjectContext*>(drawn)) << "a row of the copy";
+            solved.push_back(application.drawnObjectOf(row));
+        }
+        EXPECT_TRUE(solved == before)
+            << "while solved: " << names(solved) << "\nas drawn:     " << names(before);
+    }
+    form->unlockAction->trigger();
+    QTest::qWait(100);
+    ASSERT_EQ(form->project(), drawn);
+    explorer->update();
+    EXPECT_EQ(names(treeObjects(*explorer)), names(before)) << "after the unlock";
 }
 
 // Clicks all over a solved model whose water table cut a solid into pieces: whatever a click
