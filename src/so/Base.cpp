@@ -400,7 +400,14 @@ kfx::Color Shape::color(unsigned kind) const {
     return kfx::Color(0, 0, 0, 255);
 }
 
-void Shape::updateColor() { colorNode_->orderedRGBA.setValue(selected_ ? selectColor_ : defaultColor_); }
+void Shape::updateColor() {
+    // The colour is set again at each colour change of a view being made: an unchanged one would
+    // only notify the scene.
+    const unsigned shown = selected_ ? selectColor_ : defaultColor_;
+    if (colorNode_->orderedRGBA.getNum() == 1 && colorNode_->orderedRGBA[0] == shown)
+        return;
+    colorNode_->orderedRGBA.setValue(shown);
+}
 
 void Shape::select() {
     colorNode_->orderedRGBA.setValue(selectColor_);

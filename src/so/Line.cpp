@@ -199,9 +199,23 @@ void Line::build() {
         root->addSupportNode(supportSeparator_, supportSlot_);
         root->addFlowNode(flowSeparator_, flowSlot_);
     }
+    flowCoordinates_->point.setNum(0);
+    supportCoordinates_->point.setNum(0);
     vertexProperty_ = keep(new SoVertexProperty);
     lineSet_ = keep(new SoIndexedLineSet);
     leadPicksHere(lineSet_);
+    attachMode();
+}
+
+void Line::buildModeNodes() {
+    // Most lines are only ever drawn plain (every slip-line and block edge of a solved mechanism):
+    // the nodes of the other modes are made the first time one of them is shown.
+    if (cylinder_)
+        return;
+    const auto keep = [](auto* node) {
+        node->ref();
+        return node;
+    };
     cylinder_ = keep(new SoCylinder);
     leadPicksHere(cylinder_);
     for (SoCube*& b : boxes_) {
@@ -221,14 +235,13 @@ void Line::build() {
     arc2Points_ = keep(new SoCoordinate4);
     arc2_ = keep(new SoNurbsCurve);
     leadPicksHere(arc2_);
-    flowCoordinates_->point.setNum(0);
-    supportCoordinates_->point.setNum(0);
-    attachMode();
 }
 
 void Line::attachMode() {
     if (!built_)
         build();
+    if (displayMode_ != LineMode)
+        buildModeNodes();
     const auto boxNodes = [this](SoSeparator* s, SoTranslation* side, SoCube* box) {
         s->addChild(midpoint_);
         if (side)
@@ -461,7 +474,7 @@ void Line::updateTexture() {
     const kfx::Shape* shape = dynamic_cast<kfx::Shape*>(object_);
     if (!shape || shape->numColors(0) == 0) {
         for (SoTexture2* t : textures_)
-            t->image.setValue(SbVec2s(0, 0), 0, nullptr);
+            clearTextureImage(t);
         return;
     }
     // Kind 0 on the line itself, kind 1 on the left side box, kind 2 on the right one.

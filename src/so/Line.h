@@ -114,6 +114,8 @@ public:
 
 private:
     void detachMode();
+    /// The nodes of the modes other than the plain line, made when one of them is first shown.
+    void buildModeNodes();
     void attachMode();
     void switchMode(int mode);
     void drawSupportHatch();

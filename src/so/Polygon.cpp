@@ -42,11 +42,22 @@ std::vector<kfx::Color*> colourList(const kfx::Shape* shape, int kind) {
     return colours;
 }
 
+void clearTextureImage(SoTexture2* texture) {
+    // Emptying an empty image changes nothing drawn, but would still notify the whole scene above
+    // it: a view is coloured several times while it is made.
+    SbVec2s size;
+    int components = 0;
+    texture->image.getValue(size, components);
+    if (size[0] == 0 && size[1] == 0)
+        return;
+    texture->image.setValue(SbVec2s(0, 0), 0, nullptr);
+}
+
 void setHatchImage(SoTexture2* texture, const std::vector<kfx::Color*>& colours, bool square,
                    const char* function, int line, const char* file) {
     const int c = static_cast<int>(colours.size());
     if (c == 0) {
-        texture->image.setValue(SbVec2s(0, 0), 0, nullptr);
+        clearTextureImage(texture);
         return;
     }
     const int e = c == 1 ? 1 : (c <= 4 ? 4 : (c <= 8 ? 8 : 16));

@@ -88,12 +88,14 @@ private:
     int labelCharacters_ = 0;
 };
 
-/// Fills a texture image of the colours: one pixel for one colour, 4 x 4 for up to 4, 8 x 8 for up
-/// to 8, 16 x 16 beyond; pixel (row, column) takes colour (row + column) mod count. Square when
-/// square is set, else one pixel wide. Missing colours leave their pixel black and are reported.
 /// The shape's colour list of a kind (0 the hatch colours); empty for no shape or no list.
 std::vector<kfx::Color*> colourList(const kfx::Shape* shape, int kind);
 
+/// Empties the texture's image; an image already empty is left alone (and notifies nothing).
+void clearTextureImage(SoTexture2* texture);
+/// Fills a texture image of the colours: one pixel for one colour, 4 x 4 for up to 4, 8 x 8 for up
+/// to 8, 16 x 16 beyond; pixel (row, column) takes colour (row + column) mod count. Square when
+/// square is set, else one pixel wide. Missing colours leave their pixel black and are reported.
 void setHatchImage(SoTexture2* texture, const std::vector<kfx::Color*>& colours, bool square,
                    const char* function, int line, const char* file);
 
