@@ -80,6 +80,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <Inventor/nodes/SoPackedColor.h>
+
 #include <set>
 
 #include <algorithm>
