@@ -365,13 +365,35 @@ void Zone::createSolids() {
     solidsCreated_[i] = true;
 }
 
+namespace {
+/// The views of the solids of the mechanism built for the zone in its solved project's current
+/// load case; none before they are built, or for a zone of a project not solved.
+std::vector<kfx::ObjectView*> drawnSolidsOf(const Zone& zone) {
+    std::vector<kfx::ObjectView*> views;
+    const Project* project = zone.owningProjectAs<Project>();
+    const ult::LoadCase* loadCase = project && project->isLocked() ? project->currentLoadCase() : nullptr;
+    if (!loadCase || loadCase->status() != solidsBuilt || !loadCase->solids())
+        return views;
+    for (kfx::Shape* shape : loadCase->solids()->elements())
+        if (auto* solid = dynamic_cast<Solid*>(shape); solid && solid->zone() == &zone && solid->hasView())
+            views.push_back(solid->view());
+    return views;
+}
+} // namespace
+
 void Zone::selectView() {
     lo::Zone::selectView();
     Project* project = owningProjectAs<Project>();
     if (!project || !project->isLocked())
         return;
     ult::LoadCase* loadCase = project->currentLoadCase();
-    if (!loadCase || loadCase->status() == solidsBuilt)
+    if (loadCase && loadCase->status() == solidsBuilt) {
+        // The highlight alone: the free-body diagrams are a selected solid's own.
+        for (kfx::ObjectView* view : drawnSolidsOf(*this))
+            view->select();
+        return;
+    }
+    if (!loadCase)
         return;
     if (project->refinement() > ult::Settings::of(project).animateAfterSolveThreshold()) {
         // One No holds for the rest of the selection event (a box may select many zones).
@@ -393,6 +415,12 @@ void Zone::selectView() {
     }
     project->viewDeformation(0.0);
     deselectView();
+}
+
+void Zone::deselectView() {
+    lo::Zone::deselectView();
+    for (kfx::ObjectView* view : drawnSolidsOf(*this))
+        view->deselect();
 }
 
 void Zone::showForDeformation(double scale) {

@@ -173,8 +173,11 @@ public:
     /// The same at the project's deformation scale.
     void viewDeformation() override;
     /// The zone's selection; on a solved model whose current load case has no solids yet it
-    /// offers to build them (asking first on a large model) and shows them undeformed.
+    /// offers to build them (asking first on a large model) and shows them undeformed. The
+    /// solids of the zone drawn for the current load case take the select colour too: they are
+    /// what the view shows in the zone's place.
     void selectView() override;
+    void deselectView() override;
     /// Hides the zone for a non-zero scale (unless Fixed or Symmetry) and shows it for 0.
     virtual void showForDeformation(double scale);
 

@@ -85,6 +85,7 @@
 #include <set>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <vector>
 
@@ -1702,6 +1703,140 @@ TEST_F(SolvedWindow, ClicksOnASolvedCutModelSelectNoPieceOfTheCut) {
     EXPECT_TRUE(block) << "a click picked a block";
     EXPECT_TRUE(selected.count(QStringLiteral("Solid S1")) || selected.count(QStringLiteral("Solid S2")))
         << "a click picked a solid the user drew";
+}
+
+// While solved, the view draws a solid by the blocks of its mechanism (those of its pieces, where
+// the water table cut it). A solid selected (as a row of an explorer, or by a click on it) was
+// named selected by the panes while its blocks kept their plain colour: the zone's own outline took
+// the select colour, hidden under the blocks, or, for a solid set aside for its pieces, nothing.
+// Its blocks, and nothing else, show the select colour, and stop showing it when it is deselected.
+TEST_F(SolvedWindow, RegressionASolidSelectedWhileSolvedIsDrawnSelectedByItsBlocks) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString file = folder.filePath(QStringLiteral("simpleGravityWall.vireo"));
+    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), file));
+    start({file});
+    show();
+    form->viewer()->zoomAll();
+    const struct {
+        const char* solid;
+        bool water;
+    } cases[] = {{"a solid the solve does not cut", false}, {"a solid the water table cuts", true}};
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.solid);
+        auto* drawn = dynamic_cast<in2d::Project*>(form->project());
+        ASSERT_NE(drawn, nullptr);
+        drawn->setRefinement(150);
+        if (row.water)
+            addLevelWaterTable(*drawn, 0.55);
+        solve();
+        auto* copy = dynamic_cast<in2d::Project*>(form->project());
+        ASSERT_TRUE(copy && copy != drawn);
+        // The user's solid: the wall, cut or not.
+        eng::Zone* solid = nullptr;
+        for (eng::Zone* zone : copy->sourceSolids())
+            if (!solid && zone->is2D() && copy->piecesOf(zone).front() != zone)
+                solid = zone;
+        if (!row.water)
+            solid = copy->sourceSolids().front();
+        ASSERT_NE(solid, nullptr);
+        ASSERT_EQ(copy->piecesOf(solid).size() > 1, row.water);
+        // The blocks the view draws in its place, and all the others.
+        std::vector<so::Shape*> mine, others;
+        ASSERT_TRUE(copy->currentLoadCase() && copy->currentLoadCase()->solids());
+        for (kfx::Shape* shape : copy->currentLoadCase()->solids()->elements())
+            if (auto* block = dynamic_cast<dlo::Solid*>(shape); block && block->zone() && block->hasView())
+                (copy->userZoneOf(block->zone()) == solid ? mine : others)
+                    .push_back(dynamic_cast<so::Shape*>(block->view()));
+        ASSERT_FALSE(mine.empty()) << "the mechanism has blocks in the solid";
+        ASSERT_FALSE(others.empty());
+        // Where a click means the solid: a point over one of its blocks (or its own outline, which
+        // a solid the solve cut keeps) with no line near, the view picking the same all around.
+        const auto blockAt = [this, &mine, solid](QPoint p) -> kfx::Shape* {
+            kfx::Shape* picked = viewer()->pickObject(p);
+            const bool its = picked && (picked->parent() == solid ||
+                                        std::any_of(mine.begin(), mine.end(), [picked](so::Shape* view) {
+                                            return view->object() == picked;
+                                        }));
+            return its ? picked : nullptr;
+        };
+        copy->updateBoundingBox();
+        const kfx::BoundingBox& box = copy->boundingBox();
+        QPoint point;
+        kfx::Shape* clicked = nullptr;
+        for (int j = 1; j < 30 && point.isNull(); ++j)
+            for (int i = 1; i < 30 && point.isNull(); ++i) {
+                const QPoint p = at(box.minX() + i * box.width() / 30, box.minY() + j * box.height() / 30);
+                kfx::Shape* block = blockAt(p);
+                bool clear = block != nullptr;
+                for (const QPoint step : {QPoint(15, 0), QPoint(-15, 0), QPoint(0, 15), QPoint(0, -15)})
+                    clear = clear && blockAt(p + step) == block;
+                if (!clear)
+                    continue;
+                // The click picks as the user's does, with its reach around the pointer.
+                clickAt(p);
+                const std::vector<kfx::Object*> picked = kfx::shownSelection().objects();
+                if (picked.size() == 1 && (picked.front() == solid || picked.front() == block)) {
+                    point = p;
+                    clicked = block;
+                }
+                clickAt(QPoint(3, 3));
+            }
+        ASSERT_FALSE(point.isNull()) << "a block of the solid is drawn in sight";
+        const auto pixel = [this, point] {
+            viewer()->render();
+            QCoreApplication::processEvents();
+            return static_cast<QGLWidget*>(gl())->grabFrameBuffer().pixel(point * gl()->devicePixelRatioF());
+        };
+        const QRgb plain = pixel();
+        const auto drawnSelected = [&](bool selected) {
+            for (so::Shape* view : mine) {
+                EXPECT_EQ(view->isSelected(), selected);
+                EXPECT_EQ(view->colorNode()->orderedRGBA[0],
+                          selected ? view->selectColor() : view->defaultColor());
+            }
+            for (so::Shape* view : others)
+                EXPECT_FALSE(view->isSelected());
+            EXPECT_EQ(pixel() != plain, selected) << std::hex << pixel() << " drawn where it was " << plain;
+        };
+
+        // Selected as a row of an explorer selects it.
+        ASSERT_EQ(solid->select(), 0);
+        kfx::shownSelection().update();
+        QCoreApplication::processEvents();
+        drawnSelected(true);
+        kfx::shownSelection().clear();
+        QCoreApplication::processEvents();
+        drawnSelected(false);
+
+        // A click on it, the solid selected as a row, selects what it picks: the block a click
+        // on the mechanism picks, or the solid. Either is drawn selected where the click was,
+        // and a click beside the model takes it back.
+        ASSERT_EQ(solid->select(), 0);
+        kfx::shownSelection().update();
+        QCoreApplication::processEvents();
+        clickAt(point);
+        const std::vector<kfx::Object*> picked = kfx::shownSelection().objects();
+        ASSERT_EQ(picked.size(), 1u);
+        if (!row.water) {
+            EXPECT_EQ(picked.front(), clicked) << picked.front()->shownName().toStdString();
+        }
+        EXPECT_NE(pixel(), plain) << "the click on " << picked.front()->shownName().toStdString()
+                                  << " drew nothing selected";
+        if (picked.front() == solid)
+            drawnSelected(true);
+        else
+            for (so::Shape* view : mine) {
+                EXPECT_EQ(view->isSelected(), view->object() == clicked);
+            }
+        clickAt(QPoint(3, 3));
+        EXPECT_TRUE(kfx::shownSelection().objects().empty());
+        drawnSelected(false);
+
+        form->unlockAction->trigger();
+        QTest::qWait(100);
+        ASSERT_EQ(form->project(), drawn);
+    }
 }
 
 } // namespace solvedwindowtest
