@@ -172,10 +172,14 @@ protected:
 
     /// The cut whose water table splits its solids, with two scenarios: copied into a folder of
     /// the test's own, opened and shown whole.
-    void openCutWithWater() {
-        ASSERT_TRUE(cutFolder.isValid());
-        const QString file = cutFolder.filePath(QStringLiteral("cut-with-water-two-scenarios.vireo"));
-        ASSERT_TRUE(QFile::copy(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo"), file));
+    void openCutWithWater() { openCopyOf(vireo::test::dataPath("model/cut-with-water-two-scenarios.vireo")); }
+
+    /// A copy of the file (an example, a test model) opened in the window, shown and zoomed to
+    /// the model: a case may save it, the original stays as it is.
+    void openCopyOf(const QString& source) {
+        ASSERT_TRUE(copiesFolder.isValid());
+        const QString file = copiesFolder.filePath(QFileInfo(source).fileName());
+        ASSERT_TRUE(QFile::copy(source, file));
         start({file});
         show();
         form->viewer()->zoomAll();
@@ -209,7 +213,7 @@ protected:
     }
 
     Answerer answerer;
-    QTemporaryDir cutFolder;
+    QTemporaryDir copiesFolder;
 };
 
 /// A water table level from side to side at the fraction of the model's height, made active: the
@@ -306,13 +310,7 @@ TEST_F(SolvedWindow, RegressionClicksOnASolvedSheetPileItsDiagramAndTheSoilKeepT
 // waits untouched. Unlocked, the window shows that very model again (its objects, uncut), with its
 // undo history and its modified mark as before the solve, and Undo undoes the user's last edit.
 TEST_F(SolvedWindow, TheUnlockShowsTheModelAsDrawnWithItsHistoryAndUndoUndoesTheLastEdit) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString file = folder.filePath(QStringLiteral("simpleGravityWall.vireo"));
-    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), file));
-    start({file});
-    show();
-    form->viewer()->zoomAll();
+    ASSERT_NO_FATAL_FAILURE(openCopyOf(example("simpleGravityWall.vireo")));
     auto* drawn = dynamic_cast<in2d::Project*>(form->project());
     ASSERT_NE(drawn, nullptr);
     drawn->setRefinement(150);
@@ -599,13 +597,7 @@ std::vector<kfx::Object*> treeObjects(const ovk::ProjectExplorer& explorer) {
 // user's zones alone, by the names they had before the solve, and a pick on a piece selects, and
 // the property editor and the solids' explorer show, the solid the piece was cut from.
 TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString copy = folder.filePath(QStringLiteral("simpleGravityWall.vireo"));
-    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), copy));
-    start({copy});
-    show();
-    form->viewer()->zoomAll();
+    ASSERT_NO_FATAL_FAILURE(openCopyOf(example("simpleGravityWall.vireo")));
     auto* p = dynamic_cast<in2d::Project*>(form->project());
     ASSERT_NE(p, nullptr);
     p->setRefinement(150);
@@ -719,13 +711,7 @@ TEST_F(SolvedWindow, WhileSolvedTheExplorersAndAPickOnAPieceShowTheUsersZones) {
 // reaches the model as drawn, with the same names and keys, and the copy set aside is left as it
 // was read.
 TEST_F(SolvedWindow, RegressionCommandsOnASolvedProjectChangeTheModelAsDrawnNotTheCopy) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString file = folder.filePath(QStringLiteral("simpleGravityWall.vireo"));
-    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), file));
-    start({file});
-    show();
-    form->viewer()->zoomAll();
+    ASSERT_NO_FATAL_FAILURE(openCopyOf(example("simpleGravityWall.vireo")));
     kfx::Project* drawn = form->project();
     ASSERT_NE(drawn, nullptr);
     // The unlock question is answered Yes, by its own button (not "do not ask again").
@@ -1589,13 +1575,7 @@ TEST_F(SolvedWindow, RegressionASolidSelectedWhileSolvedIsDrawnSelectedAtOnceAft
 // solids it crosses and the copy's parts hold their pieces after the table, and the cut solids were
 // listed there, after the water table.
 TEST_F(SolvedWindow, RegressionWhileSolvedTheProjectExplorerListsThePartsInTheOrderAsDrawn) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString file = folder.filePath(QStringLiteral("simpleGravityWall.vireo"));
-    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), file));
-    start({file});
-    show();
-    form->viewer()->zoomAll();
+    ASSERT_NO_FATAL_FAILURE(openCopyOf(example("simpleGravityWall.vireo")));
     auto* drawn = dynamic_cast<in2d::Project*>(form->project());
     ASSERT_NE(drawn, nullptr);
     drawn->setRefinement(150);
@@ -1711,13 +1691,7 @@ TEST_F(SolvedWindow, ClicksOnASolvedCutModelSelectNoPieceOfTheCut) {
 // the select colour, hidden under the blocks, or, for a solid set aside for its pieces, nothing.
 // Its blocks, and nothing else, show the select colour, and stop showing it when it is deselected.
 TEST_F(SolvedWindow, RegressionASolidSelectedWhileSolvedIsDrawnSelectedByItsBlocks) {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString file = folder.filePath(QStringLiteral("simpleGravityWall.vireo"));
-    ASSERT_TRUE(QFile::copy(example("simpleGravityWall.vireo"), file));
-    start({file});
-    show();
-    form->viewer()->zoomAll();
+    ASSERT_NO_FATAL_FAILURE(openCopyOf(example("simpleGravityWall.vireo")));
     const struct {
         const char* solid;
         bool water;
