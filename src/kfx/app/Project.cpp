@@ -269,6 +269,12 @@ void Project::realiseViews() {
                      [](const Placed& a, const Placed& b) { return a.depth < b.depth; });
     for (const Placed& placed : mine)
         placed.object->realiseView();
+    // An object taken out of the model before it had a view (a solid a solve set aside for its
+    // pieces) stays out of sight: deactivating hid only the views it had then, and a view made
+    // now starts shown, and could be picked.
+    for (const Placed& placed : mine)
+        if (!placed.object->isActive())
+            placed.object->hideView();
 }
 
 void Project::showSolved() {

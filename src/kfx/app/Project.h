@@ -332,7 +332,8 @@ public:
     virtual void showSolved();
     /// Brings the views of the project's objects up to the model after work done without them (a
     /// solved copy the window now shows): each object's view updated, or made as it would have
-    /// been when the object was placed, parents first. Nothing while the project draws no views.
+    /// been when the object was placed, parents first; an inactive object's views are hidden.
+    /// Nothing while the project draws no views.
     void realiseViews();
     /// Called on the solved and unsolved state changes.
     std::function<void()> onSolved;

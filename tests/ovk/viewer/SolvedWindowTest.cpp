@@ -1650,6 +1650,8 @@ TEST_F(SolvedWindow, ClicksOnASolvedCutModelSelectNoPieceOfTheCut) {
     p->updateBoundingBox();
     const kfx::BoundingBox& box = p->boundingBox();
     std::set<QString> selected;
+    // The user's solids whose blocks the clicks picked.
+    std::set<QString> solidsOfBlocks;
     bool block = false;
     for (int j = 1; j < 10; ++j)
         for (int i = 1; i < 10; ++i) {
@@ -1677,12 +1679,16 @@ TEST_F(SolvedWindow, ClicksOnASolvedCutModelSelectNoPieceOfTheCut) {
                                           << (piece ? piece->idString().toStdString() : "");
                 selected.insert(object->shownName());
                 block = block || dynamic_cast<dlo::Solid*>(object);
+                if (auto* picked = dynamic_cast<dlo::Solid*>(object); picked && picked->zone())
+                    if (eng::Zone* user = p->userZoneOf(picked->zone()))
+                        solidsOfBlocks.insert(user->shownName());
             }
             clickAt(QPoint(3, 3));
         }
     EXPECT_TRUE(block) << "a click picked a block";
-    EXPECT_TRUE(selected.count(QStringLiteral("Solid S1")) || selected.count(QStringLiteral("Solid S2")))
-        << "a click picked a solid the user drew";
+    // Over either solid the user drew, the one the water table cut too, a click picks a block of
+    // the mechanism drawn there.
+    EXPECT_EQ(solidsOfBlocks, (std::set<QString>{QStringLiteral("Solid S1"), QStringLiteral("Solid S2")}));
 }
 
 // While solved, the view draws a solid by the blocks of its mechanism (those of its pieces, where
@@ -1724,8 +1730,8 @@ TEST_F(SolvedWindow, RegressionASolidSelectedWhileSolvedIsDrawnSelectedByItsBloc
                     .push_back(dynamic_cast<so::Shape*>(block->view()));
         ASSERT_FALSE(mine.empty()) << "the mechanism has blocks in the solid";
         ASSERT_FALSE(others.empty());
-        // Where a click means the solid: a point over one of its blocks (or its own outline, which
-        // a solid the solve cut keeps) with no line near, the view picking the same all around.
+        // Where a click means the solid: a point over one of its blocks (or over the solid itself,
+        // should the view pick it there) with no line near, the view picking the same all around.
         const auto blockAt = [this, &mine, solid](QPoint p) -> kfx::Shape* {
             kfx::Shape* picked = viewer()->pickObject(p);
             const bool its = picked && (picked->parent() == solid ||
@@ -1811,6 +1817,47 @@ TEST_F(SolvedWindow, RegressionASolidSelectedWhileSolvedIsDrawnSelectedByItsBloc
         QTest::qWait(100);
         ASSERT_EQ(form->project(), drawn);
     }
+}
+
+// While solved, a solid the water table cut is drawn by the blocks of its pieces alone. Its own
+// outline, set aside by the solve before the window made the copy's views, was drawn under the
+// blocks and picked by a click there: the click selected the solid where on any other solid it
+// selects the block under the pointer, and the outline stayed in sight behind a displaced mechanism.
+TEST_F(SolvedWindow, RegressionASolidTheWaterTableCutIsNeitherDrawnNorPickedUnderItsBlocks) {
+    kfx::Project* drawn = openCutWithWaterAtFewNodes();
+    ASSERT_NE(drawn, nullptr);
+    solve();
+    auto* copy = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_TRUE(copy && copy != drawn);
+    eng::Zone* cut = nullptr;
+    for (eng::Zone* solid : copy->sourceSolids())
+        if (copy->piecesOf(solid).size() > 1)
+            cut = solid;
+    ASSERT_NE(cut, nullptr) << "the water table cuts a solid";
+    ASSERT_FALSE(cut->isActive()) << "set aside for its pieces";
+    kfx::Shape* outline = cut->firstShape();
+    ASSERT_TRUE(outline && outline->hasView());
+    EXPECT_FALSE(outline->view()->isShown());
+    // Picks over the whole model, as a click picks: none is the solid's own, and some are the
+    // blocks of its pieces.
+    ASSERT_TRUE(copy->currentLoadCase() && copy->currentLoadCase()->solids());
+    const auto itsBlock = [copy, cut](const kfx::Shape* picked) {
+        const auto* block = dynamic_cast<const dlo::Solid*>(picked);
+        return block && block->zone() && copy->userZoneOf(block->zone()) == cut;
+    };
+    copy->updateBoundingBox();
+    const kfx::BoundingBox& box = copy->boundingBox();
+    int own = 0;
+    int blocks = 0;
+    for (int j = 1; j < 30; ++j)
+        for (int i = 1; i < 30; ++i) {
+            kfx::Shape* picked = viewer()->pickObject(
+                at(box.minX() + i * box.width() / 30, box.minY() + j * box.height() / 30));
+            own += picked && (picked == outline || picked->parent() == cut);
+            blocks += itsBlock(picked);
+        }
+    EXPECT_EQ(own, 0);
+    EXPECT_GT(blocks, 0);
 }
 
 } // namespace solvedwindowtest
