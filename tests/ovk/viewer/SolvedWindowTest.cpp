@@ -1819,6 +1819,140 @@ TEST_F(SolvedWindow, RegressionASolidSelectedWhileSolvedIsDrawnSelectedByItsBloc
     }
 }
 
+// A model with two scenarios whose water table cuts a solid, a solid selected while solved, and a
+// click on the other scenario's tab: the switch clears the selection, as every change of the
+// current scenario does, and the panes and the view agree that nothing is selected; the blocks the
+// switch built for the scenario it shows are drawn plain. Selected again there, the solid is drawn
+// by those blocks in its select colour; deselected, and the first tab clicked again, that
+// scenario's mechanism is drawn as the solve first drew it, with no block left highlighted.
+TEST_F(SolvedWindow, AScenarioTabSwitchDrawsTheSelectionOfTheScenarioItShows) {
+    kfx::Project* drawn = openCutWithWaterAtFewNodes();
+    ASSERT_NE(drawn, nullptr);
+    solve();
+    auto* copy = dynamic_cast<in2d::Project*>(form->project());
+    ASSERT_TRUE(copy && copy != drawn);
+    ovk::ScenarioTabs* tabs = form->scenarioTabs();
+    ASSERT_TRUE(tabs && tabs->isVisible());
+    ASSERT_EQ(tabs->count(), 2);
+    ASSERT_EQ(copy->loadCaseCount(), 2);
+    ovk::TreeView* tree = form->solidExplorer() ? form->solidExplorer()->treeView() : nullptr;
+    ASSERT_TRUE(tree && tree->isVisible());
+    // The solve shows its critical scenario; the other has no blocks until it is shown.
+    const int first = tabs->currentIndex();
+    const int second = 1 - first;
+    ASSERT_EQ(copy->currentLoadCaseIndex(), first);
+    ult::LoadCase* other = copy->loadCase(static_cast<unsigned>(second + 1));
+    ASSERT_TRUE(other && (!other->solids() || other->solids()->elements().empty())) << "built at the switch";
+
+    // The drawn blocks of a solid (of its pieces, where the water table cut it) in a scenario.
+    const auto blocksOf = [copy](ult::LoadCase* loadCase, const eng::Zone* solid) {
+        std::vector<so::Shape*> views;
+        if (loadCase && loadCase->solids())
+            for (kfx::Shape* shape : loadCase->solids()->elements())
+                if (auto* block = dynamic_cast<dlo::Solid*>(shape);
+                    block && block->zone() && block->hasView() && copy->userZoneOf(block->zone()) == solid)
+                    views.push_back(dynamic_cast<so::Shape*>(block->view()));
+        return views;
+    };
+    // Whether each block of either scenario is drawn selected exactly when it is one of the
+    // solid's in the scenario shown, the solid selected.
+    const auto drawnSelected = [&](const eng::Zone* selected) {
+        for (unsigned n = 1; n <= 2; ++n)
+            for (eng::Zone* solid : copy->sourceSolids())
+                for (so::Shape* view : blocksOf(copy->loadCase(n), solid)) {
+                    SCOPED_TRACE(solid->shownName().toStdString() + " in " +
+                                 copy->loadCase(n)->name().toStdString());
+                    ASSERT_NE(view, nullptr);
+                    const bool wanted = solid == selected && copy->loadCase(n) == copy->currentLoadCase();
+                    EXPECT_EQ(view->isSelected(), wanted);
+                    EXPECT_EQ(view->colorNode()->orderedRGBA[0],
+                              wanted ? view->selectColor() : view->defaultColor());
+                }
+    };
+    const auto frame = [this] {
+        viewer()->render();
+        QCoreApplication::processEvents();
+        return static_cast<QGLWidget*>(gl())->grabFrameBuffer();
+    };
+    const auto changedPixels = [](const QImage& a, const QImage& b) {
+        int changed = 0;
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                changed += a.pixel(x, y) != b.pixel(x, y);
+        return changed;
+    };
+    const auto clickTab = [&](int index) {
+        QTest::mouseClick(tabs, Qt::LeftButton, Qt::NoModifier, tabs->tabRect(index).center());
+        QTest::qWait(150);
+        ASSERT_EQ(copy->currentLoadCaseIndex(), index);
+        ASSERT_EQ(tabs->currentIndex(), index);
+    };
+    // A click on the solid's row of the solids' explorer.
+    const auto clickRow = [&](eng::Zone* solid) {
+        form->solidExplorer()->update();
+        const QModelIndex row = tree->treeModel()->objectIndexes(solid).value(0);
+        ASSERT_TRUE(row.isValid()) << solid->shownName().toStdString();
+        tree->scrollTo(row);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, Qt::NoModifier, tree->visualRect(row).center());
+        QTest::qWait(100);
+        ASSERT_EQ(kfx::shownSelection().objects(), std::vector<kfx::Object*>{solid});
+    };
+    const auto rowsMarked = [tree] {
+        int marked = 0;
+        for (const QModelIndex& index : tree->selectionModel()->selectedIndexes())
+            marked += index.column() == 0;
+        return marked;
+    };
+
+    eng::Zone* cut = nullptr;
+    eng::Zone* whole = nullptr;
+    for (eng::Zone* solid : copy->sourceSolids())
+        (copy->piecesOf(solid).size() > 1 ? cut : whole) = solid;
+    ASSERT_TRUE(cut && whole) << "the water table cuts one solid and not the other";
+    // The mechanism at rest as the solve drew it, the camera kept there: TRACK off, a row clicked
+    // in an explorer does not move it to the selection.
+    form->enableTrack(false);
+    const QImage asSolved = frame();
+    const struct {
+        const char* what;
+        eng::Zone* solid;
+    } rows[] = {{"a solid the solve does not cut", whole}, {"a solid the water table cuts", cut}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        ASSERT_FALSE(blocksOf(copy->currentLoadCase(), row.solid).empty());
+        clickRow(row.solid);
+        drawnSelected(row.solid);
+
+        clickTab(second);
+        EXPECT_TRUE(kfx::shownSelection().objects().empty());
+        EXPECT_EQ(rowsMarked(), 0) << "the explorer marks nothing";
+        ASSERT_FALSE(blocksOf(other, row.solid).empty()) << "the switch drew the scenario's mechanism";
+        drawnSelected(nullptr);
+
+        // Selected in the scenario shown, by the blocks the switch built, which the view shows.
+        clickRow(row.solid);
+        drawnSelected(row.solid);
+        std::vector<SoGroup*> groups;
+        for (so::Shape* view : blocksOf(other, row.solid))
+            groups.push_back(view->rootGroup());
+        EXPECT_EQ(viewertest::nodesInScene(viewer()->getSceneGraph(), groups),
+                  static_cast<int>(groups.size()));
+        // A click beside the model takes it back.
+        clickAt(QPoint(3, 3));
+        EXPECT_TRUE(kfx::shownSelection().objects().empty());
+        drawnSelected(nullptr);
+
+        clickTab(first);
+        EXPECT_TRUE(kfx::shownSelection().objects().empty());
+        drawnSelected(nullptr);
+        const QImage again = frame();
+        ASSERT_EQ(again.size(), asSolved.size());
+        EXPECT_LT(changedPixels(asSolved, again), again.width() * again.height() / 200)
+            << "the first scenario is drawn as the solve drew it";
+    }
+    form->enableTrack(true);
+}
+
 // While solved, a solid the water table cut is drawn by the blocks of its pieces alone. Its own
 // outline, set aside by the solve before the window made the copy's views, was drawn under the
 // blocks and picked by a click there: the click selected the solid where on any other solid it
