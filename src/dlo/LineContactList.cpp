@@ -73,10 +73,49 @@ void LineContactList::collectPoints() {
     }
 }
 
+namespace {
+/// The box a contact spans. Two contacts cross only at a point that lies between the ends of each
+/// within the tolerance, so only within both boxes widened by it: contacts whose boxes stand
+/// clearly apart are not asked (most pairs of a mechanism's contacts).
+struct Span {
+    double low[3] = {0.0, 0.0, 0.0};
+    double high[3] = {0.0, 0.0, 0.0};
+    bool known = false;
+    explicit Span(const LineContact& c) {
+        const geometry::Point* a = c.startPoint();
+        const geometry::Point* b = c.endPoint();
+        if (!a || !b)
+            return;
+        const double ends[2][3] = {{a->x(), a->y(), a->z()}, {b->x(), b->y(), b->z()}};
+        for (int k = 0; k < 3; ++k) {
+            low[k] = std::min(ends[0][k], ends[1][k]);
+            high[k] = std::max(ends[0][k], ends[1][k]);
+        }
+        known = true;
+    }
+    bool clearlyApartFrom(const Span& other) const {
+        // The tolerance a point may lie beyond an end, on each side, with room to spare.
+        constexpr double margin = 10.0 * kfx::tolerance;
+        if (!known || !other.known)
+            return false;
+        for (int k = 0; k < 3; ++k)
+            if (high[k] + margin < other.low[k] || other.high[k] + margin < low[k])
+                return true;
+        return false;
+    }
+};
+} // namespace
+
 void LineContactList::intersectContacts() {
     geometry::Point meeting(0.0, 0.0, 0.0);
+    std::vector<Span> spans;
+    spans.reserve(contacts_.size());
+    for (const auto& c : contacts_)
+        spans.emplace_back(*c);
     for (std::size_t i = 0; i + 1 < contacts_.size(); ++i)
         for (std::size_t j = i + 1; j < contacts_.size(); ++j) {
+            if (spans[i].clearlyApartFrom(spans[j]))
+                continue;
             if (contacts_[j]->relativePosition(*contacts_[i], meeting) != 8)
                 continue;
             geometry::Point* at = findPoint(meeting);

@@ -24,11 +24,24 @@ namespace so {
 
 // ---- Base ----
 
+QuietBuild::QuietBuild(SoGroup* group) : group_(group), quietened_(group && group->isNotifyEnabled()) {
+    if (quietened_)
+        group_->enableNotify(FALSE);
+}
+
+QuietBuild::~QuietBuild() {
+    if (!quietened_)
+        return;
+    group_->enableNotify(TRUE);
+    group_->touch();
+}
+
+// A view's group is whole before it hangs in its parent's: its style goes in first.
 Base::Base(kfx::Object* object) : object_(object) {
     rootGroup_ = new SoGroup;
     rootGroup_->ref();
-    attachToParent();
     createDrawStyle(nullptr);
+    attachToParent();
 }
 
 Base::Base(const Base& other)
@@ -36,8 +49,8 @@ Base::Base(const Base& other)
       restoreStyle_(other.restoreStyle_) {
     rootGroup_ = new SoGroup;
     rootGroup_->ref();
-    attachToParent();
     createDrawStyle(other.drawStyleNode_);
+    attachToParent();
 }
 
 void Base::createDrawStyle(const SoDrawStyle* copyOf) {
@@ -96,8 +109,8 @@ bool Base::reading() { return kfx::Project::isReading(); }
 
 ViewSettings& Base::settings() const {
     // A scene root keeps the settings of its scene; asking the project for its view here would
-    // make a second root while the first is being built.
-    if (!dynamic_cast<const kfx::Project*>(object_))
+    // make a second root while the first is being built. (Only a project is its own context.)
+    if (!object_ || !object_->projectContext())
         if (Project* root = sceneRoot(); root && root != this)
             return root->settings();
     if (!ownSettings_)
@@ -107,12 +120,13 @@ ViewSettings& Base::settings() const {
 
 Project* Base::sceneRoot() const {
     // As with the parent's view, the project's view is made when it does not exist yet.
-    kfx::Parent* at = object_;
-    while (at) {
-        if (auto* project = dynamic_cast<kfx::Project*>(at))
-            return dynamic_cast<Project*>(project->view());
-        at = at->parent();
-    }
+    // The project is the first of the chain that is its own context: asked level by level, the
+    // cast across the libraries' classes cost more than the view it looked for.
+    for (kfx::Parent* at = object_; at; at = at->parent())
+        if (kfx::ProjectContext* context = at->projectContext()) {
+            auto* project = dynamic_cast<kfx::Project*>(context);
+            return project ? dynamic_cast<Project*>(project->view()) : nullptr;
+        }
     return nullptr;
 }
 

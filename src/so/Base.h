@@ -23,6 +23,21 @@ namespace so {
 class Project;
 class ViewSettings;
 
+/// While a view fills the group it hangs in the scene by, the group tells the scene above it
+/// nothing: each node added or value set would otherwise go up through every separator over it
+/// (each dropping its caches). The scene hears once, when the scope ends and the view is whole.
+class QuietBuild {
+public:
+    explicit QuietBuild(SoGroup* group);
+    ~QuietBuild();
+    QuietBuild(const QuietBuild&) = delete;
+    QuietBuild& operator=(const QuietBuild&) = delete;
+
+private:
+    SoGroup* group_;
+    bool quietened_;
+};
+
 /// A node placed in one of the scene root's shared groups (loads, supports, flow boundaries,
 /// construction lines) by the root's add operations. The group stays referenced while the node is
 /// in it, so that the node can be taken out even after the scene root went.

@@ -100,6 +100,7 @@ bool Line::hatchesShown() const {
 }
 
 Line::Line(kfx::Object* line) : Facet(line) {
+    QuietBuild quiet(rootGroup());
     mainSeparator_ = new SoSeparator;
     addChild(mainSeparator_);
     for (SoSeparator*& g : geometry_) {
@@ -195,12 +196,12 @@ void Line::build() {
     flowSeparator_->addChild(flowColour_);
     flowSeparator_->addChild(flowCoordinates_);
     flowSeparator_->addChild(flowLines_);
+    flowCoordinates_->point.setNum(0);
+    supportCoordinates_->point.setNum(0);
     if (Project* root = sceneRoot()) {
         root->addSupportNode(supportSeparator_, supportSlot_);
         root->addFlowNode(flowSeparator_, flowSlot_);
     }
-    flowCoordinates_->point.setNum(0);
-    supportCoordinates_->point.setNum(0);
     vertexProperty_ = keep(new SoVertexProperty);
     lineSet_ = keep(new SoIndexedLineSet);
     leadPicksHere(lineSet_);

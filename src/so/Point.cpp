@@ -30,6 +30,7 @@ SoComplexity* sharedComplexity() {
 } // namespace
 
 Point::Point(kfx::Object* point) : Shape(point) {
+    QuietBuild quiet(rootGroup());
     markerSeparator_ = new SoSeparator;
     addChild(markerSeparator_);
     markerSeparator_->addChild(sharedComplexity());

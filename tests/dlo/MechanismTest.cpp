@@ -323,6 +323,31 @@ TEST_F(DloTest, DanglingPiecesArePrunedAndMakeNoFace) {
     EXPECT_EQ(loadCase->largestDisplacement(), 0.0);
 }
 
+// Which pairs of contacts cross: an X, a T whose stem ends a hair short of the bar (within the
+// tolerance, so the bar is cut there), a pair side by side and a pair far apart (neither cut).
+TEST_F(DloTest, ContactsAreCutWhereTheyCrossOrMeetWithinTheTolerance) {
+    const struct {
+        const char* what;
+        geometry::Point a, b, c, d;
+        std::size_t segments;
+    } cases[] = {
+        {"an X", {0, 0, 0}, {2, 2, 0}, {0, 2, 0}, {2, 0, 0}, 4},
+        {"a T a hair short", {0, 0, 0}, {2, 0, 0}, {1, 1, 0}, {1, 1e-13, 0}, 3},
+        {"side by side", {0, 0, 0}, {2, 0, 0}, {0, 1e-3, 0}, {2, 1e-3, 0}, 2},
+        {"far apart", {0, 0, 0}, {1, 0, 0}, {0, 5, 0}, {1, 5, 0}, 2},
+    };
+    for (const auto& c : cases) {
+        geometry::Point a = c.a, b = c.b, p = c.c, q = c.d;
+        std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+        contacts.push_back(std::make_unique<dlo::LineContact>(&a, &b, mechanismTestNone, mechanismTestNone,
+                                                              mechanismTestNone, nullptr));
+        contacts.push_back(std::make_unique<dlo::LineContact>(&p, &q, mechanismTestNone, mechanismTestNone,
+                                                              mechanismTestNone, nullptr));
+        dlo::LineContactList list(std::move(contacts));
+        EXPECT_EQ(list.segments().size(), c.segments) << c.what;
+    }
+}
+
 TEST(DloSolid, FacesAreNamedOneWayEverywhere) {
     const struct {
         int index;

@@ -11,12 +11,14 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoPackedColor.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <QDir>
+#include <functional>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -115,6 +117,42 @@ TEST_F(SceneTest, ShapeViewsHangUnderTheirPartsView) {
     view->show();
     EXPECT_GE(partView->rootGroup()->findChild(view->rootGroup()), 0);
     EXPECT_EQ(view->name(), QStringLiteral("Point"));
+}
+
+// A view fills its nodes before the scene above hears of them, and the scene hears once when the
+// view is whole: a separator over it that had cached the scene's extent must drop that cache, or
+// the camera's fit and the picking would miss what was just drawn (the mechanism's lines and
+// points made after a solve).
+TEST_F(SceneTest, AViewMadeUnderACachingSeparatorWidensTheSceneAtOnce) {
+    sceneSettings().assign(QStringLiteral("viewPoints"), true);
+    SoSeparator* top = new SoSeparator;
+    top->ref();
+    top->boundingBoxCaching.setValue(SoSeparator::ON);
+    top->addChild(so::Project::of(project)->rootGroup());
+    add(new kfx::Point(0, 0, 0));
+    SoGetBoundingBoxAction measure(SbViewportRegion(100, 100));
+    measure.apply(top);
+    ASSERT_LT(measure.getBoundingBox().getMax()[0], 1.0f);
+
+    struct Case {
+        const char* what;
+        std::function<void()> make;
+        float reachesX;
+    } cases[] = {
+        {"a line", [&] {
+             auto* a = add(new kfx::Point(0, 0, 0));
+             auto* b = add(new kfx::Point(10, 0, 0));
+             add(new kfx::StraightLine(a, b));
+         }, 10.0f},
+        {"a point", [&] { add(new kfx::Point(20, 5, 0)); }, 20.0f},
+    };
+    for (const Case& c : cases) {
+        c.make();
+        measure.apply(top);
+        EXPECT_GE(measure.getBoundingBox().getMax()[0], c.reachesX - 0.5f) << c.what;
+    }
+    top->removeAllChildren();
+    top->unref();
 }
 
 // Two projects side by side: each view hangs under its own project's scene root, also the views

@@ -38,12 +38,16 @@ namespace {
 
 QString projectFileTr(const char* text) { return QCoreApplication::translate("kfx::Project", text); }
 
-/// Gives the pages of the heap that nothing holds back to the system. The tree of a file read
-/// takes several times what its objects take, in small blocks that the allocator keeps after they
-/// are freed: without this, what the program asks for next (a solve) comes on top of them.
+/// Gives the pages of the heap that nothing holds back to the system when they are many. The tree
+/// of a large file takes several times what its objects take, in small blocks that the allocator
+/// keeps after they are freed: without this, what the program asks for next (a solve) comes on top
+/// of them. The few megabytes a common file's tree leaves are kept: the next work (a solve, the
+/// window's copy for it) takes them again at once, and pages handed back would be faulted in anew.
 void returnFreedMemory() {
 #ifdef __GLIBC__
-    malloc_trim(0);
+    constexpr size_t keptFreeBytes = size_t(64) << 20;
+    if (mallinfo2().fordblks >= keptFreeBytes)
+        malloc_trim(0);
 #endif
 }
 
