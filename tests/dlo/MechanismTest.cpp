@@ -8,13 +8,27 @@
 
 #include <cmath>
 #include <functional>
+#include <initializer_list>
+#include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace {
 
 using dlotest::DloTest;
 
 const kfx::Transformation mechanismTestNone(0.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+
+/// Contacts that carry no transformation, one between each pair of points given.
+std::vector<std::unique_ptr<dlo::LineContact>>
+restingContacts(std::initializer_list<std::pair<geometry::Point*, geometry::Point*>> ends) {
+    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
+    for (auto [from, to] : ends)
+        contacts.push_back(std::make_unique<dlo::LineContact>(from, to, mechanismTestNone, mechanismTestNone,
+                                                              mechanismTestNone, nullptr));
+    return contacts;
+}
 
 /// Three nodes A (0, 0), B (1, 0), C (0, 1) and the contacts AB, BC, CA through them; AB carries
 /// the given transformations.
@@ -308,12 +322,7 @@ TEST_F(DloTest, MechanismDiagnosticsNameTheirFunctionAndLine) {
 // no face is walked.
 TEST_F(DloTest, DanglingPiecesArePrunedAndMakeNoFace) {
     geometry::Point p(0.0, 0.0, 0.0), q(2.0, 2.0, 0.0), r(0.0, 2.0, 0.0), s(2.0, 0.0, 0.0);
-    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
-    contacts.push_back(std::make_unique<dlo::LineContact>(&p, &q, mechanismTestNone, mechanismTestNone,
-                                                          mechanismTestNone, nullptr));
-    contacts.push_back(std::make_unique<dlo::LineContact>(&r, &s, mechanismTestNone, mechanismTestNone,
-                                                          mechanismTestNone, nullptr));
-    dlo::LineContactList list(std::move(contacts));
+    dlo::LineContactList list(restingContacts({{&p, &q}, {&r, &s}}));
     EXPECT_EQ(list.crossingPoints().size(), 1u);
     EXPECT_EQ(list.segments().size(), 4u);
     EXPECT_TRUE(list.points().empty());
@@ -338,12 +347,7 @@ TEST_F(DloTest, ContactsAreCutWhereTheyCrossOrMeetWithinTheTolerance) {
     };
     for (const auto& c : cases) {
         geometry::Point a = c.a, b = c.b, p = c.c, q = c.d;
-        std::vector<std::unique_ptr<dlo::LineContact>> contacts;
-        contacts.push_back(std::make_unique<dlo::LineContact>(&a, &b, mechanismTestNone, mechanismTestNone,
-                                                              mechanismTestNone, nullptr));
-        contacts.push_back(std::make_unique<dlo::LineContact>(&p, &q, mechanismTestNone, mechanismTestNone,
-                                                              mechanismTestNone, nullptr));
-        dlo::LineContactList list(std::move(contacts));
+        dlo::LineContactList list(restingContacts({{&a, &b}, {&p, &q}}));
         EXPECT_EQ(list.segments().size(), c.segments) << c.what;
     }
 }
@@ -364,14 +368,7 @@ namespace {
 // Pieces that lead to no main-line contact give no displacement: the passes end although the
 // triangle never gets one, and the deformed view leaves it in place.
 TEST_F(TriangleTest, PassesEndWhenNoSolidCanBeReached) {
-    std::vector<std::unique_ptr<dlo::LineContact>> contacts;
-    contacts.push_back(std::make_unique<dlo::LineContact>(&a, &b, mechanismTestNone, mechanismTestNone,
-                                                          mechanismTestNone, nullptr));
-    contacts.push_back(std::make_unique<dlo::LineContact>(&b, &c, mechanismTestNone, mechanismTestNone,
-                                                          mechanismTestNone, nullptr));
-    contacts.push_back(std::make_unique<dlo::LineContact>(&c, &a, mechanismTestNone, mechanismTestNone,
-                                                          mechanismTestNone, nullptr));
-    dlo::LineContactList list(std::move(contacts));
+    dlo::LineContactList list(restingContacts({{&a, &b}, {&b, &c}, {&c, &a}}));
     for (const auto& s : list.segments())
         s->mainLine = nullptr;
     list.findPolygonAntiClockWise(nullptr, loadCase->solids());

@@ -227,6 +227,15 @@ void addLevelWaterTable(in2d::Project& p, double fraction) {
     p.setWaterTableActive(true);
 }
 
+/// The first solid of the solved copy that the model as drawn also has (by its key); null when
+/// there is none.
+eng::Zone* firstSolidAlsoDrawn(kfx::Project* copy, kfx::Project* drawn) {
+    for (eng::Zone* zone : dynamic_cast<in2d::Project*>(copy)->zones())
+        if (zone->is2D() && drawn->objectOfKey(zone->key()))
+            return zone;
+    return nullptr;
+}
+
 /// The zone of the project that carries an engineered element; null when there is none.
 in2d::Zone* elementZone(kfx::Project* p) {
     for (kfx::Part* part : p->parts.elements())
@@ -843,10 +852,7 @@ TEST_F(SolvedWindow, RegressionCommandsOnASolvedProjectChangeTheModelAsDrawnNotT
     {
         kfx::Project* copy = solvedCopy();
         ASSERT_NE(copy, nullptr);
-        eng::Zone* inCopy = nullptr;
-        for (eng::Zone* zone : dynamic_cast<in2d::Project*>(copy)->zones())
-            if (!inCopy && zone->is2D() && drawn->objectOfKey(zone->key()))
-                inCopy = zone;
+        eng::Zone* inCopy = firstSolidAlsoDrawn(copy, drawn);
         ASSERT_NE(inCopy, nullptr);
         auto* inDrawn = dynamic_cast<eng::Zone*>(drawn->objectOfKey(inCopy->key()));
         ASSERT_NE(inDrawn, nullptr);
@@ -1469,10 +1475,7 @@ TEST_F(SolvedWindow, WhatWasSelectedWhileSolvedStaysSelectedInTheModelAsDrawn) {
     solve();
     kfx::Project* copy = form->project();
     ASSERT_NE(copy, drawn);
-    eng::Zone* solid = nullptr;
-    for (eng::Zone* zone : dynamic_cast<in2d::Project*>(copy)->zones())
-        if (!solid && zone->is2D() && drawn->objectOfKey(zone->key()))
-            solid = zone;
+    eng::Zone* solid = firstSolidAlsoDrawn(copy, drawn);
     ASSERT_NE(solid, nullptr);
     auto* polygon = dynamic_cast<kfx::Polygon*>(solid->firstShape());
     ASSERT_TRUE(polygon && polygon->numPoints() > 0);
@@ -1537,10 +1540,7 @@ TEST_F(SolvedWindow, RegressionASolidSelectedWhileSolvedIsDrawnSelectedAtOnceAft
         solve();
         kfx::Project* copy = form->project();
         ASSERT_NE(copy, drawn);
-        eng::Zone* solid = nullptr;
-        for (eng::Zone* zone : dynamic_cast<in2d::Project*>(copy)->zones())
-            if (!solid && zone->is2D() && drawn->objectOfKey(zone->key()))
-                solid = zone;
+        eng::Zone* solid = firstSolidAlsoDrawn(copy, drawn);
         ASSERT_NE(solid, nullptr);
         kfx::Object* asDrawn = drawn->objectOfKey(solid->key());
         so::Shape* drawing = drawingOf(asDrawn);
