@@ -7,8 +7,21 @@
 namespace eng::xml {
 
 QString tagOf(const QString& className) {
-    QString tag = className;
-    return tag.replace(QStringLiteral("::"), QStringLiteral("_"));
+    // Each "::" becomes "_"; asked for at every level of every object read or written.
+    QString tag(className.size(), Qt::Uninitialized);
+    QChar* out = tag.data();
+    const QChar* in = className.constData();
+    const int size = className.size();
+    for (int i = 0; i < size; ++i) {
+        if (in[i] == QLatin1Char(':') && i + 1 < size && in[i + 1] == QLatin1Char(':')) {
+            *out++ = QLatin1Char('_');
+            ++i;
+        } else {
+            *out++ = in[i];
+        }
+    }
+    tag.truncate(static_cast<int>(out - tag.constData()));
+    return tag;
 }
 
 QDomElement wrap(QDomDocument& document, const QDomElement& base, kfx::Object& object,

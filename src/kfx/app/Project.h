@@ -510,11 +510,13 @@ private:
     template <class F> void forEachHeld(F f);
     /// Deletes the parts (each once) and then the lines and points they and their sub-parts held.
     void deletePartsWithShapes(const std::vector<Part*>& parts);
-    bool readProjectTree(ReadContext& read, const QDomElement& root, QDomElement& projectElement);
+    bool readProjectTree(ReadContext& read, const QDomElement& root, QDomElement& projectElement,
+                         bool releaseWhileReading);
     bool refuse(const QString& fileName, const QString& reason);
-    /// The open of the tree in document_, from the version check on; returnMemory gives the freed
-    /// tree's memory back to the system afterwards.
-    bool openParsedDocument(const QString& fileName, bool returnMemory);
+    /// The open of the tree in document_, from the version check on. A file's tree (fromFile) is
+    /// let go while it is read and its memory given back to the system afterwards; the copy's
+    /// (copyWithoutViews) goes whole once read, and its memory stays for the solve that follows.
+    bool openParsedDocument(const QString& fileName, bool fromFile);
 
     std::vector<XmlIO*> containers_;
     std::vector<XmlIO*> looseObjects_;

@@ -19,6 +19,7 @@
 #include "kfx/shapes/Line.h"
 #include "kfx/shapes/SingleArc.h"
 
+#include <optional>
 #include <QCoreApplication>
 #include <QDate>
 #include <QFile>
@@ -475,14 +476,19 @@ void Project::ensureConstructionLinesPart() {
         (void)constructionLinesPart();
 }
 
-bool Project::readProjectTree(ReadContext& read, const QDomElement& root, QDomElement& projectElement) {
+bool Project::readProjectTree(ReadContext& read, const QDomElement& root, QDomElement& projectElement,
+                              bool releaseWhileReading) {
     OpenScope scope(read);
     showProgressText(projectFileTr("Reading elements"));
     {
         // The elements of each object held in a container are let go once it has read them: the
         // tree shrinks while the objects grow. What is read after this pass (the options, the
-        // test information) lies outside every container.
-        XmlIO::ReleasingRead releasing(read, root.ownerDocument());
+        // test information) lies outside every container. (A copy's tree goes whole after the
+        // read: freed piece by piece among the allocations of the objects read, it costs the
+        // allocator more than its memory is worth for the short time the copy is made.)
+        std::optional<XmlIO::ReleasingRead> releasing;
+        if (releaseWhileReading)
+            releasing.emplace(read, root.ownerDocument());
         if (!readXml(root, true))
             return false;
     }
@@ -572,7 +578,7 @@ bool Project::openBytes(const QByteArray& bytes, const QString& fileName) {
     return openParsedDocument(fileName, true);
 }
 
-bool Project::openParsedDocument(const QString& fileName, bool returnMemory) {
+bool Project::openParsedDocument(const QString& fileName, bool fromFile) {
     QDomElement root = document_->documentElement();
     if (root.isNull())
         return refuse(fileName, projectFileTr("it holds no elements"));
@@ -603,7 +609,7 @@ bool Project::openParsedDocument(const QString& fileName, bool returnMemory) {
     if (XmlIO::findElement(classTag(), root).isNull())
         return refuse(fileName, projectFileTr("it holds no project"));
     QDomElement projectElement;
-    const bool treeRead = readProjectTree(read, root, projectElement);
+    const bool treeRead = readProjectTree(read, root, projectElement, fromFile);
     propertyOverrideFaults_ = read.propertyOverrides().propertyOverrideFaults();
     if (!treeRead)
         return refuse(fileName,
@@ -613,7 +619,7 @@ bool Project::openParsedDocument(const QString& fileName, bool returnMemory) {
     root.clear();
     projectElement.clear();
     document_.reset();
-    if (returnMemory)
+    if (fromFile)
         returnFreedMemory();
     if (!isSnapshotting())
         log("\n " + projectFileTr("Opened file %1 at %2 on %3")

@@ -10,9 +10,6 @@
 namespace kfx {
 
 namespace {
-/// Up to this many attributes the map's own walk costs less than writing the tag.
-constexpr int directCount = 32;
-
 std::vector<QDomAttr> collectAttributes(const QDomNode& node) {
     std::vector<QDomAttr> out;
     const QDomNamedNodeMap map = node.attributes();
@@ -26,7 +23,7 @@ std::vector<QDomAttr> collectAttributes(const QDomNode& node) {
             out.push_back(map.item(i).toAttr());
         return out;
     };
-    if (count <= directCount || !node.isElement())
+    if (count <= directAttributeWalk || !node.isElement())
         return direct();
     // The writer walks the map once: a bare copy of the element (no children) written out gives
     // the names, each then looked up in the map by name. The writer quotes every value with '"'

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDomAttr>
+#include <QDomNamedNodeMap>
 #include <QDomNode>
 
 #include <vector>
@@ -13,5 +14,22 @@ namespace kfx {
 std::vector<QDomAttr> domAttributes(const QDomNode& node);
 /// The same attributes in the map's own order, for a reader that the order makes no difference to.
 std::vector<QDomAttr> domAttributesUnordered(const QDomNode& node);
+
+/// Up to this many attributes the map's own walk costs less than the linear one.
+constexpr int directAttributeWalk = 32;
+
+/// Calls f with each attribute of a node in the map's own order, as domAttributesUnordered gives
+/// them, without gathering them first when they are few.
+template <class F> void forEachDomAttributeUnordered(const QDomNode& node, F&& f) {
+    const QDomNamedNodeMap map = node.attributes();
+    const int count = map.count();
+    if (count <= directAttributeWalk || !node.isElement()) {
+        for (int i = 0; i < count; ++i)
+            f(map.item(i).toAttr());
+        return;
+    }
+    for (const QDomAttr& attribute : domAttributesUnordered(node))
+        f(attribute);
+}
 
 } // namespace kfx

@@ -77,7 +77,7 @@ void Object::describeAttributes(AttributeSet& lists) {
 
 String Object::tagName() const {
     QString tag = className().toQString();
-    tag.replace("::", "_");
+    tag.replace(QStringLiteral("::"), QStringLiteral("_"));
     return String(tag);
 }
 
@@ -169,10 +169,10 @@ void Object::readAttributes(const QDomElement& element, Object& object, const QS
     // order they are taken in makes no difference to the values.
     const bool aliased = !aliasTag.isEmpty() && XmlIO::hasAliases(aliasTag);
     if (!aliased && !all) {
-        const std::vector<QDomAttr> attributes = domAttributesUnordered(element);
-        values.reserve(attributes.size());
-        for (const QDomAttr& attribute : attributes)
+        values.reserve(static_cast<std::size_t>(element.attributes().count()));
+        forEachDomAttributeUnordered(element, [&values](const QDomAttr& attribute) {
             values.emplace(attribute.name(), attribute.value());
+        });
     } else {
         for (const QDomAttr& attribute : domAttributes(element)) {
             const QString name = attribute.name();
@@ -253,7 +253,7 @@ void Object::overrideAttributes(ReadContext& read, Object& object, const QString
 QDomElement Object::xmlElement(QDomDocument& document, QDomNode& given, bool useGiven) {
     if (!active_)
         return QDomElement();
-    QDomElement element = useGiven ? given.toElement() : document.createElement("kfx_Object");
+    QDomElement element = useGiven ? given.toElement() : document.createElement(QStringLiteral("kfx_Object"));
     writeAttributes(element, *this, QStringLiteral("kfx::Object"), staticXmlAttributes());
     return element;
 }

@@ -111,7 +111,7 @@ Variant& Variant::operator=(const Variant& other) {
     return *this;
 }
 
-void Variant::changed() {
+void Variant::tell() {
     if (!mirrors_.empty()) {
         // Copy the list: an observer may add or drop mirrors while being told.
         const std::vector<Variant*> mirrors = mirrors_;

@@ -50,7 +50,11 @@ public:
     Variant& operator=(const Variant& other);
 
     /// Copies the value to every mirror (depth first), then notifies the observer.
-    void changed();
+    void changed() {
+        // Most values (every one a read or a write makes and lets go) have neither.
+        if (!mirrors_.empty() || observer_)
+            tell();
+    }
     /// The object told after every change; not owned.
     void setObserver(BaseBase* observer) { observer_ = observer; }
     BaseBase* observer() const { return observer_; }
@@ -102,6 +106,7 @@ public:
 
 private:
     template <typename T> T readNumber(T fallback, bool pointerIsZero) const;
+    void tell();
 
     std::uint32_t flags_ = ValueConstructed;
     QVariant value_;

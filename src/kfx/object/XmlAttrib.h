@@ -380,12 +380,24 @@ template <class C, class T> struct AttributeAccess {
     template <class D>
     bool write(Base* object, const Variant& value, const D& what, bool silently,
                QString* refusal = nullptr) const {
+        return writeValue(object, [&] { return convert::fromVariant<T>(value); }, what, silently, refusal);
+    }
+    /// As write, with the value already of the attribute's type.
+    template <class D>
+    bool writeTyped(Base* object, const T& value, const D& what, bool silently,
+                    QString* refusal = nullptr) const {
+        return writeValue(object, [&]() -> const T& { return value; }, what, silently, refusal);
+    }
+
+private:
+    template <class V, class D>
+    bool writeValue(Base* object, const V& valueOf, const D& what, bool silently, QString* refusal) const {
         C* target = cast(object);
         const auto& setFunction = silently ? setSilently : set;
         if (!target || !setFunction)
             return false;
         try {
-            setFunction(*target, convert::fromVariant<T>(value));
+            setFunction(*target, valueOf());
             return true;
         } catch (const Exception& e) {
             // A setter refuses a value it cannot take (out of range, say): the value's fault, not
@@ -476,6 +488,18 @@ public:
     /// refused (see refuseValue), and the object keeps the value it had.
     bool setXmlValue(Base* object, const Variant& value, bool notify) override {
         const QString text = value.toQString();
+        if constexpr (std::is_same_v<T, int> || std::is_same_v<T, unsigned int> || std::is_same_v<T, double>) {
+            // A number's text is read once: the number its check reads is the one set (every
+            // value of these types is a double exactly).
+            if (value.type() == Variant::Text) {
+                const std::optional<double> number = convert::wellFormedNumber<T>(text);
+                if (!number || (this->range() && !this->range()->contains(*number))) {
+                    this->refuseValue(object, text, this->takesText());
+                    return false;
+                }
+                return setTyped(object, static_cast<T>(*number), text, notify);
+            }
+        }
         if (value.type() == Variant::Text && !isWellFormed(text)) {
             this->refuseValue(object, text, this->takesText());
             return false;
@@ -498,6 +522,22 @@ public:
             this->notify(object);
         return true;
     }
+
+private:
+    bool setTyped(Base* object, const T& typed, const QString& text, bool notify) {
+        const auto what = [&] { return this->describe(object); };
+        QString refusal;
+        if (!access_.writeTyped(object, typed, what, false, &refusal)) {
+            if (!refusal.isEmpty())
+                this->refuseValue(object, text, refusal);
+            return false;
+        }
+        if (notify)
+            this->notify(object);
+        return true;
+    }
+
+public:
 
     Variant value(const Base* object, bool* ok = nullptr) const override {
         const auto what = [&] { return this->describe(object); };

@@ -9,6 +9,7 @@
 #include <QTextCodec>
 #include <QXmlSimpleReader>
 
+#include <algorithm>
 #include <vector>
 
 namespace kfx {
@@ -633,7 +634,9 @@ XmlRead readXmlWithinLimits(const QByteArray& bytes, QDomDocument& document, con
 
 namespace {
 /// The reader reports a run of character data only when it is more than white space.
-bool reportedRun(const QString& run) { return !run.simplified().isEmpty(); }
+bool reportedRun(const QString& run) {
+    return std::any_of(run.cbegin(), run.cend(), [](QChar c) { return !c.isSpace(); });
+}
 
 void keepReadForm(QDomNode& parent, bool inDocument) {
     bool holdsElements = inDocument;

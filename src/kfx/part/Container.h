@@ -28,7 +28,7 @@ QString elementClassName(const std::type_info& type);
 /// object make it a plain list whose XML and tree operations do nothing.
 template <class T> class BaseContainer : public kfx::XmlIO, public BaseBaseContainer<T*> {
 public:
-    explicit BaseContainer(const QString& name) : name_(name) {}
+    explicit BaseContainer(const QString& name) : name_(name), tag_(name_.xmlName() + "_container") {}
     ~BaseContainer() override = default;
 
     const kfx::String& name() const { return name_; }
@@ -57,7 +57,7 @@ public:
     }
 
     /// The element tag: the XML form of the name followed by "_container".
-    kfx::String tagName() const override { return name_.xmlName() + "_container"; }
+    kfx::String tagName() const override { return tag_; }
     bool isContainer() const override { return true; }
     void heldObjects(std::vector<kfx::Object*>& out) const override {
         if constexpr (std::is_base_of_v<kfx::Object, T>)
@@ -175,6 +175,7 @@ private:
     }
 
     kfx::String name_;
+    kfx::String tag_; // asked for at every child element a read meets
 };
 
 /// The container of a model object's own children: every element added gets the owner as its
