@@ -1,8 +1,9 @@
 // The same project solved from the window (the Solve button, until the answer is shown) and by
 // the command line (the program run as vireo -x -ns -nr -nl, from its start to its end), at the
 // given target numbers of nodes.
-// The window needs a display: run under xvfb-run. Figures: the window's time over the command
-// line's is the counter "ratio" of the window benchmark.
+// The window needs a display: run under xvfb-run. Figures: the window benchmark's counter "ratio"
+// is the median, over its runs, of the window's time over that of a command-line run made just
+// before it (ratio_low and ratio_high the extremes): a machine whose speed drifts moves both.
 
 #include "kfx/app/ActionsStack.h"
 #include "kfx/app/Settings.h"
@@ -29,11 +30,13 @@
 #include <QTimer>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
-#include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 #include <system_error>
 
 namespace {
@@ -60,9 +63,28 @@ void freshStart() {
     vireo::Application::prepare();
 }
 
-/// Seconds of the last command-line run per number of nodes, for the window's ratio.
-std::map<int64_t, double>& commandLineSeconds() {
-    static std::map<int64_t, double> seconds;
+/// One run of the program on the command line (vireo -x -ns -nr -nl) on a fresh copy of the
+/// example: its seconds from start to end, or none when it gave no answer.
+std::optional<double> commandLineRun(const QTemporaryDir& folder, int64_t nodes) {
+    const QString file = exampleCopy(folder, "anchor.vireo");
+    QProcess program;
+    program.setWorkingDirectory(folder.path());
+    program.setProcessChannelMode(QProcess::MergedChannels);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    environment.insert(QStringLiteral("HOME"), folder.path());
+    environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path());
+    program.setProcessEnvironment(environment);
+    QElapsedTimer clock;
+    clock.start();
+    program.start(QStringLiteral(VIREO_PROGRAM),
+                  {QStringLiteral("-x"), QStringLiteral("-ns"), QStringLiteral("-nr"), QStringLiteral("-nl"),
+                   QStringLiteral("-p:refinement=%1").arg(nodes), file});
+    program.closeWriteChannel();
+    program.waitForFinished(-1);
+    const double seconds = clock.nsecsElapsed() * 1e-9;
+    if (!program.readAll().contains("Adequacy factor"))
+        return std::nullopt;
     return seconds;
 }
 
@@ -70,36 +92,27 @@ void BM_CommandLineSolve(benchmark::State& state) {
     toolkit();
     QTemporaryDir folder;
     for (auto _ : state) {
-        const QString file = exampleCopy(folder, "anchor.vireo");
-        QProcess program;
-        program.setWorkingDirectory(folder.path());
-        program.setProcessChannelMode(QProcess::MergedChannels);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-        environment.insert(QStringLiteral("HOME"), folder.path());
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), folder.path());
-        program.setProcessEnvironment(environment);
-        QElapsedTimer clock;
-        clock.start();
-        program.start(QStringLiteral(VIREO_PROGRAM),
-                      {QStringLiteral("-x"), QStringLiteral("-ns"), QStringLiteral("-nr"),
-                       QStringLiteral("-nl"), QStringLiteral("-p:refinement=%1").arg(state.range(0)), file});
-        program.closeWriteChannel();
-        program.waitForFinished(-1);
-        const double seconds = clock.nsecsElapsed() * 1e-9;
-        if (!program.readAll().contains("Adequacy factor")) {
+        const std::optional<double> seconds = commandLineRun(folder, state.range(0));
+        if (!seconds) {
             state.SkipWithError("the command line gave no answer");
             break;
         }
-        state.SetIterationTime(seconds);
-        commandLineSeconds()[state.range(0)] = seconds;
+        state.SetIterationTime(*seconds);
     }
 }
 
 void BM_WindowSolve(benchmark::State& state) {
     toolkit();
     QTemporaryDir folder;
+    // Each window run is paired with a command-line run just before it, so that both see the
+    // machine in the same state; the ratio is the median of the pairs'.
+    std::vector<double> ratios;
     for (auto _ : state) {
+        const std::optional<double> line = commandLineRun(folder, state.range(0));
+        if (!line) {
+            state.SkipWithError("the command line gave no answer");
+            break;
+        }
         const QString file = exampleCopy(folder, "anchor.vireo");
         freshStart();
         auto app = std::make_unique<vireo::Application>(QStringList{QStringLiteral("vireo"), file});
@@ -141,13 +154,19 @@ void BM_WindowSolve(benchmark::State& state) {
             break;
         }
         state.SetIterationTime(answered);
-        const auto line = commandLineSeconds().find(state.range(0));
-        if (line != commandLineSeconds().end())
-            state.counters["ratio"] = answered / line->second;
+        ratios.push_back(answered / *line);
         form.reset();
         kfx::shownSelection().reset();
         app.reset();
         kfx::Settings::qSettings().clear();
+    }
+    if (!ratios.empty()) {
+        std::sort(ratios.begin(), ratios.end());
+        const std::size_t middle = ratios.size() / 2;
+        state.counters["ratio"] =
+            ratios.size() % 2 ? ratios[middle] : 0.5 * (ratios[middle - 1] + ratios[middle]);
+        state.counters["ratio_low"] = ratios.front();
+        state.counters["ratio_high"] = ratios.back();
     }
 }
 
@@ -165,7 +184,7 @@ BENCHMARK(BM_WindowSolve)
     ->Arg(2000)
     ->UseManualTime()
     ->Unit(benchmark::kSecond)
-    ->Iterations(3);
+    ->Iterations(5);
 
 } // namespace
 

@@ -28,7 +28,8 @@ QString elementClassName(const std::type_info& type);
 /// object make it a plain list whose XML and tree operations do nothing.
 template <class T> class BaseContainer : public kfx::XmlIO, public BaseBaseContainer<T*> {
 public:
-    explicit BaseContainer(const QString& name) : name_(name), tag_(name_.xmlName() + "_container") {}
+    explicit BaseContainer(const QString& name)
+        : name_(name), tag_(name_.xmlName().qString() + QLatin1String("_container")) {}
     ~BaseContainer() override = default;
 
     const kfx::String& name() const { return name_; }
@@ -175,7 +176,7 @@ private:
     }
 
     kfx::String name_;
-    kfx::String tag_; // asked for at every child element a read meets
+    kfx::String tag_; // made once: a read asks for it at every child element it meets
 };
 
 /// The container of a model object's own children: every element added gets the owner as its

@@ -772,9 +772,15 @@ void Shape::takeDefaultColor(int kind) {
     }
 }
 
-QString Shape::defaultColorValue() const { return viewColor(1).toString(); }
-QString Shape::selectColorValue() const { return viewColor(2).toString(); }
-QString Shape::edgeColorValue() const { return viewColor(4).toString(); }
+QString Shape::colorValue(int kind) const {
+    if (const std::optional<Color>& c = stored(kind))
+        return c->toString();
+    // Each default is written as its colour writes itself: the text is the colour's.
+    return kind == 2 ? defaultSelectColorText() : (kind == 4 ? defaultEdgeColorText() : defaultColorText());
+}
+QString Shape::defaultColorValue() const { return colorValue(1); }
+QString Shape::selectColorValue() const { return colorValue(2); }
+QString Shape::edgeColorValue() const { return colorValue(4); }
 
 void Shape::setColorText(int kind, const QString& text) {
     // A plain point read from a file draws the colours of its settings or of the shape that holds

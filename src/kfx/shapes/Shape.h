@@ -394,6 +394,8 @@ private:
     const std::vector<Color*>* list(int kind) const;
     std::optional<Color>& stored(int kind);
     const std::optional<Color>& stored(int kind) const;
+    /// The text of the view colour of a kind: the shape's own colour's, else its default's.
+    QString colorValue(int kind) const;
     void setColorText(int kind, const QString& text);
 
     int status_ = 1;

@@ -18,6 +18,7 @@
 #include "kfx/app/Messenger.h"
 #include "kfx/model/GridValues.h"
 #include "kfx/object/Id.h"
+#include "kfx/object/Prototype.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Polygon.h"
 #include "kfxcore/Exception.h"
@@ -573,6 +574,26 @@ TEST_F(Examples, TheProductSetsItsColoursAndWaterMarkers) {
         EXPECT_EQ(colors[r.index].blue, r.blue);
     }
     EXPECT_EQ(in2d::WaterPressureTable::environment().pointDefaultHeight, 0.01);
+}
+
+// A shape without a colour of its own writes its default's text as it stands: each default must
+// be the text its colour writes, or a copy would read another colour than the file's.
+TEST_F(Examples, EveryShapesDefaultColoursAreWrittenAsTheirColoursWriteThemselves) {
+    int shapes = 0;
+    for (const QString& name : kfx::Prototype::instance().classNames()) {
+        const auto* shape = dynamic_cast<const kfx::Shape*>(kfx::Prototype::instance().prototype(name));
+        if (!shape)
+            continue;
+        ++shapes;
+        SCOPED_TRACE(name.toStdString());
+        for (const QString& text :
+             {shape->defaultColorText(), shape->defaultSelectColorText(), shape->defaultEdgeColorText()}) {
+            kfx::Color read;
+            ASSERT_TRUE(kfx::Shape::parseColor(text, read)) << text.toStdString();
+            EXPECT_EQ(read.toString(), text);
+        }
+    }
+    EXPECT_GT(shapes, 5);
 }
 
 // The names the product gives its classes are the ones a user reads, and an unnamed object of the
