@@ -584,13 +584,15 @@ kfx::Shape* Zone::firstShape() const {
 double Zone::baselineSpacingX() const { return region_ ? region_->resX() : 0.0; }
 double Zone::baselineSpacingY() const { return region_ ? region_->resY() : 0.0; }
 
+// A spacing of no length is no spacing: one zone's 0 would leave every other zone of the model
+// only its corners at the solve's target number of nodes. It is refused as a negative one is.
 void Zone::setBaselineSpacingX(const double& value) {
-    if (region_)
+    if (region_ && value > 0.0)
         region_->setResX(value);
 }
 
 void Zone::setBaselineSpacingY(const double& value) {
-    if (region_)
+    if (region_ && value > 0.0)
         region_->setResY(value);
 }
 

@@ -370,6 +370,26 @@ TEST_F(ZoneTest, SolveFlagsFollowSupportAndPosition) {
     EXPECT_FALSE(boundary(0, 0, 1, 0)->isCoarserThanAdjacentSolid());
 }
 
+// A spacing typed as 0 (or less, or not a number) leaves the zone's own: with one zone at 0, the
+// model's other zones would take only their corners at any target number of nodes.
+TEST_F(ZoneTest, ASpacingOfNoLengthIsRefusedAndTheZoneKeepsItsOwn) {
+    eng::Zone* body = solids({{{0, 0}, {1, 0}, {1, 1}, {0, 1}}}).front();
+    eng::Zone* edge = boundary(0, 0, 1, 0);
+    ASSERT_NE(edge, nullptr);
+    ASSERT_NE(body, nullptr);
+    edge->setBaselineSpacingX(0.4);
+    body->setBaselineSpacingY(0.8);
+    for (const double refused : {0.0, -0.0, -1.0, std::nan("")}) {
+        SCOPED_TRACE(refused);
+        edge->setBaselineSpacingX(refused);
+        body->setBaselineSpacingY(refused);
+        EXPECT_EQ(edge->baselineSpacingX(), 0.4);
+        EXPECT_EQ(body->baselineSpacingY(), 0.8);
+    }
+    edge->setBaselineSpacingX(1e-3);
+    EXPECT_EQ(edge->baselineSpacingX(), 1e-3);
+}
+
 // ---- vertical stress ----
 
 class StressChainTest : public ZoneTest {
