@@ -6,6 +6,7 @@
 #include "kfx/app/Settings.h"
 #include "kfx/units/Units.h"
 #include "lo/DxfConverter.h"
+#include "ovk/FieldCheck.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleValidator>
@@ -27,6 +28,9 @@ namespace {
 
 /// The proposed translation (minus a minimum) as the field shows it: 9 significant digits.
 QString proposedTranslation(double minimum) { return QLocale().toString(-minimum, 'g', 9); }
+
+/// What the scale field takes: a positive number up to the field's largest.
+kfx::ValueRange scaleRange() { return kfx::ValueRange::above(0.0, 1e7); }
 
 double readLocaleNumber(const QString& text) {
     bool ok = false;
@@ -292,9 +296,9 @@ QString DxfImportDlg::geometryProblem() const {
         return tr("The x translation \"%1\" is not a number.").arg(translateX_->text());
     if (!isLocaleNumber(translateY_->text()))
         return tr("The y translation \"%1\" is not a number.").arg(translateY_->text());
-    if (scaleFactor() == 0.0)
-        return tr("The scale factor must be a number other than 0.");
-    return {};
+    // The scale is a ratio of sizes: 0 collapses the drawing and a negative one turns it upside
+    // down about the origin, so only a positive number is taken, as typed.
+    return ovk::fieldRefusal(tr("Scale factor"), scale_->text(), ovk::FieldRule{scaleRange()});
 }
 
 double DxfImportDlg::translateX() const {
