@@ -2,6 +2,7 @@
 // at full precision, the unit text and the chosen layers given back by their names as read.
 
 #include "lo/gui/DxfImportDlg.h"
+#include "DialogFixture.h"
 #include "dxf/DxfUnits.h"
 #include "dxf/ImportedShapes.h"
 #include "kfx/app/Settings.h"
@@ -191,6 +192,37 @@ TEST(DxfImportDlgTest, AScaleOfZeroIsRefusedAndTheDialogShownAgain) {
     ASSERT_TRUE(lo::runDxfImportDialog(drawing, box(5000, 0, 5010, 10), {"0"}, options, nullptr));
     EXPECT_EQ(shown, 3);
     EXPECT_EQ(options.scaleFactor, 2.0);
+}
+
+using DxfImportDlgWindowTest = dialogtest::PlaneDialogTest;
+
+// In the window a refused scale is said as every field says it, quotes as written, and its field
+// is handed back with the text selected to be mended.
+TEST_F(DxfImportDlgWindowTest, ARefusedScaleIsSaidAsWrittenAndItsFieldHandedBackToBeMended) {
+    dxf::ImportedShapes drawing;
+    lo::DxfImportOptions options;
+    int shown = 0;
+    QString selected;
+    std::function<void()> answer = [&] {
+        auto* dialog = qobject_cast<lo::DxfImportDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (++shown == 1) {
+            dialog->editGeometryGroup()->setChecked(true);
+            dialog->scaleField()->setText("-1");
+            QTimer::singleShot(0, answer);
+        } else {
+            selected = dialog->scaleField()->selectedText();
+            dialog->scaleField()->setText("0.001");
+        }
+        dialog->accept();
+    };
+    QTimer::singleShot(0, answer);
+    ASSERT_TRUE(lo::runDxfImportDialog(drawing, box(0, 0, 10, 10), {"0"}, options, nullptr));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(messages.boxes,
+              QStringList{"Scale factor: \"-1\" is refused. Enter a number more than 0 and at most 1e+07."});
+    EXPECT_EQ(selected, "-1");
+    EXPECT_EQ(options.scaleFactor, 0.001);
 }
 
 } // namespace

@@ -55,8 +55,9 @@ public:
     double translateY() const;
     /// Why the geometry edit cannot be applied as typed (a translation that is not a number, a
     /// scale that is not a number more than 0 and at most 1e7, named with that range); empty when
-    /// it can, or when geometry editing is off.
-    QString geometryProblem() const;
+    /// it can, or when geometry editing is off. With a field given, it is set to the field that
+    /// refuses its text.
+    QString geometryProblem(QLineEdit** field = nullptr) const;
 
     QLabel* unitLabel() const { return unitLabel_; }
     QLabel* warningLabel() const { return warning_; }
