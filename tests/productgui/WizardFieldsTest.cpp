@@ -144,13 +144,13 @@ TEST_F(WizardFields, AFieldOutOfItsRangeIsRefusedByNameWithItsRangeAndTheWizardS
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.currentPage(), c.page);
         EXPECT_EQ(field->text(), QString::fromUtf8(c.typed)) << "what was typed stays to be mended";
-        // Next is refused the same way (a page of several inner tabs checks when it is left).
-        if (c.materialsTab >= 0 || w.page(c.page)->tabBar->count() == 1) {
-            recorder.boxes.clear();
-            w.next();
-            EXPECT_EQ(w.currentPage(), c.page);
-            EXPECT_EQ(recorder.boxes.size(), 1);
-        }
+        // Next is refused the same way, from any inner tab (the field's tab is the one shown).
+        const int tab = w.page(c.page)->tabBar->currentIndex();
+        recorder.boxes.clear();
+        w.next();
+        EXPECT_EQ(w.currentPage(), c.page);
+        EXPECT_EQ(w.page(c.page)->tabBar->currentIndex(), tab);
+        EXPECT_EQ(recorder.boxes.size(), 1);
     }
 }
 
