@@ -4,7 +4,6 @@
 #include "in2d/DesignFactors.h"
 #include "in2d/Project.h"
 #include "in2d/Scenario.h"
-#include "in2d/WaterPressureTable.h"
 #include "in2d/Zone.h"
 #include "kfx/report/ReportGenerator.h"
 #include "kfx/report/ReportTable.h"
@@ -38,15 +37,6 @@ ReportData::ReportData(Project& project) : lo::ReportData(project) {}
 ReportData::~ReportData() = default;
 
 Project& ReportData::plane() const { return static_cast<Project&>(project()); }
-
-QString ReportData::waterTableStateText() const {
-    const WaterPressureTable* table = plane().waterTable();
-    const bool inUse = plane().isWaterTableActive() && table && table->isDefined();
-    for (const auto& [code, text] : Project::waterTableStates())
-        if (code == (inUse ? 0 : 1))
-            return text;
-    return plane().waterActiveText();
-}
 
 bool ReportData::installLogos() {
     const QString folder = formatFolder();
@@ -233,9 +223,11 @@ void ReportData::writeAnalysisSettings() {
                 tr("Seismic Accelerations: Horiz. / Vert. (g)")},
                kfx::HeaderRow);
     const QString seismic = seismicText();
+    // Water is the project's setting, as its property shows it: switched on, the zones' water
+    // regimes enter the solve whether or not the water table has points.
     addTextRow(*table,
-               {nodalDensityText(plane().refinement()), number(plane().scaleFactor()), waterTableStateText(),
-                tr("True"), plane().rotationFlagText(), seismic},
+               {nodalDensityText(plane().refinement()), number(plane().scaleFactor()),
+                plane().waterActiveText(), tr("True"), plane().rotationFlagText(), seismic},
                kfx::OrdinaryRow);
     generator()->addTable(table.get());
     const bool shown = seismic != QLatin1String("None");

@@ -93,9 +93,6 @@ private:
     /// A value counts as an acceleration unless it is exactly zero (one that is no number counts).
     static bool isAcceleration(double g) { return !(g == 0.0); }
     Project& plane() const;
-    /// "Enabled" when the water table is on and has points (the solve then reads water from it),
-    /// otherwise "Disabled": a water table switched on without points puts no water in the model.
-    QString waterTableStateText() const;
     /// The report scenario's 1-based number, 0 when there is none.
     int reportScenarioNumber() const;
     /// A regime table: the key, the name and the values the function gives for each entry of

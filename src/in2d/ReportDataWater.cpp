@@ -56,7 +56,7 @@ void ReportData::writeWaterTable() {
     if (points.isEmpty())
         points << tr("(No water table points defined)");
     ReportTableRow* values = addRow(*table, kfx::OrdinaryRow);
-    addCell(*values, waterTableStateText(), 2);
+    addCell(*values, plane().waterActiveText(), 2);
     addCell(*values, points, 4);
     setEqualWidths(*table, 6);
     generator()->addTable(table.get());

@@ -7,6 +7,7 @@
 #include "dlo/Solid.h"
 #include "in2d/DesignFactors.h"
 #include "in2d/MaterialMohrCoulomb.h"
+#include "in2d/PoreWaterPressure.h"
 #include "in2d/ReportData.h"
 #include "in2d/WaterObjectConstantPotential.h"
 #include "in2d/WaterObjectConstantPressure.h"
@@ -360,6 +361,39 @@ TEST_F(ReportTest, ASolidTheWaterTableCrossesIsReportedAsDrawnWithItsWeightAbove
     project->reset();
 }
 
+// With water on and no water table points, a zone's water regime still loads the solve: the
+// report names the setting the property editor shows and the solve used, table or not.
+TEST_F(ReportTest, TheWaterSettingIsReportedAsTheSolveUsedItWithoutWaterTablePoints) {
+    eng::Zone* block = solid({{0, 0}, {2, 0}, {2, 1}, {0, 1}});
+    block->addPhysicalDefinition(soil("Clay", 10, 0));
+    auto regime = std::make_unique<in2d::WaterObjectConstantPressure>();
+    regime->setName("Perched");
+    regime->setConstantPressure(20.0);
+    auto* perched = new in2d::WaterPhysicalDefinition(std::move(regime));
+    project->addDefaultPhysicalDefinition(perched);
+    block->addPhysicalDefinition(perched);
+    const struct {
+        bool active;
+        double pressure; // in the solved zone, kPa
+        const char* state;
+    } cases[] = {{true, 20.0, "Enabled"}, {false, 0.0, "Disabled"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.state);
+        project->setWaterTableActive(c.active);
+        project->buildProblem();
+        const auto* zone = dynamic_cast<in2d::Zone*>(block);
+        ASSERT_TRUE(zone && zone->poreWaterPressure());
+        EXPECT_EQ(zone->poreWaterPressure()->porePressureAtPoint(geometry::Point(1, 0.5, 0)), c.pressure);
+        EXPECT_EQ(project->waterActiveText(), c.state) << "the property editor's text";
+        const Report report = write();
+        ASSERT_TRUE(report.table("Target Nodal Density"));
+        EXPECT_EQ((*report.table("Target Nodal Density"))[1][2], c.state);
+        ASSERT_TRUE(report.table("Water Table Status"));
+        EXPECT_EQ((*report.table("Water Table Status"))[1][0], c.state);
+        project->reset();
+    }
+}
+
 TEST_F(ReportTest, WaterSectionsListTheRegimesInUseAndShareGridTables) {
     eng::Zone* north = solid({{0, 0}, {1, 0}, {1, 1}, {0, 1}});
     eng::Zone* south = solid({{1, 0}, {2, 0}, {2, 1}, {1, 1}});
@@ -367,16 +401,17 @@ TEST_F(ReportTest, WaterSectionsListTheRegimesInUseAndShareGridTables) {
     EXPECT_TRUE(dry.texts.contains("(No water regime defined)"));
     ASSERT_TRUE(dry.table("Water Table Status"));
     EXPECT_EQ((*dry.table("Water Table Status"))[1][1], "(No water table points defined)");
-    // A water table switched on without points puts no water in the model: the report says so in
-    // both places it names the water table's state.
+    // Without water table points both places that name the water setting say what the project
+    // holds (the regimes of the zones count whatever the water table has).
     for (const bool active : {true, false}) {
         SCOPED_TRACE(active);
         project->setWaterTableActive(active);
         const Report none = write();
+        const QString state = active ? "Enabled" : "Disabled";
         ASSERT_TRUE(none.table("Water Table Status"));
-        EXPECT_EQ((*none.table("Water Table Status"))[1][0], "Disabled");
+        EXPECT_EQ((*none.table("Water Table Status"))[1][0], state);
         ASSERT_TRUE(none.table("Target Nodal Density"));
-        EXPECT_EQ((*none.table("Target Nodal Density"))[1][2], "Disabled");
+        EXPECT_EQ((*none.table("Target Nodal Density"))[1][2], state);
     }
 
     kfx::GridValues* shared = grid(25);

@@ -2,6 +2,7 @@
 // at full precision, the unit text and the chosen layers given back by their names as read.
 
 #include "lo/gui/DxfImportDlg.h"
+#include "DialogFixture.h"
 #include "dxf/DxfUnits.h"
 #include "dxf/ImportedShapes.h"
 #include "kfx/app/Settings.h"
@@ -121,9 +122,9 @@ TEST(DxfImportDlgTest, AFieldThatIsNotANumberIsNamedAndNothingIsReadAsZero) {
         const char* named; // in the problem; empty: accepted
     };
     const Case cases[] = {
-        {"0.0", "0.0", "1.0", ""},     {"-", "0.0", "1.0", "x translation"},
-        {"0.0", "", "1.0", "y translation"}, {"0.0", "0.0", "1e", "scale factor"},
-        {"0.0", "0.0", "0", "scale factor"}, {"-2.5", "3", "0.5", ""},
+        {"0.0", "0.0", "1.0", ""},           {"-", "0.0", "1.0", "x translation"},
+        {"0.0", "", "1.0", "y translation"}, {"0.0", "0.0", "1e", "Scale factor"},
+        {"0.0", "0.0", "0", "Scale factor"}, {"-2.5", "3", "0.5", ""},
     };
     for (const Case& c : cases) {
         lo::DxfImportDlg dialog;
@@ -143,6 +144,38 @@ TEST(DxfImportDlgTest, AFieldThatIsNotANumberIsNamedAndNothingIsReadAsZero) {
     }
 }
 
+// The scale is taken as typed or refused by name with its range: a text that is no number, 0, a
+// negative scale (the drawing turned upside down) or one past the field's largest never becomes
+// another scale.
+TEST(DxfImportDlgTest, AScaleThatIsNotAPositiveNumberIsRefusedByNameWithItsRange) {
+    const struct {
+        const char* typed;
+        double read; // by scaleFactor
+        bool taken;
+    } cases[] = {{"abc", 0.0, false},    {"0", 0.0, false},  {"-1", -1.0, false},
+                 {"3..5", 0.0, false},   {"", 0.0, false},   {"2e7", 2e7, false},
+                 {"0.001", 0.001, true}, {"1e7", 1e7, true}, {"2.5", 2.5, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        lo::DxfImportDlg dialog;
+        dialog.setBoundingBox(box(0, 0, 10, 10));
+        dialog.editGeometryGroup()->setChecked(true);
+        dialog.scaleField()->setText(c.typed);
+        EXPECT_EQ(dialog.scaleFactor(), c.read);
+        const QString problem = dialog.geometryProblem();
+        if (c.taken) {
+            EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+            continue;
+        }
+        EXPECT_TRUE(problem.startsWith("Scale factor: ")) << problem.toStdString();
+        EXPECT_TRUE(problem.contains(*c.typed ? QStringLiteral("\"%1\" is refused").arg(c.typed)
+                                              : QStringLiteral("the field is empty")))
+            << problem.toStdString();
+        EXPECT_TRUE(problem.endsWith("Enter a number more than 0 and at most 1e+07."))
+            << problem.toStdString();
+    }
+}
+
 TEST(DxfImportDlgTest, AScaleOfZeroIsRefusedAndTheDialogShownAgain) {
     dxf::ImportedShapes drawing;
     lo::DxfImportOptions options;
@@ -150,15 +183,46 @@ TEST(DxfImportDlgTest, AScaleOfZeroIsRefusedAndTheDialogShownAgain) {
     std::function<void()> answer = [&] {
         auto* dialog = qobject_cast<lo::DxfImportDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        dialog->scaleField()->setText(++shown == 1 ? "" : "2");
-        if (shown == 1) // answered again once refused (no application here, so no message box)
+        dialog->scaleField()->setText(++shown == 1 ? "" : shown == 2 ? "-1" : "2");
+        if (shown < 3) // answered again once refused (no application here, so no message box)
             QTimer::singleShot(0, answer);
         dialog->accept();
     };
     QTimer::singleShot(0, answer);
     ASSERT_TRUE(lo::runDxfImportDialog(drawing, box(5000, 0, 5010, 10), {"0"}, options, nullptr));
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(shown, 3);
     EXPECT_EQ(options.scaleFactor, 2.0);
+}
+
+using DxfImportDlgWindowTest = dialogtest::PlaneDialogTest;
+
+// In the window a refused scale is said as every field says it, quotes as written, and its field
+// is handed back with the text selected to be mended.
+TEST_F(DxfImportDlgWindowTest, ARefusedScaleIsSaidAsWrittenAndItsFieldHandedBackToBeMended) {
+    dxf::ImportedShapes drawing;
+    lo::DxfImportOptions options;
+    int shown = 0;
+    QString selected;
+    std::function<void()> answer = [&] {
+        auto* dialog = qobject_cast<lo::DxfImportDlg*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        if (++shown == 1) {
+            dialog->editGeometryGroup()->setChecked(true);
+            dialog->scaleField()->setText("-1");
+            QTimer::singleShot(0, answer);
+        } else {
+            selected = dialog->scaleField()->selectedText();
+            dialog->scaleField()->setText("0.001");
+        }
+        dialog->accept();
+    };
+    QTimer::singleShot(0, answer);
+    ASSERT_TRUE(lo::runDxfImportDialog(drawing, box(0, 0, 10, 10), {"0"}, options, nullptr));
+    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(messages.boxes,
+              QStringList{"Scale factor: \"-1\" is refused. Enter a number more than 0 and at most 1e+07."});
+    EXPECT_EQ(selected, "-1");
+    EXPECT_EQ(options.scaleFactor, 0.001);
 }
 
 } // namespace

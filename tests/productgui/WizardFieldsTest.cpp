@@ -15,12 +15,15 @@
 #include "product/gui/WizardMaterialsTab.h"
 
 #include <QComboBox>
+#include <QGroupBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPixmap>
+#include <QTabBar>
 #include <QTabWidget>
+#include <QTest>
 #include <algorithm>
 
 namespace {
@@ -141,12 +144,141 @@ TEST_F(WizardFields, AFieldOutOfItsRangeIsRefusedByNameWithItsRangeAndTheWizardS
         EXPECT_TRUE(w.isVisible());
         EXPECT_EQ(w.currentPage(), c.page);
         EXPECT_EQ(field->text(), QString::fromUtf8(c.typed)) << "what was typed stays to be mended";
-        // Next is refused the same way (a page of several inner tabs checks when it is left).
-        if (c.materialsTab >= 0 || w.page(c.page)->tabBar->count() == 1) {
-            recorder.boxes.clear();
-            w.next();
-            EXPECT_EQ(w.currentPage(), c.page);
-            EXPECT_EQ(recorder.boxes.size(), 1);
+        // Next is refused the same way, from any inner tab (the field's tab is the one shown).
+        const int tab = w.page(c.page)->tabBar->currentIndex();
+        recorder.boxes.clear();
+        w.next();
+        EXPECT_EQ(w.currentPage(), c.page);
+        EXPECT_EQ(w.page(c.page)->tabBar->currentIndex(), tab);
+        EXPECT_EQ(recorder.boxes.size(), 1);
+    }
+}
+
+/// The ways off a geometry page's inner tab, or off the page, that a user has.
+enum class Route { NextTab, BackTab, TabClick, PageList, Finish };
+
+/// A field of a geometry page of several inner tabs, the text typed into it and the way the user
+/// then tries to leave it.
+struct TabRouteCase {
+    int kind;
+    int tab;           ///< the inner tab that holds the field
+    const char* group; ///< a checkable group that enables the field, or null
+    const char* editor;
+    const char* typed;
+    Route route;
+    const char* name; ///< the start of the message
+    const char* range;
+};
+
+const TabRouteCase tabRoutes[] = {
+    {vireo::Slope, 0, nullptr, "lineEditHs", "abc", Route::NextTab, "Slope height, hs (m)",
+     "Enter a number from 1e-06 to 1000000."},
+    {vireo::Slope, 0, nullptr, "lineEditHs", "3..5", Route::TabClick, "Slope height, hs (m)",
+     "from 1e-06 to 1000000"},
+    {vireo::Slope, 0, nullptr, "lineEditWs", "-1", Route::TabClick, "Slope width, ws (m)",
+     "from 0 to 1000000"},
+    {vireo::Slope, 0, nullptr, "lineEditWc", "3..5", Route::PageList, "Crest width, wc (m)",
+     "from 1e-06 to 1000000"},
+    {vireo::Slope, 0, nullptr, "lineEditDt", "abc", Route::BackTab, "Depth at toe, dt (m)",
+     "from 1e-06 to 1000000"},
+    {vireo::Slope, 0, nullptr, "lineEditWt", "0", Route::Finish, "Toe width, wt (m)",
+     "from 1e-06 to 1000000"},
+    {vireo::Slope, 1, "geometryModelGroupBox", "lineEditDwt", "abc", Route::BackTab, "Depth at toe, dwt (m)",
+     "from -1000000 to 1000000"},
+    {vireo::Slope, 1, "geometryModelGroupBox", "lineEditDwc", "3..5", Route::TabClick,
+     "Depth at crest, dwc (m)", "from -1000000 to 1000000"},
+    {vireo::Slope, 1, "geometryModelGroupBox", "lineEditWwc", "abc", Route::NextTab,
+     "Horizontal distance from crest, wwc (m)", "from -1000000 to 1000000"},
+    {vireo::ProppedWall, 0, nullptr, "lineEditHw", "3..5", Route::TabClick, "Height of wall, hw (m)",
+     "from 1e-06 to 1000000"},
+    {vireo::ProppedWall, 1, "geometryModelPropGroupBox", "lineEditPy", "-100", Route::BackTab,
+     "Prop yield force", "from 1e-06 to 1000000"},
+    {vireo::GabionWall, 0, nullptr, "lineEditGabionAheight", "abc", Route::NextTab, "Thickness of layer A",
+     "from 0.01 to"},
+};
+
+// Every way off an inner tab or off the page refuses a field that does not take its text, the
+// same way: one message naming the field and its range, the tab that holds it shown, the text
+// kept. Mended, the same way goes on.
+TEST_F(WizardFields, EveryWayOffAnInnerTabRefusesAFieldThatDoesNotTakeItsText) {
+    for (const TabRouteCase& c : tabRoutes) {
+        SCOPED_TRACE(std::string(c.editor) + " \"" + c.typed + "\" route " + std::to_string(int(c.route)));
+        project = new vireo::Project();
+        app->setProject(project);
+        vireo::Wizard& w = open(c.kind);
+        w.show();
+        w.listGlobalOptions->setCurrentRow(vireo::Wizard::GeometryPage);
+        auto* geometry = static_cast<vireo::GeometryTab*>(w.page(vireo::Wizard::GeometryPage));
+        QTabWidget* tabs = geometry->tabWidget();
+        ASSERT_EQ(tabs->count(), 2);
+        if (c.group)
+            geometry->findChild<QGroupBox*>(c.group)->setChecked(true);
+        tabs->setCurrentIndex(c.tab);
+        ASSERT_EQ(tabs->currentIndex(), c.tab);
+        ovk::NumericEditor* field = geometry->fields().editor(c.editor);
+        ASSERT_TRUE(field && field->isEnabled());
+        const QString kept = field->text();
+        field->editor()->setText(QString::fromUtf8(c.typed));
+        const auto take = [&] {
+            switch (c.route) {
+            case Route::NextTab:
+                w.next();
+                break;
+            case Route::BackTab:
+                w.back();
+                break;
+            case Route::TabClick: {
+                QTabBar* bar = geometry->tabBar;
+                QTest::mouseClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(1 - c.tab).center());
+                break;
+            }
+            case Route::PageList:
+                w.listGlobalOptions->setCurrentRow(vireo::Wizard::MaterialsPage);
+                break;
+            case Route::Finish:
+                w.finish();
+                break;
+            }
+        };
+        recorder.boxes.clear();
+        take();
+        ASSERT_EQ(recorder.boxes.size(), 1) << recorder.boxes.join('\n').toStdString();
+        const QString message = recorder.boxes[0];
+        EXPECT_TRUE(message.startsWith(QString::fromUtf8(c.name))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QString::fromUtf8(c.range))) << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("\"%1\" is refused").arg(QString::fromUtf8(c.typed))))
+            << message.toStdString();
+        EXPECT_EQ(w.currentPage(), vireo::Wizard::GeometryPage);
+        EXPECT_EQ(w.listGlobalOptions->currentRow(), vireo::Wizard::GeometryPage);
+        EXPECT_EQ(tabs->currentIndex(), c.tab) << "the field's tab stays shown";
+        EXPECT_EQ(field->text(), QString::fromUtf8(c.typed)) << "what was typed stays to be mended";
+        EXPECT_FALSE(w.built());
+        EXPECT_EQ(parts(), 0);
+
+        field->editor()->setText(kept);
+        recorder.boxes.clear();
+        take();
+        EXPECT_TRUE(recorder.boxes.isEmpty()) << recorder.boxes.join('\n').toStdString();
+        const bool leftPage = w.currentPage() != vireo::Wizard::GeometryPage;
+        switch (c.route) {
+        case Route::NextTab:
+            EXPECT_TRUE(c.tab == 1 ? w.currentPage() == vireo::Wizard::MaterialsPage
+                                   : tabs->currentIndex() == 1);
+            break;
+        case Route::BackTab:
+            EXPECT_TRUE(c.tab == 0 ? w.currentPage() == vireo::Wizard::ProjectPage
+                                   : tabs->currentIndex() == 0);
+            break;
+        case Route::TabClick:
+            EXPECT_FALSE(leftPage);
+            EXPECT_EQ(tabs->currentIndex(), 1 - c.tab);
+            break;
+        case Route::PageList:
+            EXPECT_EQ(w.currentPage(), vireo::Wizard::MaterialsPage);
+            break;
+        case Route::Finish:
+            EXPECT_TRUE(w.built());
+            break;
         }
     }
 }

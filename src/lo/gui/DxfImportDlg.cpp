@@ -6,6 +6,7 @@
 #include "kfx/app/Settings.h"
 #include "kfx/units/Units.h"
 #include "lo/DxfConverter.h"
+#include "ovk/FieldCheck.h"
 
 #include <QDialogButtonBox>
 #include <QDoubleValidator>
@@ -27,6 +28,9 @@ namespace {
 
 /// The proposed translation (minus a minimum) as the field shows it: 9 significant digits.
 QString proposedTranslation(double minimum) { return QLocale().toString(-minimum, 'g', 9); }
+
+/// What the scale field takes: a positive number up to the field's largest.
+kfx::ValueRange scaleRange() { return kfx::ValueRange::above(0.0, 1e7); }
 
 double readLocaleNumber(const QString& text) {
     bool ok = false;
@@ -283,18 +287,24 @@ QStringList DxfImportDlg::selectedLayers() const {
 
 double DxfImportDlg::scaleFactor() const { return readLocaleNumber(scale_->text()); }
 
-QString DxfImportDlg::geometryProblem() const {
+QString DxfImportDlg::geometryProblem(QLineEdit** field) const {
+    const auto refused = [field](QLineEdit* at, const QString& problem) {
+        if (field)
+            *field = at;
+        return problem;
+    };
     if (!editGeometry())
         return {};
     // A field left half typed ("-", "1e") or emptied is not read as 0: the drawing would be moved
     // or collapsed onto the origin without a word.
     if (!isLocaleNumber(translateX_->text()))
-        return tr("The x translation \"%1\" is not a number.").arg(translateX_->text());
+        return refused(translateX_, tr("The x translation \"%1\" is not a number.").arg(translateX_->text()));
     if (!isLocaleNumber(translateY_->text()))
-        return tr("The y translation \"%1\" is not a number.").arg(translateY_->text());
-    if (scaleFactor() == 0.0)
-        return tr("The scale factor must be a number other than 0.");
-    return {};
+        return refused(translateY_, tr("The y translation \"%1\" is not a number.").arg(translateY_->text()));
+    // The scale is a ratio of sizes: 0 collapses the drawing and a negative one turns it upside
+    // down about the origin, so only a positive number is taken, as typed.
+    const QString scale = ovk::fieldRefusal(tr("Scale factor"), scale_->text(), ovk::FieldRule{scaleRange()});
+    return scale.isEmpty() ? scale : refused(scale_, scale);
 }
 
 double DxfImportDlg::translateX() const {
@@ -320,11 +330,12 @@ bool runDxfImportDialog(const dxf::ImportedShapes& drawing, const kfx::BoundingB
     for (;;) {
         if (dialog.exec() != QDialog::Accepted)
             return false;
-        const QString problem = dialog.geometryProblem();
+        QLineEdit* field = nullptr;
+        const QString problem = dialog.geometryProblem(&field);
         if (problem.isEmpty())
             break;
-        if (kfx::Application::exists())
-            kfx::Application::instance()->messageBox(problem.toHtmlEscaped(), kfx::WarningMessage);
+        // As every field of the window refuses its text: the message, then the field to mend.
+        ovk::reportRefusal(field, problem);
     }
     options.editGeometry = dialog.editGeometry();
     options.translateX = dialog.translateX();

@@ -54,8 +54,10 @@ public:
     double translateX() const;
     double translateY() const;
     /// Why the geometry edit cannot be applied as typed (a translation that is not a number, a
-    /// scale of 0 or not a number); empty when it can, or when geometry editing is off.
-    QString geometryProblem() const;
+    /// scale that is not a number more than 0 and at most 1e7, named with that range); empty when
+    /// it can, or when geometry editing is off. With a field given, it is set to the field that
+    /// refuses its text.
+    QString geometryProblem(QLineEdit** field = nullptr) const;
 
     QLabel* unitLabel() const { return unitLabel_; }
     QLabel* warningLabel() const { return warning_; }
@@ -93,8 +95,8 @@ private:
 };
 
 /// Runs the dialog for a drawing and writes the choices into the options; false when cancelled.
-/// The chosen layers are given back by their names as read, unnamed ones included; a scale of 0
-/// is refused and the dialog shown again.
+/// The chosen layers are given back by their names as read, unnamed ones included; a scale or
+/// translation the dialog cannot take is refused with its message and the dialog shown again.
 bool runDxfImportDialog(const dxf::ImportedShapes& drawing, const kfx::BoundingBox& box,
                         const QStringList& layers, DxfImportOptions& options, QWidget* parent);
 

@@ -8,6 +8,8 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QScopedValueRollback>
+#include <QSignalBlocker>
 #include <QTabBar>
 #include <QVBoxLayout>
 
@@ -23,6 +25,7 @@ GeometryTab::GeometryTab(int kind, const char* context, QWidget* parent)
     tabWidget_->setObjectName(QStringLiteral("generalTabWidget"));
     layout->addWidget(tabWidget_);
     tabBar = tabWidget_->tabBar();
+    connect(tabWidget_, &QTabWidget::currentChanged, this, &GeometryTab::innerTabChanged);
 }
 
 QGridLayout* GeometryTab::addTab(const char* name, const char* title, const char* pictureName,
@@ -93,7 +96,45 @@ void GeometryTab::bindSwitch(QCheckBox* box, bool* flag) { switches_.push_back({
 
 void GeometryTab::bindSwitch(QGroupBox* group, bool* flag) { switches_.push_back({nullptr, group, flag}); }
 
-bool GeometryTab::validateInput() { return ovk::acceptFields(this); }
+bool GeometryTab::validateInput() {
+    const QScopedValueRollback<bool> checking(checkingPage_, true);
+    return ovk::acceptFields(this);
+}
+
+bool GeometryTab::acceptTab(int index) {
+    QWidget* tab = tabWidget_->widget(index);
+    return !tab || ovk::acceptFields(tab);
+}
+
+bool GeometryTab::nextTab() {
+    return acceptTab(tabWidget_->currentIndex()) ? ovk::WizardTabs::nextTab() : true;
+}
+
+bool GeometryTab::previousTab() {
+    return acceptTab(tabWidget_->currentIndex()) ? ovk::WizardTabs::previousTab() : true;
+}
+
+void GeometryTab::innerTabChanged(int index) {
+    const int left = shownTab_;
+    shownTab_ = index;
+    // A page out of sight is set up, not walked: only a tab the user leaves is checked.
+    if (checkingPage_ || !isVisible() || left < 0 || left == index || left >= tabWidget_->count())
+        return;
+    // The tab left is shown again while its fields are checked, so that a refusal points at
+    // the field the user sees.
+    {
+        const QSignalBlocker block(tabWidget_);
+        tabWidget_->setCurrentIndex(left);
+    }
+    shownTab_ = left;
+    if (!acceptTab(left))
+        return;
+    {
+        const QSignalBlocker block(tabWidget_);
+        tabWidget_->setCurrentIndex(index);
+    }
+    shownTab_ = index;
+}
 
 void GeometryTab::loadData() {
     fields_.show();

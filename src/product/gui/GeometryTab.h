@@ -27,6 +27,11 @@ public:
 
     const PageFields& fields() const { return fields_; }
 
+    /// Next and Back leave the inner tab shown only when its fields take what they hold; a field
+    /// that does not is named with its range and the tab stays (the step counts as taken).
+    bool nextTab() override;
+    bool previousTab() override;
+
 public slots:
     /// Every field the user can reach holds a number of its range; the first that does not is
     /// named with its range and the page stays.
@@ -76,6 +81,13 @@ protected:
     ovk::TabWidget* tabWidget_ = nullptr;
 
 private:
+    /// Whether the reachable fields of an inner tab take their text; the first that does not is
+    /// reported.
+    bool acceptTab(int index);
+    /// A tab the user turns to (a click on its tab, the keyboard) is shown only when the tab left
+    /// accepts its fields; otherwise the tab left stays with its message.
+    void innerTabChanged(int index);
+
     struct Switch {
         QCheckBox* box;
         QGroupBox* group;
@@ -84,6 +96,10 @@ private:
     std::vector<std::pair<QWidget*, const char*>> texts_;
     std::vector<Switch> switches_;
     std::vector<QLabel*> pictures_;
+    /// The inner tab the user is on; -1 before the first tab is made.
+    int shownTab_ = -1;
+    /// The page's own check turns to the tab of a field that refuses: no tab is left by the user.
+    bool checkingPage_ = false;
 };
 
 } // namespace vireo
