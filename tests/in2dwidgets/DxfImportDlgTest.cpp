@@ -144,17 +144,18 @@ TEST(DxfImportDlgTest, AFieldThatIsNotANumberIsNamedAndNothingIsReadAsZero) {
     }
 }
 
-// The scale is taken as typed or refused by name with its range: a text that is no number, 0, a
-// negative scale (the drawing turned upside down) or one past the field's largest never becomes
-// another scale.
-TEST(DxfImportDlgTest, AScaleThatIsNotAPositiveNumberIsRefusedByNameWithItsRange) {
+// The scale is taken as typed or refused by name with its range: a text that is no number, 0 or
+// one past the field's largest either way never becomes another scale; a negative one turns the
+// drawing about the origin, as the field allows.
+TEST(DxfImportDlgTest, AScaleThatIsNoNumberOrZeroIsRefusedByNameWithItsRange) {
     const struct {
         const char* typed;
         double read; // by scaleFactor
         bool taken;
-    } cases[] = {{"abc", 0.0, false},    {"0", 0.0, false},  {"-1", -1.0, false},
-                 {"3..5", 0.0, false},   {"", 0.0, false},   {"2e7", 2e7, false},
-                 {"0.001", 0.001, true}, {"1e7", 1e7, true}, {"2.5", 2.5, true}};
+    } cases[] = {{"abc", 0.0, false},    {"0", 0.0, false},   {"-0", 0.0, false},
+                 {"3..5", 0.0, false},   {"", 0.0, false},    {"2e7", 2e7, false},
+                 {"-2e7", -2e7, false},  {"0.001", 0.001, true}, {"1e7", 1e7, true},
+                 {"2.5", 2.5, true},     {"-1", -1.0, true}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.typed);
         lo::DxfImportDlg dialog;
@@ -171,7 +172,7 @@ TEST(DxfImportDlgTest, AScaleThatIsNotAPositiveNumberIsRefusedByNameWithItsRange
         EXPECT_TRUE(problem.contains(*c.typed ? QStringLiteral("\"%1\" is refused").arg(c.typed)
                                               : QStringLiteral("the field is empty")))
             << problem.toStdString();
-        EXPECT_TRUE(problem.endsWith("Enter a number more than 0 and at most 1e+07."))
+        EXPECT_TRUE(problem.endsWith("Enter a number other than 0 from -1e+07 to 1e+07."))
             << problem.toStdString();
     }
 }
@@ -183,7 +184,7 @@ TEST(DxfImportDlgTest, AScaleOfZeroIsRefusedAndTheDialogShownAgain) {
     std::function<void()> answer = [&] {
         auto* dialog = qobject_cast<lo::DxfImportDlg*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        dialog->scaleField()->setText(++shown == 1 ? "" : shown == 2 ? "-1" : "2");
+        dialog->scaleField()->setText(++shown == 1 ? "" : shown == 2 ? "0" : "2");
         if (shown < 3) // answered again once refused (no application here, so no message box)
             QTimer::singleShot(0, answer);
         dialog->accept();
@@ -208,7 +209,7 @@ TEST_F(DxfImportDlgWindowTest, ARefusedScaleIsSaidAsWrittenAndItsFieldHandedBack
         ASSERT_NE(dialog, nullptr);
         if (++shown == 1) {
             dialog->editGeometryGroup()->setChecked(true);
-            dialog->scaleField()->setText("-1");
+            dialog->scaleField()->setText("0");
             QTimer::singleShot(0, answer);
         } else {
             selected = dialog->scaleField()->selectedText();
@@ -220,8 +221,8 @@ TEST_F(DxfImportDlgWindowTest, ARefusedScaleIsSaidAsWrittenAndItsFieldHandedBack
     ASSERT_TRUE(lo::runDxfImportDialog(drawing, box(0, 0, 10, 10), {"0"}, options, nullptr));
     EXPECT_EQ(shown, 2);
     EXPECT_EQ(messages.boxes,
-              QStringList{"Scale factor: \"-1\" is refused. Enter a number more than 0 and at most 1e+07."});
-    EXPECT_EQ(selected, "-1");
+              QStringList{"Scale factor: \"0\" is refused. Enter a number other than 0 from -1e+07 to 1e+07."});
+    EXPECT_EQ(selected, "0");
     EXPECT_EQ(options.scaleFactor, 0.001);
 }
 

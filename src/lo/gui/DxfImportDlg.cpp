@@ -29,8 +29,8 @@ namespace {
 /// The proposed translation (minus a minimum) as the field shows it: 9 significant digits.
 QString proposedTranslation(double minimum) { return QLocale().toString(-minimum, 'g', 9); }
 
-/// What the scale field takes: a positive number up to the field's largest.
-kfx::ValueRange scaleRange() { return kfx::ValueRange::above(0.0, 1e7); }
+/// The numbers the scale field holds (0 among them, which the dialog refuses).
+kfx::ValueRange scaleRange() { return kfx::ValueRange::within(1e7); }
 
 double readLocaleNumber(const QString& text) {
     bool ok = false;
@@ -301,10 +301,14 @@ QString DxfImportDlg::geometryProblem(QLineEdit** field) const {
         return refused(translateX_, tr("The x translation \"%1\" is not a number.").arg(translateX_->text()));
     if (!isLocaleNumber(translateY_->text()))
         return refused(translateY_, tr("The y translation \"%1\" is not a number.").arg(translateY_->text()));
-    // The scale is a ratio of sizes: 0 collapses the drawing and a negative one turns it upside
-    // down about the origin, so only a positive number is taken, as typed.
-    const QString scale = ovk::fieldRefusal(tr("Scale factor"), scale_->text(), ovk::FieldRule{scaleRange()});
-    return scale.isEmpty() ? scale : refused(scale_, scale);
+    // The scale is a ratio of sizes of either sign up to the field's largest (a negative one turns
+    // the drawing about the origin); 0 would collapse it. It is taken as typed or refused.
+    const QString typed = scale_->text().trimmed();
+    if (isLocaleNumber(typed) && scaleFactor() != 0.0 && scaleRange().contains(scaleFactor()))
+        return {};
+    const QString wanted = tr("Enter a number other than 0 from -1e+07 to 1e+07.");
+    return refused(scale_, typed.isEmpty() ? tr("Scale factor: the field is empty. %1").arg(wanted)
+                                           : tr("Scale factor: \"%1\" is refused. %2").arg(typed, wanted));
 }
 
 double DxfImportDlg::translateX() const {

@@ -54,7 +54,7 @@ public:
     double translateX() const;
     double translateY() const;
     /// Why the geometry edit cannot be applied as typed (a translation that is not a number, a
-    /// scale that is not a number more than 0 and at most 1e7, named with that range); empty when
+    /// scale that is not a number other than 0 from -1e7 to 1e7, named with that range); empty when
     /// it can, or when geometry editing is off. With a field given, it is set to the field that
     /// refuses its text.
     QString geometryProblem(QLineEdit** field = nullptr) const;
