@@ -356,6 +356,7 @@ Shape::Shape(const Shape& other) : Base(other) {
 }
 
 void Shape::createNodes() {
+    QuietBuild quiet(rootGroup());
     pickStyleNode_ = new SoPickStyle;
     addChild(pickStyleNode_);
     colorNode_ = new SoPackedColor;
