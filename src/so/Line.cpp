@@ -113,8 +113,9 @@ bool Line::hatchesShown() const {
     return !root || root->hatchesShown();
 }
 
-Line::Line(kfx::Object* line) : Facet(line) {
-    QuietBuild quiet(rootGroup());
+// The view is made whole out of the scene, which hears of it once, when it is hung in (unless
+// it starts hidden).
+Line::Line(kfx::Object* line) : Facet(line, false) {
     mainSeparator_ = new SoSeparator;
     addChild(mainSeparator_);
     geometry_[0] = new SoSeparator;
@@ -135,6 +136,8 @@ Line::Line(kfx::Object* line) : Facet(line) {
         // update, and draws in the colours of its settings as any other line.
         resetColors();
     }
+    if (!isHidden())
+        attachToParent();
 }
 
 Line::~Line() {
