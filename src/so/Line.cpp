@@ -24,7 +24,6 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTranslation.h>
-#include <Inventor/nodes/SoVertexProperty.h>
 
 #include <cmath>
 
@@ -149,7 +148,7 @@ Line::~Line() {
     }
     mainSeparator_->removeAllChildren();
     for (SoNode* n : std::initializer_list<SoNode*>{
-             geometry_[0],  geometry_[1],  geometry_[2],      vertexProperty_,    lineSet_,     cylinder_,
+             geometry_[0],  geometry_[1],  geometry_[2],      ends_,              lineSet_,     cylinder_,
              boxes_[0],     boxes_[1],     boxes_[2],         midpoint_,          rotations_[0], rotations_[1],
              rotations_[2], sideB_,        sideC_,            supportSeparator_,  flowSeparator_, arc1Points_,
              arc1_,         arc2Points_,   arc2_,             textureComplexity_, geometryStyle_, textures_[0],
@@ -188,7 +187,7 @@ void Line::build() {
         ownTextures_[i] = !root;
     }
     geometrySeparatorMade(0);
-    vertexProperty_ = keep(new SoVertexProperty);
+    ends_ = keep(new SoCoordinate3);
     lineSet_ = keep(new SoIndexedLineSet);
     leadPicksHere(lineSet_);
     attachMode();
@@ -310,6 +309,7 @@ void Line::attachMode() {
     };
     switch (displayMode_) {
     case LineMode:
+        geometry_[0]->addChild(ends_);
         geometry_[0]->addChild(lineSet_);
         break;
     case CylinderMode:
@@ -454,17 +454,25 @@ void Line::update() {
         return;
     const double t = thickness(), s = thicknessScale();
     switch (displayMode_) {
-    case LineMode:
-        vertexProperty_->vertex.set1Value(0, static_cast<float>(a->x()), static_cast<float>(a->y()),
-                                          static_cast<float>(a->z()));
-        vertexProperty_->vertex.set1Value(1, static_cast<float>(b->x()), static_cast<float>(b->y()),
-                                          static_cast<float>(b->z()));
-        vertexProperty_->vertex.setNum(2);
-        lineSet_->vertexProperty.setValue(vertexProperty_);
-        lineSet_->coordIndex.set1Value(0, 0);
-        lineSet_->coordIndex.set1Value(1, 1);
-        lineSet_->coordIndex.setNum(2);
+    case LineMode: {
+        // Each value set tells the scene above: the ends go in at once, and what is set already
+        // is left as it is.
+        const SbVec3f ends[2] = {
+            SbVec3f(static_cast<float>(a->x()), static_cast<float>(a->y()), static_cast<float>(a->z())),
+            SbVec3f(static_cast<float>(b->x()), static_cast<float>(b->y()), static_cast<float>(b->z()))};
+        SoMFVec3f& vertices = ends_->point;
+        if (vertices.getNum() != 2 || vertices[0] != ends[0] || vertices[1] != ends[1]) {
+            vertices.setValues(0, 2, ends);
+            vertices.setNum(2);
+        }
+        const int32_t order[2] = {0, 1};
+        SoMFInt32& indices = lineSet_->coordIndex;
+        if (indices.getNum() != 2 || indices[0] != 0 || indices[1] != 1) {
+            indices.setValues(0, 2, order);
+            indices.setNum(2);
+        }
         break;
+    }
     case ArcMode:
     case TwoArcsMode: {
         const double oz = t * s * 0.5;

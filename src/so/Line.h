@@ -16,7 +16,6 @@ class SoRotationXYZ;
 class SoSeparator;
 class SoTexture2;
 class SoTranslation;
-class SoVertexProperty;
 
 namespace kfx {
 class Line;
@@ -149,7 +148,8 @@ private:
     int displayMode_ = LineMode;
     double radius_ = 0.1;
     double widthFactor_ = 1.0;
-    SoVertexProperty* vertexProperty_ = nullptr;
+    /// The plain line's two ends, the coordinates of its line set.
+    SoCoordinate3* ends_ = nullptr;
     SoIndexedLineSet* lineSet_ = nullptr;
     SoDrawStyle* geometryStyle_ = nullptr;
     SoDrawStyle* hatchStyle_ = nullptr;

@@ -24,6 +24,7 @@
 #include "so/Solids.h"
 
 #include <Inventor/SoPath.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoComplexity.h>
@@ -50,6 +51,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -263,6 +265,41 @@ TEST_F(SceneTest, LinesShareTheEmptyTextureYetEachChangesOnlyItself) {
     EXPECT_EQ(pixelCount(empty), 0u);
     lines[1]->removeAllColors();
     lines[0]->removeAllColors();
+}
+
+// A plain line is drawn between its points as they are at each update: a moved end moves the
+// drawing, and after another display mode the plain line comes back between the points again.
+TEST_F(SceneTest, APlainLineIsDrawnBetweenItsPointsAtEachUpdate) {
+    auto* a = add(new kfx::Point(0, 0, 0));
+    auto* b = add(new kfx::Point(4, 0, 0));
+    auto* line = add(new kfx::StraightLine(a, b));
+    auto* view = dynamic_cast<so::Line*>(line->view());
+    ASSERT_NE(view, nullptr);
+    const auto drawn = [view] {
+        SoGetBoundingBoxAction measure(SbViewportRegion(100, 100));
+        measure.apply(view->geometrySeparator(0));
+        return measure.getBoundingBox();
+    };
+    const struct {
+        double bx, by;
+        bool viaCylinder;
+    } steps[] = {{4, 0, false}, {4, 3, false}, {4, 3, false}, {-2, 5, true}, {1, 1, false}};
+    for (const auto& step : steps) {
+        b->setXYZ(step.bx, step.by, 0);
+        if (step.viaCylinder) {
+            view->showAsCylinder();
+            view->showAsLine();
+        }
+        view->update();
+        ASSERT_TRUE(view->isLine());
+        const SbBox3f box = drawn();
+        EXPECT_EQ(box.getMin(), SbVec3f(static_cast<float>(std::min(0.0, step.bx)),
+                                        static_cast<float>(std::min(0.0, step.by)), 0.0f))
+            << step.bx << " " << step.by;
+        EXPECT_EQ(box.getMax(), SbVec3f(static_cast<float>(std::max(0.0, step.bx)),
+                                        static_cast<float>(std::max(0.0, step.by)), 0.0f))
+            << step.bx << " " << step.by;
+    }
 }
 
 // The line's radius: 2000 is taken as 0 and shows the plain line, after which a radius is not
