@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QSettings>
+#include <QSignalBlocker>
 #include <QTimer>
 #include <QToolBar>
 #include <algorithm>
@@ -101,9 +102,14 @@ void Form::enableReport(bool b) {
 // Solved and unsolved
 
 void Form::setLockedState() {
-    // Checked means locked; lockForm finds the project locked already.
-    if (unlockAction)
+    // Checked means locked. The project is locked already, and update() below draws the viewer
+    // anew: the toggle's lockForm would only do the same viewer update once more. The explorers
+    // it would have refreshed are refreshed here.
+    if (unlockAction && !unlockAction->isChecked()) {
+        const QSignalBlocker quiet(unlockAction);
         unlockAction->setChecked(true);
+        updateMainExplorers();
+    }
     if (scenarioTabs_ && (ScenarioTabs::mode() & 2))
         scenarioTabs_->showTabs();
     // The mark of a stale solve goes; a solve running now marks its critical scenario's tab

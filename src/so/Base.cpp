@@ -37,11 +37,14 @@ QuietBuild::~QuietBuild() {
 }
 
 // A view's group is whole before it hangs in its parent's: its style goes in first.
-Base::Base(kfx::Object* object) : object_(object) {
+Base::Base(kfx::Object* object) : Base(object, true) {}
+
+Base::Base(kfx::Object* object, bool attach) : object_(object) {
     rootGroup_ = new SoGroup;
     rootGroup_->ref();
     createDrawStyle(nullptr);
-    attachToParent();
+    if (attach)
+        attachToParent();
 }
 
 Base::Base(const Base& other)
@@ -60,11 +63,12 @@ void Base::createDrawStyle(const SoDrawStyle* copyOf) {
         drawStyleNode_->pointSize.setValue(copyOf->pointSize.getValue());
         drawStyleNode_->lineWidth.setValue(copyOf->lineWidth.getValue());
     } else {
-        drawStyleNode_->style.setValue(settings().integer(QStringLiteral("drawStyle"), 0));
+        const ViewSettings& values = settings();
+        drawStyleNode_->style.setValue(values.integer(QStringLiteral("drawStyle"), 0));
         drawStyleNode_->lineWidth.setValue(
-            settings().lineWidthLimits().clamp(settings().number(QStringLiteral("lineWidth"), 2.0)));
+            values.lineWidthLimits().clamp(values.number(QStringLiteral("lineWidth"), 2.0)));
         drawStyleNode_->pointSize.setValue(
-            settings().pointSizeLimits().clamp(settings().number(QStringLiteral("pointSize"), 2.0)));
+            values.pointSizeLimits().clamp(values.number(QStringLiteral("pointSize"), 2.0)));
     }
     rootGroup_->addChild(drawStyleNode_);
 }
@@ -347,7 +351,14 @@ void Base::setDrawStyle(int style) {
 
 // ---- Shape ----
 
-Shape::Shape(kfx::Object* object) : Base(object) { createNodes(); }
+Shape::Shape(kfx::Object* object) : Shape(object, true) {}
+
+// The shape's nodes go into its group before the group hangs in the scene.
+Shape::Shape(kfx::Object* object, bool attach) : Base(object, false) {
+    createNodes();
+    if (attach)
+        attachToParent();
+}
 
 Shape::Shape(const Shape& other) : Base(other) {
     defaultColor_ = other.defaultColor_;
@@ -356,6 +367,7 @@ Shape::Shape(const Shape& other) : Base(other) {
 }
 
 void Shape::createNodes() {
+    QuietBuild quiet(rootGroup());
     pickStyleNode_ = new SoPickStyle;
     addChild(pickStyleNode_);
     colorNode_ = new SoPackedColor;

@@ -163,6 +163,9 @@ public:
     }
 
 protected:
+    /// A view whose root group is left out of the scene (attached false): the derived class fills
+    /// it first and then calls attachToParent, so that the scene hears of the view once.
+    Base(kfx::Object* object, bool attach);
     /// Whether a project file is being read (views do not update meanwhile).
     static bool reading();
     /// The scene root of the project the model object belongs to, made when the project has no
@@ -268,6 +271,9 @@ public:
     SoMatrixTransform* placementNode() const { return placementNode_; }
 
 protected:
+    /// A shape view left out of the scene (attached false) until the derived class calls
+    /// attachToParent, as Base's.
+    Shape(kfx::Object* object, bool attach);
     /// Puts the placement node first into each separator that holds the drawing; false when the
     /// view cannot draw its shape carried.
     virtual bool insertPlacementNode(SoMatrixTransform* node) {

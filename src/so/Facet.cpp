@@ -4,7 +4,9 @@
 
 namespace so {
 
-Facet::Facet(kfx::Object* object) : Shape(object) { thickness_.setObserver(this); }
+Facet::Facet(kfx::Object* object) : Facet(object, true) {}
+
+Facet::Facet(kfx::Object* object, bool attach) : Shape(object, attach) { thickness_.setObserver(this); }
 
 Facet::~Facet() { thickness_.setObserver(nullptr); }
 

@@ -34,6 +34,11 @@ public:
     /// image here.
     virtual QImage facetImage(int width, int height, geometry::Point* points = nullptr);
 
+protected:
+    /// A view left out of the scene (attached false) until the derived class calls
+    /// attachToParent, as Base's.
+    Facet(kfx::Object* object, bool attach);
+
 private:
     kfx::Variant thickness_;
     double thicknessScale_ = 1.0;

@@ -24,7 +24,6 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTranslation.h>
-#include <Inventor/nodes/SoVertexProperty.h>
 
 #include <cmath>
 
@@ -94,20 +93,33 @@ bool startHatch(bool hasEnds, const geometry::Point& g1, const geometry::Point& 
 }
 } // namespace
 
+SoTexture2* makeLineTexture() {
+    auto* texture = new SoTexture2;
+    texture->model.setValue(SoTexture2::DECAL);
+    texture->wrapS.setValue(SoTexture2::REPEAT);
+    texture->wrapT.setValue(SoTexture2::REPEAT);
+    return texture;
+}
+
+SoComplexity* makeLineTextureComplexity() {
+    auto* complexity = new SoComplexity;
+    complexity->textureQuality.setValue(0.1f);
+    return complexity;
+}
+
 bool Line::hatchesShown() const {
     const Project* root = sceneRoot();
     return !root || root->hatchesShown();
 }
 
-Line::Line(kfx::Object* line) : Facet(line) {
-    QuietBuild quiet(rootGroup());
+// The view is made whole out of the scene, which hears of it once, when it is hung in (unless
+// it starts hidden).
+Line::Line(kfx::Object* line) : Facet(line, false) {
     mainSeparator_ = new SoSeparator;
     addChild(mainSeparator_);
-    for (SoSeparator*& g : geometry_) {
-        g = new SoSeparator;
-        g->ref();
-        mainSeparator_->addChild(g);
-    }
+    geometry_[0] = new SoSeparator;
+    geometry_[0]->ref();
+    mainSeparator_->addChild(geometry_[0]);
     setName(QStringLiteral("Line"));
     radius_ = settings().number(QStringLiteral("pointDefaultRadius"), 0.1);
     displayMode_ = LineMode;
@@ -123,10 +135,12 @@ Line::Line(kfx::Object* line) : Facet(line) {
         // update, and draws in the colours of its settings as any other line.
         resetColors();
     }
+    if (!isHidden())
+        attachToParent();
 }
 
 Line::~Line() {
-    if (built_) {
+    if (supportSeparator_) {
         Project::removeSupportNode(supportSlot_);
         Project::removeFlowNode(flowSlot_);
         supportSeparator_->removeAllChildren();
@@ -134,10 +148,11 @@ Line::~Line() {
     }
     mainSeparator_->removeAllChildren();
     for (SoNode* n : std::initializer_list<SoNode*>{
-             geometry_[0],  geometry_[1], geometry_[2], vertexProperty_,   lineSet_,       cylinder_,
-             boxes_[0],     boxes_[1],    boxes_[2],    midpoint_,         rotations_[0],  rotations_[1],
-             rotations_[2], sideB_,       sideC_,       supportSeparator_, flowSeparator_, arc1Points_,
-             arc1_,         arc2Points_,  arc2_})
+             geometry_[0],  geometry_[1],  geometry_[2],      ends_,              lineSet_,     cylinder_,
+             boxes_[0],     boxes_[1],     boxes_[2],         midpoint_,          rotations_[0], rotations_[1],
+             rotations_[2], sideB_,        sideC_,            supportSeparator_,  flowSeparator_, arc1Points_,
+             arc1_,         arc2Points_,   arc2_,             textureComplexity_, geometryStyle_, textures_[0],
+             textures_[1],  textures_[2]})
         if (n) {
             if (n->isOfType(SoGroup::getClassTypeId()))
                 static_cast<SoGroup*>(n)->removeAllChildren();
@@ -157,19 +172,63 @@ void Line::build() {
     if (built_)
         return;
     built_ = true;
-    textureComplexity_ = new SoComplexity;
-    textureComplexity_->textureQuality.setValue(0.1f);
-    geometryStyle_ = new SoDrawStyle;
+    const auto keep = [](auto* node) {
+        node->ref();
+        return node;
+    };
+    // Until the line has colours its textures only keep those of the groups above from showing:
+    // the scene's empty one does that for every line.
+    Project* root = sceneRoot();
+    textureComplexity_ = keep(root ? root->lineTextureComplexity() : makeLineTextureComplexity());
+    geometryStyle_ = keep(new SoDrawStyle);
     geometryStyle_->lineWidth.setValue(5.0f);
     for (int i = 0; i < 3; ++i) {
-        textures_[i] = new SoTexture2;
-        textures_[i]->model.setValue(SoTexture2::DECAL);
-        textures_[i]->wrapS.setValue(SoTexture2::REPEAT);
-        textures_[i]->wrapT.setValue(SoTexture2::REPEAT);
-        geometry_[i]->addChild(textureComplexity_);
-        geometry_[i]->addChild(textures_[i]);
-        geometry_[i]->addChild(geometryStyle_);
+        textures_[i] = keep(root ? root->emptyLineTexture() : makeLineTexture());
+        ownTextures_[i] = !root;
     }
+    geometrySeparatorMade(0);
+    ends_ = keep(new SoCoordinate3);
+    lineSet_ = keep(new SoIndexedLineSet);
+    leadPicksHere(lineSet_);
+    attachMode();
+}
+
+SoSeparator* Line::geometrySeparatorMade(int i) {
+    SoSeparator*& g = geometry_[i];
+    if (!g) {
+        g = new SoSeparator;
+        g->ref();
+        mainSeparator_->addChild(g);
+    }
+    if (g->getNumChildren() == 0) {
+        g->addChild(textureComplexity_);
+        g->addChild(textures_[i]);
+        g->addChild(geometryStyle_);
+    }
+    return g;
+}
+
+SoTexture2* Line::ownTexture(int i) {
+    if (ownTextures_[i])
+        return textures_[i];
+    SoTexture2* own = makeLineTexture();
+    own->ref();
+    if (geometry_[i]) {
+        const int at = geometry_[i]->findChild(textures_[i]);
+        if (at >= 0)
+            geometry_[i]->replaceChild(at, own);
+    }
+    textures_[i]->unref();
+    textures_[i] = own;
+    ownTextures_[i] = true;
+    return own;
+}
+
+void Line::buildHatchNodes() {
+    if (supportSeparator_)
+        return;
+    if (!built_)
+        build();
     const auto keep = [](auto* node) {
         node->ref();
         return node;
@@ -177,7 +236,6 @@ void Line::build() {
     hatchStyle_ = new SoDrawStyle;
     supportSeparator_ = keep(new SoSeparator);
     supportColour_ = new SoPackedColor;
-    supportColour_->orderedRGBA.setValue(supportGrey);
     supportCoordinates_ = new SoCoordinate3;
     supportLines_ = new SoIndexedLineSet;
     leadPicksHere(supportLines_);
@@ -198,14 +256,12 @@ void Line::build() {
     flowSeparator_->addChild(flowLines_);
     flowCoordinates_->point.setNum(0);
     supportCoordinates_->point.setNum(0);
+    // A selected line shows its symbols in its select colour.
+    supportColour_->orderedRGBA.setValue(selected_ ? selectColor() : supportGrey);
     if (Project* root = sceneRoot()) {
         root->addSupportNode(supportSeparator_, supportSlot_);
         root->addFlowNode(flowSeparator_, flowSlot_);
     }
-    vertexProperty_ = keep(new SoVertexProperty);
-    lineSet_ = keep(new SoIndexedLineSet);
-    leadPicksHere(lineSet_);
-    attachMode();
 }
 
 void Line::buildModeNodes() {
@@ -253,6 +309,7 @@ void Line::attachMode() {
     };
     switch (displayMode_) {
     case LineMode:
+        geometry_[0]->addChild(ends_);
         geometry_[0]->addChild(lineSet_);
         break;
     case CylinderMode:
@@ -266,8 +323,8 @@ void Line::attachMode() {
         break;
     case ThreeBoxesMode:
         boxNodes(geometry_[0], nullptr, boxes_[0]);
-        boxNodes(geometry_[1], sideB_, boxes_[1]);
-        boxNodes(geometry_[2], sideC_, boxes_[2]);
+        boxNodes(geometrySeparatorMade(1), sideB_, boxes_[1]);
+        boxNodes(geometrySeparatorMade(2), sideC_, boxes_[2]);
         break;
     case ArcMode:
         geometry_[0]->addChild(arc1Points_);
@@ -290,7 +347,7 @@ void Line::detachMode() {
         return;
     // Everything after the texture complexity, the texture and the draw style belongs to the mode.
     for (SoSeparator* s : geometry_)
-        while (s->getNumChildren() > 3)
+        while (s && s->getNumChildren() > 3)
             s->removeChild(3);
 }
 
@@ -370,8 +427,7 @@ void Line::setLineWidth(double width) {
 }
 
 void Line::setHatchLineWidth(const double& width) {
-    if (!built_)
-        build();
+    buildHatchNodes();
     hatchStyle_->lineWidth.setValue(static_cast<float>(width));
 }
 
@@ -398,17 +454,25 @@ void Line::update() {
         return;
     const double t = thickness(), s = thicknessScale();
     switch (displayMode_) {
-    case LineMode:
-        vertexProperty_->vertex.set1Value(0, static_cast<float>(a->x()), static_cast<float>(a->y()),
-                                          static_cast<float>(a->z()));
-        vertexProperty_->vertex.set1Value(1, static_cast<float>(b->x()), static_cast<float>(b->y()),
-                                          static_cast<float>(b->z()));
-        vertexProperty_->vertex.setNum(2);
-        lineSet_->vertexProperty.setValue(vertexProperty_);
-        lineSet_->coordIndex.set1Value(0, 0);
-        lineSet_->coordIndex.set1Value(1, 1);
-        lineSet_->coordIndex.setNum(2);
+    case LineMode: {
+        // Each value set tells the scene above: the ends go in at once, and what is set already
+        // is left as it is.
+        const SbVec3f ends[2] = {
+            SbVec3f(static_cast<float>(a->x()), static_cast<float>(a->y()), static_cast<float>(a->z())),
+            SbVec3f(static_cast<float>(b->x()), static_cast<float>(b->y()), static_cast<float>(b->z()))};
+        SoMFVec3f& vertices = ends_->point;
+        if (vertices.getNum() != 2 || vertices[0] != ends[0] || vertices[1] != ends[1]) {
+            vertices.setValues(0, 2, ends);
+            vertices.setNum(2);
+        }
+        const int32_t order[2] = {0, 1};
+        SoMFInt32& indices = lineSet_->coordIndex;
+        if (indices.getNum() != 2 || indices[0] != 0 || indices[1] != 1) {
+            indices.setValues(0, 2, order);
+            indices.setNum(2);
+        }
         break;
+    }
     case ArcMode:
     case TwoArcsMode: {
         const double oz = t * s * 0.5;
@@ -483,7 +547,7 @@ void Line::updateTexture() {
     for (int kind = 0; kind < 3; ++kind) {
         const std::vector<kfx::Color*> colours = colourList(shape, kind);
         if (!colours.empty())
-            setHatchImage(textures_[target[kind]], colours, false, "so::Line::updateTexture", 1366,
+            setHatchImage(ownTexture(target[kind]), colours, false, "so::Line::updateTexture", 1366,
                           ".\\Line");
     }
 }
@@ -494,9 +558,10 @@ void Line::setColor(unsigned packed, unsigned kinds) {
 }
 
 void Line::select() {
-    for (SoTexture2* t : textures_)
-        if (t)
-            t->image.setValue(SbVec2s(0, 0), 0, nullptr);
+    // The scene's empty texture is empty already, and other lines show it.
+    for (int i = 0; i < 3; ++i)
+        if (ownTextures_[i])
+            textures_[i]->image.setValue(SbVec2s(0, 0), 0, nullptr);
     if (supportColour_)
         supportColour_->orderedRGBA.setValue(selectColor());
     Facet::select();
@@ -523,8 +588,7 @@ void Line::showBoundarySymbol(const kfx::BaseSupport& support, int kind, const g
 
 void Line::setSupportHatch(const kfx::Object* support, int flowKind, const kfx::Point* start,
                            const kfx::Point* end, const geometry::Vector& normal, const bool& oneSided) {
-    if (!built_)
-        build();
+    buildHatchNodes();
     // A line drawn by hand is built before it joins the project, when there is no scene root to
     // hang its symbols in: they join it now, or they would never be shown.
     if (Project* root = sceneRoot()) {

@@ -16,7 +16,6 @@ class SoRotationXYZ;
 class SoSeparator;
 class SoTexture2;
 class SoTranslation;
-class SoVertexProperty;
 
 namespace kfx {
 class Line;
@@ -25,11 +24,18 @@ class Point;
 
 namespace so {
 
+/// A line view's texture as it starts: no image, decal, repeated both ways.
+SoTexture2* makeLineTexture();
+/// The texture quality of a line view's textures.
+SoComplexity* makeLineTextureComplexity();
+
 /// The view of a model straight line (a boundary of the plane model), drawn as a plain line, a
 /// cylinder, a box, three boxes side by side, one arc or two arcs between its end points. Its own
 /// drawing and the side boxes carry textures of the line's colour lists; two rows of symbols show
 /// the boundary's support and water-flow conditions (their separators hang in the scene root's
-/// supports and flow groups).
+/// supports and flow groups). The separators of the side boxes are made when the three boxes are
+/// first shown, and those of the symbols when the line is first given a support or flow hatch:
+/// most lines (a solved mechanism's) never show either.
 class Line : public Facet {
 public:
     enum Mode {
@@ -97,8 +103,14 @@ public:
     int flowHatch() const { return flowHatch_; }
     bool hatchDrawn() const { return hatchDrawn_; }
     SoSeparator* mainSeparator() const { return mainSeparator_; }
+    /// The line's own drawing (0) and the side boxes' (1, 2); a side box's is null until the three
+    /// boxes are first shown.
     SoSeparator* geometrySeparator(int i) const { return geometry_[i]; }
+    /// The texture of the line's own drawing (0) and of the side boxes (1, 2). Until its colours
+    /// give it an image it may be the scene's empty line texture, which other lines show too:
+    /// read it, never write it.
     SoTexture2* texture(int i) const { return textures_[i]; }
+    /// The symbol nodes below are null until the line is first given a hatch.
     SoCoordinate3* supportCoordinates() const { return supportCoordinates_; }
     SoIndexedLineSet* supportLines() const { return supportLines_; }
     SoCoordinate3* flowCoordinates() const { return flowCoordinates_; }
@@ -113,6 +125,13 @@ public:
     SoCoordinate4* arcControlPoints(int i) const { return i == 0 ? arc1Points_ : arc2Points_; }
 
 private:
+    /// The separator of the drawing i, made with its texture nodes when first asked for.
+    SoSeparator* geometrySeparatorMade(int i);
+    /// The texture i as the line's own, made in place of the shared empty one before it is given
+    /// an image.
+    SoTexture2* ownTexture(int i);
+    /// The nodes of the support and flow symbols, made when the line is first given a hatch.
+    void buildHatchNodes();
     void detachMode();
     /// The nodes of the modes other than the plain line, made when one of them is first shown.
     void buildModeNodes();
@@ -129,7 +148,8 @@ private:
     int displayMode_ = LineMode;
     double radius_ = 0.1;
     double widthFactor_ = 1.0;
-    SoVertexProperty* vertexProperty_ = nullptr;
+    /// The plain line's two ends, the coordinates of its line set.
+    SoCoordinate3* ends_ = nullptr;
     SoIndexedLineSet* lineSet_ = nullptr;
     SoDrawStyle* geometryStyle_ = nullptr;
     SoDrawStyle* hatchStyle_ = nullptr;
@@ -150,6 +170,8 @@ private:
     SoIndexedLineSet* supportLines_ = nullptr;
     SoComplexity* textureComplexity_ = nullptr;
     SoTexture2* textures_[3] = {};
+    /// Whether texture i is the line's own (else the scene's empty line texture).
+    bool ownTextures_[3] = {};
     SoCoordinate4* arc1Points_ = nullptr;
     SoNurbsCurve* arc1_ = nullptr;
     double arcAngle1_ = 0.0;

@@ -29,8 +29,8 @@ SoComplexity* sharedComplexity() {
 }
 } // namespace
 
-Point::Point(kfx::Object* point) : Shape(point) {
-    QuietBuild quiet(rootGroup());
+// Made whole out of the scene, and hung in once unless it starts hidden.
+Point::Point(kfx::Object* point) : Shape(point, false) {
     markerSeparator_ = new SoSeparator;
     addChild(markerSeparator_);
     markerSeparator_->addChild(sharedComplexity());
@@ -43,6 +43,8 @@ Point::Point(kfx::Object* point) : Shape(point) {
     if (!settings().flag(QStringLiteral("viewPoints"), false))
         hide();
     init();
+    if (!isHidden())
+        attachToParent();
 }
 
 Point::~Point() {

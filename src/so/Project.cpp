@@ -7,15 +7,18 @@
 #include "kfx/part/Part.h"
 #include "kfx/shapes/ConstructionLine.h"
 #include "kfx/shapes/Shape.h"
+#include "so/Line.h"
 #include "so/ViewSettings.h"
 
 #include <Inventor/SoOutput.h>
 #include <Inventor/VRMLnodes/SoVRMLGroup.h>
 #include <Inventor/actions/SoToVRML2Action.h>
 #include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoComplexity.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTexture2.h>
 
 #include <QSaveFile>
 #include <cstdlib>
@@ -64,6 +67,10 @@ Project::Project(kfx::Project* project) : Base(project) {
         overlaysGroup_->addChild(s);
     }
     constructionLinesGroup_->addChild(infiniteLinesGroup_);
+    emptyLineTexture_ = makeLineTexture();
+    emptyLineTexture_->ref();
+    lineTextureComplexity_ = makeLineTextureComplexity();
+    lineTextureComplexity_->ref();
     rootGroup()->addChild(auxiliaryGroup_);
     rootGroup()->addChild(overlaysGroup_);
     if (settings().flag(QStringLiteral("showConstructionLines"), false))
@@ -75,6 +82,8 @@ Project::~Project() {
          {loadsGroup_, supportsGroup_, overlaysGroup_, infiniteLinesGroup_, constructionLinesGroup_,
           auxiliaryGroup_, plotGroups_[0], plotGroups_[1], plotGroups_[2], plotGroups_[3], flowGroup_})
         g->unref();
+    emptyLineTexture_->unref();
+    lineTextureComplexity_->unref();
 }
 
 double Project::shownCharacteristicLength() {

@@ -3,8 +3,10 @@
 #include "so/Base.h"
 #include "so/LabelBoard.h"
 
+class SoComplexity;
 class SoGroup;
 class SoSwitch;
+class SoTexture2;
 
 namespace kfx {
 class LoadCase;
@@ -110,6 +112,13 @@ public:
     /// Plot group 0 to 3; null for another index.
     SoGroup* plotGroup(int index) const;
 
+    /// A texture without an image, put by every line view of the scene that has no colours where
+    /// its own would go: it keeps a texture of a group above from showing on the line. Nothing
+    /// gives it an image; a line that gets colours puts a texture of its own in its place.
+    SoTexture2* emptyLineTexture() const { return emptyLineTexture_; }
+    /// The texture quality of the line views' textures, shared by every line view of the scene.
+    SoComplexity* lineTextureComplexity() const { return lineTextureComplexity_; }
+
     /// Where the scene's diagram labels stand on screen, clear of one another.
     LabelBoard& labelBoard() { return labelBoard_; }
 
@@ -125,6 +134,8 @@ private:
     SoGroup* flowGroup_ = nullptr;
     SoSwitch* flowSwitch_ = nullptr;
     SoGroup* plotGroups_[4] = {};
+    SoTexture2* emptyLineTexture_ = nullptr;
+    SoComplexity* lineTextureComplexity_ = nullptr;
     double pixelSize_ = 0.0;
     bool solidDisplay_ = false;
     bool hatchesShown_ = true;

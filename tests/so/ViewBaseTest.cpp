@@ -5,6 +5,7 @@
 #include "kfx/shapes/Point.h"
 #include "kfx/shapes/StraightLine.h"
 #include "so/ConstructionLine.h"
+#include "so/Line.h"
 #include "so/Point.h"
 #include "so/Project.h"
 #include "so/ViewSettings.h"
@@ -224,8 +225,11 @@ TEST_F(SceneTest, ALinesHatchesHangInTheSupportsAndFlowGroupsWhileItsViewLives) 
     auto* b = add(new kfx::Point(5, 0, 0));
     auto* first = add(new kfx::StraightLine(a, b));
     auto* second = add(new kfx::StraightLine(b, a));
-    ASSERT_NE(first->view(), nullptr);
-    ASSERT_NE(second->view(), nullptr);
+    for (kfx::StraightLine* line : {first, second}) {
+        auto* view = dynamic_cast<so::Line*>(line->view());
+        ASSERT_NE(view, nullptr);
+        view->setSupportHatch(nullptr, 1, a, b, geometry::Vector(0, 1, 0), true);
+    }
     EXPECT_EQ(root->supportsGroup()->getNumChildren(), supports + 2);
     EXPECT_EQ(root->flowGroup()->getNumChildren(), flows + 2);
 

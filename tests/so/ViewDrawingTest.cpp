@@ -24,6 +24,7 @@
 #include "so/Solids.h"
 
 #include <Inventor/SoPath.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoComplexity.h>
@@ -50,6 +51,7 @@
 
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -165,6 +167,9 @@ TEST_F(SceneTest, LineTexturesAndSelection) {
     SbVec2s size;
     EXPECT_TRUE(texturePixels(view->texture(0), size).empty());
     EXPECT_EQ(size, SbVec2s(0, 0));
+    // The symbols' nodes come with the first hatch: given while selected, in the select colour.
+    view->setSupportHatch(nullptr, 1, a, b, geometry::Vector(0, 1, 0), true);
+    ASSERT_NE(view->supportColour(), nullptr);
     EXPECT_EQ(packed(view->supportColour()), view->selectColor());
     EXPECT_EQ(packed(view->colorNode()), view->selectColor());
     view->deselect();
@@ -174,6 +179,127 @@ TEST_F(SceneTest, LineTexturesAndSelection) {
     view->updateTexture();
     texturePixels(view->texture(2), size);
     EXPECT_EQ(size, SbVec2s(0, 0)) << "no colour of kind 0 empties every texture";
+}
+
+// Lines without colours share the scene's empty texture and texture quality. Colouring,
+// selecting, hiding or deleting one line changes that line alone: the others keep their pictures,
+// and the shared texture stays empty. A side box shows its own texture once it has colours.
+TEST_F(SceneTest, LinesShareTheEmptyTextureYetEachChangesOnlyItself) {
+    auto* a = add(new kfx::Point(0, 0, 0));
+    auto* b = add(new kfx::Point(4, 0, 0));
+    auto* c = add(new kfx::Point(4, 3, 0));
+    kfx::StraightLine* lines[] = {add(new kfx::StraightLine(a, b)), add(new kfx::StraightLine(b, c)),
+                                  add(new kfx::StraightLine(c, a))};
+    so::Line* views[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        views[i] = dynamic_cast<so::Line*>(lines[i]->view());
+        ASSERT_NE(views[i], nullptr);
+    }
+    so::Project* root = so::Project::of(project);
+    ASSERT_NE(root, nullptr);
+    SoTexture2* empty = root->emptyLineTexture();
+    const auto drawnTexture = [](so::Line* view, int i) {
+        const std::vector<SoTexture2*> found = sotest::nodes<SoTexture2>(view->geometrySeparator(i));
+        return found.size() == 1 ? found[0] : nullptr;
+    };
+    const auto pixelCount = [](const SoTexture2* texture) {
+        SbVec2s size;
+        return texturePixels(texture, size).size();
+    };
+    for (so::Line* view : views) {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(view->texture(i), empty);
+        EXPECT_EQ(drawnTexture(view, 0), empty);
+        EXPECT_EQ(sotest::nodes<SoComplexity>(view->geometrySeparator(0)),
+                  std::vector<SoComplexity*>{root->lineTextureComplexity()});
+    }
+
+    kfx::Color red(200, 0, 0, 255), green(0, 200, 0, 255);
+    lines[0]->addColor(&red, -1, 0);
+    views[0]->updateTexture();
+    ASSERT_NE(views[0]->texture(0), empty);
+    EXPECT_EQ(drawnTexture(views[0], 0), views[0]->texture(0)) << "the coloured line draws its own";
+    EXPECT_EQ(pixelCount(views[0]->texture(0)), 1u);
+    EXPECT_EQ(pixelCount(empty), 0u);
+    EXPECT_EQ(drawnTexture(views[1], 0), empty);
+
+    const auto showsSelected = [&](int selected) {
+        for (int i = 0; i < 3; ++i)
+            EXPECT_EQ(packed(views[i]->colorNode()), i == selected ? views[i]->selectColor() : views[i]->defaultColor())
+                << "selected " << selected << ", line " << i;
+        EXPECT_EQ(pixelCount(views[0]->texture(0)), selected == 0 ? 0u : 1u) << selected;
+        EXPECT_EQ(pixelCount(empty), 0u) << selected;
+    };
+    for (int selected : {1, 0}) {
+        views[selected]->select();
+        showsSelected(selected);
+        views[selected]->deselect();
+        showsSelected(-1);
+    }
+
+    views[2]->hide();
+    EXPECT_EQ(views[2]->parentGroup(), nullptr);
+    for (int i : {0, 1})
+        EXPECT_NE(views[i]->parentGroup(), nullptr) << i;
+    EXPECT_EQ(drawnTexture(views[1], 0), empty);
+    EXPECT_EQ(views[1]->drawStyleNode()->style.getValue(), SoDrawStyle::FILLED);
+
+    // The side boxes take the textures the line holds; a side colour gives that box its own.
+    views[1]->showAsThreeBoxes();
+    ASSERT_NE(views[1]->geometrySeparator(1), nullptr);
+    ASSERT_NE(views[1]->geometrySeparator(2), nullptr);
+    EXPECT_EQ(drawnTexture(views[1], 1), empty);
+    EXPECT_EQ(drawnTexture(views[1], 2), empty);
+    lines[1]->addColor(&red, -1, 0);
+    lines[1]->addColor(&green, -1, 1);
+    views[1]->updateTexture();
+    EXPECT_EQ(drawnTexture(views[1], 1), empty);
+    ASSERT_NE(drawnTexture(views[1], 2), empty);
+    EXPECT_EQ(drawnTexture(views[1], 2), views[1]->texture(2));
+    SbVec2s size;
+    EXPECT_EQ(texturePixels(views[1]->texture(2), size), std::vector<unsigned>{green.toHex()});
+    EXPECT_EQ(pixelCount(empty), 0u);
+
+    lines[0]->deleteView();
+    EXPECT_EQ(drawnTexture(views[1], 1), empty);
+    EXPECT_EQ(pixelCount(empty), 0u);
+    lines[1]->removeAllColors();
+    lines[0]->removeAllColors();
+}
+
+// A plain line is drawn between its points as they are at each update: a moved end moves the
+// drawing, and after another display mode the plain line comes back between the points again.
+TEST_F(SceneTest, APlainLineIsDrawnBetweenItsPointsAtEachUpdate) {
+    auto* a = add(new kfx::Point(0, 0, 0));
+    auto* b = add(new kfx::Point(4, 0, 0));
+    auto* line = add(new kfx::StraightLine(a, b));
+    auto* view = dynamic_cast<so::Line*>(line->view());
+    ASSERT_NE(view, nullptr);
+    const auto drawn = [view] {
+        SoGetBoundingBoxAction measure(SbViewportRegion(100, 100));
+        measure.apply(view->geometrySeparator(0));
+        return measure.getBoundingBox();
+    };
+    const struct {
+        double bx, by;
+        bool viaCylinder;
+    } steps[] = {{4, 0, false}, {4, 3, false}, {4, 3, false}, {-2, 5, true}, {1, 1, false}};
+    for (const auto& step : steps) {
+        b->setXYZ(step.bx, step.by, 0);
+        if (step.viaCylinder) {
+            view->showAsCylinder();
+            view->showAsLine();
+        }
+        view->update();
+        ASSERT_TRUE(view->isLine());
+        const SbBox3f box = drawn();
+        EXPECT_EQ(box.getMin(), SbVec3f(static_cast<float>(std::min(0.0, step.bx)),
+                                        static_cast<float>(std::min(0.0, step.by)), 0.0f))
+            << step.bx << " " << step.by;
+        EXPECT_EQ(box.getMax(), SbVec3f(static_cast<float>(std::max(0.0, step.bx)),
+                                        static_cast<float>(std::max(0.0, step.by)), 0.0f))
+            << step.bx << " " << step.by;
+    }
 }
 
 // The line's radius: 2000 is taken as 0 and shows the plain line, after which a radius is not

@@ -1106,7 +1106,7 @@ std::vector<ShapeLook> zoneLook(kfx::Project& project) {
                     look.style = static_cast<int>(view->drawStyleNode()->style.getValue());
                 if (auto* line = dynamic_cast<so::Line*>(view)) {
                     look.mode = line->displayMode();
-                    if (line->supportCoordinates()->point.getNum() > 0) {
+                    if (line->supportCoordinates() && line->supportCoordinates()->point.getNum() > 0) {
                         const SbVec3f start = line->supportCoordinates()->point[0];
                         look.hatchX = static_cast<int>(std::lround(start[0] * 1000));
                         look.hatchY = static_cast<int>(std::lround(start[1] * 1000));
