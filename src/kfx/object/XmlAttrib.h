@@ -511,23 +511,22 @@ public:
                 return false;
             }
         }
-        const auto what = [&] { return this->describe(object); };
-        QString refusal;
-        if (!access_.write(object, value, what, false, &refusal)) {
-            if (!refusal.isEmpty())
-                this->refuseValue(object, text, refusal);
-            return false;
-        }
-        if (notify)
-            this->notify(object);
-        return true;
+        return store(object, text, notify, [&](const auto& what, QString* refusal) {
+            return access_.write(object, value, what, false, refusal);
+        });
     }
 
 private:
     bool setTyped(Base* object, const T& typed, const QString& text, bool notify) {
+        return store(object, text, notify, [&](const auto& what, QString* refusal) {
+            return access_.writeTyped(object, typed, what, false, refusal);
+        });
+    }
+    /// Sets through write(what, refusal); a value the setter refuses is refused as the text read.
+    template <class W> bool store(Base* object, const QString& text, bool notify, const W& write) {
         const auto what = [&] { return this->describe(object); };
         QString refusal;
-        if (!access_.writeTyped(object, typed, what, false, &refusal)) {
+        if (!write(what, &refusal)) {
             if (!refusal.isEmpty())
                 this->refuseValue(object, text, refusal);
             return false;
