@@ -172,6 +172,7 @@ TEST_F(PlotTest, TheDrawingExchangeWriterWritesItsEntitiesGroupByGroup) {
         writer.drawArc({0, 0, 0}, {2, 0, 0}, std::numbers::pi, 1.0, 1.0);
         writer.drawArc({0, 0, 0}, {2, 0, 0}, -std::numbers::pi / 2, 0.0, 1.0);
         writer.drawPoint({1, 2, 0}, 0.01);
+        writer.drawPoint({1, 2, 0}, 0.01); // a node two zones hold: written once
         writer.drawLayerLine({0, 0, 0}, {1, 1, 0}, "Mine");
         writer.finish();
     }

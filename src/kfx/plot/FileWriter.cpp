@@ -316,6 +316,9 @@ void DxfFileWriter::drawArc(const geometry::Point& p1, const geometry::Point& p2
 void DxfFileWriter::drawPoint(const geometry::Point& point, double size) {
     if (!stream)
         return;
+    // A node that two zones hold (each boundary's and the solid's beside it) is written once.
+    if (!points_.insert(std::make_tuple(point.x(), point.y(), point.z(), size)).second)
+        return;
     useLayer(nodeLayer);
     std::ostringstream s = entityStream();
     s << "0\nCIRCLE\n8\n" << nodeLayer << "\n";

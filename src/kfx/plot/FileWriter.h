@@ -92,7 +92,8 @@ private:
 /// are kept until finish(), which writes the layer table ahead of them; a line drawn twice on one layer is
 /// written once, and pieces that continue one another in a straight line on one layer and in one colour (the
 /// stretches of a boundary or a slip-line between nodes) are written as one line; the model's
-/// lines are not joined across the end of a boundary, a vertex of the model.
+/// lines are not joined across the end of a boundary, a vertex of the model; a node drawn twice is
+/// written once.
 class DxfFileWriter : public FileWriter {
 public:
     /// The layer of the model's geometry.
@@ -166,6 +167,7 @@ private:
     bool stillLinesDrawn_ = true;
     std::vector<Layer> layers_;
     std::set<std::tuple<std::string, double, double, double, double, double, double>> lines_;
+    std::set<std::tuple<double, double, double, double>> points_;
 };
 
 /// The plot as a one-page Encapsulated PostScript file: the project's model scaled so that its
